@@ -1,0 +1,131 @@
+// Exported entry points of the core's own running. No exception leaves them except where the header says so.
+#include <quorvel/core.h>
+
+#include "runtime/host/host.h"
+#include "runtime/main.h"
+#include "runtime/resources/resource_index.h"
+#include "runtime/version.h"
+#include "scene/archetype_kinds.h"
+#include "scene/context.h"
+#include "scene/registry/globals.h"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
+
+namespace {
+// Between a successful QvInit and QvDestroy; the frame step and shut-down need what start-up builds.
+bool gRunning = false;
+} // namespace
+
+std::string QvVersionString() {
+    return Quorvel::kVersionString;
+}
+
+QvStatus QvPreInitPythonArgv(std::vector<std::string> argv) {
+    return Quorvel::Main::preInitPythonArgv(argv);
+}
+
+QvStatus QvInit(Quorvel::Host::Interface* host, QvContextState state) {
+    try {
+        const QvStatus status = Quorvel::Main::init(host, state);
+        if (status == kSuccess)
+            gRunning = true;
+        return status;
+    } catch (const std::exception& e) {
+        spdlog::critical("Quorvel: start-up failed: {}", e.what());
+        return kFailure;
+    }
+}
+
+QvStatus QvDestroy() {
+    if (!gRunning)
+        return kSuccess;
+    gRunning = false;
+    try {
+        return Quorvel::Main::destroy();
+    } catch (const std::exception& e) {
+        spdlog::critical("Quorvel: shut-down failed: {}", e.what());
+        return kSuccess;
+    }
+}
+
+void QvMainNextFrame() {
+    if (!gRunning) {
+        spdlog::warn("Quorvel: frame step ignored, the core is not running");
+        return;
+    }
+    try {
+        Quorvel::Main::nextFrame();
+    } catch (const std::exception& e) {
+        spdlog::error("Quorvel: frame step failed: {}", e.what());
+    }
+}
+
+void QvTick() {
+    QvMainNextFrame();
+}
+
+void QvSetHostInterface(Quorvel::Host::Interface* host) {
+    Quorvel::Host::setInterface(host);
+}
+
+Quorvel::Host::Interface* QvGetHostInterface() {
+    return Quorvel::Host::getInterface();
+}
+
+QvContextState QvGetContextState() {
+    if (QvGlobals->ctx().find<QvContext>() == nullptr)
+        return kIdle;
+    return static_cast<QvContextState>(Quorvel::Scene::getContextState());
+}
+
+QvStatus QvSetContextState(QvContextState state) {
+    if (QvGlobals->ctx().find<QvContext>() == nullptr)
+        return kFailure;
+    return Quorvel::Scene::setContextState(state);
+}
+
+QvStatus QvUnsetContextState(QvContextState state) {
+    if (QvGlobals->ctx().find<QvContext>() == nullptr)
+        return kFailure;
+    return Quorvel::Scene::unsetContextState(state);
+}
+
+QvArchetype QvGetArchetype(QvEntity entity) {
+    return Quorvel::Archetypes::archetype(entity);
+}
+
+std::string QvGetArchetypeName(QvEntity entity) {
+    return Quorvel::Archetypes::name(entity);
+}
+
+bool QvIsArchetype(QvEntity entity, QvArchetype mask) {
+    return Quorvel::Archetypes::isarchetype(entity, mask);
+}
+
+namespace {
+const QvResource* resourceIndex() {
+    const auto* index = QvGlobals->ctx().find<QvResource>();
+    if (index == nullptr)
+        spdlog::error("Quorvel: embedded resources are not available before QvInit");
+    return index;
+}
+} // namespace
+
+bool QvResourceHasFile(const std::string& name) {
+    const auto* index = resourceIndex();
+    return index != nullptr && Quorvel::Resources::hasFile(*index, name);
+}
+
+std::vector<std::string> QvResourceList() {
+    const auto* index = resourceIndex();
+    return index ? Quorvel::Resources::list(*index) : std::vector<std::string>{};
+}
+
+std::string QvResourceGetString(const std::string& name) {
+    const auto* index = resourceIndex();
+    if (index == nullptr)
+        throw std::runtime_error("Embedded resource not found: " + name);
+    return Quorvel::Resources::getString(*index, name);
+}

@@ -1,0 +1,276 @@
+#include "runtime/main.h"
+
+#include "archetypes/constraint_kinds.h"
+#include "archetypes/gravity_modules.h"
+#include "archetypes/group.h"
+#include "archetypes/instrument_registry.h"
+#include "archetypes/marker.h"
+#include "archetypes/solver.h"
+#include "archetypes/timeline_kinds.h"
+#include "io/file_records.h"
+#include "io/serialise.h"
+#include "physics/bullet/bullet_system.h"
+#include "physics/multibody/multibody_system.h"
+#include "physics/physics_records.h"
+#include "python/module/texture_atlas.h"
+#include "python/python_system.h"
+#include "render/render_records.h"
+#include "render/renderer5d.h"
+#include "render/webgpu/textures.h"
+#include "runtime/context_records.h"
+#include "runtime/evaluation/evaluation.h"
+#include "runtime/frame_requests.h"
+#include "runtime/graph/dependency_graph.h"
+#include "runtime/graph/scene_graph.h"
+#include "runtime/host/host.h"
+#include "runtime/host/option_cache.h"
+#include "runtime/resources/resource_index.h"
+#include "runtime/ui_invalidation.h"
+#include "runtime/version.h"
+#include "scene/archetype_kinds.h"
+#include "scene/archetype_registry.h"
+#include "scene/components/base.h"
+#include "scene/components/name.h"
+#include "scene/context.h"
+#include "scene/logging.h"
+#include "scene/properties/properties_system.h"
+#include "scene/property_events.h"
+#include "scene/registry/globals.h"
+#include "scene/scene_system.h"
+#include "scene/selection.h"
+#include "scene/symmetry.h"
+#include "ui/input/input_system.h"
+#include "ui/manipulator/manipulator_system.h"
+#include "ui/ui_state.h"
+
+#include <imgui.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace Quorvel {
+
+namespace {
+bool gInitialised = false;
+std::vector<std::string> gPythonArgv;
+// Read once while the library loads, as a host may change its environment later.
+const char* const gRendererSetting = std::getenv("QUORVEL_RENDERER");
+// Created when start-up is given no host; lives until the process ends, since callers may still reach it.
+Host::DefaultHostInterface* gDefaultHost = nullptr;
+ImGuiContext* gGuiContext = nullptr;
+
+void registerArchetypes(QvArchetypeRegistry& archetypes) {
+    archetypes.add(kInstrument, new QvInstrument);
+    archetypes.add(kAnimationTrack, new QvAnimationTrack);
+    archetypes.add(kAnimationClip, new QvAnimationClip);
+    archetypes.add(kCamera, new QvCamera);
+    archetypes.add(kCharacter, new QvCharacter);
+    archetypes.add(kCluster, new QvCluster);
+    archetypes.add(kCollisionGroup, new QvCollisionGroup);
+    archetypes.add(kDistanceConstraint, new QvDistanceConstraint);
+    archetypes.add(kEndEffector, new QvEndEffector);
+    archetypes.add(kFixedConstraint, new QvFixedConstraint);
+    archetypes.add(kGlobalTime, new QvGlobalTime);
+    archetypes.add(kGroup, new QvGroup);
+    archetypes.add(kMarker, new QvMarker);
+    archetypes.add(kNote, new QvNote);
+    archetypes.add(kPiece, new QvPiece);
+    archetypes.add(kEnvironment, new QvEnvironment);
+    archetypes.add(kPinConstraint, new QvPinConstraint);
+    archetypes.add(kSimulationClip, new QvSimulationClip);
+    archetypes.add(kSimulationTrack, new QvSimulationTrack);
+    archetypes.add(kSolver, new QvSolver);
+    archetypes.add(kViewport, new QvViewport);
+    archetypes.add(kWindow, new QvWindow);
+    archetypes.add(kGravityStiffness, new QvGravityStiffness);
+    archetypes.add(kGravityRestore, new QvGravityRestore);
+    archetypes.add(kGravityBlend, new QvGravityBlend);
+    archetypes.add(kGravityPin, new QvGravityPin);
+    archetypes.add(kGravityMask, new QvGravityMask);
+    archetypes.add(kGravityForce, new QvGravityForce);
+    archetypes.add(kGravityAttach, new QvGravityAttach);
+    archetypes.add(kGravityOverride, new QvGravityOverride);
+}
+
+void emplaceContextSingletons() {
+    auto& ctx = QvGlobals->ctx();
+    ctx.emplace<QvContext>();
+    ctx.emplace<Ecs::Dispatcher>();
+    ctx.emplace<QvResource>("data");
+    ctx.emplace<QvRenderStateComponent>();
+    ctx.emplace<QvRenderOverrideComponent>();
+    ctx.emplace<QvUIState>();
+    ctx.emplace<QvApplicationSelection>();
+    ctx.emplace<QvApplicationStateComponent>();
+    ctx.emplace<QvUpAxisIndex>();
+    ctx.emplace<QvTelemetry>();
+    ctx.emplace<QvSelection>();
+    ctx.emplace<QvNotifications>();
+    ctx.emplace<QvManipulator>();
+    ctx.emplace<QvSymmetry>();
+    ctx.emplace<QvLiveManipulator>();
+    ctx.emplace<QvLinearUnit>();
+    ctx.emplace<QvCurrentFile>();
+    ctx.emplace<QvFeatureFlags>();
+    ctx.emplace<QvOptionCache>();
+    ctx.emplace<QvUiInvalidation>();
+    ctx.emplace<QvMainThread>();
+    ctx.emplace<QvSceneGraph>();
+    ctx.emplace<QvDependencyGraph>();
+    ctx.emplace<_QvTextureAtlas>();
+    ctx.emplace<_QvTextures>();
+}
+
+// The graphs learn about entities only through these hooks, as they sit below the scene.
+void installGraphHooks() {
+    QvGraphHooks hooks;
+    hooks.alive = [](QvEntity entity) { return QvRegistry.valid(entity); };
+    hooks.valid = [](QvEntity entity) {
+        if (!QvRegistry.valid(entity))
+            return false;
+        const auto* removed = QvRegistry.try_get<QvRemovedComponent>(entity);
+        return removed == nullptr || !removed->value;
+    };
+    hooks.name = [](QvEntity entity) {
+        const auto* name = QvRegistry.valid(entity) ? QvRegistry.try_get<QvNameComponent>(entity) : nullptr;
+        return name ? name->value : std::string();
+    };
+    hooks.archetype = [](QvEntity entity) { return Archetypes::archetype(entity); };
+    hooks.version = kVersionString;
+    QvGlobals->ctx().get<QvSceneGraph>().setHooks(hooks);
+    QvGlobals->ctx().get<QvDependencyGraph>().setHooks(std::move(hooks));
+}
+
+void createGuiContext(QvContextState state) {
+    gGuiContext = ImGui::CreateContext();
+    if ((state & kExecutingScript) == 0)
+        return;
+    // Without a window nobody uploads the font atlas, so it is built here: scripts can then run GUI frames.
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(1)));
+    io.DisplaySize = ImVec2(1920.0f, 1080.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+}
+} // namespace
+
+void applyRendererSetting(const char* setting, QvRenderStateComponent& state) {
+    if (setting == nullptr || *setting == '\0')
+        return;
+    if (std::strcmp(setting, "kWebGL2") == 0)
+        state.api = kWebGL2;
+    else if (std::strcmp(setting, "kWebGPU") == 0)
+        state.api = kWebGPU;
+    else
+        spdlog::warn("QUORVEL_RENDERER ignored, unsupported option");
+}
+
+QvStatus Main::preInitPythonArgv(const std::vector<std::string>& argv) {
+    if (gInitialised)
+        return kFailure;
+    gPythonArgv = argv;
+    return kSuccess;
+}
+
+const std::vector<std::string>& Main::pythonArgv() {
+    return gPythonArgv;
+}
+
+bool Main::isInitialised() {
+    return gInitialised;
+}
+
+QvStatus Main::init(Host::Interface* host, QvContextState state) {
+    if (gInitialised)
+        return kFailure;
+    gInitialised = true;
+
+    spdlog::set_level(spdlog::level::info);
+    Resources::registerEmbeddedGroups();
+
+    if (host == nullptr) {
+        if (gDefaultHost == nullptr)
+            gDefaultHost = new Host::DefaultHostInterface;
+        host = gDefaultHost;
+    }
+    Host::setInterface(host);
+
+    emplaceContextSingletons();
+    installGraphHooks();
+
+    // Burn the first handle so that the entity value 0 never names a live entity.
+    QvRegistry.destroy(QvRegistry.create());
+
+    applyRendererSetting(gRendererSetting, QvGlobals->ctx().get<QvRenderStateComponent>());
+
+    FrameRequests::init();
+    Logging::init();
+    Properties::init();
+    Evaluation::init();
+    InputSystem::init();
+    BulletSystem::init();
+    Event::init();
+    Serialise::init();
+    ManipulatorSystem::init();
+
+    registerArchetypes(QvGlobals->ctx().emplace<QvArchetypeRegistry>());
+    QvGlobals->ctx().emplace<QvInstrumentRegistry>();
+
+    Scene::init();
+    Scene::setContextState(kInitialising);
+    MultibodySystem::init();
+
+    if (PythonSystem::init(gPythonArgv) != kSuccess)
+        return kFailure;
+
+    Scene::unsetContextState(kInitialising);
+    createGuiContext(state);
+    if (state != 0)
+        Scene::setContextState(state);
+    return kSuccess;
+}
+
+void Main::nextFrame() {
+    Renderer5D::flushDeferred();
+    ManipulatorSystem::update();
+    PythonSystem::update();
+    if (auto* host = Host::getInterface())
+        host->flush();
+    QvGlobals->ctx().get<QvDependencyGraph>().pollEvents();
+    QvGlobals->ctx().get<QvSceneGraph>().pollEvents();
+    QvGlobals->ctx().get<QvApplicationStateComponent>().tick += 1;
+}
+
+QvStatus Main::destroy() {
+    spdlog::warn("Quorvel: I'm being destroyed.. good bye then");
+    FrameRequests::destroy();
+    Scene::setContextState(kExiting);
+
+    QvRegistry.clear();
+
+    Scene::destroy();
+    Renderer5D::destroy();
+    Serialise::destroy();
+    Event::destroy();
+    InputSystem::destroy();
+    BulletSystem::destroy();
+    ManipulatorSystem::destroy();
+    Evaluation::destroy();
+    MultibodySystem::destroy();
+    PythonSystem::destroy();
+    Logging::destroy();
+    Properties::destroy();
+
+    if (gGuiContext != nullptr) {
+        ImGui::DestroyContext(gGuiContext);
+        gGuiContext = nullptr;
+    }
+    return kSuccess;
+}
+
+} // namespace Quorvel

@@ -1,0 +1,9 @@
+// Start and stop of the property system.
+#pragma once
+
+namespace Quorvel::Properties {
+
+void init();
+void destroy();
+
+} // namespace Quorvel::Properties

@@ -1,0 +1,45 @@
+// The life cycle through the shared library and its public header alone.
+#include <quorvel/quorvel.h>
+
+#include <gtest/gtest.h>
+
+TEST(PublicLifeCycle, StartStepStop) {
+    EXPECT_EQ(QvVersionString(), "2026.12.17");
+    EXPECT_EQ(QvPreInitPythonArgv({"host"}), kSuccess);
+
+    ASSERT_EQ(QvInit(nullptr, kIdle), kSuccess);
+    ASSERT_NE(QvGetHostInterface(), nullptr);
+    EXPECT_EQ(QvGetHostInterface()->getName(), "Core");
+    EXPECT_EQ(QvGetContextState(), kIdle);
+    EXPECT_EQ(QvSetContextState(kRendering), kSuccess);
+    EXPECT_EQ(QvGetContextState(), kRendering);
+    EXPECT_EQ(QvUnsetContextState(kRendering), kSuccess);
+    EXPECT_EQ(QvGetContextState(), kIdle);
+
+    EXPECT_EQ(QvInit(nullptr, kIdle), kFailure);
+    EXPECT_EQ(QvPreInitPythonArgv({"late"}), kFailure);
+
+    for (int i = 0; i < 3; ++i)
+        QvMainNextFrame();
+    QvTick();
+
+    EXPECT_TRUE(QvResourceHasFile("main.py"));
+    EXPECT_FALSE(QvResourceHasFile("__init__.py"));
+    EXPECT_TRUE(QvResourceHasFile("quorvel/__init__.py"));
+    EXPECT_FALSE(QvResourceGetString("main.py").empty());
+    try {
+        QvResourceGetString("missing.txt");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Embedded resource not found: missing.txt");
+    }
+
+    EXPECT_EQ(QvGetArchetype(QvNull), kNone);
+    EXPECT_EQ(QvGetArchetypeName(QvNull), "qvUnknown");
+
+    EXPECT_EQ(QvDestroy(), kSuccess);
+    EXPECT_NE(QvGetContextState() & kExiting, 0u);
+    EXPECT_EQ(QvDestroy(), kSuccess);
+    QvMainNextFrame();
+    EXPECT_EQ(QvInit(nullptr, kIdle), kFailure);
+}
