@@ -40,3 +40,7 @@ QV_EXPORT bool QvResourceHasFile(const std::string& name);
 QV_EXPORT std::vector<std::string> QvResourceList();
 // The whole file, byte for byte; throws std::runtime_error "Embedded resource not found: <name>" when missing.
 QV_EXPORT std::string QvResourceGetString(const std::string& name);
+// The kind's or the named template's JSON text, merged with the base template; throws std::runtime_error
+// "Embedded resource not found: <name>" for a kind outside the table or a name no group holds.
+QV_EXPORT std::string QvResourceGetArchetypeTemplate(QvArchetype kind);
+QV_EXPORT std::string QvResourceGetArchetypeTemplate(const std::string& name);

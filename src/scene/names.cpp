@@ -1,13 +1,101 @@
 #include "scene/names.h"
 
+#include "scene/archetype_kinds.h"
+#include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/registry/globals.h"
 
+#include <cctype>
+#include <cstdint>
+
 namespace Quorvel::Scene {
+
+QvNameCache& nameCache() {
+    static QvNameCache cache;
+    return cache;
+}
+
+std::string getName(QvEntity entity) {
+    const auto value = std::to_string(Ecs::toIntegral(entity));
+    if (!QvRegistry.valid(entity))
+        return "<invalid " + value + ">";
+    const auto* name = QvRegistry.try_get<QvNameComponent>(entity);
+    return name ? name->value : "<noname " + value + ">";
+}
+
+QvStatus setName(QvEntity entity, const std::string& name) {
+    auto* component = QvRegistry.valid(entity) ? QvRegistry.try_get<QvNameComponent>(entity) : nullptr;
+    if (component == nullptr)
+        return kFailure;
+    if (component->value == name)
+        return kSuccess;
+    const std::string previous = component->value;
+    component->value = makeUniqueName(name);
+    nameCache().update(entity, previous, component->value);
+    return kSuccess;
+}
+
+std::string makeUniqueName(const std::string& name) {
+    auto& cache = nameCache();
+    if (!cache.exists(name))
+        return name;
+    std::uint32_t& counter = cache.next(name);
+    // While the counter is still 0, numbers handed out stay reusable once their entities are gone; after that
+    // numbers only grow.
+    if (counter == 0) {
+        for (;;) {
+            std::string candidate = name + std::to_string(counter);
+            if (!cache.exists(candidate))
+                return candidate;
+            ++counter;
+        }
+    }
+    for (;;) {
+        std::string candidate = name + std::to_string(counter);
+        ++counter;
+        if (!cache.exists(candidate))
+            return candidate;
+    }
+}
 
 std::string getPath(QvEntity entity) {
     const auto& name = QvRegistry.get<QvNameComponent>(entity);
     return name.path.empty() ? "/" + name.value : name.path;
+}
+
+std::string getShortestPath(QvEntity entity) {
+    return QvRegistry.get<QvNameComponent>(entity).shortestPath;
+}
+
+QvEntity findByName(const std::string& name, QvArchetype mask) {
+    const auto& cache = nameCache();
+    if (!cache.exists(name))
+        return QvNull;
+    const QvEntity entity = cache.at(name);
+    if (!QvRegistry.valid(entity) || !Archetypes::isarchetype(entity, mask))
+        return QvNull;
+    const auto* removed = QvRegistry.try_get<QvRemovedComponent>(entity);
+    return removed && removed->value ? QvNull : entity;
+}
+
+std::string getPersistentId(QvEntity entity) {
+    return std::to_string(Ecs::toIntegral(entity));
+}
+
+QvEntity persistentIdToEntity(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    // Unsigned arithmetic wraps like the integer read would, and only the low 32 bits are kept anyway.
+    std::uint64_t value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (negative)
+        value = 0 - value;
+    return static_cast<QvEntity>(static_cast<std::uint32_t>(value));
 }
 
 } // namespace Quorvel::Scene

@@ -34,6 +34,15 @@ TEST(PublicLifeCycle, StartStepStop) {
         EXPECT_STREQ(e.what(), "Embedded resource not found: missing.txt");
     }
 
+    EXPECT_NE(QvResourceGetArchetypeTemplate(kMarker).find("\"properties\""), std::string::npos);
+    EXPECT_EQ(QvResourceGetArchetypeTemplate(kMarker), QvResourceGetArchetypeTemplate("qvMarker.json"));
+    try {
+        QvResourceGetArchetypeTemplate(kAnyClip);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Embedded resource not found: qvUnknown.json");
+    }
+
     EXPECT_EQ(QvGetArchetype(QvNull), kNone);
     EXPECT_EQ(QvGetArchetypeName(QvNull), "qvUnknown");
 

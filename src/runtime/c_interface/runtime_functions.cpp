@@ -1,6 +1,7 @@
 // Exported entry points of the core's own running. No exception leaves them except where the header says so.
 #include <quorvel/core.h>
 
+#include "io/templates/archetype_templates.h"
 #include "runtime/host/host.h"
 #include "runtime/main.h"
 #include "runtime/resources/resource_index.h"
@@ -128,4 +129,12 @@ std::string QvResourceGetString(const std::string& name) {
     if (index == nullptr)
         throw std::runtime_error("Embedded resource not found: " + name);
     return Quorvel::Resources::getString(*index, name);
+}
+
+std::string QvResourceGetArchetypeTemplate(QvArchetype kind) {
+    return Quorvel::Resources::getArchetypeTemplate(kind);
+}
+
+std::string QvResourceGetArchetypeTemplate(const std::string& name) {
+    return Quorvel::Resources::getArchetypeTemplate(name);
 }
