@@ -3,7 +3,13 @@
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
+#include "scene/properties/template_parse.h"
 #include "scene/registry/globals.h"
+
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace Quorvel {
 
@@ -16,6 +22,23 @@ QvEntity QvArchetypeBase::create(const std::string& name) const {
     QvRegistry.emplace<QvRemovedComponent>(entity);
     QvRegistry.emplace<QvImportId>(entity);
     QvRegistry.emplace<QvEvaluationComponent>(entity);
+
+    // A template that cannot be installed ends the creation, never the host's process; the half-made entity goes,
+    // so every entity of a kind carries a property block.
+    const std::string definition = getDefinition();
+    QvStatus parsed = kFailure;
+    try {
+        parsed = Properties::parse(definition, entity);
+    } catch (...) {
+        spdlog::warn("Failed to install {}", definition);
+        QvRegistry.destroy(entity);
+        throw;
+    }
+    if (parsed != kSuccess) {
+        spdlog::warn("Failed to install {}", definition);
+        QvRegistry.destroy(entity);
+        throw std::runtime_error("Failed to install " + definition);
+    }
     return entity;
 }
 

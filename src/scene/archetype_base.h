@@ -17,8 +17,10 @@ namespace Quorvel {
 
 class QvArchetypeBase {
 public:
-    // The base creation: a new entity with the components every entity carries. No unique name, no graph nodes:
-    // scene creation does those around it.
+    // The base creation: a new entity with the components every entity carries, its property block built from
+    // the kind's template (the properties get dependency-graph nodes, but no edges). No unique name, no scene-graph
+    // node, no affects edges: scene creation does those around it. A template that does not install throws
+    // std::runtime_error after the warning "Failed to install {template}", and no entity is left behind.
     virtual QvEntity create(const std::string& name) const;
     virtual const char* getTypeName() const = 0;
     virtual const char* getDefinition() const = 0;

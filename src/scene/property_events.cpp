@@ -1,9 +1,56 @@
 #include "scene/property_events.h"
 
-namespace Quorvel::Event {
+#include "physics/gravity/gravity_fn.h"
+#include "scene/archetype_kinds.h"
+#include "scene/archetype_registry.h"
+#include "scene/entity_state.h"
+#include "scene/registry/globals.h"
 
-// Property events reach the archetype objects once property blocks exist; nothing to route before that.
-void init() {}
-void destroy() {}
+namespace Quorvel::Event {
+namespace {
+
+const QvArchetypeBase* archetypeObjectOf(QvEntity entity) {
+    if (!Scene::valid(entity))
+        return nullptr;
+    const auto* kind = QvRegistry.try_get<QvArchetypeComponent>(entity);
+    if (kind == nullptr)
+        return nullptr;
+    const auto* archetypes = QvGlobals->ctx().find<QvArchetypeRegistry>();
+    return archetypes != nullptr ? archetypes->get(kind->value) : nullptr;
+}
+
+void onPropertyChanged(QvPropertyChangedEvent event) {
+    if (const QvArchetypeBase* object = archetypeObjectOf(event.entity))
+        object->onPropertyChanged({event.entity, event.name});
+    QvGravityFn::markDirty(event.entity, event.name);
+}
+
+void onPropertyConnected(QvPropertyConnectedEvent event) {
+    if (const QvArchetypeBase* object = archetypeObjectOf(event.entity))
+        object->onPropertyConnected({event.entity, event.name});
+    QvGravityFn::markDirty(event.entity, event.name);
+}
+
+void onPropertyDisconnected(QvPropertyDisconnectedEvent event) {
+    if (const QvArchetypeBase* object = archetypeObjectOf(event.entity))
+        object->onPropertyDisconnected({event.entity, event.name});
+    QvGravityFn::markDirty(event.entity, event.name);
+}
+
+} // namespace
+
+QvStatus init() {
+    auto* events = QvGlobals->ctx().find<Ecs::Dispatcher>();
+    if (events == nullptr)
+        return kFailure;
+    events->sink<QvPropertyChangedEvent>().connect<&onPropertyChanged>();
+    events->sink<QvPropertyConnectedEvent>().connect<&onPropertyConnected>();
+    events->sink<QvPropertyDisconnectedEvent>().connect<&onPropertyDisconnected>();
+    return kSuccess;
+}
+
+QvStatus destroy() {
+    return kSuccess;
+}
 
 } // namespace Quorvel::Event

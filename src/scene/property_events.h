@@ -1,4 +1,7 @@
-// Property events, delivered at once on the registry's dispatcher to the archetype object of the entity's kind.
+// Property events: a property was written, or a connection into it was made or removed. They are triggered (never
+// queued) on the registry's dispatcher; the handlers that init() connects route each to the archetype object of
+// the entity's kind and then tell the gravity simulation. An entity that is not valid or has no registered kind
+// reaches only the gravity notification. An exception from an archetype object propagates to the trigger.
 #pragma once
 
 #include <quorvel/types.h>
@@ -10,6 +13,7 @@ struct QvPropertyChangedEvent {
     std::string name;
 };
 
+// The connection's destination: its entity and property.
 struct QvPropertyConnectedEvent {
     QvEntity entity{QvNull};
     std::string name;
@@ -22,8 +26,10 @@ struct QvPropertyDisconnectedEvent {
 
 namespace Quorvel::Event {
 
-// Connects the handlers that route property events to the archetype objects.
-void init();
-void destroy();
+// Connects the three handlers, each once however often it is called; kFailure when the registry context holds no
+// dispatcher yet.
+QvStatus init();
+// The handlers stay connected until the dispatcher goes away.
+QvStatus destroy();
 
 } // namespace Quorvel::Event

@@ -2,8 +2,12 @@
 
 namespace Quorvel::Properties {
 
-// Property blocks are built from templates per entity; no process-wide state yet.
-void init() {}
-void destroy() {}
+QvStatus init() {
+    return kSuccess;
+}
+
+QvStatus destroy() {
+    return kSuccess;
+}
 
 } // namespace Quorvel::Properties

@@ -1,0 +1,18 @@
+// The gravity simulation's process-wide dirty counter, which property events feed: an edit of a marker or a group
+// that can change a gravity result raises it, so cached gravity runs know they went stale. Main thread only.
+#pragma once
+
+#include <quorvel/types.h>
+
+#include <cstdint>
+#include <string>
+
+class QvGravityFn {
+public:
+    // Raises the counter by one when the entity is valid, is a marker or a group, the name is none of "color",
+    // "displayType" and "draw…", and the entity's property of that name affects anything but "transformState".
+    // Anything else, a missing block or property included, changes nothing. Never fails.
+    static void markDirty(QvEntity entity, const std::string& propertyName);
+    // Starts at 0 and only grows.
+    static std::uint64_t dirtyCounter();
+};
