@@ -9,4 +9,14 @@ QvStatus destroy() {
     return kSuccess;
 }
 
+QvStatus exitMode(QvMode) {
+    return kSuccess;
+}
+QvStatus enterMode(QvMode) {
+    return kSuccess;
+}
+QvStatus reenterMode(QvMode) {
+    return kSuccess;
+}
+
 } // namespace Quorvel::ManipulatorSystem

@@ -20,4 +20,10 @@ void init();
 void update();
 QvStatus destroy();
 
+// The work of leaving, entering and re-entering an interaction mode. Stand-ins until interaction arrives: each
+// reports kSuccess and changes nothing, so a mode change is only the scene's own bookkeeping for now.
+QvStatus exitMode(QvMode mode);
+QvStatus enterMode(QvMode mode);
+QvStatus reenterMode(QvMode mode);
+
 } // namespace Quorvel::ManipulatorSystem

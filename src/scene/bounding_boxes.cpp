@@ -1,0 +1,146 @@
+#include "scene/bounding_boxes.h"
+
+#include "archetypes/components/geometry_description.h"
+#include "archetypes/components/joint.h"
+#include "archetypes/components/transform_records.h"
+#include "runtime/math/math.h"
+#include "samples/packed_buffer.h"
+#include "scene/archetype_kinds.h"
+#include "scene/buffer_samples.h"
+#include "scene/matrices.h"
+#include "scene/membership.h"
+#include "scene/registry/globals.h"
+
+namespace Quorvel::Scene {
+
+namespace {
+
+using Math::Matrix4d;
+using Math::Vector3d;
+
+enum ShapeType : std::uint16_t {
+    kBox = 0,
+    kSphere = 1,
+    kCapsule = 2,
+    kConvexHull = 4,
+    kPlane = 5,
+};
+
+QvBoundingBox originBox() {
+    return {};
+}
+
+QvBoundingBox symmetric(const Vector3d& half) {
+    return {-half, half};
+}
+
+QvBoundingBox localBox(QvEntity entity, const QvGeometryDescriptionComponent& shape) {
+    const double radius = shape.radius;
+    const Vector3d extents{shape.extents.x(), shape.extents.y(), shape.extents.z()};
+    switch (shape.type) {
+    case kBox:
+        return symmetric(extents * 0.5);
+    case kSphere:
+        return symmetric({radius, radius, radius});
+    case kCapsule:
+        return symmetric({shape.length * 0.5 + radius, radius, radius});
+    case kPlane:
+        return symmetric({extents.x() * 0.5, 0.0, extents.z() * 0.5});
+    case kConvexHull: {
+        QvBoundingBox box = originBox();
+        if (const auto* meshes = QvRegistry.try_get<QvMeshList>(entity)) {
+            for (const QvMeshComponent& mesh : *meshes) {
+                const auto& corners = mesh.reserved0;
+                Math::expand(box,
+                             QvBoundingBox{{corners[0], corners[1], corners[2]}, {corners[3], corners[4], corners[5]}});
+            }
+        }
+        return box;
+    }
+    default:
+        return originBox();
+    }
+}
+
+// The shape's box carried into the placement's frame. Rotation, offset, scale and placement are composed first and
+// applied to the eight corners once: boxes of boxes would grow with every rotated step.
+QvBoundingBox _geometryBoundingBox(QvEntity entity, const Matrix4d& placement) {
+    const auto& shape = QvRegistry.get<QvGeometryDescriptionComponent>(entity);
+    QvBoundingBox box = localBox(entity, shape);
+    Matrix4d transform = placement * scaleMatrix(entity);
+    if (shape.type != kConvexHull) {
+        Math::preTranslate(transform, shape.offset);
+        Math::preRotate(transform, shape.rotation);
+    }
+    return Math::transform(box, transform);
+}
+
+template <class Buffer> const Buffer* bufferOf(QvEntity scene) {
+    return QvRegistry.valid(scene) ? QvRegistry.try_get<Buffer>(scene) : nullptr;
+}
+
+QvBoundingBox solverBox(QvEntity solver) {
+    QvBoundingBox box = originBox();
+    for (const QvEntity marker : findMembers(solver, kMarker, false))
+        if (const auto* rest = QvRegistry.try_get<QvRestComponent>(marker))
+            Math::expand(box, rest->matrix.translation());
+    const Vector3d low = box.min * 1.2;
+    const Vector3d high = box.max * 1.2;
+    Math::expand(box, low);
+    Math::expand(box, high);
+    return box;
+}
+
+} // namespace
+
+QvBoundingBox computeBoundingBox(QvEntity entity) {
+    if (!QvRegistry.valid(entity))
+        return originBox();
+    if (Archetypes::isarchetype(entity, kSolver))
+        return solverBox(entity);
+    if (!QvRegistry.all_of<QvGeometryDescriptionComponent, QvScaleComponent, QvRestComponent>(entity))
+        return originBox();
+    const QvEntity scene = getScene(entity);
+    if (scene == QvNull)
+        return originBox();
+
+    const Matrix4d rest = QvRegistry.get<QvRestComponent>(entity).matrix;
+    const auto* output = bufferOf<QvOutputBufferComponent>(scene);
+    if (output == nullptr || output->empty())
+        return _geometryBoundingBox(entity, rest);
+    const std::shared_ptr<const BufferSample> sample = sampleAt(*output, output->currentIndex);
+    const auto found = sample->transforms.find(entity);
+    return _geometryBoundingBox(entity, found == sample->transforms.end() ? rest : found->second);
+}
+
+QvBoundingBox computeOrientedBoundingBox(QvEntity entity, Matrix4d& placement) {
+    placement = Matrix4d{};
+    if (!QvRegistry.valid(entity) || !Archetypes::isarchetype(entity, kPinConstraint | kEndEffector))
+        return originBox();
+    const QvEntity scene = getScene(entity);
+    const auto* joint = QvRegistry.try_get<QvJointComponent>(entity);
+    if (scene == QvNull || joint == nullptr)
+        return originBox();
+    const QvEntity child = joint->child;
+    if (!QvRegistry.valid(child) || !QvRegistry.all_of<QvGeometryDescriptionComponent, QvScaleComponent>(child))
+        return originBox();
+    const auto* animation = bufferOf<QvAnimationBufferComponent>(scene);
+    const auto* simulation = bufferOf<QvSimulationBufferComponent>(scene);
+    if (animation == nullptr || animation->empty() || simulation == nullptr || simulation->empty())
+        return originBox();
+    const std::shared_ptr<const BufferSample> animated = sampleAt(*animation, animation->currentIndex);
+    const auto drive = animated->drives.find(entity);
+    if (drive == animated->drives.end())
+        return originBox();
+
+    Matrix4d parentTransform;
+    if (!drive->second.worldspace) {
+        const std::shared_ptr<const BufferSample> simulated = sampleAt(*simulation, simulation->currentIndex);
+        if (const auto parent = simulated->transforms.find(joint->parent); parent != simulated->transforms.end())
+            parentTransform = parent->second;
+    }
+    placement = restMatrix(scene, scene) * parentTransform * drive->second.target;
+    return _geometryBoundingBox(child, Matrix4d{});
+}
+
+} // namespace Quorvel::Scene

@@ -1,0 +1,149 @@
+#include "scene/destruction.h"
+
+#include "archetypes/components/destroy.h"
+#include "archetypes/components/solver.h"
+#include "io/file_records.h"
+#include "physics/physics_records.h"
+#include "runtime/graph/dependency_graph.h"
+#include "runtime/graph/graph_context.h"
+#include "runtime/graph/scene_graph.h"
+#include "runtime/host/host.h"
+#include "scene/archetype_kinds.h"
+#include "scene/archetype_registry.h"
+#include "scene/current_scene.h"
+#include "scene/defaults.h"
+#include "scene/entity_state.h"
+#include "scene/hierarchy.h"
+#include "scene/logging.h"
+#include "scene/names.h"
+#include "scene/properties/property_block.h"
+#include "scene/registry/globals.h"
+#include "scene/removal.h"
+#include "scene/selection.h"
+#include "scene/text_forms.h"
+
+#include <fmt/ostream.h>
+#include <spdlog/spdlog.h>
+
+#include <vector>
+
+namespace Quorvel::Scene {
+
+namespace {
+
+spdlog::logger& log() {
+    return *Logging::get(QvLoggingName::kScene);
+}
+
+// Clips and animation tracks never wait; anything else waits while a solver it feeds sits at simulation frame 0.
+bool _safeToDestroy(QvEntity entity) {
+    if (Archetypes::isarchetype(entity, kAnimationClip | kSimulationClip | kAnimationTrack))
+        return true;
+    const QvPropertyBlock* block = QvRegistry.try_get<QvPropertyBlock>(entity);
+    const QvProperty* startState = block ? block->findProperty("startState") : nullptr;
+    const auto* graph = QvGlobals->ctx().find<QvDependencyGraph>();
+    if (startState == nullptr || graph == nullptr)
+        return true;
+    for (const QvNodeId id : graph->getOutgoing(startState->nodeId)) {
+        const QvEntity target = graph->get_vertex(id).entity;
+        if (!QvRegistry.valid(target) || !Archetypes::isarchetype(target, kSolver))
+            continue;
+        const auto* time = QvRegistry.try_get<QvTimeComponent>(target);
+        if (time != nullptr && time->simulationFrame == 0)
+            return false;
+    }
+    return true;
+}
+
+void removeFromDependencyGraph(QvEntity entity) {
+    auto* graph = QvGlobals->ctx().find<QvDependencyGraph>();
+    const QvPropertyBlock* block = QvRegistry.try_get<QvPropertyBlock>(entity);
+    if (graph == nullptr || block == nullptr)
+        return;
+    for (const auto& property : block->properties())
+        graph->removeNode(property->nodeId);
+}
+
+void removeFromSceneGraph(QvEntity entity) {
+    auto* graph = QvGlobals->ctx().find<QvSceneGraph>();
+    const QvNodeId node = sceneNodeOf(entity);
+    if (graph != nullptr && node != 0)
+        graph->removeNode(node);
+}
+
+bool hostOwns(QvEntity entity) {
+    Host::Interface* host = Host::getInterface();
+    return host != nullptr && host->hasOwnership(entity);
+}
+
+} // namespace
+
+QvStatus destroy(QvEntity entity) {
+    if (!QvRegistry.valid(entity))
+        return kFailure;
+    if (isPermanent(entity))
+        return kIgnored;
+    return _safeToDestroy(entity) ? destroyNow(entity) : destroyLater(entity);
+}
+
+QvStatus destroyNow(QvEntity entity) {
+    if (!QvRegistry.valid(entity))
+        return kFailure;
+    // Tested before the announcement, so listeners never drop what they keep for an entity that lives on.
+    if (isPermanent(entity))
+        return kIgnored;
+    GraphContext::trigger(QvAboutToBeDestroyedEvent{entity});
+    // A listener or the kind's own release may already have destroyed it.
+    if (!QvRegistry.valid(entity))
+        return kSuccess;
+
+    if (const auto* archetypes = QvGlobals->ctx().find<QvArchetypeRegistry>())
+        if (const QvArchetypeBase* object = archetypes->get(Archetypes::archetype(entity)))
+            object->preDestructor(entity);
+    if (!QvRegistry.valid(entity))
+        return kSuccess;
+
+    log().trace("Destroying '{}'", fmt::streamed(entity));
+
+    // Soft removal first, while every node it touches still exists; the selection lets go even of a default
+    // entity, whose removal is refused, since its handle is about to die.
+    deselect(entity);
+    detail::remove(entity, false);
+
+    removeFromDependencyGraph(entity);
+    removeFromSceneGraph(entity);
+    nameCache().erase(entity);
+    if (QvRegistry.valid(entity))
+        QvRegistry.destroy(entity);
+    return kSuccess;
+}
+
+QvStatus destroyLater(QvEntity entity) {
+    if (!QvRegistry.valid(entity))
+        return kFailure;
+    QvRegistry.emplace_or_replace<QvDestroyComponent>(entity, true);
+    log().trace("Destroying '{}' later", fmt::streamed(entity));
+    return remove(entity);
+}
+
+QvStatus clear() {
+    // A snapshot, each handle checked again before its turn: destroying one entity may destroy others (a solver
+    // releases its members), and the registry reuses freed indices.
+    std::vector<QvEntity> entities;
+    entities.reserve(QvRegistry.alive());
+    QvRegistry.each([&entities](QvEntity entity) { entities.push_back(entity); });
+    for (const QvEntity entity : entities) {
+        if (!QvRegistry.valid(entity) || isPermanent(entity) || hostOwns(entity))
+            continue;
+        destroyNow(entity);
+    }
+
+    setCurrentScene(findDefault(QvDefault::kScene));
+    deselectAll();
+    auto& ctx = QvGlobals->ctx();
+    ctx.insert_or_assign<QvLiveManipulator>();
+    ctx.insert_or_assign<QvCurrentFile>();
+    return kSuccess;
+}
+
+} // namespace Quorvel::Scene

@@ -1,0 +1,29 @@
+// Final destruction of scene entities, deferred destruction while a solver sits at its first simulation frame, and
+// clearing the scene. A permanent entity (default entities and windows among them) is never destroyed, and is not
+// announced as about to be. Main thread only.
+#pragma once
+
+#include <quorvel/export.h>
+#include <quorvel/types.h>
+
+// Triggered at once, before anything of the entity is released; never for a permanent or dead entity.
+struct QvAboutToBeDestroyedEvent {
+    QvEntity entity{QvNull};
+};
+
+namespace Quorvel::Scene {
+
+// kFailure for a dead handle, kIgnored for a permanent entity; otherwise destroys at once, or later when a solver
+// that the entity feeds is at simulation frame 0.
+QV_EXPORT QvStatus destroy(QvEntity entity);
+// Releases what the kind holds, soft-removes the entity, removes its graph nodes and erases it from the registry.
+// kFailure, doing nothing, for a dead handle; kIgnored, doing nothing, for a permanent entity.
+QV_EXPORT QvStatus destroyNow(QvEntity entity);
+// Marks the entity for its solver to destroy and removes it; returns what remove returns. kFailure for a dead
+// handle.
+QV_EXPORT QvStatus destroyLater(QvEntity entity);
+// Destroys every entity that is neither permanent nor owned by the host, makes the default solver the current
+// scene, empties the selection and resets the live manipulation and current-file records.
+QV_EXPORT QvStatus clear();
+
+} // namespace Quorvel::Scene

@@ -1,0 +1,219 @@
+#include "scene/hierarchy.h"
+
+#include "runtime/graph/dependency_graph.h"
+#include "runtime/graph/scene_graph.h"
+#include "runtime/host/host.h"
+#include "scene/archetype_kinds.h"
+#include "scene/entity_state.h"
+#include "scene/logging.h"
+#include "scene/membership.h"
+#include "scene/properties/property_block.h"
+#include "scene/registry/globals.h"
+#include "scene/text_forms.h"
+
+#include <fmt/ostream.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace Quorvel::Scene {
+
+namespace {
+
+spdlog::logger& log() {
+    return *Logging::get(QvLoggingName::kScene);
+}
+
+const QvSceneGraph* sceneGraph() {
+    return QvGlobals->ctx().find<QvSceneGraph>();
+}
+
+QvEntity entityOf(const QvSceneGraph& graph, QvNodeId id) {
+    return graph.has_vertex(id) ? graph.get_vertex(id).entity : QvNull;
+}
+
+std::vector<QvEntity> validChildren(const QvSceneGraph& graph, QvNodeId id) {
+    std::vector<QvEntity> children;
+    for (const QvNodeId child : graph.getValidOutgoing(id))
+        children.push_back(entityOf(graph, child));
+    return children;
+}
+
+// A host without the property, or no host at all, leaves the parent enabled.
+bool hostReportsEnabled(QvEntity entity) {
+    Host::Interface* host = Host::getInterface();
+    if (host == nullptr || !Properties::hasProperty(entity, "enabled"))
+        return true;
+    return host->getBoolean(entity, "enabled");
+}
+
+// Pre-order below `top` over getChildren, never entering `skip`; `seen` stops the walk at a node met before.
+void appendSubtree(QvEntity top, QvEntity skip, std::unordered_set<QvEntity>& seen, std::vector<QvEntity>& out) {
+    std::vector<QvEntity> open;
+    const auto pushChildren = [&](QvEntity entity) {
+        const std::vector<QvEntity> children = getChildren(entity);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            open.push_back(*child);
+    };
+    pushChildren(top);
+    while (!open.empty()) {
+        const QvEntity entity = open.back();
+        open.pop_back();
+        if (entity == skip || !seen.insert(entity).second)
+            continue;
+        out.push_back(entity);
+        pushChildren(entity);
+    }
+}
+
+} // namespace
+
+QvNodeId sceneNodeOf(QvEntity entity) {
+    if (!QvRegistry.valid(entity))
+        return 0;
+    const auto* node = QvRegistry.try_get<QvNodeId>(entity);
+    return node ? *node : 0;
+}
+
+QvEntity getParent(QvEntity entity) {
+    const QvSceneGraph* graph = sceneGraph();
+    if (graph == nullptr || !valid(entity))
+        return QvNull;
+    const QvNodeId parentNode = graph->getParent(sceneNodeOf(entity));
+    if (parentNode == 0)
+        return QvNull;
+    const QvEntity parent = entityOf(*graph, parentNode);
+    if (!valid(parent) || !hostReportsEnabled(parent))
+        return QvNull;
+    return parent;
+}
+
+std::vector<QvEntity> getChildren(QvEntity entity) {
+    if (!QvRegistry.valid(entity)) {
+        log().warn("Attempted to get children of a QvNull");
+        return {};
+    }
+    const QvNodeId node = sceneNodeOf(entity);
+    const QvSceneGraph* graph = sceneGraph();
+    if (node == 0 || graph == nullptr) {
+        log().warn("{} had no node", fmt::streamed(entity));
+        return {};
+    }
+    return validChildren(*graph, node);
+}
+
+std::size_t getChildCount(QvEntity entity) {
+    const QvSceneGraph* graph = sceneGraph();
+    const QvNodeId node = sceneNodeOf(entity);
+    return graph != nullptr && node != 0 ? graph->getOutgoing(node).size() : 0;
+}
+
+QvEntity root(QvEntity entity) {
+    const QvSceneGraph* graph = sceneGraph();
+    const QvNodeId node = sceneNodeOf(entity);
+    if (graph == nullptr || node == 0)
+        return QvNull;
+    return entityOf(*graph, graph->getRoot(node));
+}
+
+std::vector<QvEntity> findBranch(QvEntity entity, bool includeSelf) {
+    std::vector<QvEntity> branch;
+    const QvSceneGraph* graph = sceneGraph();
+    const QvNodeId start = sceneNodeOf(entity);
+    if (graph == nullptr || start == 0)
+        return branch;
+    if (includeSelf)
+        branch.push_back(entity);
+
+    std::unordered_set<QvNodeId> seen{start};
+    std::vector<QvNodeId> open;
+    const auto pushChildren = [&](QvNodeId id) {
+        const std::vector<QvNodeId> children = graph->getValidOutgoing(id);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            open.push_back(*child);
+    };
+    pushChildren(start);
+    while (!open.empty()) {
+        const QvNodeId id = open.back();
+        open.pop_back();
+        if (!seen.insert(id).second)
+            continue;
+        branch.push_back(entityOf(*graph, id));
+        pushChildren(id);
+    }
+    return branch;
+}
+
+std::vector<QvEntity> findHierarchy(QvEntity entity) {
+    const QvEntity top = root(entity);
+    return top == QvNull ? std::vector<QvEntity>{} : findBranch(top, true);
+}
+
+std::vector<QvEntity> findParenthood(QvEntity entity) {
+    const QvArchetype kind = Archetypes::archetype(entity);
+    QvEntity top = entity;
+    std::unordered_set<QvEntity> seen{entity};
+    for (QvEntity ancestor = getParent(entity); ancestor != QvNull && seen.insert(ancestor).second;
+         ancestor = getParent(ancestor)) {
+        if (Archetypes::isarchetype(ancestor, kind))
+            top = ancestor;
+    }
+    if (top == entity)
+        return {};
+
+    std::vector<QvEntity> parenthood{top};
+    std::unordered_set<QvEntity> visited{top};
+    appendSubtree(top, entity, visited, parenthood);
+    return parenthood;
+}
+
+std::vector<QvEntity> _findParenthood(const std::vector<QvEntity>& entities) {
+    std::vector<QvEntity> ancestors;
+    for (const QvEntity entity : entities) {
+        std::unordered_set<QvEntity> seen{entity};
+        for (QvEntity ancestor = getParent(entity);
+             ancestor != QvNull && QvRegistry.valid(ancestor) && seen.insert(ancestor).second;
+             ancestor = getParent(ancestor))
+            ancestors.push_back(ancestor);
+    }
+    return ancestors;
+}
+
+void _removeDuplicates(std::vector<QvEntity>& entities) {
+    std::unordered_set<QvEntity> seen;
+    entities.erase(std::remove_if(entities.begin(), entities.end(),
+                                  [&seen](QvEntity entity) { return !seen.insert(entity).second; }),
+                   entities.end());
+}
+
+std::vector<QvEntity> roots(QvEntity owner) {
+    std::vector<QvEntity> result;
+    const QvSceneGraph* graph = sceneGraph();
+    if (graph == nullptr)
+        return result;
+    for (const QvNodeId id : graph->getRoots()) {
+        const QvEntity entity = entityOf(*graph, id);
+        if (valid(entity) && isMemberOf(entity, owner))
+            result.push_back(entity);
+    }
+    return result;
+}
+
+QvStatus toDot(const std::filesystem::path& path, QvGraphType type) {
+    auto& ctx = QvGlobals->ctx();
+    if (type != kDependencyGraph) {
+        // The scene graph's writer announces the file itself.
+        const auto* graph = ctx.find<QvSceneGraph>();
+        return graph ? graph->toDot(path) : kFailure;
+    }
+    const auto* graph = ctx.find<QvDependencyGraph>();
+    if (graph == nullptr)
+        return kFailure;
+    const QvStatus status = graph->toDot(path);
+    if (status == kSuccess)
+        log().info("Wrote {}", path.string());
+    return status;
+}
+
+} // namespace Quorvel::Scene

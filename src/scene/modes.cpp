@@ -1,0 +1,70 @@
+#include "scene/modes.h"
+
+#include "runtime/host/host.h"
+#include "runtime/ui_invalidation.h"
+#include "scene/current_scene.h"
+#include "scene/entity_state.h"
+#include "scene/logging.h"
+#include "scene/registry/globals.h"
+#include "scene/text_forms.h"
+#include "ui/manipulator/manipulator_system.h"
+
+#include <fmt/ostream.h>
+#include <spdlog/logger.h>
+
+#include <exception>
+
+namespace Quorvel::Scene {
+
+namespace {
+
+spdlog::logger& logger() {
+    return *Logging::get(QvLoggingName::kScene);
+}
+
+// The host's part of a mode change. A host may throw for a scene that lacks the property; the mode has changed
+// by then, so that is reported and the change goes on.
+void tellHost(QvEntity scene, QvMode mode) {
+    Host::Interface* host = Host::getInterface();
+    if (host == nullptr || scene == QvNull)
+        return;
+    try {
+        if (host->hasOwnership(scene))
+            host->setInteger(scene, "mode", static_cast<int>(mode), false);
+        if (valid(scene))
+            host->getInteger(scene, "startState");
+    } catch (const std::exception& error) {
+        logger().warn("Mode change not passed on to {}: {}", fmt::streamed(scene), error.what());
+    }
+}
+
+} // namespace
+
+QvMode getMode() {
+    const auto* manipulator = QvGlobals->ctx().find<QvManipulator>();
+    return manipulator != nullptr ? manipulator->mode : kNoMode;
+}
+
+QvStatus setMode(QvMode mode) {
+    auto* manipulator = QvGlobals->ctx().find<QvManipulator>();
+    if (manipulator == nullptr)
+        return kFailure;
+    const QvMode previous = manipulator->mode;
+    manipulator->mode = mode;
+
+    if (mode == previous) {
+        ManipulatorSystem::reenterMode(mode);
+    } else {
+        ManipulatorSystem::exitMode(previous);
+        ManipulatorSystem::enterMode(mode);
+    }
+
+    tellHost(findCurrentScene(), mode);
+
+    logger().trace("Mode was set to '{}'", fmt::streamed(mode));
+    if (auto* invalidation = QvGlobals->ctx().find<QvUiInvalidation>())
+        invalidation->bump(QvUiChange::Mode);
+    return kSuccess;
+}
+
+} // namespace Quorvel::Scene

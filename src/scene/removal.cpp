@@ -1,0 +1,110 @@
+#include "scene/removal.h"
+
+#include "archetypes/components/change_flags.h"
+#include "archetypes/components/membership.h"
+#include "runtime/graph/dependency_graph.h"
+#include "runtime/graph/scene_graph.h"
+#include "scene/archetype_kinds.h"
+#include "scene/components/base.h"
+#include "scene/components/name.h"
+#include "scene/entity_state.h"
+#include "scene/hierarchy.h"
+#include "scene/logging.h"
+#include "scene/names.h"
+#include "scene/properties/property_block.h"
+#include "scene/registry/globals.h"
+#include "scene/selection.h"
+#include "scene/text_forms.h"
+
+#include <fmt/ostream.h>
+#include <spdlog/spdlog.h>
+
+namespace Quorvel::Scene {
+
+namespace {
+
+spdlog::logger& log() {
+    return *Logging::get(QvLoggingName::kScene);
+}
+
+void updateNameCache(QvEntity entity, bool removed) {
+    auto* name = QvRegistry.try_get<QvNameComponent>(entity);
+    if (name == nullptr)
+        return;
+    if (removed) {
+        nameCache().erase(entity);
+        return;
+    }
+    name->value = makeUniqueName(name->value);
+    nameCache().emplace(entity, name->value);
+}
+
+void flagSolver(QvEntity entity) {
+    const auto* scene = QvRegistry.try_get<QvSceneComponent>(entity);
+    if (scene == nullptr || !QvRegistry.valid(scene->entity) || !Archetypes::isarchetype(scene->entity, kSolver))
+        return;
+    if (QvRegistry.all_of<QvMembersChangedComponent>(scene->entity))
+        QvRegistry.replace<QvMembersChangedComponent>(scene->entity, true);
+}
+
+void enableNodes(QvEntity entity, bool enabled) {
+    const QvPropertyBlock* block = QvRegistry.try_get<QvPropertyBlock>(entity);
+    const QvProperty* startState = block ? block->findProperty("startState") : nullptr;
+    if (startState == nullptr)
+        return;
+    auto& ctx = QvGlobals->ctx();
+    if (auto* graph = ctx.find<QvDependencyGraph>())
+        graph->enableNode(startState->nodeId, enabled);
+    if (auto* graph = ctx.find<QvSceneGraph>(); graph != nullptr && sceneNodeOf(entity) != 0)
+        graph->enableNode(sceneNodeOf(entity), enabled);
+}
+
+} // namespace
+
+namespace detail {
+
+QvStatus setRemoved(QvEntity entity, bool removed, bool graphs) {
+    const auto* current = QvRegistry.try_get<QvRemovedComponent>(entity);
+    if (current == nullptr)
+        return kFailure;
+    if (current->value == removed)
+        return kIgnored;
+    QvRegistry.replace<QvRemovedComponent>(entity, removed);
+    updateNameCache(entity, removed);
+    flagSolver(entity);
+    if (graphs)
+        enableNodes(entity, !removed);
+    return kSuccess;
+}
+
+QvStatus remove(QvEntity entity, bool graphs) {
+    QvStatus status = kFailure;
+    if (!QvRegistry.valid(entity)) {
+        status = kFailure;
+    } else if (isDefault(entity)) {
+        status = kIgnored;
+    } else {
+        deselect(entity);
+        status = setRemoved(entity, true, graphs);
+        if (status == kSuccess) {
+            log().trace("Removed '{}'", fmt::streamed(entity));
+            return kSuccess;
+        }
+    }
+    log().trace("Failed to remove '{}' -> {}", fmt::streamed(entity), fmt::streamed(status));
+    return status;
+}
+
+} // namespace detail
+
+QvStatus remove(QvEntity entity) {
+    return detail::remove(entity, true);
+}
+
+QvStatus unremove(QvEntity entity) {
+    if (!QvRegistry.valid(entity))
+        return kFailure;
+    return detail::setRemoved(entity, false);
+}
+
+} // namespace Quorvel::Scene
