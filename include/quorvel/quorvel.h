@@ -4,4 +4,6 @@
 #include <quorvel/core.h>
 #include <quorvel/export.h>
 #include <quorvel/host_interface.h>
+#include <quorvel/logging_types.h>
+#include <quorvel/mesh.h>
 #include <quorvel/types.h>

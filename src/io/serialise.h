@@ -1,9 +1,15 @@
-// Start and stop of the scene writer.
+// Start and stop of the scene writer, and the legacy scene document.
 #pragma once
+
+#include <string>
 
 namespace Quorvel::Serialise {
 
 void init();
 void destroy();
+
+// The legacy scene document as pretty JSON text (two-space indent): a root object with "schema" "quorvel-1.0" and
+// a "ui" object whose "filename" is always "Memory". Only the second flag has an effect: it adds the animation.
+std::string toJson(bool first, bool animation, bool third);
 
 } // namespace Quorvel::Serialise

@@ -34,6 +34,7 @@
 #include "scene/context.h"
 #include "scene/logging.h"
 #include "scene/properties/properties_system.h"
+#include "scene/properties/property.h"
 #include "scene/property_events.h"
 #include "scene/registry/globals.h"
 #include "scene/scene_system.h"
@@ -138,6 +139,7 @@ void installGraphHooks() {
         return name ? name->value : std::string();
     };
     hooks.archetype = [](QvEntity entity) { return Archetypes::archetype(entity); };
+    hooks.propertyName = [](const QvProperty& property) { return property.name; };
     hooks.version = kVersionString;
     QvGlobals->ctx().get<QvSceneGraph>().setHooks(hooks);
     QvGlobals->ctx().get<QvDependencyGraph>().setHooks(std::move(hooks));

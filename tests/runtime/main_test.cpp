@@ -86,9 +86,10 @@ TEST(CoreLifeCycle, StartStepAndStopOnce) {
     EXPECT_EQ(archetypes.get(kSolver)->compute(QvNull, nullptr, nullptr), kIgnored);
 
     // The first entity reuses index 0 under version 1, so the value 0 never names a live entity.
-    const QvEntity first = archetypes.get(kMarker)->create("marker");
-    EXPECT_NE(first, QvEntity{0});
+    const QvEntity first = QvRegistry.current(0);
+    EXPECT_TRUE(QvRegistry.valid(first));
     EXPECT_EQ(Ecs::toIntegral(first), 0x100000u);
+    EXPECT_FALSE(QvRegistry.valid(QvEntity{0}));
 
     // A second start-up is refused and changes nothing.
     EXPECT_EQ(Main::init(nullptr, kIdle), kFailure);

@@ -1,0 +1,143 @@
+// The default option operations: values live in the option cache of the registry context.
+#include "runtime/host/emit.h"
+#include "runtime/host/host.h"
+#include "runtime/host/option_cache.h"
+#include "scene/context.h"
+#include "scene/logging.h"
+#include "scene/registry/globals.h"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
+#include <string_view>
+
+namespace Quorvel::Host {
+
+namespace {
+
+template <class Value> struct Slot;
+
+template <> struct Slot<bool> {
+    static constexpr auto map = &QvOptionCache::booleanOptions;
+    template <class Cache> static auto* field(Cache& cache, std::string_view name) {
+        return Options::findBoolean(cache, name);
+    }
+};
+
+template <> struct Slot<std::int32_t> {
+    static constexpr auto map = &QvOptionCache::integerOptions;
+    template <class Cache> static auto* field(Cache& cache, std::string_view name) {
+        return Options::findInteger(cache, name);
+    }
+};
+
+template <> struct Slot<double> {
+    static constexpr auto map = &QvOptionCache::scalarOptions;
+    template <class Cache> static auto* field(Cache& cache, std::string_view name) {
+        return Options::findScalar(cache, name);
+    }
+};
+
+template <> struct Slot<std::string> {
+    static constexpr auto map = &QvOptionCache::stringOptions;
+    template <class Cache> static auto* field(Cache& cache, std::string_view name) {
+        return Options::findString(cache, name);
+    }
+};
+
+template <class Value> Value read(const std::string& name, const Value& defaultValue) {
+    const QvOptionCache* cache = QvGlobals->ctx().find<QvOptionCache>();
+    if (cache == nullptr)
+        return defaultValue;
+    if (const Value* field = Slot<Value>::field(*cache, name))
+        return *field;
+    const auto& values = cache->*Slot<Value>::map;
+    const auto found = values.find(name);
+    return found != values.end() ? found->second : defaultValue;
+}
+
+// A failure to store (memory exhaustion copying the name or growing a map) loses only this write: it is logged and
+// nobody is told of a change that did not happen.
+template <class Value> bool write(const std::string& name, const Value& value) {
+    QvOptionCache* cache = QvGlobals->ctx().find<QvOptionCache>();
+    if (cache == nullptr) {
+        Logging::get(QvLoggingName::kHost)->warn("Option '{}' not stored: the core is not started", name);
+        return false;
+    }
+    try {
+        if (Value* field = Slot<Value>::field(*cache, name))
+            *field = value;
+        else
+            (cache->*Slot<Value>::map).insert_or_assign(name, value);
+        return true;
+    } catch (const std::exception& error) {
+        Logging::get(QvLoggingName::kHost)->warn("{}", error.what());
+        return false;
+    }
+}
+
+template <class Value> void writeAndNotify(const std::string& name, const Value& value) {
+    if (write(name, value))
+        onOptionChanged(name);
+}
+
+} // namespace
+
+void onOptionChanged(const std::string& name) {
+    const QvOptionCache* cache = QvGlobals->ctx().find<QvOptionCache>();
+    QvContext* context = QvGlobals->ctx().find<QvContext>();
+    if (cache != nullptr && context != nullptr) {
+        if (name == "evaluatorHint")
+            context->evaluatorHint = static_cast<QvEvaluatorHint>(static_cast<std::uint16_t>(cache->evaluatorHint));
+        else if (name == "evaluationMode")
+            context->evaluationMode = static_cast<std::uint16_t>(cache->evaluationMode);
+    }
+    if (QvGlobals->ctx().contains<Ecs::Dispatcher>())
+        QvEmit<QvOptionSetEvent>(name);
+}
+
+int Interface::getIntegerOption(const std::string& name, int defaultValue) const {
+    return read<std::int32_t>(name, defaultValue);
+}
+
+double Interface::getScalarOption(const std::string& name, double defaultValue) const {
+    return read<double>(name, defaultValue);
+}
+
+bool Interface::getBooleanOption(const std::string& name, bool defaultValue) const {
+    return read<bool>(name, defaultValue);
+}
+
+std::string Interface::getStringOption(const std::string& name, const std::string& defaultValue) const {
+    return read<std::string>(name, defaultValue);
+}
+
+void Interface::setIntegerOption(const std::string& name, int value) {
+    writeAndNotify<std::int32_t>(name, value);
+}
+
+void Interface::setScalarOption(const std::string& name, double value) {
+    writeAndNotify<double>(name, value);
+}
+
+void Interface::setBooleanOption(const std::string& name, bool value) {
+    writeAndNotify<bool>(name, value);
+}
+
+void Interface::setStringOption(const std::string& name, const std::string& value) {
+    writeAndNotify<std::string>(name, value);
+}
+
+// Saving and loading options is the Python package's work; until the embedded interpreter can run source text
+// there is nothing to run it with.
+QvStatus Interface::saveOptions() {
+    Logging::get(QvLoggingName::kHost)->warn("Options not saved: the embedded Python cannot run scripts yet");
+    return kFailure;
+}
+
+QvStatus Interface::loadOptions() {
+    Logging::get(QvLoggingName::kHost)->warn("Options not loaded: the embedded Python cannot run scripts yet");
+    return kFailure;
+}
+
+} // namespace Quorvel::Host

@@ -1,0 +1,106 @@
+// Moving the current frame on a started core: the default time entity's "currentTime" follows as a property write,
+// and outside the animate mode the current scene's "currentIndex" follows through the interface's setInteger.
+#include "runtime/context_records.h"
+#include "runtime/host/host.h"
+#include "runtime/main.h"
+#include "scene/archetype_kinds.h"
+#include "scene/components/name.h"
+#include "scene/current_scene.h"
+#include "scene/defaults.h"
+#include "scene/properties/property_block.h"
+#include "scene/properties/template_parse.h"
+#include "scene/property_events.h"
+#include "scene/registry/globals.h"
+#include "ui/manipulator/manipulator_system.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Quorvel;
+
+namespace {
+
+class Core : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_EQ(Main::init(nullptr, kIdle), kSuccess); }
+    void TearDown() override { Main::destroy(); }
+};
+const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
+
+QvEntity makeEntity(QvArchetype kind, const char* name, const char* text) {
+    const QvEntity entity = QvRegistry.create();
+    QvRegistry.emplace<QvArchetypeComponent>(entity, kind);
+    QvRegistry.emplace<QvNameComponent>(entity, name);
+    if (Properties::parseTemplate(text, name, entity) != kSuccess)
+        ADD_FAILURE() << "template did not parse";
+    return entity;
+}
+
+class IndexRecordingHost final : public Host::Interface {
+public:
+    QvStatus setInteger(QvEntity entity, const std::string& name, int value, bool undoable) override {
+        writes.push_back({name, value});
+        undoables.push_back(undoable);
+        return Host::Interface::setInteger(entity, name, value, undoable);
+    }
+    std::vector<std::pair<std::string, int>> writes;
+    std::vector<bool> undoables;
+};
+
+class FrameWrites : public ::testing::Test {
+protected:
+    void SetUp() override {
+        time = makeEntity(kGlobalTime, "time", R"({"properties": {"currentTime": {"type": "Time"}}})");
+        scene = makeEntity(kSolver, "solver", R"({"properties": {"currentIndex": {"type": "Integer"}}})");
+        previousTime = Scene::findDefault(QvDefault::kTime);
+        Scene::setDefaultEntity(QvDefault::kTime, time);
+        Scene::setCurrentScene(scene);
+        QvGlobals->ctx().get<QvManipulator>().mode = kBuildMode;
+        changes = QvGlobals->ctx().get<Ecs::Dispatcher>().sink<QvPropertyChangedEvent>().connect(
+            [this](const QvPropertyChangedEvent& event) { changed.push_back(event.name); });
+        host.setPlaybackRate(24);
+        host.setPlaybackRange(10, 100, 0, 200);
+    }
+    void TearDown() override {
+        changes.release();
+        Scene::setCurrentScene(QvNull);
+        Scene::setDefaultEntity(QvDefault::kTime, previousTime);
+        QvRegistry.destroy(time);
+        QvRegistry.destroy(scene);
+    }
+
+    double currentTime() { return QvRegistry.get<QvPropertyBlock>(time).getTime("currentTime"); }
+    int currentIndex() { return QvRegistry.get<QvPropertyBlock>(scene).getInteger("currentIndex"); }
+
+    IndexRecordingHost host;
+    QvEntity time{QvNull};
+    QvEntity previousTime{QvNull};
+    QvEntity scene{QvNull};
+    std::vector<std::string> changed;
+    Ecs::Connection changes;
+};
+
+TEST_F(FrameWrites, TheTimeAndTheSceneIndexFollowTheFrame) {
+    host.setAbsoluteFrame(48);
+    EXPECT_EQ(QvGlobals->ctx().get<QvApplicationStateComponent>().currentTime, 2.0);
+    EXPECT_EQ(currentTime(), 2.0);
+    EXPECT_EQ(currentIndex(), 38);
+    EXPECT_EQ(changed, (std::vector<std::string>{"currentTime", "currentIndex"}));
+    EXPECT_EQ(host.writes, (std::vector<std::pair<std::string, int>>{{"currentIndex", 38}}));
+    EXPECT_EQ(host.undoables, std::vector<bool>{false});
+}
+
+TEST_F(FrameWrites, InTheAnimateModeOnlyTheTimeFollows) {
+    host.setAbsoluteFrame(48);
+    QvGlobals->ctx().get<QvManipulator>().mode = kAnimateMode;
+    host.setRelativeFrame(-1);
+    EXPECT_EQ(host.getAbsoluteFrame(), 100);
+    EXPECT_DOUBLE_EQ(currentTime(), 100.0 / 24.0);
+    EXPECT_EQ(currentIndex(), 38);
+    EXPECT_EQ(host.writes.size(), 1u);
+}
+
+} // namespace
