@@ -1,5 +1,5 @@
-# The embedded main script. Only the six hooks the core calls live here for now; the quorvel package grows beside
-# it as features need it, and this script then imports and wires it up.
+# The embedded main script: runs in __main__ when the core starts. It defines the six hooks the core calls and
+# ends by calling setup(). The quorvel package grows beside it as features need it.
 
 
 def setup():

@@ -1,14 +1,279 @@
 #include "python/python_system.h"
 
+#include "python/imgui/imgui_module.h"
+#include "python/module/quorvelc_module.h"
+#include "python/python_embedded.h"
+#include "runtime/host/host.h"
+#include "runtime/resources/resource_index.h"
+#include "runtime/version.h"
+#include "scene/context.h"
+#include "scene/logging.h"
+#include "scene/registry/globals.h"
+
+#include <Python.h>
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef QV_SOURCE_REVISION
+#define QV_SOURCE_REVISION "unknown"
+#endif
+
 namespace Quorvel::PythonSystem {
 
-// The interpreter is not embedded yet: start-up goes on without Python and the hooks have nothing to run.
-QvStatus init(const std::vector<std::string>&) {
+namespace {
+
+// Read once when the library loads; a copy, since the environment may change under a host.
+const std::string gPythonPathSetting = [] {
+    const char* value = std::getenv("QUORVEL_PYTHON_PATH");
+    return value != nullptr ? std::string(value) : std::string();
+}();
+const bool gPythonPathSet = std::getenv("QUORVEL_PYTHON_PATH") != nullptr;
+
+// Every hook exists even when a main script leaves some out.
+constexpr const char* kScaffold = R"(
+def setup():
+    """Perform one-time setup, called during QvInit"""
+
+def tick():
+    """Call on modal operators and increment animation timer"""
+
+def update():
+    """Update layout and frame state prior to drawing"""
+
+def draw():
+    """Pass immediate-mode commands to ImGui and Core"""
+
+def flush():
+    """Execute any deferred operators"""
+
+def on_exit():
+    """Do final clean up prior to Core being unloaded from memory"""
+)";
+
+constexpr const char* kImporterInstall = "import quorvel_importer; quorvel_importer.install()";
+constexpr const char* kExitHookRegistration = "import atexit; atexit.register(on_exit)";
+
+PyObject* gMainGlobals = nullptr;
+
+spdlog::logger& logger() {
+    return *Logging::get(QvLoggingName::kPython);
+}
+
+void clearPendingPythonError() {
+    if (!PythonEmbedded::isRunning())
+        return;
+    PythonEmbedded::Lock lock;
+    if (PyErr_Occurred() != nullptr)
+        PyErr_Clear();
+}
+
+void release(PyObject* object) {
+    if (object == nullptr || !PythonEmbedded::isRunning())
+        return;
+    PythonEmbedded::Lock lock;
+    Py_DECREF(object);
+}
+
+QvStatus exitStatus(const PythonEmbedded::Exit& exit) {
+    logger().debug("Python run ended by SystemExit({})", exit.code());
+    return exit.code() == 0 ? kSuccess : kFailure;
+}
+
+// The error pattern every run shares: script errors at error level, failed requests at critical level.
+template <class Run> QvStatus guarded(const char* errored, const char* failed, Run&& run) {
+    try {
+        run();
+        return kSuccess;
+    } catch (const PythonEmbedded::Exit& exit) {
+        return exitStatus(exit);
+    } catch (const std::runtime_error& error) {
+        logger().error(fmt::runtime(errored), error.what());
+        clearPendingPythonError();
+        return kFailure;
+    } catch (const std::exception& error) {
+        logger().critical(fmt::runtime(failed), error.what());
+        return kFailure;
+    }
+}
+
+std::string embeddedFile(const QvResource& resources, const char* name) {
+    return Resources::getString(resources, name);
+}
+
+void hostFlush() {
+    Host::Interface* host = Host::getInterface();
+    if (host == nullptr)
+        return;
+    try {
+        host->flush();
+    } catch (const std::exception& error) {
+        Logging::get(QvLoggingName::kHost)->error("{}", error.what());
+    }
+}
+
+} // namespace
+
+QvStatus init(const std::vector<std::string>& argv) {
+    logger().debug("{} Python {}.{} initialising...", "Quorvel", PY_MAJOR_VERSION, PY_MINOR_VERSION);
+    const QvResource& resources = QvGlobals->ctx().get<QvResource>();
+
+    PythonEmbedded::appendBuiltin("imgui", PyInit_imgui);
+    PythonEmbedded::appendBuiltin("quorvelc", PyInit_quorvelc_embedded);
+
+    const std::string& folders = gPythonPathSetting;
+    if (!folders.empty())
+        logger().warn("Loading modules from disk: QUORVEL_PYTHON_PATH={}", folders);
+
+    if (PythonEmbedded::init(folders, argv, true, &getLoggingOutStream(), &getLoggingErrorStream()) != kSuccess) {
+        logger().error("Failed to initialize {} Python.", "Quorvel");
+        return kFailure;
+    }
+
+    {
+        PythonEmbedded::Lock lock;
+        const char* version = Py_GetVersion();
+        logger().debug("{} Python initialised: {}", "Quorvel", version != nullptr ? version : "");
+    }
+
+    PythonEmbedded::loadModuleFromSource(embeddedFile(resources, "quorvel_importer.py"), "quorvel_importer");
+    if (exec(kImporterInstall) != kSuccess)
+        return kFailure;
+    exec(kScaffold);
+
+    std::string mainScript;
+    for (const auto& folder : PythonEmbedded::splitEnvPaths(folders)) {
+        const std::filesystem::path path = std::filesystem::path(folder) / "main.py";
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            continue;
+        logger().info("Loading main.py from *disk* into globals: {}", path.string());
+        std::ostringstream text;
+        text << file.rdbuf();
+        mainScript = text.str();
+    }
+    if (mainScript.empty()) {
+        logger().debug("Loading main.py from *resources* into globals..");
+        mainScript = embeddedFile(resources, "main.py");
+    }
+
+    const QvStatus status = exec(mainScript);
+    if (status == kSuccess) {
+        PythonEmbedded::Lock lock;
+        PyObject* mainModule = PyImport_AddModule("__main__");
+        PyObject* dict = mainModule != nullptr ? PyModule_GetDict(mainModule) : nullptr;
+        if (dict != nullptr) {
+            Py_XDECREF(gMainGlobals);
+            Py_INCREF(dict);
+            gMainGlobals = dict;
+        } else {
+            PyErr_Clear();
+        }
+    }
+    if (status == kSuccess)
+        exec(kExitHookRegistration);
+    return status;
+}
+
+QvStatus exec(const std::string& source) {
+    return guarded("Quorvel exec errored: {}", "Quorvel exec failed: {}",
+                   [&] { release(PythonEmbedded::exec(source, gMainGlobals, nullptr, "<string>")); });
+}
+
+QvStatus execFile(const std::filesystem::path& path) {
+    return guarded("Quorvel execFile errored: {}", "Quorvel execFile failed: {}",
+                   [&] { PythonEmbedded::execFile(path.c_str()); });
+}
+
+QvStatus execScript(const std::string& source, const std::string& name) {
+    Scene::setContextState(kExecutingScript);
+    QvStatus status = kFailure;
+    try {
+        release(PythonEmbedded::exec(source, nullptr, nullptr, name.c_str()));
+        release(PythonEmbedded::exec("flush()", nullptr, nullptr, "<string>"));
+        status = kSuccess;
+        hostFlush();
+    } catch (const PythonEmbedded::Exit& exit) {
+        status = exitStatus(exit);
+        hostFlush();
+    } catch (const std::runtime_error& error) {
+        logger().error("Quorvel execScript errored: {}", error.what());
+        clearPendingPythonError();
+        status = kFailure;
+        hostFlush();
+    } catch (const std::exception& error) {
+        logger().critical("Quorvel execScript failed: {}", error.what());
+        status = kFailure;
+    }
+    Scene::unsetContextState(kExecutingScript);
+    return status;
+}
+
+std::string eval(const std::string& expression, const std::string& globalScript) {
+    guarded("Quorvel globalScript eval errored: {}", "Quorvel globalScript eval failed: {}",
+            [&] { release(PythonEmbedded::exec(globalScript, gMainGlobals, nullptr, "<string>")); });
+    std::string text;
+    guarded("Quorvel expression eval errored: {}", "Quorvel expression eval failed: {}", [&] {
+        PyObject* value = PythonEmbedded::eval(expression, gMainGlobals, nullptr);
+        try {
+            text = PythonEmbedded::objToString(value);
+        } catch (...) {
+            release(value);
+            throw;
+        }
+        release(value);
+    });
+    return text;
+}
+
+QvStatus update() {
+    // Per frame: once the interpreter is gone there is nothing to run, and nothing to report every frame.
+    if (!PythonEmbedded::isRunning())
+        return kFailure;
+    return guarded("Quorvel exec errored: {}", "Quorvel exec failed: {}",
+                   [&] { release(PythonEmbedded::exec("tick()", gMainGlobals, nullptr, "<string>")); });
+}
+
+std::string banner() {
+    return fmt::format("Quorvel {} ({}, {}, {}) [{} ({})] on {}", kVersionString, QV_SOURCE_REVISION, __DATE__,
+                       __TIME__, __VERSION__, "Linux", "Linux") +
+           "\nType \"import quorvelc as qv\" to get started.\n";
+}
+
+int interactive() {
+    return PythonEmbedded::interactive(banner());
+}
+
+int cli(int argc, char** argv) {
+    return PythonEmbedded::cli(argc, argv);
+}
+
+QvStatus destroy() {
+    if (PythonEmbedded::isRunning() && !PythonEmbedded::isCallRunning() && gMainGlobals != nullptr) {
+        PythonEmbedded::Lock lock;
+        Py_CLEAR(gMainGlobals);
+    }
+    if (PythonEmbedded::destroy() != kSuccess)
+        logger().error("Failed to destroy Quorvel Python.");
+    else
+        logger().debug("Quorvel Python destroyed.");
     return kSuccess;
 }
-QvStatus update() {
-    return kIgnored;
+
+const std::string& getBuffer() {
+    return PythonEmbedded::getBuffer();
 }
-void destroy() {}
+
+QvStatus clearBuffer() {
+    return PythonEmbedded::clearBuffer() ? kSuccess : kFailure;
+}
+
+int exitCode() {
+    return PythonEmbedded::exitCode();
+}
 
 } // namespace Quorvel::PythonSystem

@@ -1,4 +1,5 @@
 // The default option operations: values live in the option cache of the registry context.
+#include "python/python_system.h"
 #include "runtime/host/emit.h"
 #include "runtime/host/host.h"
 #include "runtime/host/option_cache.h"
@@ -128,16 +129,13 @@ void Interface::setStringOption(const std::string& name, const std::string& valu
     writeAndNotify<std::string>(name, value);
 }
 
-// Saving and loading options is the Python package's work; until the embedded interpreter can run source text
-// there is nothing to run it with.
+// Saving and loading options is the Python package's work (quorvel.options); failures are logged by the run.
 QvStatus Interface::saveOptions() {
-    Logging::get(QvLoggingName::kHost)->warn("Options not saved: the embedded Python cannot run scripts yet");
-    return kFailure;
+    return PythonSystem::exec("from quorvel import options;options.save()");
 }
 
 QvStatus Interface::loadOptions() {
-    Logging::get(QvLoggingName::kHost)->warn("Options not loaded: the embedded Python cannot run scripts yet");
-    return kFailure;
+    return PythonSystem::exec("from quorvel import options;options.load()");
 }
 
 } // namespace Quorvel::Host

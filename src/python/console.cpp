@@ -1,0 +1,224 @@
+// The terminal console and the interpreter's own command-line main, on top of the embedded interpreter.
+#include "python/line_editor.h"
+#include "python/python_embedded.h"
+#include "python/python_embedded_state.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+namespace Quorvel {
+
+namespace {
+
+constexpr const char* kPrelude = "\nimport sys\n\ndef exit(code=0):\n    raise SystemExit(code)\n\nquit = exit\n";
+
+// The interpreter's own interactive loop ends the whole process on SystemExit, before the core is shut down; the
+// standard library's console gives the SystemExit back to us instead. Ctrl-C interrupts a running statement only
+// while the console owns the process, so the host's signal handling is back afterwards.
+constexpr const char* kConsoleLoop = R"(import code as _code, signal as _signal, sys as _sys
+_console = _code.InteractiveConsole(locals=_sys.modules['__main__'].__dict__, filename='<stdin>')
+try:
+    _previous = _signal.signal(_signal.SIGINT, _signal.default_int_handler)
+except (ValueError, OSError):
+    _previous = None
+try:
+    _console.interact(banner='', exitmsg='')
+finally:
+    if _previous is not None:
+        _signal.signal(_signal.SIGINT, _previous)
+)";
+
+// The interpreter's own main would end the process on SystemExit and finalise the interpreter under the core; this
+// one runs the same three forms (-c CODE, -m MODULE, PATH; nothing or "-" for the console) and gives the
+// SystemExit back instead. Its answer is _status: an exit status, or "console".
+constexpr const char* kCommandLine = R"(import os as _os, runpy as _runpy, sys as _sys, traceback as _traceback
+def _run(argv):
+    args = argv[1:]
+    if not args or args[0] == '-':
+        _sys.argv = args or ['']
+        return 'console'
+    if args[0] in ('-c', '-m') and len(args) < 2:
+        _sys.stderr.write('Argument expected for the %s option\n' % args[0])
+        return 2
+    if args[0] != '-c' and args[0] != '-m' and args[0].startswith('-'):
+        _sys.stderr.write('Unknown option: %s\n' % args[0])
+        return 2
+    try:
+        if args[0] == '-c':
+            _sys.argv = ['-c'] + args[2:]
+            exec(compile(args[1], '<string>', 'exec'), _sys.modules['__main__'].__dict__)
+        elif args[0] == '-m':
+            _sys.argv = [args[1]] + args[2:]
+            _runpy.run_module(args[1], run_name='__main__', alter_sys=True)
+        else:
+            if not _os.path.exists(args[0]):
+                _sys.stderr.write("%s: can't open file %r: [Errno 2] No such file or directory\n" % (argv[0], args[0]))
+                return 2
+            _sys.argv = list(args)
+            _runpy.run_path(args[0], run_name='__main__')
+    except SystemExit:
+        raise
+    except BaseException:
+        _traceback.print_exc()
+        return 1
+    return 0
+_status = _run(_argv)
+)";
+
+constexpr std::size_t kHistoryLimit = 1000;
+
+// Typed lines may hold secrets: the history file is made readable by its owner alone.
+void createPrivateFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
+int lineEditorCheckSignals() {
+    PyEval_RestoreThread(_PyOS_ReadlineTState);
+    const int result = PyErr_CheckSignals();
+    PyEval_SaveThread();
+    return result;
+}
+
+char* lineEditorReadline(FILE* input, FILE* output, const char* prompt) {
+    std::fflush(output);
+    std::fflush(stderr);
+    std::string line;
+    const int result = LineEditor::readLine(fileno(input), fileno(output), prompt, line, lineEditorCheckSignals);
+    if (result == 2) {
+        PyEval_RestoreThread(_PyOS_ReadlineTState);
+        if (!PyErr_Occurred())
+            PyErr_SetNone(PyExc_KeyboardInterrupt);
+        PyEval_SaveThread();
+        return nullptr;
+    }
+    const std::string answer = result == 1 ? std::string() : line + "\n";
+    auto* copy = static_cast<char*>(PyMem_RawMalloc(answer.size() + 1));
+    if (copy == nullptr)
+        return nullptr;
+    std::memcpy(copy, answer.c_str(), answer.size() + 1);
+    return copy;
+}
+
+int PythonEmbedded::interactive(const std::string& banner) {
+    if (!isRunning())
+        return 1;
+    PyThreadState*& parked = PythonEmbeddedState::releasedThreadState();
+    PyThreadState* resumed = parked;
+    if (resumed != nullptr) {
+        PyEval_RestoreThread(resumed);
+        parked = nullptr;
+    }
+    int result = 0;
+    {
+        Lock lock;
+        try {
+            Py_XDECREF(PythonEmbeddedState::run(kPrelude, nullptr, "<string>"));
+
+            if (PyObject* readline = PyImport_ImportModule("readline")) {
+                Py_DECREF(readline);
+            } else {
+                PyErr_Clear();
+                if (const char* home = std::getenv("HOME")) {
+                    const std::filesystem::path history = std::filesystem::path(home) / ".quorvelpy_history";
+                    createPrivateFile(history);
+                    LineEditor::setHistoryFile(history, kHistoryLimit);
+                }
+                PyOS_ReadlineFunctionPointer = lineEditorReadline;
+            }
+
+            if (!banner.empty())
+                PySys_WriteStdout("%s", banner.c_str());
+
+            PyObject* namespaceDict = PyDict_New();
+            if (namespaceDict == nullptr) {
+                PyErr_Clear();
+                result = 1;
+            } else {
+                try {
+                    Py_XDECREF(PythonEmbeddedState::run(kConsoleLoop, namespaceDict, "<string>"));
+                } catch (...) {
+                    Py_DECREF(namespaceDict);
+                    throw;
+                }
+                Py_DECREF(namespaceDict);
+            }
+        } catch (const Exit& exit) {
+            result = exit.code();
+        } catch (const std::exception& error) {
+            PySys_WriteStderr("%s\n", error.what());
+            result = 1;
+        }
+    }
+    if (resumed != nullptr)
+        parked = PyEval_SaveThread();
+    return result;
+}
+
+int PythonEmbedded::cli(int argc, char** argv) {
+    if (!isRunning() || argc < 0)
+        return 1;
+    for (int i = 0; i < argc; ++i) {
+        wchar_t* decoded = Py_DecodeLocale(argv[i], nullptr);
+        if (decoded == nullptr) {
+            std::fputs("Fatal error: cannot decode argument\n", stderr);
+            return 1;
+        }
+        PyMem_RawFree(decoded);
+    }
+
+    PyThreadState*& parked = PythonEmbeddedState::releasedThreadState();
+    PyThreadState* resumed = parked;
+    if (resumed != nullptr) {
+        PyEval_RestoreThread(resumed);
+        parked = nullptr;
+    }
+    int result = 1;
+    std::string mode;
+    {
+        Lock lock;
+        PyObject* namespaceDict = PyDict_New();
+        PyObject* words = PyList_New(0);
+        if (namespaceDict != nullptr && words != nullptr) {
+            for (int i = 0; i < argc; ++i) {
+                PyObject* word = PyUnicode_DecodeFSDefault(argv[i]);
+                if (word == nullptr || PyList_Append(words, word) < 0)
+                    PyErr_Clear();
+                Py_XDECREF(word);
+            }
+            PyDict_SetItemString(namespaceDict, "_argv", words);
+            try {
+                Py_XDECREF(PythonEmbeddedState::run(kCommandLine, namespaceDict, "<string>"));
+                PyObject* status = PyDict_GetItemString(namespaceDict, "_status");
+                if (status != nullptr && PyLong_Check(status))
+                    result = static_cast<int>(PyLong_AsLong(status));
+                else if (status != nullptr && PyUnicode_Check(status) && PyUnicode_AsUTF8(status) != nullptr)
+                    mode = PyUnicode_AsUTF8(status);
+            } catch (const Exit& exit) {
+                result = exit.code();
+            } catch (const std::exception& error) {
+                PySys_WriteStderr("%s\n", error.what());
+                result = 1;
+            }
+        }
+        PyErr_Clear();
+        Py_XDECREF(words);
+        Py_XDECREF(namespaceDict);
+    }
+    if (resumed != nullptr)
+        parked = PyEval_SaveThread();
+    if (mode == "console")
+        result = interactive("");
+    return result;
+}
+
+} // namespace Quorvel

@@ -1,0 +1,25 @@
+// The built-in module "quorvelc": the system's Python API. PyInit_quorvelc_embedded is entered in the
+// interpreter's built-in table under the name "quorvelc"; each submodule has its own init function, called by the
+// module body in a fixed order.
+#pragma once
+
+#include <Python.h>
+#include <pybind11/pybind11.h>
+
+PyObject* PyInit_quorvelc_embedded();
+
+namespace Quorvel::PythonModule {
+
+void py_init_module_quorvelc(pybind11::module_& module);
+void initLogging(pybind11::module_& module);
+void initResources(pybind11::module_& module);
+void initComponents(pybind11::module_& module);
+
+// The UTF-8 text of a str; any other object is a TypeError (no implicit str()).
+std::string textArgument(pybind11::handle value);
+
+// An integer enumeration made through Python's enum module, stored on the module with each member beside it.
+pybind11::object makeIntEnum(pybind11::module_& module, const char* name,
+                             const std::vector<std::pair<const char*, long>>& members);
+
+} // namespace Quorvel::PythonModule

@@ -1,0 +1,652 @@
+#include "python/python_embedded.h"
+
+#include "python/emb_module.h"
+#include "python/python_embedded_state.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QV_LEAK_CHECK_SCOPES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define QV_LEAK_CHECK_SCOPES 1
+#endif
+#endif
+
+#include <dlfcn.h>
+#include <libgen.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#ifndef QV_PYTHON_PREFIX
+#define QV_PYTHON_PREFIX "/usr"
+#endif
+#ifndef QV_PYTHON_STDLIB_DIR
+#define QV_PYTHON_STDLIB_DIR "/usr/lib/python3.11"
+#endif
+#ifndef QV_PYTHON_DYNLOAD_DIR
+#define QV_PYTHON_DYNLOAD_DIR "/usr/lib/python3.11/lib-dynload"
+#endif
+#ifndef QV_PYTHON_DIST_PACKAGES_DIR
+#define QV_PYTHON_DIST_PACKAGES_DIR "/usr/lib/python3/dist-packages"
+#endif
+
+namespace Quorvel {
+
+namespace {
+
+constexpr const char* kLibName = "quorvelpy311";
+const char* const kSearchPathTemplates[] = {"{home}/{libName}.zip"};
+
+std::string gConsoleBuffer;
+PyThreadState* gReleasedThreadState = nullptr;
+bool gStarted = false;
+bool gFinalised = false;
+// Python calls in progress on any thread; finalising under one of them would pull the frames away.
+int gRunDepth = 0;
+int gExitCode = -1;
+
+struct RunDepth {
+    RunDepth() { ++gRunDepth; }
+    ~RunDepth() { --gRunDepth; }
+    RunDepth(const RunDepth&) = delete;
+    RunDepth& operator=(const RunDepth&) = delete;
+};
+
+// The interpreter keeps part of what it allocates past Py_FinalizeEx (static types, interned data, caches of
+// built-in modules); the leak checker is told to ignore what is allocated while Python runs.
+class LeakCheckPause {
+public:
+#ifdef QV_LEAK_CHECK_SCOPES
+    LeakCheckPause() {
+        __lsan_disable();
+    }
+    ~LeakCheckPause() {
+        __lsan_enable();
+    }
+#else
+    LeakCheckPause() = default;
+#endif
+    LeakCheckPause(const LeakCheckPause&) = delete;
+    LeakCheckPause& operator=(const LeakCheckPause&) = delete;
+};
+
+using GilLock = PythonEmbedded::Lock;
+
+class Ref {
+public:
+    Ref() = default;
+    explicit Ref(PyObject* object) : object_(object) {}
+    ~Ref() { Py_XDECREF(object_); }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    PyObject* get() const { return object_; }
+    PyObject* release() {
+        PyObject* object = object_;
+        object_ = nullptr;
+        return object;
+    }
+    explicit operator bool() const { return object_ != nullptr; }
+    void reset(PyObject* object) {
+        Py_XDECREF(object_);
+        object_ = object;
+    }
+
+private:
+    PyObject* object_ = nullptr;
+};
+
+void requireRunning() {
+    if (!gStarted || gFinalised)
+        throw std::logic_error("Embedded Python is not running");
+}
+
+bool setWide(PyConfig& config, wchar_t** field, const std::string& text) {
+    wchar_t* wide = Py_DecodeLocale(text.c_str(), nullptr);
+    if (wide == nullptr)
+        return false;
+    const PyStatus status = PyConfig_SetString(&config, field, wide);
+    PyMem_RawFree(wide);
+    return !PyStatus_Exception(status);
+}
+
+bool appendSearchPath(PyConfig& config, const std::string& path) {
+    wchar_t* wide = Py_DecodeLocale(path.c_str(), nullptr);
+    if (wide == nullptr)
+        return false;
+    const PyStatus status = PyWideStringList_Append(&config.module_search_paths, wide);
+    PyMem_RawFree(wide);
+    return !PyStatus_Exception(status);
+}
+
+std::string findHome() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&PyConfig_InitPythonConfig), &info) == 0 || info.dli_fname == nullptr) {
+        std::cerr << "Failed to retrieve library path." << std::endl;
+        return {};
+    }
+    std::string file = info.dli_fname;
+    return dirname(file.data());
+}
+
+// The code of a pending SystemExit as the interpreter's own command line computes it: None is 0, an integer is
+// itself, anything else is written to sys.stderr and gives 1. Clears the exception.
+int takeSystemExitCode() {
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    Ref typeRef(type), valueRef(value), tracebackRef(traceback);
+    int code = 0;
+    Ref codeObject(value != nullptr ? PyObject_GetAttrString(value, "code") : nullptr);
+    if (!codeObject) {
+        PyErr_Clear();
+    } else if (codeObject.get() == Py_None) {
+        code = 0;
+    } else if (PyLong_Check(codeObject.get())) {
+        code = static_cast<int>(PyLong_AsLong(codeObject.get()));
+        if (PyErr_Occurred()) {
+            PyErr_Clear();
+            code = 1;
+        }
+    } else {
+        Ref text(PyObject_Str(codeObject.get()));
+        if (text) {
+            PyObject* stream = PySys_GetObject("stderr");
+            if (stream != nullptr && stream != Py_None) {
+                Ref written(PyObject_CallMethod(stream, "write", "O", text.get()));
+                Ref newline(PyObject_CallMethod(stream, "write", "s", "\n"));
+            }
+        }
+        PyErr_Clear();
+        code = 1;
+    }
+    return code;
+}
+
+[[noreturn]] void throwSystemExit() {
+    const int code = takeSystemExitCode();
+    gExitCode = code & 0xFF;
+    throw PythonEmbedded::Exit(code);
+}
+
+std::string formatTraceback() {
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (traceback != nullptr && value != nullptr)
+        PyException_SetTraceback(value, traceback);
+    Ref typeRef(type), valueRef(value), tracebackRef(traceback);
+
+    std::string text;
+    Ref module(PyImport_ImportModule("traceback"));
+    if (!module) {
+        text = "Error importing traceback module.";
+    } else {
+        Ref format(PyObject_GetAttrString(module.get(), "format_exception"));
+        if (!format) {
+            text = "Error accessing traceback.format_exception.";
+        } else if (type == nullptr || value == nullptr || traceback == nullptr) {
+            text = "No active exception found.";
+        } else {
+            Ref lines(PyObject_CallFunctionObjArgs(format.get(), type, value, traceback, nullptr));
+            if (!lines) {
+                text = "Error formatting traceback.";
+            } else {
+                Ref empty(PyUnicode_FromString(""));
+                Ref joined(empty ? PyUnicode_Join(empty.get(), lines.get()) : nullptr);
+                if (!joined) {
+                    text = "Error joining traceback.";
+                } else {
+                    Py_ssize_t size = 0;
+                    const char* utf8 = PyUnicode_AsUTF8AndSize(joined.get(), &size);
+                    if (utf8 != nullptr)
+                        text.assign(utf8, static_cast<std::size_t>(size));
+                    if (text.empty())
+                        text = "Error converting traceback to string.";
+                }
+            }
+        }
+    }
+    PyErr_Restore(nullptr, nullptr, nullptr);
+    return text;
+}
+
+std::string strOf(PyObject* object, const char* fallback) {
+    Ref text(object != nullptr ? PyObject_Str(object) : nullptr);
+    const char* utf8 = text ? PyUnicode_AsUTF8(text.get()) : nullptr;
+    if (utf8 == nullptr) {
+        PyErr_Clear();
+        return fallback;
+    }
+    return utf8;
+}
+
+long integerAttribute(PyObject* object, const char* name) {
+    Ref value(PyObject_GetAttrString(object, name));
+    if (!value || !PyLong_Check(value.get())) {
+        PyErr_Clear();
+        return -1;
+    }
+    const long result = PyLong_AsLong(value.get());
+    if (PyErr_Occurred()) {
+        PyErr_Clear();
+        return -1;
+    }
+    return result;
+}
+
+[[noreturn]] void throwCompileError(const char* fileName) {
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    Ref typeRef(type), valueRef(value), tracebackRef(traceback);
+
+    std::string message;
+    if (value != nullptr && PyErr_GivenExceptionMatches(value, PyExc_SyntaxError)) {
+        const long line = integerAttribute(value, "lineno");
+        const long column = integerAttribute(value, "offset");
+        std::string code = "<no code>";
+        Ref text(PyObject_GetAttrString(value, "text"));
+        if (text && PyUnicode_Check(text.get())) {
+            if (const char* utf8 = PyUnicode_AsUTF8(text.get()))
+                code = utf8;
+        }
+        PyErr_Clear();
+        message = "Python compile error in " + std::string(fileName) + " at line " + std::to_string(line) +
+                  ", column " + std::to_string(column) + ":\n" + code + "\n" + strOf(value, "<no message>");
+    } else {
+        message = "Python compile error: " + strOf(value, "<unknown error>");
+    }
+    PyErr_Restore(nullptr, nullptr, nullptr);
+    throw std::logic_error(message);
+}
+
+// The one place that compiles and runs source text.
+PyObject* py_run(const std::string& source, int mode, PyObject* globals, PyObject* locals, const char* fileName) {
+    requireRunning();
+    GilLock lock;
+
+    // A nested run (from inside running Python) gets the caller's namespace; its __file__ is the caller's again
+    // afterwards, so a module that ran a file still knows where it lives.
+    bool restoreFile = false;
+    Ref savedFile;
+    if (globals != nullptr) {
+        if (locals == nullptr)
+            locals = globals;
+    } else {
+        globals = PyEval_GetGlobals();
+        if (globals != nullptr) {
+            restoreFile = true;
+            if (locals == nullptr)
+                locals = PyEval_GetLocals();
+            if (locals == nullptr) {
+                PyErr_Clear();
+                locals = globals;
+            }
+        } else {
+            PyObject* mainModule = PyImport_AddModule("__main__");
+            if (mainModule == nullptr) {
+                PyErr_Clear();
+                throw std::logic_error("Failed to import __main__, possibly Python init failed.");
+            }
+            globals = PyModule_GetDict(mainModule);
+            if (locals == nullptr)
+                locals = globals;
+        }
+        if (std::string_view(fileName) != "<string>") {
+            if (restoreFile) {
+                PyObject* previous = PyDict_GetItemString(globals, "__file__");
+                Py_XINCREF(previous);
+                savedFile.reset(previous);
+            }
+            Ref name(PyUnicode_DecodeFSDefault(fileName));
+            if (!name || PyDict_SetItemString(globals, "__file__", name.get()) < 0)
+                PyErr_Clear();
+        } else {
+            restoreFile = false;
+        }
+    }
+    struct FileRestorer {
+        bool active;
+        PyObject* globals;
+        PyObject* saved;
+        ~FileRestorer() {
+            if (!active)
+                return;
+            PyObject *type, *value, *traceback;
+            PyErr_Fetch(&type, &value, &traceback);
+            if (saved != nullptr)
+                PyDict_SetItemString(globals, "__file__", saved);
+            else if (PyDict_DelItemString(globals, "__file__") < 0)
+                PyErr_Clear();
+            PyErr_Restore(type, value, traceback);
+        }
+    } restorer{restoreFile, globals, savedFile.get()};
+
+    Ref builtinsKey(PyUnicode_FromString("__builtins__"));
+    const int hasBuiltins = builtinsKey ? PyDict_Contains(globals, builtinsKey.get()) : -1;
+    if (hasBuiltins < 0 ||
+        (hasBuiltins == 0 && PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins()) < 0)) {
+        PyErr_Clear();
+        throw std::logic_error("Failed to check globals __builtins__");
+    }
+
+    Ref code(Py_CompileStringExFlags(source.c_str(), fileName, mode, nullptr, -1));
+    if (!code)
+        throwCompileError(fileName);
+
+    RunDepth depth;
+    PyObject* result = PyEval_EvalCode(code.get(), globals, locals);
+    if (result != nullptr)
+        return result;
+    if (PyErr_ExceptionMatches(PyExc_SystemExit))
+        throwSystemExit();
+    throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
+}
+
+void writeOutput(std::ostream* stream, std::string text) {
+    stream->write(text.data(), static_cast<std::streamsize>(text.size()));
+    stream->flush();
+    gConsoleBuffer += text;
+}
+
+} // namespace
+
+PythonEmbedded::Lock::Lock() : state_(PyGILState_Ensure()) {
+#ifdef QV_LEAK_CHECK_SCOPES
+    __lsan_disable();
+#endif
+}
+
+PythonEmbedded::Lock::~Lock() {
+#ifdef QV_LEAK_CHECK_SCOPES
+    __lsan_enable();
+#endif
+    PyGILState_Release(state_);
+}
+
+std::string formatString(const std::string& text, const std::string& key, const std::string& value) {
+    const std::string placeholder = "{" + key + "}";
+    const auto found = text.find(placeholder);
+    if (found == std::string::npos)
+        return text;
+    std::string result = text;
+    result.replace(found, placeholder.size(), value);
+    return result;
+}
+
+void PythonEmbedded::appendBuiltin(const char* name, PyObject* (*initFunction)()) {
+    PyImport_AppendInittab(name, initFunction);
+}
+
+QvStatus PythonEmbedded::init(const std::string& folders, const std::vector<std::string>& argv, bool isolated,
+                              std::ostream* out, std::ostream* err) {
+    if (gStarted)
+        return kFailure;
+    [[maybe_unused]] LeakCheckPause pause;
+    if (out == nullptr)
+        out = &std::cout;
+    if (err == nullptr)
+        err = &std::cerr;
+
+    PyImport_AppendInittab("emb", PyInit_emb);
+
+    PyConfig config;
+    PyConfig_InitPythonConfig(&config);
+    struct ConfigClear {
+        PyConfig* config;
+        ~ConfigClear() { PyConfig_Clear(config); }
+    } clear{&config};
+
+    const std::string home = findHome();
+    const std::string programName = home + "/" + kLibName;
+
+    // A library inside a host must neither take the host's command line as Python options nor take over its
+    // signals.
+    config.parse_argv = 0;
+    config.install_signal_handlers = 0;
+
+    if (isolated) {
+        config.isolated = 1;
+        config.use_environment = 0;
+        config.site_import = 0;
+        config.safe_path = 1;
+        config.user_site_directory = 0;
+        // The archive of the standard library beside the interpreter's library when it is shipped that way;
+        // otherwise the system's own standard library with its compiled modules.
+        std::vector<std::string> paths;
+        for (const char* pathTemplate : kSearchPathTemplates) {
+            const std::string path = formatString(formatString(pathTemplate, "home", home), "libName", kLibName);
+            std::error_code error;
+            if (std::filesystem::is_regular_file(path, error))
+                paths.push_back(path);
+        }
+        std::string pythonHome = home;
+        if (paths.empty()) {
+            pythonHome = QV_PYTHON_PREFIX;
+            paths.push_back(QV_PYTHON_STDLIB_DIR);
+            paths.push_back(QV_PYTHON_DYNLOAD_DIR);
+        }
+        paths.push_back(QV_PYTHON_DIST_PACKAGES_DIR);
+        if (!setWide(config, &config.home, pythonHome)) {
+            *err << "Embedded Python: Failed to set `config.home`: " << pythonHome << std::endl;
+            return kFailure;
+        }
+        for (const auto& path : paths) {
+            if (!appendSearchPath(config, path)) {
+                *err << "Embedded Python: Failed to add module search path: " << path << std::endl;
+                return kFailure;
+            }
+        }
+        config.module_search_paths_set = 1;
+    } else {
+        config.use_frozen_modules = 0;
+        config.module_search_paths_set = 0;
+    }
+
+    if (!argv.empty()) {
+        std::vector<wchar_t*> decoded;
+        decoded.reserve(argv.size());
+        bool ok = true;
+        for (const auto& argument : argv) {
+            wchar_t* wide = Py_DecodeLocale(argument.c_str(), nullptr);
+            if (wide == nullptr) {
+                *err << "Embedded Python: Failed to decode argument: " << argument << std::endl;
+                ok = false;
+                break;
+            }
+            decoded.push_back(wide);
+        }
+        if (ok &&
+            PyStatus_Exception(PyConfig_SetArgv(&config, static_cast<Py_ssize_t>(decoded.size()), decoded.data()))) {
+            *err << "Embedded Python: Failed to set `config.argv`" << std::endl;
+            ok = false;
+        }
+        for (wchar_t* wide : decoded)
+            PyMem_RawFree(wide);
+        if (!ok)
+            return kFailure;
+    }
+
+    if (PyStatus_Exception(PyConfig_SetBytesString(&config, &config.program_name, programName.c_str()))) {
+        *err << "Embedded Python: Failed to set `config.program_name`: " << programName << std::endl;
+        return kFailure;
+    }
+
+    const PyStatus status = Py_InitializeFromConfig(&config);
+    if (PyStatus_Exception(status)) {
+        *err << "Embedded Python: Failed to init" << std::endl;
+        return kFailure;
+    }
+    gStarted = true;
+
+    Ref emb(PyImport_ImportModule("emb"));
+    if (!emb)
+        PyErr_Clear();
+    emb::set_stdout([out](std::string text) { writeOutput(out, std::move(text)); });
+    emb::set_stderr([err](std::string text) { writeOutput(err, std::move(text)); });
+
+    if (!folders.empty()) {
+        PyObject* path = PySys_GetObject("path");
+        for (const auto& folder : splitEnvPaths(folders)) {
+            Ref entry(PyUnicode_DecodeFSDefault(folder.c_str()));
+            if (!entry || path == nullptr || PyList_Append(path, entry.get()) < 0)
+                PyErr_Clear();
+        }
+    }
+
+    // The system's own line editor serves the console: the interpreter's readline module would take the terminal
+    // over, as it is not available in a shipped standard library anyway.
+    const char* startup = isolated ? "import sys;sys.dont_write_bytecode = True;sys.modules['readline'] = None"
+                                   : "import sys;sys.dont_write_bytecode = True";
+    try {
+        Ref result(py_run(startup, Py_file_input, nullptr, nullptr, "<string>"));
+    } catch (const std::exception& error) {
+        *err << error.what() << std::endl;
+    }
+
+    gReleasedThreadState = PyEval_SaveThread();
+    return kSuccess;
+}
+
+QvStatus PythonEmbedded::destroy() {
+    if (!gStarted || gFinalised)
+        return kSuccess;
+    if (gRunDepth > 0)
+        return kFailure;
+    [[maybe_unused]] LeakCheckPause pause;
+    if (gReleasedThreadState != nullptr) {
+        PyEval_RestoreThread(gReleasedThreadState);
+        gReleasedThreadState = nullptr;
+    } else {
+        PyGILState_Ensure();
+    }
+    emb::reset_stdout();
+    emb::reset_stderr();
+    gFinalised = true;
+    return Py_FinalizeEx() == 0 ? kSuccess : kFailure;
+}
+
+PyObject* PythonEmbedded::exec(const std::string& source, PyObject* globals, PyObject* locals, const char* fileName) {
+    return py_run(source, Py_file_input, globals, locals, fileName);
+}
+
+PyObject* PythonEmbedded::eval(const std::string& expression, PyObject* globals, PyObject* locals) {
+    return py_run(expression, Py_eval_input, globals, locals, "<string>");
+}
+
+void PythonEmbedded::execFile(const char* path) {
+    std::ifstream file(path);
+    if (!file)
+        throw std::invalid_argument(std::string("Failed to open file: ") + path);
+    std::string source;
+    std::string line;
+    while (std::getline(file, line)) {
+        source += line;
+        source += '\n';
+    }
+    Ref result(py_run(source, Py_file_input, nullptr, nullptr, path));
+}
+
+void PythonEmbedded::loadModuleFromSource(const std::string& source, const std::string& name) {
+    requireRunning();
+    GilLock lock;
+    Ref types(PyImport_ImportModule("types"));
+    Ref moduleType(types ? PyObject_GetAttrString(types.get(), "ModuleType") : nullptr);
+    Ref module(moduleType ? PyObject_CallFunction(moduleType.get(), "s", name.c_str()) : nullptr);
+    if (!module)
+        throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
+    PyObject* dict = PyModule_GetDict(module.get());
+    Ref result(py_run(source, Py_file_input, dict, dict, name.c_str()));
+    PyObject* modules = PyImport_GetModuleDict();
+    if (PyDict_SetItemString(modules, name.c_str(), module.get()) < 0)
+        throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
+}
+
+std::string PythonEmbedded::objToString(PyObject* object) {
+    if (object == nullptr)
+        throw std::runtime_error("py_to_utf8_string: null PyObject");
+    requireRunning();
+    GilLock lock;
+    Py_ssize_t size = 0;
+    if (PyUnicode_Check(object)) {
+        const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+        if (utf8 == nullptr) {
+            PyErr_Clear();
+            throw std::runtime_error("PyUnicode_AsUTF8AndSize failed");
+        }
+        return std::string(utf8, static_cast<std::size_t>(size));
+    }
+    Ref repr(PyObject_Repr(object));
+    if (!repr) {
+        PyErr_Clear();
+        throw std::runtime_error("PyObject_Repr failed");
+    }
+    const char* utf8 = PyUnicode_AsUTF8AndSize(repr.get(), &size);
+    if (utf8 == nullptr) {
+        PyErr_Clear();
+        throw std::runtime_error("PyUnicode_AsUTF8AndSize(repr) failed");
+    }
+    return std::string(utf8, static_cast<std::size_t>(size));
+}
+
+std::vector<std::string> PythonEmbedded::splitEnvPaths(const std::string& text) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto end = text.find(':', start);
+        const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!piece.empty())
+            entries.push_back(piece);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return entries;
+}
+
+const std::string& PythonEmbedded::getBuffer() {
+    return gConsoleBuffer;
+}
+
+bool PythonEmbedded::clearBuffer() {
+    if (gConsoleBuffer.empty())
+        return false;
+    gConsoleBuffer.clear();
+    return true;
+}
+
+bool PythonEmbedded::isRunning() {
+    return gStarted && !gFinalised;
+}
+
+bool PythonEmbedded::isCallRunning() {
+    return gRunDepth > 0;
+}
+
+int PythonEmbedded::exitCode() {
+    return gExitCode;
+}
+
+namespace PythonEmbeddedState {
+
+PyThreadState*& releasedThreadState() {
+    return gReleasedThreadState;
+}
+
+PyObject* run(const std::string& source, PyObject* globals, const char* fileName) {
+    return py_run(source, Py_file_input, globals, nullptr, fileName);
+}
+
+} // namespace PythonEmbeddedState
+
+} // namespace Quorvel

@@ -1,0 +1,313 @@
+// The embedded interpreter on its own: output capture, error reports, namespaces, files, modules and its end.
+#include "python/emb_module.h"
+#include "python/python_embedded.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+using namespace Quorvel;
+
+namespace {
+
+std::ostringstream gOut;
+std::ostringstream gErr;
+
+// A built-in module for the nested-run cases: Python calls back into the interpreter's own entry points.
+PyObject* runFile(PyObject*, PyObject* args) {
+    const char* path = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &path))
+        return nullptr;
+    try {
+        PythonEmbedded::execFile(path);
+    } catch (const std::exception& error) {
+        PyErr_SetString(PyExc_RuntimeError, error.what());
+        return nullptr;
+    }
+    Py_RETURN_NONE;
+}
+
+PyObject* destroyInterpreter(PyObject*, PyObject*) {
+    return PyLong_FromLong(PythonEmbedded::destroy());
+}
+
+PyMethodDef gHookMethods[] = {
+    {"run_file", runFile, METH_VARARGS, nullptr},
+    {"destroy", destroyInterpreter, METH_NOARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+PyModuleDef gHookModule = {
+    PyModuleDef_HEAD_INIT, "testhooks", nullptr, -1, gHookMethods, nullptr, nullptr, nullptr, nullptr};
+
+PyObject* initHooks() {
+    return PyModule_Create(&gHookModule);
+}
+
+class Interpreter : public testing::Environment {
+public:
+    void SetUp() override {
+        PythonEmbedded::appendBuiltin("testhooks", initHooks);
+        ASSERT_EQ(PythonEmbedded::init("/tmp/qv-first::/tmp/qv-second:", {"prog", "a", "-c"}, true, &gOut, &gErr),
+                  kSuccess);
+    }
+};
+
+const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new Interpreter);
+
+PyObject* mainDict() {
+    PyGILState_STATE state = PyGILState_Ensure();
+    PyObject* dict = PyModule_GetDict(PyImport_AddModule("__main__"));
+    PyGILState_Release(state);
+    return dict;
+}
+
+// Runs source in __main__ and returns the text of an expression evaluated afterwards.
+std::string evalText(const std::string& expression) {
+    PyObject* value = PythonEmbedded::eval(expression, mainDict(), nullptr);
+    std::string text = PythonEmbedded::objToString(value);
+    PyGILState_STATE state = PyGILState_Ensure();
+    Py_DECREF(value);
+    PyGILState_Release(state);
+    return text;
+}
+
+void run(const std::string& source, const char* fileName = "<string>") {
+    PyObject* result = PythonEmbedded::exec(source, nullptr, nullptr, fileName);
+    PyGILState_STATE state = PyGILState_Ensure();
+    Py_XDECREF(result);
+    PyGILState_Release(state);
+}
+
+std::filesystem::path writeFile(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() / ("qv_embedded_" + name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+void resetStreams() {
+    PythonEmbedded::clearBuffer();
+    gOut.str("");
+    gErr.str("");
+}
+
+} // namespace
+
+TEST(PythonEmbedded, ConfiguredIsolatedWithTheSystemLibraryAndTheFolders) {
+    EXPECT_EQ(evalText("sys.dont_write_bytecode"), "True");
+    EXPECT_EQ(evalText("(sys.flags.isolated, sys.flags.no_user_site, sys.flags.no_site)"), "(1, 1, 1)");
+    EXPECT_EQ(evalText("sys.argv"), "['prog', 'a', '-c']");
+    EXPECT_EQ(evalText("sys.path[-2:]"), "['/tmp/qv-first', '/tmp/qv-second']");
+    // Compiled standard modules load; the interpreter's readline stays out of the console's way.
+    run("import _ctypes, _json, _contextvars, _decimal");
+    EXPECT_THROW(run("import readline"), std::runtime_error);
+    EXPECT_EQ(evalText("'/usr/lib/python3/dist-packages' in sys.path"), "True");
+}
+
+TEST(PythonEmbedded, OutputReachesTheStreamsAndTheBuffer) {
+    resetStreams();
+    EXPECT_FALSE(PythonEmbedded::clearBuffer());
+    run("print('hi')\nimport sys\nsys.stderr.write('oops')");
+    EXPECT_EQ(gOut.str(), "hi\n");
+    EXPECT_EQ(gErr.str(), "oops");
+    EXPECT_EQ(PythonEmbedded::getBuffer(), "hi\noops");
+    EXPECT_TRUE(PythonEmbedded::clearBuffer());
+    EXPECT_FALSE(PythonEmbedded::clearBuffer());
+    EXPECT_EQ(PythonEmbedded::getBuffer(), "");
+}
+
+TEST(PythonEmbedded, StreamObjectsBehaveLikeFiles) {
+    resetStreams();
+    EXPECT_EQ(evalText("sys.stdout.write('h\\u00e9llo')"), "6");
+    EXPECT_EQ(gOut.str(), "h\xc3\xa9llo");
+    EXPECT_EQ(evalText("sys.stdout.write('')"), "0");
+    EXPECT_EQ(evalText("sys.stdout.flush()"), "None");
+    EXPECT_EQ(evalText("type(sys.stdout).__name__, type(sys.stdout).__doc__"), "('StdoutType', 'emb.Stdout objects')");
+    EXPECT_EQ(evalText("sys.stdout.encoding == sys.__stdout__.encoding"), "True");
+    EXPECT_EQ(evalText("sys.stdout.errors == sys.__stdout__.errors"), "True");
+    EXPECT_EQ(evalText("sys.stdout.isatty() == sys.__stdout__.isatty()"), "True");
+    EXPECT_EQ(evalText("sys.stdout.fileno() == sys.__stdout__.fileno()"), "True");
+    EXPECT_EQ(evalText("hasattr(sys.stderr, 'fileno')"), "False");
+    EXPECT_THROW(run("sys.stdout.write(5)"), std::runtime_error);
+    EXPECT_THROW(run("sys.stdout.write('a\\0b')"), std::runtime_error);
+    // An object made in Python has no callback: nothing is written anywhere.
+    EXPECT_EQ(evalText("__import__('emb').Stdout().write('lost', 'extra')"), "0");
+    EXPECT_EQ(gOut.str(), "h\xc3\xa9llo");
+}
+
+TEST(PythonEmbedded, ExecAndEvalShareTheNamespace) {
+    PyObject* result = PythonEmbedded::exec("x = 1", mainDict(), nullptr, "<string>");
+    EXPECT_EQ(result, Py_None);
+    PyGILState_STATE state = PyGILState_Ensure();
+    Py_XDECREF(result);
+    PyGILState_Release(state);
+    EXPECT_EQ(evalText("x + 1"), "2");
+    EXPECT_EQ(evalText("'text'"), "text");
+    EXPECT_EQ(evalText("[1, 'a']"), "[1, 'a']");
+    try {
+        PythonEmbedded::objToString(nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "py_to_utf8_string: null PyObject");
+    }
+}
+
+TEST(PythonEmbedded, ReportsOfErrors) {
+    try {
+        PythonEmbedded::eval("1 +", mainDict(), nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& error) {
+        const std::string text = error.what();
+        EXPECT_EQ(text.rfind("Python compile error in <string> at line 1, column ", 0), 0u) << text;
+        EXPECT_NE(text.find(":\n1 +"), std::string::npos) << text;
+    }
+    try {
+        run("raise ValueError('boom')");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        const std::string text = error.what();
+        EXPECT_EQ(text.rfind("Python eval error raised:\nTraceback (most recent call last):\n", 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with("\nValueError: boom\n")) << text;
+    }
+    // No error is left pending after either report.
+    EXPECT_EQ(evalText("1"), "1");
+}
+
+TEST(PythonEmbedded, FileNameOfARunBecomesFileOnlyWithoutGlobals) {
+    run("__file__ = 'before'");
+    run("pass", "<string>");
+    EXPECT_EQ(evalText("__file__"), "before");
+    run("pass", "a.py");
+    EXPECT_EQ(evalText("__file__"), "a.py");
+    PyObject* result = PythonEmbedded::exec("pass", mainDict(), nullptr, "b.py");
+    PyGILState_STATE state = PyGILState_Ensure();
+    Py_XDECREF(result);
+    PyGILState_Release(state);
+    EXPECT_EQ(evalText("__file__"), "a.py");
+}
+
+TEST(PythonEmbedded, NestedRunsGiveTheCallerItsFileBack) {
+    const auto inner = writeFile("inner.py", "seen = __file__");
+    run("import testhooks\n__file__ = 'outer.py'\ntesthooks.run_file(" + std::string("'") + inner.string() + "')");
+    EXPECT_EQ(evalText("seen"), inner.string());
+    EXPECT_EQ(evalText("__file__"), "outer.py");
+
+    // A module that had no __file__ has none again.
+    PythonEmbedded::loadModuleFromSource("import testhooks\ndef go(path):\n    testhooks.run_file(path)\n"
+                                         "    return globals().get('__file__', 'none')\n",
+                                         "nested");
+    EXPECT_EQ(evalText("__import__('nested').go(" + std::string("'") + inner.string() + "')"), "none");
+}
+
+TEST(PythonEmbedded, FilesRunWithALineEndAfterTheirLastLine) {
+    const auto path = writeFile("last.py", "value = 7\nvalue += 1");
+    PythonEmbedded::execFile(path.c_str());
+    EXPECT_EQ(evalText("value"), "8");
+    EXPECT_EQ(evalText("__file__"), path.string());
+    try {
+        PythonEmbedded::execFile("/nonexistent/missing.py");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Failed to open file: /nonexistent/missing.py");
+    }
+}
+
+TEST(PythonEmbedded, ModulesFromSourceResolveBuiltinsAndRegisterOnlyOnSuccess) {
+    PythonEmbedded::loadModuleFromSource("n = len([1, 2, 3])", "fromsource");
+    EXPECT_EQ(evalText("__import__('fromsource').n"), "3");
+    EXPECT_THROW(PythonEmbedded::loadModuleFromSource("raise RuntimeError('no')", "broken"), std::runtime_error);
+    EXPECT_EQ(evalText("'broken' in sys.modules"), "False");
+}
+
+TEST(PythonEmbedded, SystemExitEndsTheRunWithItsCode) {
+    struct Case {
+        const char* source;
+        int code;
+    };
+    for (const Case& c : {Case{"raise SystemExit(3)", 3}, Case{"import sys; sys.exit()", 0},
+                          Case{"import sys; sys.exit(0)", 0}, Case{"import sys; sys.exit(258)", 258}}) {
+        try {
+            run(c.source);
+            ADD_FAILURE() << c.source;
+        } catch (const PythonEmbedded::Exit& exit) {
+            EXPECT_EQ(exit.code(), c.code) << c.source;
+            EXPECT_EQ(PythonEmbedded::exitCode(), c.code & 0xFF) << c.source;
+        }
+    }
+    resetStreams();
+    try {
+        run("import sys; sys.exit('bye')");
+        ADD_FAILURE() << "no exception";
+    } catch (const PythonEmbedded::Exit& exit) {
+        EXPECT_EQ(exit.code(), 1);
+    }
+    EXPECT_EQ(gErr.str(), "bye\n");
+    EXPECT_EQ(evalText("1"), "1");
+}
+
+TEST(PythonEmbedded, AnyThreadMayRunPython) {
+    std::string seen;
+    std::thread worker([&] { seen = evalText("sum(range(5))"); });
+    worker.join();
+    EXPECT_EQ(seen, "10");
+}
+
+TEST(PythonEmbedded, SplittingFolderLists) {
+    using List = std::vector<std::string>;
+    const std::pair<std::string, List> cases[] = {
+        {"", {}}, {"a", {"a"}}, {"a::b:", {"a", "b"}}, {":a", {"a"}}, {":::", {}}, {"/x/y:/z", {"/x/y", "/z"}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(PythonEmbedded::splitEnvPaths(text), expected) << text;
+}
+
+TEST(PythonEmbedded, FormattingReplacesTheFirstPlaceholderOnly) {
+    EXPECT_EQ(formatString("{home}/{home}", "home", "x"), "x/{home}");
+    EXPECT_EQ(formatString("{home}/{libName}.zip", "libName", "quorvelpy311"), "{home}/quorvelpy311.zip");
+    EXPECT_EQ(formatString("none", "home", "x"), "none");
+}
+
+TEST(PythonEmbedded, InstallingAgainSwapsOnlyTheCallback) {
+    std::string seen;
+    PyGILState_STATE state = PyGILState_Ensure();
+    PyObject* before = PySys_GetObject("stdout");
+    emb::set_stdout([&seen](std::string text) { seen += text; });
+    EXPECT_EQ(PySys_GetObject("stdout"), before);
+    PyGILState_Release(state);
+
+    resetStreams();
+    run("print('swapped')");
+    EXPECT_EQ(seen, "swapped\n");
+    EXPECT_EQ(gOut.str(), "");
+
+    state = PyGILState_Ensure();
+    emb::set_stdout([](std::string text) { gOut << text; });
+    PyGILState_Release(state);
+    run("print('back')");
+    EXPECT_EQ(gOut.str(), "back\n");
+    EXPECT_EQ(seen, "swapped\n");
+}
+
+// Last: the interpreter ends here.
+TEST(PythonEmbedded, FinalisesOnlyOutsidePythonAndOnce) {
+    EXPECT_EQ(evalText("__import__('testhooks').destroy()"), "1");
+    EXPECT_TRUE(PythonEmbedded::isRunning());
+
+    run("import atexit\natexit.register(lambda: print('from exit handler'))");
+    resetStreams();
+    EXPECT_EQ(PythonEmbedded::destroy(), kSuccess);
+    EXPECT_FALSE(PythonEmbedded::isRunning());
+    EXPECT_EQ(PythonEmbedded::getBuffer(), "");
+    EXPECT_EQ(gOut.str(), "");
+
+    EXPECT_EQ(PythonEmbedded::destroy(), kSuccess);
+    try {
+        run("x = 1");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "Embedded Python is not running");
+    }
+}
