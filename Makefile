@@ -29,6 +29,7 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 
 demo: build
 	./$(BUILD_DIR)/examples/demo_host
+	./$(BUILD_DIR)/quorvelpy examples/hello.py
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD_DIR)

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3.11-dev libimgui-dev
+  python3.11-dev pybind11-dev libimgui-dev libstb-dev
   clang libclang-rt-14-dev
 )
 

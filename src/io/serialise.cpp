@@ -10,13 +10,18 @@ void init() {}
 void destroy() {}
 
 // The document's frame only, until the scene writer fills in entities, info and animation.
-std::string toJson(bool, bool, bool) {
+std::string toJson(bool, bool animation, bool) {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
     writer.StartObject();
     writer.Key("schema");
     writer.String("quorvel-1.0");
+    if (animation) {
+        writer.Key("animation");
+        writer.StartObject();
+        writer.EndObject();
+    }
     writer.Key("ui");
     writer.StartObject();
     writer.Key("filename");

@@ -9,20 +9,13 @@
 #pragma once
 
 #include <quorvel/export.h>
+#include <quorvel/render_types.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
-
-struct QvFrameRequestSummary {
-    bool requested{false};
-    // Seconds from the take until the earliest delayed frame is due: negative when overdue, +inf when none.
-    double delay{std::numeric_limits<double>::infinity()};
-    // Most frequent first; equal counts in ascending byte order of the reason.
-    std::vector<std::pair<std::string, std::int32_t>> reasons;
-};
 
 namespace Quorvel::FrameRequests {
 

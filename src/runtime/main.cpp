@@ -44,6 +44,8 @@
 #include "ui/manipulator/manipulator_system.h"
 #include "ui/ui_state.h"
 
+#include <quorvel/commands.h>
+
 #include <imgui.h>
 #include <spdlog/spdlog.h>
 
@@ -245,6 +247,13 @@ void Main::nextFrame() {
         host->flush();
     QvGlobals->ctx().get<QvDependencyGraph>().pollEvents();
     QvGlobals->ctx().get<QvSceneGraph>().pollEvents();
+    // A host's command handler that throws must not cost the frame its tick; the rest of the queue waits for the
+    // next frame step.
+    try {
+        QvGlobals->ctx().get<Ecs::Dispatcher>().update<QvExecuteCommandEvent>();
+    } catch (const std::exception& e) {
+        spdlog::error("Quorvel: command handler failed: {}", e.what());
+    }
     QvGlobals->ctx().get<QvApplicationStateComponent>().tick += 1;
 }
 

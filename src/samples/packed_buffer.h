@@ -8,16 +8,11 @@
 // and nothing but `extend` and `copy` changes the number of frames (neither shrinks it). Main thread only.
 #pragma once
 
+#include <quorvel/sample_records.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-enum class QvSampleState : std::int16_t {
-    kInitialised = 0,
-    kActive = 1,
-    kInactive = 2,
-    kCopied = 3,
-};
 
 namespace Quorvel {
 

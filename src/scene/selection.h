@@ -5,6 +5,7 @@
 #pragma once
 
 #include <quorvel/export.h>
+#include <quorvel/scene_types.h>
 #include <quorvel/types.h>
 
 #include <cstdint>
@@ -23,13 +24,6 @@ struct QvSelection {
     std::vector<QvEntity> ancestors;
 
     friend bool operator==(const QvSelection&, const QvSelection&) = default;
-};
-
-enum class QvSelectionState : std::uint16_t {
-    kUnselected = 0,
-    kLead = 1,
-    kActive = 2,
-    kActiveChild = 3,
 };
 
 struct QvSelectionChangedEvent {};

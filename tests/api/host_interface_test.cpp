@@ -40,6 +40,8 @@ TEST(PublicHostInterface, AHostOfItsOwnIsInstalledCalledAndReachesTheDefaults) {
     QvMainNextFrame();
     QvMainNextFrame();
     EXPECT_EQ(host.flushes, 2);
+    QvTick();
+    EXPECT_EQ(host.flushes, 3) << "QvTick is one frame step as well";
 
     Quorvel::Host::Interface* installed = QvGetHostInterface();
     installed->setIntegerOption("maxFrames", 120);

@@ -3,6 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+// The streams a host may use before start-up, and where they write.
+TEST(PublicLifeCycle, StreamsBeforeStartUp) {
+    std::ostringstream out;
+    std::ostringstream err;
+    QvSetLoggingOutStream(&out);
+    QvSetLoggingErrorStream(&err);
+    QvPrint() << "to the print stream\n";
+    QvWarning() << "to the warning stream\n";
+    QvDebug() << "to nowhere" << std::endl;
+    QvSetLoggingOutStream(nullptr);
+    QvSetLoggingErrorStream(nullptr);
+    EXPECT_EQ(out.str(), "to the print stream\n");
+    EXPECT_EQ(err.str(), "to the warning stream\n");
+    EXPECT_TRUE(QvDebug().good());
+}
+
 TEST(PublicLifeCycle, StartStepStop) {
     EXPECT_EQ(QvVersionString(), "2026.12.17");
     EXPECT_EQ(QvPreInitPythonArgv({"host"}), kSuccess);
@@ -18,6 +36,10 @@ TEST(PublicLifeCycle, StartStepStop) {
 
     EXPECT_EQ(QvInit(nullptr, kIdle), kFailure);
     EXPECT_EQ(QvPreInitPythonArgv({"late"}), kFailure);
+    EXPECT_EQ(QvVersionString(), "2026.12.17");
+    EXPECT_EQ(QvGetEvaluatorHint(), QvEvaluatorHint::kQuorvel);
+    EXPECT_EQ(QvGetEvaluationMode(), 1u);
+    EXPECT_FALSE(QvIsZAxisUp());
 
     for (int i = 0; i < 3; ++i)
         QvMainNextFrame();

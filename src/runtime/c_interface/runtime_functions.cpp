@@ -5,9 +5,12 @@
 #include "runtime/host/host.h"
 #include "runtime/main.h"
 #include "runtime/resources/resource_index.h"
+#include "runtime/up_axis.h"
 #include "runtime/version.h"
 #include "scene/archetype_kinds.h"
 #include "scene/context.h"
+#include "scene/logging.h"
+#include "scene/modes.h"
 #include "scene/registry/globals.h"
 
 #include <spdlog/spdlog.h>
@@ -67,6 +70,42 @@ void QvTick() {
     QvMainNextFrame();
 }
 
+std::ostream& QvPrint() {
+    return Quorvel::_QvPrint();
+}
+
+std::ostream& QvWarning() {
+    return Quorvel::_QvWarning();
+}
+
+std::ostream& QvDebug() {
+    return Quorvel::_QvDebug();
+}
+
+QvLoggingLevel QvGetLoggingLevel(QvLoggingName name) {
+    return Quorvel::Logging::getLevel(name);
+}
+
+QvStatus QvSetLoggingLevel(QvLoggingLevel level) {
+    return Quorvel::Logging::setLevel(level);
+}
+
+QvStatus QvSetLoggingLevel(QvLoggingLevel level, QvLoggingName name) {
+    return Quorvel::Logging::setLevel(level, name);
+}
+
+std::ostream& QvLog(QvLoggingLevel level, QvLoggingName name) {
+    return Quorvel::Logging::log(level, name);
+}
+
+void QvSetLoggingOutStream(std::ostream* stream) {
+    Quorvel::setLoggingOutStream(stream);
+}
+
+void QvSetLoggingErrorStream(std::ostream* stream) {
+    Quorvel::setLoggingErrorStream(stream);
+}
+
 void QvSetHostInterface(Quorvel::Host::Interface* host) {
     Quorvel::Host::setInterface(host);
 }
@@ -91,6 +130,34 @@ QvStatus QvUnsetContextState(QvContextState state) {
     if (QvGlobals->ctx().find<QvContext>() == nullptr)
         return kFailure;
     return Quorvel::Scene::unsetContextState(state);
+}
+
+// Before start-up there is no record; its start values stand in, as they are what start-up creates.
+QvEvaluatorHint QvGetEvaluatorHint() {
+    const auto* context = QvGlobals->ctx().find<QvContext>();
+    return context ? context->evaluatorHint : QvContext{}.evaluatorHint;
+}
+
+std::uint16_t QvGetEvaluationMode() {
+    const auto* context = QvGlobals->ctx().find<QvContext>();
+    return context ? context->evaluationMode : QvContext{}.evaluationMode;
+}
+
+QvMode QvGetMode() {
+    return Quorvel::Scene::getMode();
+}
+
+QvStatus QvSetMode(QvMode mode) {
+    try {
+        return Quorvel::Scene::setMode(mode);
+    } catch (const std::exception& e) {
+        Quorvel::Logging::get(QvLoggingName::kScene)->error("QvSetMode: {}", e.what());
+        return kFailure;
+    }
+}
+
+bool QvIsZAxisUp() {
+    return Quorvel::isZAxisUp();
 }
 
 QvArchetype QvGetArchetype(QvEntity entity) {

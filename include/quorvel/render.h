@@ -1,0 +1,120 @@
+// The exported entry points of rendering: the renderer's life and frames, redraw scheduling, mapping between the
+// scene and a viewport, scene surfaces and image captures, and the images and semaphore shared with a host's own
+// GPU work.
+//
+// Rendering is never part of the frame step: a host renders each of its windows itself, between QvRenderBegin and
+// QvRenderEnd or with QvRenderWindow. Every entry point belongs to the thread that called QvInit, except the three
+// frame-request functions, which any thread may call (a request from another thread wakes the host through its
+// host interface's wake()). No exception leaves these functions: a failure is logged and gives the failure value
+// named below (kFailure, the null entity, an empty surface, an invalid capture, no bytes, false, -1 or 0).
+#pragma once
+
+#include <quorvel/export.h>
+#include <quorvel/math/matrix.h>
+#include <quorvel/math/vector.h>
+#include <quorvel/render_types.h>
+#include <quorvel/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Starts the 2D layer, the 3D layer and the GPU backend on the host's surface handle; a null handle gives a device
+// without a presentation surface. kFailure when a layer does not start (the reason is logged).
+QV_EXPORT QvStatus QvRenderInit(void* surfaceHandle);
+QV_EXPORT QvStatus QvRenderDestroy();
+// A rendered frame: pre-render event, the context-state bit kRendering, the 3D and 2D frames. kFailure when
+// nothing can be rendered.
+QV_EXPORT QvStatus QvRenderBegin();
+QV_EXPORT QvStatus QvRenderEnd();
+// Makes the window the current one; kFailure for a handle that names no live window.
+QV_EXPORT QvStatus QvRenderBeginWindow(QvEntity window);
+// Clears the current window; true when the given window was not the current one.
+QV_EXPORT bool QvRenderEndWindow(QvEntity window);
+// Renders one window: its visible viewports, the script draw hook, the GUI and presentation.
+QV_EXPORT QvStatus QvRenderWindow(QvEntity window);
+// The renderer's deferred work, the same step that starts every frame step.
+QV_EXPORT QvStatus QvRenderFlushDeferred();
+QV_EXPORT QvStatus QvRenderTest();
+// Render only when the scene changed.
+QV_EXPORT void QvRenderSetOnDemand(bool onDemand);
+QV_EXPORT void QvRenderSetDamageCheck(bool check);
+// The window being rendered; the null entity outside a window's drawing.
+QV_EXPORT QvEntity QvRenderCurrentWindow();
+QV_EXPORT QvEntity QvRenderLastWindow();
+// The viewport at the index in the current window; the null entity when no window is being rendered.
+QV_EXPORT QvEntity QvRenderGetViewport(int index);
+// A GUI frame: kFailure when no GUI context exists. QvRenderEnd2D does nothing and reports kSuccess.
+QV_EXPORT QvStatus QvRenderBegin2D();
+QV_EXPORT QvStatus QvRender2D();
+QV_EXPORT QvStatus QvRenderEnd2D();
+// The application was idle: the next GUI frame's time step is capped at one target frame.
+QV_EXPORT void QvRenderSkipIdleTime();
+// A flag of the host's own, false at load; nothing else in the core reads or writes it.
+QV_EXPORT void QvRenderSetIdle(bool idle);
+QV_EXPORT bool QvRenderIsIdle();
+// Viewport frames rendered so far.
+QV_EXPORT std::uint64_t QvRenderGetSceneRenderCount();
+// Whether the renderer draws inside the host's own frame.
+QV_EXPORT bool QvRenderIsGuestRenderer();
+QV_EXPORT void QvRenderSetGuestRenderer(bool guest);
+// Width then height in pixels.
+QV_EXPORT Quorvel::Math::Vector2i QvRenderGetRenderTargetSize();
+QV_EXPORT void QvRenderSetPresentationMode(QvPresentationMode mode);
+
+// Any thread.
+QV_EXPORT void QvRenderRequestFrame(const std::string& reason);
+// A delay that is not above 0 (NaN included) requests a frame now; delays are capped at one day.
+QV_EXPORT void QvRenderRequestFrameIn(double seconds, const std::string& reason);
+QV_EXPORT QvFrameRequestSummary QvRenderTakeFrameRequests();
+
+// The pixel position of a world point in the viewport (y grows downwards); w is ignored. (0, 0) for a handle that
+// names no viewport with a camera, (-1, -1) for a point behind the camera.
+QV_EXPORT Quorvel::Math::Vector2d QvRenderWorldToViewport(const Quorvel::Math::Vector4d& point, QvEntity viewport);
+QV_EXPORT Quorvel::Math::Vector2d QvRenderWorldToViewport(const Quorvel::Math::Vector3d& point, QvEntity viewport);
+// How far each axis of the matrix points along the viewport camera's z axis; (0, 0, 0) without a live camera.
+QV_EXPORT Quorvel::Math::Vector3d QvRenderGetViewAxis(const Quorvel::Math::Matrix4d& matrix, QvEntity viewport);
+// The option "scale" times the entity's own drawable scale, when it has one.
+QV_EXPORT double QvRenderGetDrawScale(QvEntity entity);
+
+// The empty surface when there is none.
+QV_EXPORT QvSceneSurface QvRenderGetSceneSurface(QvSceneSurfaceType type);
+QV_EXPORT QvSceneSurface QvRenderCopySceneSurface(const QvSceneSurface& surface);
+QV_EXPORT QvSceneSurface QvRenderGetViewportSceneSurface(QvEntity viewport, QvSceneSurfaceType type);
+// Captures give the invalid capture on failure.
+QV_EXPORT QvImageCapture QvRenderCaptureFromSurface(const QvSceneSurface& surface);
+QV_EXPORT QvImageCapture QvRenderCaptureSwapMirror();
+QV_EXPORT QvImageCapture QvRenderCaptureViewport(QvEntity viewport, QvSceneSurfaceType type, int width, int height);
+// PNG file bytes of a valid capture with 1 to 4 channels, BGRA pixels turned to RGBA; no bytes for an invalid
+// capture. With a maximum width of at least 1 and below the capture's width the image is first scaled down to it.
+QV_EXPORT std::vector<std::uint8_t> QvRenderEncodeToPng(const QvImageCapture& capture);
+QV_EXPORT std::vector<std::uint8_t> QvRenderEncodeToPng(const QvImageCapture& capture, int maxWidth);
+// The last rendered frame as a 24-bit BMP file at the path.
+QV_EXPORT QvStatus QvRenderViewportToImage(const std::string& path);
+// The last rendered frame as Base64 text of a PNG in `out`, resized to the width when it is above 0; `out` is left
+// as it was on failure.
+QV_EXPORT QvStatus QvRenderViewportToBase64(std::string& out, int width);
+
+// The images shared with the host. For a resource value other than colour, overlay and depth: false, -1, 0, and
+// 0 written to each size pointer that is not null. Handing out the overlay's descriptor marks it as taken by the
+// host.
+QV_EXPORT bool QvRenderInteropAvailable(QvInteropResource resource);
+QV_EXPORT int QvRenderInteropDupHandle(QvInteropResource resource);
+QV_EXPORT std::uint64_t QvRenderInteropAllocationSize(QvInteropResource resource);
+QV_EXPORT void QvRenderInteropSize(QvInteropResource resource, int* width, int* height);
+// For depth only: creates, or keeps when the size matches, the guest depth image; colour and overlay do nothing.
+QV_EXPORT void QvRenderEnsureInterop(QvInteropResource resource, int width, int height);
+// 0 RGBA8, 1 BGRA8, 2 RGBA8 sRGB, 3 BGRA8 sRGB, -1 any other or none.
+QV_EXPORT int QvRenderInteropColourFormat();
+QV_EXPORT void QvRenderImportColourTarget(std::uint64_t handle, int width, int height);
+QV_EXPORT void QvRenderImportDepthTarget(std::uint64_t handle, int width, int height);
+QV_EXPORT void QvRenderImportOverlayTarget(std::uint64_t handle, int width, int height);
+QV_EXPORT bool QvRenderInteropSyncAvailable();
+QV_EXPORT int QvRenderInteropSyncDupHandle();
+// A signalled frame waits for the host; QvRenderInteropSyncConsumed acknowledges it.
+QV_EXPORT bool QvRenderInteropSyncPending();
+QV_EXPORT void QvRenderInteropSyncConsumed();
+// No fence is shared on this platform: false, -1 and 0.
+QV_EXPORT bool QvRenderInteropFenceAvailable();
+QV_EXPORT std::int64_t QvRenderInteropFenceDupHandle();
+QV_EXPORT std::uint64_t QvRenderInteropFenceValue();

@@ -1,0 +1,99 @@
+#include "io/geometry/spheroid.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Quorvel::Geometry {
+
+namespace {
+
+// Rings of `segments` vertices around the X axis, built from the bottom pole up, and the triangles between them.
+class Spheroid {
+public:
+    explicit Spheroid(std::uint32_t segments) : mSegments(segments) {}
+
+    void capVertex(double x, double nx) { append({x, 0.0, 0.0}, {nx, 0.0, 0.0}); }
+
+    void hemisphereVertexRings(std::uint32_t count, double centreX, double startAngle, double angleStep) {
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const double a = startAngle + k * angleStep;
+            for (std::uint32_t j = 0; j < mSegments; ++j) {
+                const double s = segmentAngle(j);
+                const Math::Vector3<double> normal{std::sin(a), std::cos(a) * std::sin(s), std::cos(a) * std::cos(s)};
+                append({centreX + normal.x(), normal.y(), normal.z()}, normal);
+            }
+        }
+    }
+
+    void bottomFaceRing() {
+        for (std::uint32_t j = 0; j < mSegments; ++j) {
+            if (j + 1 == mSegments)
+                triangle(1, 0, mSegments);
+            else
+                triangle(j + 2, 0, j + 1);
+        }
+    }
+
+    void faceRings(std::uint32_t count, std::uint32_t offset) {
+        const std::uint32_t s = mSegments;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            for (std::uint32_t j = 0; j < s; ++j) {
+                const std::uint32_t bl = offset + i * s + j;
+                const std::uint32_t br = j + 1 == s ? offset + i * s : bl + 1;
+                const std::uint32_t tl = bl + s;
+                const std::uint32_t tr = br + s;
+                triangle(br, bl, tr);
+                triangle(tr, bl, tl);
+            }
+        }
+    }
+
+    void topFaceRing() {
+        const auto n = static_cast<std::uint32_t>(mMesh.vertices.size());
+        const std::uint32_t s = mSegments;
+        for (std::uint32_t j = 0; j < s; ++j) {
+            const std::uint32_t c = n - s - 1 + j;
+            if (j + 1 == s)
+                triangle(n - 1 - s, c, n - 1);
+            else
+                triangle(c + 1, c, n - 1);
+        }
+    }
+
+    QvMeshComponent finalize() { return std::move(mMesh); }
+
+private:
+    double segmentAngle(std::uint32_t j) const { return j * 2.0 * std::numbers::pi / mSegments; }
+
+    void append(const Math::Vector3<double>& position, const Math::Vector3<double>& normal) {
+        mMesh.vertices.push_back(position);
+        mMesh.normals.push_back(normal);
+    }
+
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mMesh.indices.push_back(a);
+        mMesh.indices.push_back(b);
+        mMesh.indices.push_back(c);
+    }
+
+    std::uint32_t mSegments;
+    QvMeshComponent mMesh;
+};
+
+} // namespace
+
+QvMeshComponent Sphere3DSolid(std::uint32_t rings, std::uint32_t segments) {
+    if (rings < 2 || segments < 3)
+        return {};
+    const double step = std::numbers::pi / rings;
+    Spheroid sphere(segments);
+    sphere.capVertex(-1.0, -1.0);
+    sphere.hemisphereVertexRings(rings - 1, 0.0, step - std::numbers::pi / 2.0, step);
+    sphere.capVertex(1.0, 1.0);
+    sphere.bottomFaceRing();
+    sphere.faceRings(rings - 2, 1);
+    sphere.topFaceRing();
+    return sphere.finalize();
+}
+
+} // namespace Quorvel::Geometry

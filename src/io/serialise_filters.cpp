@@ -1,0 +1,24 @@
+#include "io/serialise_filters.h"
+
+#include "archetypes/components/membership.h"
+#include "archetypes/components/solver.h"
+#include "scene/components/base.h"
+#include "scene/registry/globals.h"
+
+namespace Quorvel::Serialise {
+
+bool isAlive(QvEntity entity) {
+    // A dead handle has no components to read: it is not written.
+    if (!QvRegistry.valid(entity))
+        return false;
+    if (const auto* removed = QvRegistry.try_get<QvRemovedComponent>(entity); removed && removed->value)
+        return false;
+    if (QvRegistry.try_get<QvSolverComponent>(entity) != nullptr)
+        return true;
+    const auto* scene = QvRegistry.try_get<QvSceneComponent>(entity);
+    if (scene == nullptr)
+        return true;
+    return QvRegistry.valid(scene->entity);
+}
+
+} // namespace Quorvel::Serialise

@@ -1,0 +1,120 @@
+#include "render/image_capture.h"
+
+#include "render/png_writer.h"
+#include "render/render_backend.h"
+#include "render/webgpu/capture.h"
+#include "scene/archetype_kinds.h"
+#include "scene/entity_state.h"
+#include "scene/properties/property_block.h"
+#include "scene/registry/globals.h"
+
+#include <spdlog/spdlog.h>
+#include <stb_image_resize.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Quorvel::Renderer3D::ImageCapture {
+
+namespace {
+
+// Restores the presentation mode on every way out of a capture.
+class ScopedPresentationMode {
+public:
+    explicit ScopedPresentationMode(QvPresentationMode mode) : _previous{Backend::getPresentationMode()} {
+        Backend::setPresentationMode(mode);
+    }
+    ~ScopedPresentationMode() { Backend::setPresentationMode(_previous); }
+    ScopedPresentationMode(const ScopedPresentationMode&) = delete;
+    ScopedPresentationMode& operator=(const ScopedPresentationMode&) = delete;
+
+private:
+    QvPresentationMode _previous;
+};
+
+std::size_t byteCount(int width, int height, int channels) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels);
+}
+
+} // namespace
+
+QvImageCapture captureFromSurface(const QvSceneSurface& surface) {
+    if (Backend::getAPI() != kWebGPU)
+        return {};
+    return captureFromWebGPUSurface(surface);
+}
+
+QvImageCapture captureFromWebGPUSurface(const QvSceneSurface&) {
+    if (Backend::getPresentationMode() == QvPresentationMode::kSceneTexture)
+        return WebGPU::captureSceneTexture();
+    return WebGPU::captureLastFrame();
+}
+
+QvImageCapture captureSwapMirror() {
+    if (Backend::getAPI() != kWebGPU)
+        return {};
+    return WebGPU::captureLastFrame();
+}
+
+QvImageCapture captureViewport(QvEntity viewport, QvSceneSurfaceType, int, int) {
+    if (!Scene::valid(viewport) || Archetypes::archetype(viewport) != kViewport)
+        return {};
+    // The value is not used: reading it brings the viewport's evaluation up to date.
+    if (const auto* block = QvGlobals->try_get<QvPropertyBlock>(viewport))
+        block->getInteger("startState", 0);
+    const ScopedPresentationMode mode{QvPresentationMode::kSceneTexture};
+    // Sizing the viewport for the capture and rendering it need the renderer front end; until then there are no
+    // pixels to read.
+    return {};
+}
+
+std::vector<std::uint8_t> encodeToPng(const QvImageCapture& capture, int maxWidth) {
+    if (!capture.isValid() || capture.channels > 4)
+        return {};
+    // The image libraries count bytes in int.
+    if (capture.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        spdlog::error("encodeToPng() failed to write PNG");
+        return {};
+    }
+
+    const std::uint8_t* pixels = capture.bytes.data();
+    int width = capture.width;
+    int height = capture.height;
+    const int channels = capture.channels;
+
+    std::vector<std::uint8_t> resized;
+    if (maxWidth >= 1 && maxWidth < width) {
+        const double scaled = static_cast<double>(height) * maxWidth / width;
+        const int newHeight = std::max(1, static_cast<int>(std::lround(scaled)));
+        resized.resize(byteCount(maxWidth, newHeight, channels));
+        // Alpha is the last channel of every layout with one (grey-alpha, RGBA, BGRA); the resize weights by it.
+        const int alpha = (channels == 2 || channels == 4) ? channels - 1 : STBIR_ALPHA_CHANNEL_NONE;
+        if (stbir_resize_uint8_generic(pixels, width, height, width * channels, resized.data(), maxWidth, newHeight,
+                                       maxWidth * channels, channels, alpha, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
+                                       STBIR_COLORSPACE_LINEAR, nullptr) == 0) {
+            spdlog::error("encodeToPng() failed to resize capture");
+            return {};
+        }
+        pixels = resized.data();
+        width = maxWidth;
+        height = newHeight;
+    }
+
+    std::vector<std::uint8_t> swapped;
+    if (capture.isBGRA && channels == 4) {
+        swapped.assign(pixels, pixels + byteCount(width, height, channels));
+        for (std::size_t i = 0; i + 3 < swapped.size(); i += 4)
+            std::swap(swapped[i], swapped[i + 2]);
+        pixels = swapped.data();
+    }
+
+    std::vector<std::uint8_t> png;
+    if (!Render::writePng(pixels, width, height, channels, png)) {
+        spdlog::error("encodeToPng() failed to write PNG");
+        return {};
+    }
+    return png;
+}
+
+} // namespace Quorvel::Renderer3D::ImageCapture

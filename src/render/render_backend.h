@@ -1,0 +1,48 @@
+// The frame-preparation layer under the 3D layer as the rest of the core sees it: frame counts, render-target
+// size, the presentation mode, the guest flag, scene surfaces and the read-back of the last presented frame.
+//
+// The settings (presentation mode, guest flag) and the counters are final. Frame preparation itself is a stand-in
+// until the render driver arrives: nothing is rendered, so the count stays 0, the render target keeps its initial
+// 1 x 1, there is no scene texture (the empty surface) and no last frame to read back. Main thread only.
+#pragma once
+
+#include "render/render_records.h"
+
+#include <quorvel/render_types.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Quorvel::Renderer3D::Backend {
+
+// kFailure: there is no GPU backend to start.
+QvStatus init(void* hostHandle);
+QvStatus destroy();
+
+// The renderer kind of the render state; kRenderApiNone before start-up.
+QvRenderApi getAPI();
+
+// Viewport frames rendered so far.
+std::uint64_t sceneRenderCount();
+int getRenderTargetWidth();
+int getRenderTargetHeight();
+
+// Stored and returned only; the image captures read it.
+void setPresentationMode(QvPresentationMode mode);
+QvPresentationMode getPresentationMode();
+
+// The guest flag of the context record: the renderer draws inside a host application's frame.
+bool isGuestRenderer();
+void setGuestRenderer(bool guest);
+
+// Only kFinalImage under the WebGPU kind can give a surface.
+QvSceneSurface getSceneSurface(QvSceneSurfaceType type);
+// A copy is returned unchanged, the viewport's own copy of a final image when the backend keeps one, else the
+// empty surface; under another renderer kind the argument itself.
+QvSceneSurface copySceneSurface(const QvSceneSurface& surface);
+
+// The last presented frame as width x height RGBA pixels (BGRA frames swapped), rows top first; false when the
+// renderer kind is not WebGPU or the frame cannot be read back.
+bool renderToChar(std::vector<std::uint8_t>& bytes, int& width, int& height);
+
+} // namespace Quorvel::Renderer3D::Backend

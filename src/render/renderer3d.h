@@ -1,0 +1,40 @@
+// The 3D layer as the rest of the core sees it: its start and stop, the guest flag, scene surfaces, its frames,
+// and the two one-shot outputs of the last rendered frame (a BMP file and the Base64 text of a PNG).
+//
+// Most calls forward to the frame-preparation layer (render_backend.h); the image outputs are final and read the
+// last frame through it, so they fail ("Failed to renderToChar") until frames are presented. Main thread only.
+#pragma once
+
+#include <quorvel/render_types.h>
+#include <quorvel/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Quorvel::Renderer3D {
+
+QvStatus init(void* hostHandle);
+QvStatus destroy();
+bool isGuestRenderer();
+QvSceneSurface getSceneSurface(QvSceneSurfaceType type);
+QvSceneSurface copySceneSurface(const QvSceneSurface& surface);
+
+// Stand-ins until the render driver arrives: kFailure, as no 3D frame can be begun or ended.
+QvStatus beginDrawable();
+QvStatus endDrawable();
+
+// The last frame as an uncompressed 24-bit BMP file (alpha dropped); kFailure, logged, when there is no frame or
+// the file cannot be written.
+QvStatus renderToImage(const std::string& path);
+// Replaces `out` with the Base64 text of a PNG of the last frame (3 channels), resampled to `width` (height
+// scaled in proportion, at least 1) when the width is above 0 and differs from the frame's; `out` is left as it
+// was on failure.
+QvStatus renderToBase64(std::string& out, int width);
+
+// The two outputs' encodings of a frame of width x height RGBA pixels, rows top first.
+QvStatus writeFrameBmp(const std::vector<std::uint8_t>& rgba, int width, int height, const std::string& path);
+QvStatus encodeFrameBase64(const std::vector<std::uint8_t>& rgba, int frameWidth, int frameHeight, int width,
+                           std::string& out);
+
+} // namespace Quorvel::Renderer3D
