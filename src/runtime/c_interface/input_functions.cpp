@@ -2,6 +2,7 @@
 // the interface calls; none fails or lets an exception out (a throw is logged and dropped).
 #include <quorvel/input.h>
 
+#include "runtime/c_interface/boundary.h"
 #include "scene/logging.h"
 #include "ui/console_stubs.h"
 #include "ui/graph_views.h"
@@ -12,16 +13,12 @@
 #include <imgui.h>
 #include <spdlog/spdlog.h>
 
-#include <exception>
+#include <utility>
 
 namespace {
 
-template <class F> void deliver(const char* what, F&& run) {
-    try {
-        run();
-    } catch (const std::exception& e) {
-        Quorvel::Logging::get(QvLoggingName::kDefault)->error("{} failed: {}", what, e.what());
-    }
+template <class F> void deliver(const char* what, F&& run) noexcept {
+    Quorvel::Boundary::guarded(QvLoggingName::kDefault, what, std::forward<F>(run));
 }
 
 } // namespace

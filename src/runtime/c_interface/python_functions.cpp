@@ -2,22 +2,14 @@
 #include <quorvel/python.h>
 
 #include "python/python_system.h"
+#include "runtime/c_interface/boundary.h"
 
-#include <spdlog/spdlog.h>
-
-#include <exception>
+#include <utility>
 
 namespace {
 
-template <class Call, class Result> Result noThrow(const char* name, Result failure, Call&& call) {
-    try {
-        return call();
-    } catch (const std::exception& error) {
-        spdlog::critical("{} failed: {}", name, error.what());
-    } catch (...) {
-        spdlog::critical("{} failed", name);
-    }
-    return failure;
+template <class Call, class Result> Result noThrow(const char* name, Result failure, Call&& call) noexcept {
+    return Quorvel::Boundary::guarded(QvLoggingName::kPython, name, failure, std::forward<Call>(call));
 }
 
 } // namespace

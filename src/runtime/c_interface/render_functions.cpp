@@ -10,6 +10,7 @@
 #include "render/viewport_helpers.h"
 #include "render/webgpu/interop.h"
 #include "render/window_fn.h"
+#include "runtime/c_interface/boundary.h"
 #include "runtime/frame_requests.h"
 #include "scene/logging.h"
 #include "ui/imgui_impl_quorvel.h"
@@ -25,32 +26,12 @@ namespace {
 // Written and read only by QvRenderSetIdle and QvRenderIsIdle, for the host's own bookkeeping.
 bool gIdle = false;
 
-void logFailure(const char* entry, const char* what) noexcept {
-    try {
-        Quorvel::Logging::get(QvLoggingName::kRenderer)->error("{} failed: {}", entry, what);
-    } catch (...) {
-    }
-}
-
 template <class R, class F> R guarded(const char* entry, R fallback, F&& body) noexcept {
-    try {
-        return body();
-    } catch (const std::exception& error) {
-        logFailure(entry, error.what());
-    } catch (...) {
-        logFailure(entry, "unknown exception");
-    }
-    return fallback;
+    return Quorvel::Boundary::guarded(QvLoggingName::kRenderer, entry, fallback, std::forward<F>(body));
 }
 
 template <class F> void guardedVoid(const char* entry, F&& body) noexcept {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        logFailure(entry, error.what());
-    } catch (...) {
-        logFailure(entry, "unknown exception");
-    }
+    Quorvel::Boundary::guarded(QvLoggingName::kRenderer, entry, std::forward<F>(body));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // and an error line on the "Scene" channel. QvSceneGetDefault alone lets its std::out_of_range through.
 #include <quorvel/scene.h>
 
+#include "runtime/c_interface/boundary.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
@@ -58,20 +59,7 @@ std::string describe(QvEntity entity) {
 
 // Runs the operation; an exception becomes the failure value and an error line naming the entry point.
 template <class Result, class Body> Result guarded(const char* entry, Result failure, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        try {
-            logger().error("{}: {}", entry, e.what());
-        } catch (...) {
-        }
-    } catch (...) {
-        try {
-            logger().error("{}: unknown exception", entry);
-        } catch (...) {
-        }
-    }
-    return failure;
+    return Quorvel::Boundary::guarded(QvLoggingName::kScene, entry, failure, std::forward<Body>(body));
 }
 
 // Live in the registry, soft-removed or not; a refusal is logged.
