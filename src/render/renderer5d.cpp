@@ -3,8 +3,11 @@
 #include "render/render_records.h"
 #include "render/renderer3d.h"
 #include "render/window_fn.h"
+#include "runtime/graph/graph_context.h"
 #include "scene/registry/globals.h"
 #include "scene/text_forms.h"
+#include "ui/manipulator/manipulator_requests.h"
+#include "ui/manipulator/manipulator_system.h"
 #include "ui/renderer2d.h"
 
 #include <fmt/ostream.h>
@@ -52,7 +55,17 @@ QvStatus destroy() {
 }
 
 // Nothing renders yet, so no frame leaves deferred work behind.
+// Manipulator requests made outside a script wait here for the start of the next frame step, so the change
+// lands between frames and never in the middle of a draw.
 QvStatus flushDeferred() {
+    auto* manipulator = QvGlobals->ctx().find<QvManipulator>();
+    const bool wasActive = manipulator != nullptr && manipulator->active;
+    GraphContext::deliverQueued<QvManipulatorActiveEvent>();
+    const bool isActive = manipulator != nullptr && manipulator->active;
+    if (isActive && !wasActive)
+        ManipulatorSystem::onEntered();
+    else if (!isActive && wasActive)
+        ManipulatorSystem::onExited();
     return kSuccess;
 }
 

@@ -1,11 +1,34 @@
 #include "ui/manipulator/manipulator_system.h"
 
+#include "runtime/graph/graph_context.h"
+#include "ui/manipulator/manipulator_requests.h"
+
 namespace Quorvel::ManipulatorSystem {
 
+namespace {
+
+void onManipulatorEnteredExited(QvManipulatorActiveEvent& event) {
+    if (auto* manipulator = QvGlobals->ctx().find<QvManipulator>())
+        manipulator->active = event.active;
+}
+
+} // namespace
+
+void init() {
+    if (Ecs::Dispatcher* events = GraphContext::dispatcher())
+        events->sink<QvManipulatorActiveEvent>().connect<&onManipulatorEnteredExited>();
+}
+
 // Interaction arrives with the interface toolkit; until then a frame has nothing to step.
-void init() {}
 void update() {}
 QvStatus destroy() {
+    return kSuccess;
+}
+
+QvStatus onEntered() {
+    return kSuccess;
+}
+QvStatus onExited() {
     return kSuccess;
 }
 

@@ -16,9 +16,15 @@ struct QvManipulator {
 
 namespace Quorvel::ManipulatorSystem {
 
+// init connects the handler that takes each QvManipulatorActiveEvent's flag into the manipulator record (once,
+// however often it is called).
 void init();
 void update();
 QvStatus destroy();
+
+// What turning the manipulator on or off does beyond the flag. Stand-ins until interaction arrives: kSuccess.
+QvStatus onEntered();
+QvStatus onExited();
 
 // The work of leaving, entering and re-entering an interaction mode. Stand-ins until interaction arrives: each
 // reports kSuccess and changes nothing, so a mode change is only the scene's own bookkeeping for now.
