@@ -16,6 +16,7 @@
 #include <dlfcn.h>
 #include <libgen.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,8 +46,9 @@ std::string gConsoleBuffer;
 PyThreadState* gReleasedThreadState = nullptr;
 bool gStarted = false;
 bool gFinalised = false;
-// Python calls in progress on any thread; finalising under one of them would pull the frames away.
-int gRunDepth = 0;
+// Python calls in progress on any thread; finalising under one of them would pull the frames away. Changed under
+// the interpreter lock, read by destroy without it.
+std::atomic<int> gRunDepth{0};
 int gExitCode = -1;
 
 struct RunDepth {
