@@ -31,19 +31,19 @@ QvCurve curveOf(TangentType type) {
 }
 
 // Strides through the curve by a prime number of frames, so successive times fall in far-apart segments.
-double nextTime(double time) {
-    time += 1237.3;
+template <class Evaluate> void evaluateAcrossSegments(benchmark::State& state, double time, Evaluate&& evaluate) {
     const double end = kKeys * kFramesPerKey;
-    return time >= end ? time - end : time;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(evaluate(time));
+        time += 1237.3;
+        if (time >= end)
+            time -= end;
+    }
 }
 
 void BM_CurveEvaluate(benchmark::State& state, TangentType type) {
     const QvCurve curve = curveOf(type);
-    double time = 0.0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(curve.evaluate(time));
-        time = nextTime(time);
-    }
+    evaluateAcrossSegments(state, 0.0, [&](double time) { return curve.evaluate(time); });
 }
 BENCHMARK_CAPTURE(BM_CurveEvaluate, step, TangentType::kStep);
 BENCHMARK_CAPTURE(BM_CurveEvaluate, linear, TangentType::kLinear);
@@ -69,11 +69,7 @@ QvClipChannel matrixChannel(TangentType type) {
 
 void BM_ChannelEvaluateMatrix(benchmark::State& state, TangentType type) {
     const QvClipChannel channel = matrixChannel(type);
-    double time = 0.5;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(channel.evaluateMatrix(time));
-        time = nextTime(time);
-    }
+    evaluateAcrossSegments(state, 0.5, [&](double time) { return channel.evaluateMatrix(time); });
 }
 BENCHMARK_CAPTURE(BM_ChannelEvaluateMatrix, linear, TangentType::kLinear);
 BENCHMARK_CAPTURE(BM_ChannelEvaluateMatrix, flat, TangentType::kFlat);

@@ -40,24 +40,16 @@ const Marker& marker() {
     return instance;
 }
 
-void BM_GetScalarDirtyEntity(benchmark::State& state) {
+// Argument 1: the entity has dirty bits, so the read evaluates the property's node; 0: the hook's fast path.
+void BM_GetScalar(benchmark::State& state) {
     const Marker& m = marker();
-    m.setDirtyBits(QvDirty::kAny);
-    const QvPropertyBlock& block = m.block();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(block.getScalar("mass"));
-}
-BENCHMARK(BM_GetScalarDirtyEntity);
-
-void BM_GetScalarCleanEntity(benchmark::State& state) {
-    const Marker& m = marker();
-    m.setDirtyBits(QvDirty::kNone);
+    m.setDirtyBits(state.range(0) != 0 ? QvDirty::kAny : QvDirty::kNone);
     const QvPropertyBlock& block = m.block();
     for (auto _ : state)
         benchmark::DoNotOptimize(block.getScalar("mass"));
     m.setDirtyBits(QvDirty::kAny);
 }
-BENCHMARK(BM_GetScalarCleanEntity);
+BENCHMARK(BM_GetScalar)->ArgName("dirty")->Arg(1)->Arg(0);
 
 void BM_GetScalarFallbackMissing(benchmark::State& state) {
     const QvPropertyBlock& block = marker().block();

@@ -5,7 +5,6 @@
 #include <quorvel/quorvel.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,11 +25,6 @@ public:
     int flushes{0};
 };
 
-std::string nodeText(std::uint64_t id) {
-    const auto [entity, property] = QvPropertyGetPayload(id);
-    return QvSceneGetName(entity) + "." + property;
-}
-
 // The dot file's counts, then its edges from or to the given entities that join two entities (those inside one
 // entity only order its computation), with the node ids turned back into entity and property names.
 void printDot(const std::filesystem::path& path, const std::vector<QvEntity>& entities) {
@@ -45,14 +39,14 @@ void printDot(const std::filesystem::path& path, const std::vector<QvEntity>& en
         const auto arrow = line.find(" -> ");
         if (arrow == std::string::npos)
             continue;
-        const std::uint64_t from = std::stoull(line.substr(0, arrow));
-        const std::uint64_t to = std::stoull(line.substr(arrow + 4));
-        const auto mine = [&](std::uint64_t id) {
-            return std::find(entities.begin(), entities.end(), QvPropertyGetPayload(id).first) != entities.end();
+        const auto [fromEntity, fromProperty] = QvPropertyGetPayload(std::stoull(line.substr(0, arrow)));
+        const auto [toEntity, toProperty] = QvPropertyGetPayload(std::stoull(line.substr(arrow + 4)));
+        const auto mine = [&](QvEntity entity) {
+            return std::find(entities.begin(), entities.end(), entity) != entities.end();
         };
-        const bool between = QvPropertyGetPayload(from).first != QvPropertyGetPayload(to).first;
-        if (between && (mine(from) || mine(to)))
-            std::cout << "  " << nodeText(from) << " -> " << nodeText(to) << "\n";
+        if (fromEntity != toEntity && (mine(fromEntity) || mine(toEntity)))
+            std::cout << "  " << QvSceneGetName(fromEntity) << "." << fromProperty << " -> " << QvSceneGetName(toEntity)
+                      << "." << toProperty << "\n";
     }
 }
 

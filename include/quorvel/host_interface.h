@@ -32,8 +32,6 @@
 #include <string>
 #include <vector>
 
-// Numbered as the logging library's levels: kTrace 0, kDebug 1, kInfo 2, kWarning 3, kError 4, kCritical 5, kOff 6.
-
 // The view the host's camera should take, exchanged by getCamera and setCamera.
 struct QvCameraTarget {
     double speed{0.0};

@@ -9,28 +9,26 @@ namespace Quorvel::Serialise {
 void init() {}
 void destroy() {}
 
-// The document's frame only, until the scene writer fills in entities, info and animation.
-std::string toJson(bool, bool animation, bool) {
+std::string toPrettyText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
-    writer.StartObject();
-    writer.Key("schema");
-    writer.String("quorvel-1.0");
-    if (animation) {
-        writer.Key("animation");
-        writer.StartObject();
-        writer.EndObject();
-    }
-    writer.Key("ui");
-    writer.StartObject();
-    writer.Key("filename");
-    writer.String("Memory");
-    writer.Key("thumbnail");
-    writer.String("");
-    writer.EndObject();
-    writer.EndObject();
+    value.Accept(writer);
     return {buffer.GetString(), buffer.GetSize()};
+}
+
+// The document's frame only; the scene writer replaces this with entities, info and animation.
+std::string toJson(bool, bool animation, bool) {
+    rapidjson::Document document(rapidjson::kObjectType);
+    auto& allocator = document.GetAllocator();
+    document.AddMember("schema", "quorvel-1.0", allocator);
+    if (animation)
+        document.AddMember("animation", rapidjson::Value(rapidjson::kObjectType), allocator);
+    rapidjson::Value ui(rapidjson::kObjectType);
+    ui.AddMember("filename", "Memory", allocator);
+    ui.AddMember("thumbnail", "", allocator);
+    document.AddMember("ui", ui, allocator);
+    return toPrettyText(document);
 }
 
 } // namespace Quorvel::Serialise

@@ -2,16 +2,14 @@
 
 #include "archetypes/components/membership.h"
 #include "archetypes/components/solver.h"
-#include "scene/components/base.h"
+#include "scene/entity_state.h"
 #include "scene/registry/globals.h"
 
 namespace Quorvel::Serialise {
 
 bool isAlive(QvEntity entity) {
-    // A dead handle has no components to read: it is not written.
-    if (!QvRegistry.valid(entity))
-        return false;
-    if (const auto* removed = QvRegistry.try_get<QvRemovedComponent>(entity); removed && removed->value)
+    // A dead handle has no components to read: like a soft-removed entity, it is not written.
+    if (!Scene::valid(entity))
         return false;
     if (QvRegistry.try_get<QvSolverComponent>(entity) != nullptr)
         return true;

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 
 namespace Quorvel {
 
@@ -73,14 +72,36 @@ _status = _run(_argv)
 
 constexpr std::size_t kHistoryLimit = 1000;
 
+using PythonEmbeddedState::Ref;
+
+// The console takes the parked thread state back while it runs and parks it again afterwards, so the rest of the
+// core finds the interpreter as it left it.
+class ParkedStateTaken {
+public:
+    ParkedStateTaken() : parked_(PythonEmbeddedState::releasedThreadState()), resumed_(parked_) {
+        if (resumed_ != nullptr) {
+            PyEval_RestoreThread(resumed_);
+            parked_ = nullptr;
+        }
+    }
+    ~ParkedStateTaken() {
+        if (resumed_ != nullptr)
+            parked_ = PyEval_SaveThread();
+    }
+    ParkedStateTaken(const ParkedStateTaken&) = delete;
+    ParkedStateTaken& operator=(const ParkedStateTaken&) = delete;
+
+private:
+    PyThreadState*& parked_;
+    PyThreadState* resumed_;
+};
+
 // Typed lines may hold secrets: the history file is made readable by its owner alone.
 void createPrivateFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0)
         ::close(fd);
 }
-
-} // namespace
 
 int lineEditorCheckSignals() {
     PyEval_RestoreThread(_PyOS_ReadlineTState);
@@ -109,20 +130,17 @@ char* lineEditorReadline(FILE* input, FILE* output, const char* prompt) {
     return copy;
 }
 
+} // namespace
+
 int PythonEmbedded::interactive(const std::string& banner) {
     if (!isRunning())
         return 1;
-    PyThreadState*& parked = PythonEmbeddedState::releasedThreadState();
-    PyThreadState* resumed = parked;
-    if (resumed != nullptr) {
-        PyEval_RestoreThread(resumed);
-        parked = nullptr;
-    }
     int result = 0;
     {
+        const ParkedStateTaken taken;
         Lock lock;
         try {
-            Py_XDECREF(PythonEmbeddedState::run(kPrelude, nullptr, "<string>"));
+            Ref prelude(PythonEmbeddedState::run(kPrelude, nullptr, "<string>"));
 
             if (PyObject* readline = PyImport_ImportModule("readline")) {
                 Py_DECREF(readline);
@@ -139,18 +157,12 @@ int PythonEmbedded::interactive(const std::string& banner) {
             if (!banner.empty())
                 PySys_WriteStdout("%s", banner.c_str());
 
-            PyObject* namespaceDict = PyDict_New();
-            if (namespaceDict == nullptr) {
+            const Ref namespaceDict(PyDict_New());
+            if (!namespaceDict) {
                 PyErr_Clear();
                 result = 1;
             } else {
-                try {
-                    Py_XDECREF(PythonEmbeddedState::run(kConsoleLoop, namespaceDict, "<string>"));
-                } catch (...) {
-                    Py_DECREF(namespaceDict);
-                    throw;
-                }
-                Py_DECREF(namespaceDict);
+                Ref ran(PythonEmbeddedState::run(kConsoleLoop, namespaceDict.get(), "<string>"));
             }
         } catch (const Exit& exit) {
             result = exit.code();
@@ -159,8 +171,6 @@ int PythonEmbedded::interactive(const std::string& banner) {
             result = 1;
         }
     }
-    if (resumed != nullptr)
-        parked = PyEval_SaveThread();
     return result;
 }
 
@@ -176,33 +186,27 @@ int PythonEmbedded::cli(int argc, char** argv) {
         PyMem_RawFree(decoded);
     }
 
-    PyThreadState*& parked = PythonEmbeddedState::releasedThreadState();
-    PyThreadState* resumed = parked;
-    if (resumed != nullptr) {
-        PyEval_RestoreThread(resumed);
-        parked = nullptr;
-    }
     int result = 1;
-    std::string mode;
+    bool console = false;
     {
+        const ParkedStateTaken taken;
         Lock lock;
-        PyObject* namespaceDict = PyDict_New();
-        PyObject* words = PyList_New(0);
-        if (namespaceDict != nullptr && words != nullptr) {
+        const Ref namespaceDict(PyDict_New());
+        const Ref words(PyList_New(0));
+        if (namespaceDict && words) {
             for (int i = 0; i < argc; ++i) {
-                PyObject* word = PyUnicode_DecodeFSDefault(argv[i]);
-                if (word == nullptr || PyList_Append(words, word) < 0)
+                const Ref word(PyUnicode_DecodeFSDefault(argv[i]));
+                if (!word || PyList_Append(words.get(), word.get()) < 0)
                     PyErr_Clear();
-                Py_XDECREF(word);
             }
-            PyDict_SetItemString(namespaceDict, "_argv", words);
+            PyDict_SetItemString(namespaceDict.get(), "_argv", words.get());
             try {
-                Py_XDECREF(PythonEmbeddedState::run(kCommandLine, namespaceDict, "<string>"));
-                PyObject* status = PyDict_GetItemString(namespaceDict, "_status");
+                Ref ran(PythonEmbeddedState::run(kCommandLine, namespaceDict.get(), "<string>"));
+                PyObject* status = PyDict_GetItemString(namespaceDict.get(), "_status");
                 if (status != nullptr && PyLong_Check(status))
                     result = static_cast<int>(PyLong_AsLong(status));
-                else if (status != nullptr && PyUnicode_Check(status) && PyUnicode_AsUTF8(status) != nullptr)
-                    mode = PyUnicode_AsUTF8(status);
+                else if (status != nullptr && PyUnicode_Check(status))
+                    console = PyUnicode_CompareWithASCIIString(status, "console") == 0;
             } catch (const Exit& exit) {
                 result = exit.code();
             } catch (const std::exception& error) {
@@ -211,12 +215,8 @@ int PythonEmbedded::cli(int argc, char** argv) {
             }
         }
         PyErr_Clear();
-        Py_XDECREF(words);
-        Py_XDECREF(namespaceDict);
     }
-    if (resumed != nullptr)
-        parked = PyEval_SaveThread();
-    if (mode == "console")
+    if (console)
         result = interactive("");
     return result;
 }

@@ -85,11 +85,10 @@ termios makeRaw(const termios& saved) {
 
 // Puts the saved attributes back on every way out of an edit, exceptions included, so that the user's shell
 // never inherits a raw terminal. Applying them when the terminal is already cooked (a failed re-entry after a
-// suspension) is harmless, so the guard does not depend on whether raw mode is currently in effect.
+// suspension) is harmless, so nothing tracks whether raw mode is currently in effect.
 struct TerminalGuard {
     int fd;
-    termios saved;
-    bool rawActive = false;
+    const termios& saved;
     ~TerminalGuard() { applyAttributes(fd, saved); }
 };
 
@@ -255,7 +254,7 @@ int edit(int inputFd, int outputFd, const char* prompt, std::string& line, int (
         applyAttributes(inputFd, saved);
         return readCooked(inputFd, outputFd, prompt, line, signalCheck);
     }
-    TerminalGuard guard{inputFd, saved, true};
+    const TerminalGuard guard{inputFd, saved};
 
     State state;
     state.outputFd = outputFd;
@@ -288,7 +287,29 @@ int edit(int inputFd, int outputFd, const char* prompt, std::string& line, int (
     auto left = [&] { return moveCursor(state, prevChar(state.line, state.cursor)); };
     auto home = [&] { return moveCursor(state, 0); };
     auto end = [&] { return moveCursor(state, state.line.size()); };
+    auto wordLeft = [&] { return moveCursor(state, prevWord(state.line, state.cursor)); };
+    auto wordRight = [&] { return moveCursor(state, nextWord(state.line, state.cursor)); };
     auto killWordBack = [&] { return killRange(state, prevWord(state.line, state.cursor), state.cursor); };
+    // The final byte of a cursor key, alike after "ESC [" and "ESC O"; a modifier (Ctrl or Alt) makes the
+    // horizontal arrows step by words.
+    auto cursorKey = [&](unsigned char key, bool modified) {
+        switch (key) {
+        case 'A':
+            return historyStep(true);
+        case 'B':
+            return historyStep(false);
+        case 'C':
+            return modified ? wordRight() : right();
+        case 'D':
+            return modified ? wordLeft() : left();
+        case 'H':
+            return home();
+        case 'F':
+            return end();
+        default:
+            return false;
+        }
+    };
 
     auto controlSequence = [&]() {
         std::string parameters;
@@ -302,31 +323,16 @@ int edit(int inputFd, int outputFd, const char* prompt, std::string& line, int (
             if (parameters.size() > kMaxParameterBytes)
                 return false;
         }
-        const bool modified = parameters.find(";5") != std::string::npos || parameters.find(";3") != std::string::npos;
-        switch (c) {
-        case 'A':
-            return historyStep(true);
-        case 'B':
-            return historyStep(false);
-        case 'C':
-            return modified ? moveCursor(state, nextWord(state.line, state.cursor)) : right();
-        case 'D':
-            return modified ? moveCursor(state, prevWord(state.line, state.cursor)) : left();
-        case 'H':
+        if (c != '~')
+            return cursorKey(c,
+                             parameters.find(";5") != std::string::npos || parameters.find(";3") != std::string::npos);
+        if (parameters == "1" || parameters == "7")
             return home();
-        case 'F':
+        if (parameters == "4" || parameters == "8")
             return end();
-        case '~':
-            if (parameters == "1" || parameters == "7")
-                return home();
-            if (parameters == "4" || parameters == "8")
-                return end();
-            if (parameters == "3")
-                return deleteUnderCursor(state);
-            return false;
-        default:
-            return false;
-        }
+        if (parameters == "3")
+            return deleteUnderCursor(state);
+        return false;
     };
 
     auto escape = [&]() {
@@ -335,39 +341,18 @@ int edit(int inputFd, int outputFd, const char* prompt, std::string& line, int (
             return false;
         switch (c) {
         case 'b':
-            return moveCursor(state, prevWord(state.line, state.cursor));
+            return wordLeft();
         case 'f':
-            return moveCursor(state, nextWord(state.line, state.cursor));
-        case 'd': {
-            const std::size_t cursor = state.cursor;
-            const bool killed = killRange(state, cursor, nextWord(state.line, cursor));
-            state.cursor = cursor;
-            return killed;
-        }
+            return wordRight();
+        case 'd':
+            return killRange(state, state.cursor, nextWord(state.line, state.cursor));
         case 127:
         case 8:
             return killWordBack();
         case '[':
             return controlSequence();
         case 'O':
-            if (readByte(inputFd, c) != Read::Byte)
-                return false;
-            switch (c) {
-            case 'A':
-                return historyStep(true);
-            case 'B':
-                return historyStep(false);
-            case 'C':
-                return right();
-            case 'D':
-                return left();
-            case 'H':
-                return home();
-            case 'F':
-                return end();
-            default:
-                return false;
-            }
+            return readByte(inputFd, c) == Read::Byte && cursorKey(c, false);
         default:
             return false;
         }
@@ -443,11 +428,7 @@ int edit(int inputFd, int outputFd, const char* prompt, std::string& line, int (
                 changed = right();
                 break;
             case 11:
-                if (state.cursor < state.line.size()) {
-                    const std::size_t cursor = state.cursor;
-                    changed = killRange(state, cursor, state.line.size());
-                    state.cursor = cursor;
-                }
+                changed = killRange(state, state.cursor, state.line.size());
                 break;
             case 21:
                 changed = killRange(state, 0, state.cursor);
@@ -474,10 +455,9 @@ int edit(int inputFd, int outputFd, const char* prompt, std::string& line, int (
                 changed = historyStep(false);
                 break;
             case 26:
-                if (guard.rawActive)
-                    applyAttributes(inputFd, saved);
+                applyAttributes(inputFd, saved);
                 std::raise(SIGTSTP);
-                guard.rawActive = applyAttributes(inputFd, makeRaw(saved));
+                applyAttributes(inputFd, makeRaw(saved));
                 changed = true;
                 break;
             case 27:

@@ -22,18 +22,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#ifndef QV_PYTHON_PREFIX
-#define QV_PYTHON_PREFIX "/usr"
-#endif
-#ifndef QV_PYTHON_STDLIB_DIR
-#define QV_PYTHON_STDLIB_DIR "/usr/lib/python3.11"
-#endif
-#ifndef QV_PYTHON_DYNLOAD_DIR
-#define QV_PYTHON_DYNLOAD_DIR "/usr/lib/python3.11/lib-dynload"
-#endif
-#ifndef QV_PYTHON_DIST_PACKAGES_DIR
-#define QV_PYTHON_DIST_PACKAGES_DIR "/usr/lib/python3/dist-packages"
-#endif
+// QV_PYTHON_PREFIX, QV_PYTHON_STDLIB_DIR, QV_PYTHON_DYNLOAD_DIR and QV_PYTHON_DIST_PACKAGES_DIR come from the
+// build: where Debian's interpreter keeps its standard library.
 
 namespace Quorvel {
 
@@ -50,6 +40,8 @@ bool gFinalised = false;
 // the interpreter lock, read by destroy without it.
 std::atomic<int> gRunDepth{0};
 int gExitCode = -1;
+// Interned once at start: every run asks its globals for it, and a per-frame run should not build the key anew.
+PyObject* gBuiltinsKey = nullptr;
 
 struct RunDepth {
     RunDepth() { ++gRunDepth; }
@@ -58,47 +50,25 @@ struct RunDepth {
     RunDepth& operator=(const RunDepth&) = delete;
 };
 
-// The interpreter keeps part of what it allocates past Py_FinalizeEx (static types, interned data, caches of
-// built-in modules); the leak checker is told to ignore what is allocated while Python runs.
-class LeakCheckPause {
-public:
-#ifdef QV_LEAK_CHECK_SCOPES
-    LeakCheckPause() {
-        __lsan_disable();
-    }
-    ~LeakCheckPause() {
-        __lsan_enable();
-    }
-#else
-    LeakCheckPause() = default;
-#endif
-    LeakCheckPause(const LeakCheckPause&) = delete;
-    LeakCheckPause& operator=(const LeakCheckPause&) = delete;
-};
+using PythonEmbeddedState::Ref;
 
-using GilLock = PythonEmbedded::Lock;
-
-class Ref {
-public:
-    Ref() = default;
-    explicit Ref(PyObject* object) : object_(object) {}
-    ~Ref() { Py_XDECREF(object_); }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    PyObject* get() const { return object_; }
-    PyObject* release() {
-        PyObject* object = object_;
-        object_ = nullptr;
-        return object;
+// The pending exception, fetched and normalised, its three parts owned until the end of the scope; the error
+// indicator is clear meanwhile.
+struct PendingError {
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PendingError() {
+        PyErr_Fetch(&type, &value, &traceback);
+        PyErr_NormalizeException(&type, &value, &traceback);
     }
-    explicit operator bool() const { return object_ != nullptr; }
-    void reset(PyObject* object) {
-        Py_XDECREF(object_);
-        object_ = object;
+    ~PendingError() {
+        Py_XDECREF(type);
+        Py_XDECREF(value);
+        Py_XDECREF(traceback);
     }
-
-private:
-    PyObject* object_ = nullptr;
+    PendingError(const PendingError&) = delete;
+    PendingError& operator=(const PendingError&) = delete;
 };
 
 void requireRunning() {
@@ -106,20 +76,12 @@ void requireRunning() {
         throw std::logic_error("Embedded Python is not running");
 }
 
-bool setWide(PyConfig& config, wchar_t** field, const std::string& text) {
+// Hands the text, decoded with the locale as the interpreter decodes its own settings, to a configuration setter.
+template <class Set> bool setDecoded(const std::string& text, Set&& set) {
     wchar_t* wide = Py_DecodeLocale(text.c_str(), nullptr);
     if (wide == nullptr)
         return false;
-    const PyStatus status = PyConfig_SetString(&config, field, wide);
-    PyMem_RawFree(wide);
-    return !PyStatus_Exception(status);
-}
-
-bool appendSearchPath(PyConfig& config, const std::string& path) {
-    wchar_t* wide = Py_DecodeLocale(path.c_str(), nullptr);
-    if (wide == nullptr)
-        return false;
-    const PyStatus status = PyWideStringList_Append(&config.module_search_paths, wide);
+    const PyStatus status = set(wide);
     PyMem_RawFree(wide);
     return !PyStatus_Exception(status);
 }
@@ -137,14 +99,9 @@ std::string findHome() {
 // The code of a pending SystemExit as the interpreter's own command line computes it: None is 0, an integer is
 // itself, anything else is written to sys.stderr and gives 1. Clears the exception.
 int takeSystemExitCode() {
-    PyObject* type = nullptr;
-    PyObject* value = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    Ref typeRef(type), valueRef(value), tracebackRef(traceback);
+    const PendingError error;
     int code = 0;
-    Ref codeObject(value != nullptr ? PyObject_GetAttrString(value, "code") : nullptr);
+    Ref codeObject(error.value != nullptr ? PyObject_GetAttrString(error.value, "code") : nullptr);
     if (!codeObject) {
         PyErr_Clear();
     } else if (codeObject.get() == Py_None) {
@@ -177,14 +134,9 @@ int takeSystemExitCode() {
 }
 
 std::string formatTraceback() {
-    PyObject* type = nullptr;
-    PyObject* value = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    if (traceback != nullptr && value != nullptr)
-        PyException_SetTraceback(value, traceback);
-    Ref typeRef(type), valueRef(value), tracebackRef(traceback);
+    const PendingError error;
+    if (error.traceback != nullptr && error.value != nullptr)
+        PyException_SetTraceback(error.value, error.traceback);
 
     std::string text;
     Ref module(PyImport_ImportModule("traceback"));
@@ -194,10 +146,10 @@ std::string formatTraceback() {
         Ref format(PyObject_GetAttrString(module.get(), "format_exception"));
         if (!format) {
             text = "Error accessing traceback.format_exception.";
-        } else if (type == nullptr || value == nullptr || traceback == nullptr) {
+        } else if (error.type == nullptr || error.value == nullptr || error.traceback == nullptr) {
             text = "No active exception found.";
         } else {
-            Ref lines(PyObject_CallFunctionObjArgs(format.get(), type, value, traceback, nullptr));
+            Ref lines(PyObject_CallFunctionObjArgs(format.get(), error.type, error.value, error.traceback, nullptr));
             if (!lines) {
                 text = "Error formatting traceback.";
             } else {
@@ -245,13 +197,8 @@ long integerAttribute(PyObject* object, const char* name) {
 }
 
 [[noreturn]] void throwCompileError(const char* fileName) {
-    PyObject* type = nullptr;
-    PyObject* value = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    Ref typeRef(type), valueRef(value), tracebackRef(traceback);
-
+    const PendingError error;
+    PyObject* value = error.value;
     std::string message;
     if (value != nullptr && PyErr_GivenExceptionMatches(value, PyExc_SyntaxError)) {
         const long line = integerAttribute(value, "lineno");
@@ -272,11 +219,10 @@ long integerAttribute(PyObject* object, const char* name) {
     throw std::logic_error(message);
 }
 
-// The one place that compiles and runs source text.
-PyObject* py_run(const std::string& source, int mode, PyObject* globals, PyObject* locals, const char* fileName) {
-    requireRunning();
-    GilLock lock;
-
+// The one place that compiles and runs source text; the caller holds the interpreter lock. With a cache the code
+// compiles into it at the first run and is taken from it afterwards.
+PyObject* runLocked(const char* source, int mode, PyObject* globals, PyObject* locals, const char* fileName,
+                    PyObject** cache = nullptr) {
     // A nested run (from inside running Python) gets the caller's namespace; its __file__ is the caller's again
     // afterwards, so a module that ran a file still knows where it lives.
     bool restoreFile = false;
@@ -334,25 +280,39 @@ PyObject* py_run(const std::string& source, int mode, PyObject* globals, PyObjec
         }
     } restorer{restoreFile, globals, savedFile.get()};
 
-    Ref builtinsKey(PyUnicode_FromString("__builtins__"));
-    const int hasBuiltins = builtinsKey ? PyDict_Contains(globals, builtinsKey.get()) : -1;
+    const int hasBuiltins = gBuiltinsKey != nullptr ? PyDict_Contains(globals, gBuiltinsKey) : -1;
     if (hasBuiltins < 0 ||
         (hasBuiltins == 0 && PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins()) < 0)) {
         PyErr_Clear();
         throw std::logic_error("Failed to check globals __builtins__");
     }
 
-    Ref code(Py_CompileStringExFlags(source.c_str(), fileName, mode, nullptr, -1));
-    if (!code)
-        throwCompileError(fileName);
+    Ref compiled;
+    PyObject* code = cache != nullptr ? *cache : nullptr;
+    if (code == nullptr) {
+        compiled.reset(Py_CompileStringExFlags(source, fileName, mode, nullptr, -1));
+        if (!compiled)
+            throwCompileError(fileName);
+        code = compiled.get();
+        if (cache != nullptr) {
+            Py_INCREF(code);
+            *cache = code;
+        }
+    }
 
     RunDepth depth;
-    PyObject* result = PyEval_EvalCode(code.get(), globals, locals);
+    PyObject* result = PyEval_EvalCode(code, globals, locals);
     if (result != nullptr)
         return result;
     if (PyErr_ExceptionMatches(PyExc_SystemExit))
         throwSystemExit();
     throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
+}
+
+PyObject* py_run(const char* source, int mode, PyObject* globals, PyObject* locals, const char* fileName) {
+    requireRunning();
+    PythonEmbedded::Lock lock;
+    return runLocked(source, mode, globals, locals, fileName);
 }
 
 void writeOutput(std::ostream* stream, std::string text) {
@@ -363,16 +323,21 @@ void writeOutput(std::ostream* stream, std::string text) {
 
 } // namespace
 
-PythonEmbedded::Lock::Lock() : state_(PyGILState_Ensure()) {
 #ifdef QV_LEAK_CHECK_SCOPES
+PythonEmbedded::LeakCheckPause::LeakCheckPause() {
     __lsan_disable();
-#endif
 }
+PythonEmbedded::LeakCheckPause::~LeakCheckPause() {
+    __lsan_enable();
+}
+#else
+PythonEmbedded::LeakCheckPause::LeakCheckPause() = default;
+PythonEmbedded::LeakCheckPause::~LeakCheckPause() = default;
+#endif
+
+PythonEmbedded::Lock::Lock() : state_(PyGILState_Ensure()) {}
 
 PythonEmbedded::Lock::~Lock() {
-#ifdef QV_LEAK_CHECK_SCOPES
-    __lsan_enable();
-#endif
     PyGILState_Release(state_);
 }
 
@@ -394,7 +359,7 @@ QvStatus PythonEmbedded::init(const std::string& folders, const std::vector<std:
                               std::ostream* out, std::ostream* err) {
     if (gStarted)
         return kFailure;
-    [[maybe_unused]] LeakCheckPause pause;
+    const LeakCheckPause pause;
     if (out == nullptr)
         out = &std::cout;
     if (err == nullptr)
@@ -439,12 +404,15 @@ QvStatus PythonEmbedded::init(const std::string& folders, const std::vector<std:
             paths.push_back(QV_PYTHON_DYNLOAD_DIR);
         }
         paths.push_back(QV_PYTHON_DIST_PACKAGES_DIR);
-        if (!setWide(config, &config.home, pythonHome)) {
+        if (!setDecoded(pythonHome,
+                        [&](const wchar_t* wide) { return PyConfig_SetString(&config, &config.home, wide); })) {
             *err << "Embedded Python: Failed to set `config.home`: " << pythonHome << std::endl;
             return kFailure;
         }
         for (const auto& path : paths) {
-            if (!appendSearchPath(config, path)) {
+            if (!setDecoded(path, [&](const wchar_t* wide) {
+                    return PyWideStringList_Append(&config.module_search_paths, wide);
+                })) {
                 *err << "Embedded Python: Failed to add module search path: " << path << std::endl;
                 return kFailure;
             }
@@ -490,6 +458,9 @@ QvStatus PythonEmbedded::init(const std::string& folders, const std::vector<std:
         return kFailure;
     }
     gStarted = true;
+    gBuiltinsKey = PyUnicode_InternFromString("__builtins__");
+    if (gBuiltinsKey == nullptr)
+        PyErr_Clear();
 
     Ref emb(PyImport_ImportModule("emb"));
     if (!emb)
@@ -511,7 +482,7 @@ QvStatus PythonEmbedded::init(const std::string& folders, const std::vector<std:
     const char* startup = isolated ? "import sys;sys.dont_write_bytecode = True;sys.modules['readline'] = None"
                                    : "import sys;sys.dont_write_bytecode = True";
     try {
-        Ref result(py_run(startup, Py_file_input, nullptr, nullptr, "<string>"));
+        Ref result(runLocked(startup, Py_file_input, nullptr, nullptr, "<string>"));
     } catch (const std::exception& error) {
         *err << error.what() << std::endl;
     }
@@ -525,7 +496,7 @@ QvStatus PythonEmbedded::destroy() {
         return kSuccess;
     if (gRunDepth > 0)
         return kFailure;
-    [[maybe_unused]] LeakCheckPause pause;
+    const LeakCheckPause pause;
     if (gReleasedThreadState != nullptr) {
         PyEval_RestoreThread(gReleasedThreadState);
         gReleasedThreadState = nullptr;
@@ -534,16 +505,23 @@ QvStatus PythonEmbedded::destroy() {
     }
     emb::reset_stdout();
     emb::reset_stderr();
+    Py_CLEAR(gBuiltinsKey);
     gFinalised = true;
     return Py_FinalizeEx() == 0 ? kSuccess : kFailure;
 }
 
 PyObject* PythonEmbedded::exec(const std::string& source, PyObject* globals, PyObject* locals, const char* fileName) {
-    return py_run(source, Py_file_input, globals, locals, fileName);
+    return py_run(source.c_str(), Py_file_input, globals, locals, fileName);
 }
 
 PyObject* PythonEmbedded::eval(const std::string& expression, PyObject* globals, PyObject* locals) {
-    return py_run(expression, Py_eval_input, globals, locals, "<string>");
+    return py_run(expression.c_str(), Py_eval_input, globals, locals, "<string>");
+}
+
+void PythonEmbedded::execCompiled(const char* source, PyObject*& code, PyObject* globals) {
+    requireRunning();
+    Lock lock;
+    Ref result(runLocked(source, Py_file_input, globals, nullptr, "<string>", &code));
 }
 
 void PythonEmbedded::execFile(const char* path) {
@@ -556,19 +534,19 @@ void PythonEmbedded::execFile(const char* path) {
         source += line;
         source += '\n';
     }
-    Ref result(py_run(source, Py_file_input, nullptr, nullptr, path));
+    Ref result(py_run(source.c_str(), Py_file_input, nullptr, nullptr, path));
 }
 
 void PythonEmbedded::loadModuleFromSource(const std::string& source, const std::string& name) {
     requireRunning();
-    GilLock lock;
+    Lock lock;
     Ref types(PyImport_ImportModule("types"));
     Ref moduleType(types ? PyObject_GetAttrString(types.get(), "ModuleType") : nullptr);
     Ref module(moduleType ? PyObject_CallFunction(moduleType.get(), "s", name.c_str()) : nullptr);
     if (!module)
         throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
     PyObject* dict = PyModule_GetDict(module.get());
-    Ref result(py_run(source, Py_file_input, dict, dict, name.c_str()));
+    Ref result(runLocked(source.c_str(), Py_file_input, dict, dict, name.c_str()));
     PyObject* modules = PyImport_GetModuleDict();
     if (PyDict_SetItemString(modules, name.c_str(), module.get()) < 0)
         throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
@@ -578,7 +556,7 @@ std::string PythonEmbedded::objToString(PyObject* object) {
     if (object == nullptr)
         throw std::runtime_error("py_to_utf8_string: null PyObject");
     requireRunning();
-    GilLock lock;
+    Lock lock;
     Py_ssize_t size = 0;
     if (PyUnicode_Check(object)) {
         const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
@@ -646,7 +624,8 @@ PyThreadState*& releasedThreadState() {
 }
 
 PyObject* run(const std::string& source, PyObject* globals, const char* fileName) {
-    return py_run(source, Py_file_input, globals, nullptr, fileName);
+    requireRunning();
+    return runLocked(source.c_str(), Py_file_input, globals, nullptr, fileName);
 }
 
 } // namespace PythonEmbeddedState

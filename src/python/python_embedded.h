@@ -38,9 +38,19 @@ public:
         int code_;
     };
 
-    // The interpreter lock for a direct use of Python objects, released on every way out. In sanitizer builds it
-    // also keeps the leak checker off the interpreter's own allocations, which it keeps past finalisation by
-    // design; allocations outside Python calls are checked as usual.
+    // Keeps the leak checker off what is allocated in its scope, in sanitizer builds (nothing otherwise): the
+    // interpreter keeps part of what it allocates past finalisation by design (static types, interned data, caches
+    // of built-in modules). Allocations outside Python calls are checked as usual.
+    class LeakCheckPause {
+    public:
+        LeakCheckPause();
+        ~LeakCheckPause();
+        LeakCheckPause(const LeakCheckPause&) = delete;
+        LeakCheckPause& operator=(const LeakCheckPause&) = delete;
+    };
+
+    // The interpreter lock for a direct use of Python objects, released on every way out, with the leak checker
+    // paused while it is held.
     class Lock {
     public:
         Lock();
@@ -50,6 +60,7 @@ public:
 
     private:
         PyGILState_STATE state_;
+        LeakCheckPause pause_;
     };
 
     // Only before init; the name must outlive the interpreter (the built-in table keeps the pointer).
@@ -63,6 +74,10 @@ public:
     // New references owned by the caller. Null globals: the running frame's globals, else __main__'s.
     static PyObject* exec(const std::string& source, PyObject* globals, PyObject* locals, const char* fileName);
     static PyObject* eval(const std::string& expression, PyObject* globals, PyObject* locals);
+    // exec of source that runs again and again (a per-frame hook) in the given globals as "<string>", its result
+    // dropped: the source compiles into `code` at the first run and is only evaluated from then on. The caller
+    // owns `code` (one reference, or null) and drops it under the lock before destroy.
+    static void execCompiled(const char* source, PyObject*& code, PyObject* globals);
     static void execFile(const char* path);
     static void loadModuleFromSource(const std::string& source, const std::string& name);
     // A str as its UTF-8 bytes, anything else as its repr().

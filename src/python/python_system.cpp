@@ -18,10 +18,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
-#ifndef QV_SOURCE_REVISION
-#define QV_SOURCE_REVISION "unknown"
-#endif
+// QV_SOURCE_REVISION, the branch the build was made from, comes from the build.
 
 namespace Quorvel::PythonSystem {
 
@@ -32,9 +31,8 @@ const std::string gPythonPathSetting = [] {
     const char* value = std::getenv("QUORVEL_PYTHON_PATH");
     return value != nullptr ? std::string(value) : std::string();
 }();
-const bool gPythonPathSet = std::getenv("QUORVEL_PYTHON_PATH") != nullptr;
 
-// Every hook exists even when a main script leaves some out.
+// Every hook exists even when a main script read from disk leaves some out.
 constexpr const char* kScaffold = R"(
 def setup():
     """Perform one-time setup, called during QvInit"""
@@ -58,7 +56,11 @@ def on_exit():
 constexpr const char* kImporterInstall = "import quorvel_importer; quorvel_importer.install()";
 constexpr const char* kExitHookRegistration = "import atexit; atexit.register(on_exit)";
 
+constexpr const char* kTickHook = "tick()";
+
 PyObject* gMainGlobals = nullptr;
+// The per-frame hook's call, compiled at the first frame; dropped with gMainGlobals.
+PyObject* gTickCode = nullptr;
 
 spdlog::logger& logger() {
     return *Logging::get(QvLoggingName::kPython);
@@ -79,30 +81,42 @@ void release(PyObject* object) {
     Py_DECREF(object);
 }
 
+// A result released on every way out of a scope.
+struct Owned {
+    explicit Owned(PyObject* owned) : object(owned) {}
+    ~Owned() { release(object); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    PyObject* object;
+};
+
 QvStatus exitStatus(const PythonEmbedded::Exit& exit) {
     logger().debug("Python run ended by SystemExit({})", exit.code());
     return exit.code() == 0 ? kSuccess : kFailure;
 }
 
-// The error pattern every run shares: script errors at error level, failed requests at critical level.
-template <class Run> QvStatus guarded(const char* errored, const char* failed, Run&& run) {
+// The error pattern every run shares: script errors at error level, failed requests at critical level. `ran`
+// follows every run whose code got to run (success, SystemExit or a script error), not a failed request.
+template <class Run, class Ran> QvStatus guarded(const char* errored, const char* failed, Run&& run, Ran&& ran) {
+    QvStatus status = kFailure;
     try {
         run();
-        return kSuccess;
+        status = kSuccess;
     } catch (const PythonEmbedded::Exit& exit) {
-        return exitStatus(exit);
+        status = exitStatus(exit);
     } catch (const std::runtime_error& error) {
         logger().error(fmt::runtime(errored), error.what());
         clearPendingPythonError();
-        return kFailure;
     } catch (const std::exception& error) {
         logger().critical(fmt::runtime(failed), error.what());
         return kFailure;
     }
+    ran();
+    return status;
 }
 
-std::string embeddedFile(const QvResource& resources, const char* name) {
-    return Resources::getString(resources, name);
+template <class Run> QvStatus guarded(const char* errored, const char* failed, Run&& run) {
+    return guarded(errored, failed, std::forward<Run>(run), [] {});
 }
 
 void hostFlush() {
@@ -140,7 +154,7 @@ QvStatus init(const std::vector<std::string>& argv) {
         logger().debug("{} Python initialised: {}", "Quorvel", version != nullptr ? version : "");
     }
 
-    PythonEmbedded::loadModuleFromSource(embeddedFile(resources, "quorvel_importer.py"), "quorvel_importer");
+    PythonEmbedded::loadModuleFromSource(Resources::getString(resources, "quorvel_importer.py"), "quorvel_importer");
     if (exec(kImporterInstall) != kSuccess)
         return kFailure;
     exec(kScaffold);
@@ -158,7 +172,7 @@ QvStatus init(const std::vector<std::string>& argv) {
     }
     if (mainScript.empty()) {
         logger().debug("Loading main.py from *resources* into globals..");
-        mainScript = embeddedFile(resources, "main.py");
+        mainScript = Resources::getString(resources, "main.py");
     }
 
     const QvStatus status = exec(mainScript);
@@ -191,24 +205,13 @@ QvStatus execFile(const std::filesystem::path& path) {
 
 QvStatus execScript(const std::string& source, const std::string& name) {
     Scene::setContextState(kExecutingScript);
-    QvStatus status = kFailure;
-    try {
-        release(PythonEmbedded::exec(source, nullptr, nullptr, name.c_str()));
-        release(PythonEmbedded::exec("flush()", nullptr, nullptr, "<string>"));
-        status = kSuccess;
-        hostFlush();
-    } catch (const PythonEmbedded::Exit& exit) {
-        status = exitStatus(exit);
-        hostFlush();
-    } catch (const std::runtime_error& error) {
-        logger().error("Quorvel execScript errored: {}", error.what());
-        clearPendingPythonError();
-        status = kFailure;
-        hostFlush();
-    } catch (const std::exception& error) {
-        logger().critical("Quorvel execScript failed: {}", error.what());
-        status = kFailure;
-    }
+    const QvStatus status = guarded(
+        "Quorvel execScript errored: {}", "Quorvel execScript failed: {}",
+        [&] {
+            release(PythonEmbedded::exec(source, nullptr, nullptr, name.c_str()));
+            release(PythonEmbedded::exec("flush()", nullptr, nullptr, "<string>"));
+        },
+        hostFlush);
     Scene::unsetContextState(kExecutingScript);
     return status;
 }
@@ -218,24 +221,19 @@ std::string eval(const std::string& expression, const std::string& globalScript)
             [&] { release(PythonEmbedded::exec(globalScript, gMainGlobals, nullptr, "<string>")); });
     std::string text;
     guarded("Quorvel expression eval errored: {}", "Quorvel expression eval failed: {}", [&] {
-        PyObject* value = PythonEmbedded::eval(expression, gMainGlobals, nullptr);
-        try {
-            text = PythonEmbedded::objToString(value);
-        } catch (...) {
-            release(value);
-            throw;
-        }
-        release(value);
+        const Owned value{PythonEmbedded::eval(expression, gMainGlobals, nullptr)};
+        text = PythonEmbedded::objToString(value.object);
     });
     return text;
 }
 
 QvStatus update() {
-    // Per frame: once the interpreter is gone there is nothing to run, and nothing to report every frame.
+    // Per frame: once the interpreter is gone there is nothing to run, and nothing to report every frame. The
+    // hook's call compiles once; each frame only looks tick up in the globals and calls it.
     if (!PythonEmbedded::isRunning())
         return kFailure;
     return guarded("Quorvel exec errored: {}", "Quorvel exec failed: {}",
-                   [&] { release(PythonEmbedded::exec("tick()", gMainGlobals, nullptr, "<string>")); });
+                   [] { PythonEmbedded::execCompiled(kTickHook, gTickCode, gMainGlobals); });
 }
 
 std::string banner() {
@@ -253,9 +251,10 @@ int cli(int argc, char** argv) {
 }
 
 QvStatus destroy() {
-    if (PythonEmbedded::isRunning() && !PythonEmbedded::isCallRunning() && gMainGlobals != nullptr) {
+    if (PythonEmbedded::isRunning() && !PythonEmbedded::isCallRunning()) {
         PythonEmbedded::Lock lock;
         Py_CLEAR(gMainGlobals);
+        Py_CLEAR(gTickCode);
     }
     if (PythonEmbedded::destroy() != kSuccess)
         logger().error("Failed to destroy Quorvel Python.");

@@ -1,15 +1,13 @@
 #include "render/image_capture.h"
 
-#include "render/png_writer.h"
+#include "render/image_codec.h"
 #include "render/render_backend.h"
+#include "render/viewport_fn.h"
 #include "render/webgpu/capture.h"
-#include "scene/archetype_kinds.h"
-#include "scene/entity_state.h"
 #include "scene/properties/property_block.h"
 #include "scene/registry/globals.h"
 
 #include <spdlog/spdlog.h>
-#include <stb_image_resize.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +31,6 @@ private:
     QvPresentationMode _previous;
 };
 
-std::size_t byteCount(int width, int height, int channels) {
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels);
-}
-
 } // namespace
 
 QvImageCapture captureFromSurface(const QvSceneSurface& surface) {
@@ -58,7 +52,7 @@ QvImageCapture captureSwapMirror() {
 }
 
 QvImageCapture captureViewport(QvEntity viewport, QvSceneSurfaceType, int, int) {
-    if (!Scene::valid(viewport) || Archetypes::archetype(viewport) != kViewport)
+    if (!QvViewportFn{viewport}.isValid())
         return {};
     // The value is not used: reading it brings the viewport's evaluation up to date.
     if (const auto* block = QvGlobals->try_get<QvPropertyBlock>(viewport))
@@ -83,30 +77,27 @@ std::vector<std::uint8_t> encodeToPng(const QvImageCapture& capture, int maxWidt
     int height = capture.height;
     const int channels = capture.channels;
 
-    std::vector<std::uint8_t> resized;
+    // Filled only when the pixels must change: resized, or turned from BGRA to RGBA.
+    std::vector<std::uint8_t> changed;
     if (maxWidth >= 1 && maxWidth < width) {
         const double scaled = static_cast<double>(height) * maxWidth / width;
         const int newHeight = std::max(1, static_cast<int>(std::lround(scaled)));
-        resized.resize(byteCount(maxWidth, newHeight, channels));
         // Alpha is the last channel of every layout with one (grey-alpha, RGBA, BGRA); the resize weights by it.
-        const int alpha = (channels == 2 || channels == 4) ? channels - 1 : STBIR_ALPHA_CHANNEL_NONE;
-        if (stbir_resize_uint8_generic(pixels, width, height, width * channels, resized.data(), maxWidth, newHeight,
-                                       maxWidth * channels, channels, alpha, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
-                                       STBIR_COLORSPACE_LINEAR, nullptr) == 0) {
+        const int alpha = (channels == 2 || channels == 4) ? channels - 1 : -1;
+        if (!Render::resizeLinear(pixels, width, height, channels, alpha, maxWidth, newHeight, changed)) {
             spdlog::error("encodeToPng() failed to resize capture");
             return {};
         }
-        pixels = resized.data();
+        pixels = changed.data();
         width = maxWidth;
         height = newHeight;
     }
 
-    std::vector<std::uint8_t> swapped;
     if (capture.isBGRA && channels == 4) {
-        swapped.assign(pixels, pixels + byteCount(width, height, channels));
-        for (std::size_t i = 0; i + 3 < swapped.size(); i += 4)
-            std::swap(swapped[i], swapped[i + 2]);
-        pixels = swapped.data();
+        if (changed.empty())
+            changed = capture.bytes;
+        Render::swapRedBlue(changed);
+        pixels = changed.data();
     }
 
     std::vector<std::uint8_t> png;

@@ -1,5 +1,6 @@
 #include "render/render_backend.h"
 
+#include "render/image_codec.h"
 #include "render/webgpu/capture.h"
 #include "scene/context.h"
 #include "scene/registry/globals.h"
@@ -10,9 +11,6 @@ namespace Quorvel::Renderer3D::Backend {
 
 namespace {
 
-std::uint64_t gSceneRenderCount = 0;
-int gRenderTargetWidth = 1;
-int gRenderTargetHeight = 1;
 QvPresentationMode gPresentationMode = QvPresentationMode::kPresentedFrame;
 
 } // namespace
@@ -30,16 +28,17 @@ QvRenderApi getAPI() {
     return state != nullptr ? state->api : kRenderApiNone;
 }
 
+// Nothing is rendered yet, so no frame is counted and the render target keeps its initial size.
 std::uint64_t sceneRenderCount() {
-    return gSceneRenderCount;
+    return 0;
 }
 
 int getRenderTargetWidth() {
-    return gRenderTargetWidth;
+    return 1;
 }
 
 int getRenderTargetHeight() {
-    return gRenderTargetHeight;
+    return 1;
 }
 
 void setPresentationMode(QvPresentationMode mode) {
@@ -78,10 +77,8 @@ bool renderToChar(std::vector<std::uint8_t>& bytes, int& width, int& height) {
     QvImageCapture frame = WebGPU::captureLastFrame();
     if (!frame.isValid() || frame.channels != 4)
         return false;
-    if (frame.isBGRA) {
-        for (std::size_t i = 0; i + 3 < frame.bytes.size(); i += 4)
-            std::swap(frame.bytes[i], frame.bytes[i + 2]);
-    }
+    if (frame.isBGRA)
+        Render::swapRedBlue(frame.bytes);
     width = frame.width;
     height = frame.height;
     bytes = std::move(frame.bytes);

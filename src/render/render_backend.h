@@ -1,9 +1,10 @@
 // The frame-preparation layer under the 3D layer as the rest of the core sees it: frame counts, render-target
 // size, the presentation mode, the guest flag, scene surfaces and the read-back of the last presented frame.
 //
-// The settings (presentation mode, guest flag) and the counters are final. Frame preparation itself is a stand-in
-// until the render driver arrives: nothing is rendered, so the count stays 0, the render target keeps its initial
-// 1 x 1, there is no scene texture (the empty surface) and no last frame to read back. Main thread only.
+// The settings (presentation mode, guest flag) and the read-back's RGBA conversion are final. Frame preparation
+// itself is a stand-in until the render driver and the GPU backend arrive: nothing is rendered, so the frame count
+// is 0, the render target is 1 x 1, there is no scene texture (the empty surface), no GPU backend starts and there
+// is no last frame to read back. Main thread only.
 #pragma once
 
 #include "render/render_records.h"

@@ -1,40 +1,55 @@
 #include "render/renderer3d.h"
 
-#include "render/base64.h"
-#include "render/png_writer.h"
+#include "io/base64.h"
+#include "render/image_codec.h"
 #include "render/render_backend.h"
 
 #include <spdlog/spdlog.h>
-#include <stb_image_resize.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace Quorvel::Renderer3D {
 
 namespace {
 
-// The frame's red, green and blue bytes, alpha dropped.
-// A frame as the read-back delivers it: width x height pixels of 4 bytes.
-bool isFrame(const std::vector<std::uint8_t>& rgba, int width, int height) {
-    return width > 0 && height > 0 &&
-           rgba.size() / 4 / static_cast<std::size_t>(width) == static_cast<std::size_t>(height) &&
-           rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-}
-
-std::vector<std::uint8_t> toRgb(const std::vector<std::uint8_t>& rgba) {
+// The red, green and blue bytes of a frame of width x height RGBA pixels, alpha dropped; nothing, logged, when the
+// bytes are not such a frame.
+std::optional<std::vector<std::uint8_t>> rgbOf(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        spdlog::error("Failed to renderToChar");
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> rgb;
     rgb.reserve(rgba.size() / 4 * 3);
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
         rgb.push_back(rgba[i]);
         rgb.push_back(rgba[i + 1]);
         rgb.push_back(rgba[i + 2]);
     }
     return rgb;
+}
+
+struct Frame {
+    std::vector<std::uint8_t> rgba;
+    int width{0};
+    int height{0};
+};
+
+// The last presented frame; nothing, logged, when it cannot be read back.
+std::optional<Frame> lastFrame() {
+    Frame frame;
+    if (!Backend::renderToChar(frame.rgba, frame.width, frame.height)) {
+        spdlog::error("Failed to renderToChar");
+        return std::nullopt;
+    }
+    return frame;
 }
 
 } // namespace
@@ -59,32 +74,16 @@ QvSceneSurface copySceneSurface(const QvSceneSurface& surface) {
     return Backend::copySceneSurface(surface);
 }
 
-QvStatus beginDrawable() {
-    return kFailure;
-}
-
-QvStatus endDrawable() {
-    return kFailure;
-}
-
 QvStatus renderToImage(const std::string& path) {
-    std::vector<std::uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    if (!Backend::renderToChar(rgba, width, height)) {
-        spdlog::error("Failed to renderToChar");
-        return kFailure;
-    }
-    return writeFrameBmp(rgba, width, height, path);
+    const std::optional<Frame> frame = lastFrame();
+    return frame ? writeFrameBmp(frame->rgba, frame->width, frame->height, path) : kFailure;
 }
 
 QvStatus writeFrameBmp(const std::vector<std::uint8_t>& rgba, int width, int height, const std::string& path) {
-    if (!isFrame(rgba, width, height)) {
-        spdlog::error("Failed to renderToChar");
+    const std::optional<std::vector<std::uint8_t>> rgb = rgbOf(rgba, width, height);
+    if (!rgb)
         return kFailure;
-    }
-    const std::vector<std::uint8_t> rgb = toRgb(rgba);
-    if (stbi_write_bmp(path.c_str(), width, height, 3, rgb.data()) == 0) {
+    if (stbi_write_bmp(path.c_str(), width, height, 3, rgb->data()) == 0) {
         spdlog::error("Failed to stbi_write_bmp");
         return kFailure;
     }
@@ -92,23 +91,15 @@ QvStatus writeFrameBmp(const std::vector<std::uint8_t>& rgba, int width, int hei
 }
 
 QvStatus renderToBase64(std::string& out, int width) {
-    std::vector<std::uint8_t> rgba;
-    int frameWidth = 0;
-    int frameHeight = 0;
-    if (!Backend::renderToChar(rgba, frameWidth, frameHeight)) {
-        spdlog::error("Failed to renderToChar");
-        return kFailure;
-    }
-    return encodeFrameBase64(rgba, frameWidth, frameHeight, width, out);
+    const std::optional<Frame> frame = lastFrame();
+    return frame ? encodeFrameBase64(frame->rgba, frame->width, frame->height, width, out) : kFailure;
 }
 
 QvStatus encodeFrameBase64(const std::vector<std::uint8_t>& rgba, int frameWidth, int frameHeight, int width,
                            std::string& out) {
-    if (!isFrame(rgba, frameWidth, frameHeight)) {
-        spdlog::error("Failed to renderToChar");
+    std::optional<std::vector<std::uint8_t>> rgb = rgbOf(rgba, frameWidth, frameHeight);
+    if (!rgb)
         return kFailure;
-    }
-    std::vector<std::uint8_t> rgb = toRgb(rgba);
     int outWidth = frameWidth;
     int outHeight = frameHeight;
     if (width > 0 && width != frameWidth) {
@@ -122,21 +113,19 @@ QvStatus encodeFrameBase64(const std::vector<std::uint8_t>& rgba, int frameWidth
             return kFailure;
         }
         outHeight = std::max(1, static_cast<int>(scaled));
-        std::vector<std::uint8_t> resized(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight) * 3);
-        if (stbir_resize_uint8_generic(rgb.data(), frameWidth, frameHeight, frameWidth * 3, resized.data(), outWidth,
-                                       outHeight, outWidth * 3, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
-                                       STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr) == 0) {
+        std::vector<std::uint8_t> resized;
+        if (!Render::resizeLinear(rgb->data(), frameWidth, frameHeight, 3, -1, outWidth, outHeight, resized)) {
             spdlog::error("Failed to stbir_resize_uint8_linear");
             return kFailure;
         }
-        rgb = std::move(resized);
+        *rgb = std::move(resized);
     }
     std::vector<std::uint8_t> png;
-    if (!Render::writePng(rgb.data(), outWidth, outHeight, 3, png)) {
+    if (!Render::writePng(rgb->data(), outWidth, outHeight, 3, png)) {
         spdlog::error("Failed to stbi_write_png_to_func");
         return kFailure;
     }
-    out = Render::encodeBase64(png);
+    out = base64::encode(png.data(), png.size());
     return kSuccess;
 }
 

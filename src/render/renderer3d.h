@@ -1,8 +1,9 @@
-// The 3D layer as the rest of the core sees it: its start and stop, the guest flag, scene surfaces, its frames,
+// The 3D layer as the rest of the core sees it: its start and stop, the guest flag, scene surfaces
 // and the two one-shot outputs of the last rendered frame (a BMP file and the Base64 text of a PNG).
 //
-// Most calls forward to the frame-preparation layer (render_backend.h); the image outputs are final and read the
-// last frame through it, so they fail ("Failed to renderToChar") until frames are presented. Main thread only.
+// The life, guest flag and surface calls forward to the frame-preparation layer (render_backend.h), a stand-in
+// until the render driver arrives. The image outputs are final and read the last frame through it, so they fail
+// ("Failed to renderToChar") until frames are presented. Main thread only.
 #pragma once
 
 #include <quorvel/render_types.h>
@@ -19,10 +20,6 @@ QvStatus destroy();
 bool isGuestRenderer();
 QvSceneSurface getSceneSurface(QvSceneSurfaceType type);
 QvSceneSurface copySceneSurface(const QvSceneSurface& surface);
-
-// Stand-ins until the render driver arrives: kFailure, as no 3D frame can be begun or ended.
-QvStatus beginDrawable();
-QvStatus endDrawable();
 
 // The last frame as an uncompressed 24-bit BMP file (alpha dropped); kFailure, logged, when there is no frame or
 // the file cannot be written.

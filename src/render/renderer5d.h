@@ -1,9 +1,10 @@
 // The render driver: drives a frame window by window and viewport by viewport over the 2D and 3D layers.
 //
-// Final here: the start-up order of the layers and its refusals, the on-demand and damage-check switches, and the
-// current and last window. Stand-ins until the render driver's frame work arrives: the frame step's deferred work
-// is empty, and renderBegin, renderEnd, renderWindow and renderTest report kFailure, as nothing can be rendered;
-// they change no state. Main thread only.
+// Final here: the start-up order of the layers and its refusals, the on-demand and damage-check switches, the
+// current and last window, and the delivery of queued manipulator requests at the start of the frame step.
+// Stand-ins until the render driver's frame work arrives: no frame leaves other deferred work, and renderBegin,
+// renderEnd, renderWindow and renderTest report kFailure, as nothing can be rendered; they change no state. Main
+// thread only.
 #pragma once
 
 #include <quorvel/types.h>

@@ -39,9 +39,10 @@ public:
     // Grows to `count` frames, each new one repeating the last frame, payload and state. Nothing when empty or
     // already that long.
     void extend(std::uint64_t count);
-
-private:
-    std::uint64_t clamped(std::uint64_t index) const { return index < frames.size() ? index : frames.size() - 1; }
+    // The index, or the last frame's for one past the end; 0 when empty.
+    std::uint64_t clamped(std::uint64_t index) const {
+        return index < frames.size() ? index : (empty() ? 0 : frames.size() - 1);
+    }
 };
 
 } // namespace Quorvel

@@ -26,18 +26,13 @@ QvEntity QvArchetypeBase::create(const std::string& name) const {
     // A template that cannot be installed ends the creation, never the host's process; the half-made entity goes,
     // so every entity of a kind carries a property block.
     const std::string definition = getDefinition();
-    QvStatus parsed = kFailure;
     try {
-        parsed = Properties::parse(definition, entity);
+        if (Properties::parse(definition, entity) != kSuccess)
+            throw std::runtime_error("Failed to install " + definition);
     } catch (...) {
         spdlog::warn("Failed to install {}", definition);
         QvRegistry.destroy(entity);
         throw;
-    }
-    if (parsed != kSuccess) {
-        spdlog::warn("Failed to install {}", definition);
-        QvRegistry.destroy(entity);
-        throw std::runtime_error("Failed to install " + definition);
     }
     return entity;
 }

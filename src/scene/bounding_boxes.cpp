@@ -75,10 +75,6 @@ QvBoundingBox _geometryBoundingBox(QvEntity entity, const Matrix4d& placement) {
     return Math::transform(box, transform);
 }
 
-template <class Buffer> const Buffer* bufferOf(QvEntity scene) {
-    return QvRegistry.valid(scene) ? QvRegistry.try_get<Buffer>(scene) : nullptr;
-}
-
 QvBoundingBox solverBox(QvEntity solver) {
     QvBoundingBox box = originBox();
     for (const QvEntity marker : findMembers(solver, kMarker, false))
@@ -94,8 +90,6 @@ QvBoundingBox solverBox(QvEntity solver) {
 } // namespace
 
 QvBoundingBox computeBoundingBox(QvEntity entity) {
-    if (!QvRegistry.valid(entity))
-        return originBox();
     if (Archetypes::isarchetype(entity, kSolver))
         return solverBox(entity);
     if (!QvRegistry.all_of<QvGeometryDescriptionComponent, QvScaleComponent, QvRestComponent>(entity))
@@ -105,7 +99,7 @@ QvBoundingBox computeBoundingBox(QvEntity entity) {
         return originBox();
 
     const Matrix4d rest = QvRegistry.get<QvRestComponent>(entity).matrix;
-    const auto* output = bufferOf<QvOutputBufferComponent>(scene);
+    const auto* output = QvRegistry.try_get<QvOutputBufferComponent>(scene);
     if (output == nullptr || output->empty())
         return _geometryBoundingBox(entity, rest);
     const std::shared_ptr<const BufferSample> sample = sampleAt(*output, output->currentIndex);
@@ -115,17 +109,17 @@ QvBoundingBox computeBoundingBox(QvEntity entity) {
 
 QvBoundingBox computeOrientedBoundingBox(QvEntity entity, Matrix4d& placement) {
     placement = Matrix4d{};
-    if (!QvRegistry.valid(entity) || !Archetypes::isarchetype(entity, kPinConstraint | kEndEffector))
+    if (!Archetypes::isarchetype(entity, kPinConstraint | kEndEffector))
         return originBox();
     const QvEntity scene = getScene(entity);
     const auto* joint = QvRegistry.try_get<QvJointComponent>(entity);
     if (scene == QvNull || joint == nullptr)
         return originBox();
     const QvEntity child = joint->child;
-    if (!QvRegistry.valid(child) || !QvRegistry.all_of<QvGeometryDescriptionComponent, QvScaleComponent>(child))
+    if (!QvRegistry.all_of<QvGeometryDescriptionComponent, QvScaleComponent>(child))
         return originBox();
-    const auto* animation = bufferOf<QvAnimationBufferComponent>(scene);
-    const auto* simulation = bufferOf<QvSimulationBufferComponent>(scene);
+    const auto* animation = QvRegistry.try_get<QvAnimationBufferComponent>(scene);
+    const auto* simulation = QvRegistry.try_get<QvSimulationBufferComponent>(scene);
     if (animation == nullptr || animation->empty() || simulation == nullptr || simulation->empty())
         return originBox();
     const std::shared_ptr<const BufferSample> animated = sampleAt(*animation, animation->currentIndex);

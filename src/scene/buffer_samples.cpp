@@ -12,7 +12,7 @@ std::shared_ptr<const BufferSample> sampleAt(const QvPackedBuffer& buffer, std::
     static const auto kEmpty = std::make_shared<const BufferSample>();
     if (buffer.empty())
         return kEmpty;
-    const auto& payload = buffer.frames[index < buffer.size() ? index : buffer.size() - 1].payload;
+    const auto& payload = buffer.frames[buffer.clamped(index)].payload;
     return payload ? std::static_pointer_cast<const BufferSample>(payload) : kEmpty;
 }
 

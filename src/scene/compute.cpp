@@ -1,5 +1,6 @@
 #include "scene/compute.h"
 
+#include "runtime/graph/graph_context.h"
 #include "runtime/host/host.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
@@ -19,9 +20,12 @@ QvStatus compute(QvEntity entity, QvProperty* property) {
         logger.warn("Nothing to compute for {}: no property given", fmt::streamed(entity));
         return kFailure;
     }
-    // Copied: the archetype object may change the property, or destroy it with its entity.
-    const std::string name = property->name;
-    logger.trace("--> compute({}.{})", fmt::streamed(entity), name);
+    // Copied, and only for the trace lines (this runs once per computed node): the archetype object may change the
+    // property, or destroy it with its entity.
+    const bool tracing = logger.should_log(spdlog::level::trace);
+    const std::string name = tracing ? property->name : std::string{};
+    if (tracing)
+        logger.trace("--> compute({}.{})", fmt::streamed(entity), name);
 
     const QvArchetype kind = Archetypes::archetype(entity);
     Host::Interface* host = Host::getInterface();
@@ -34,9 +38,9 @@ QvStatus compute(QvEntity entity, QvProperty* property) {
     else
         status = object->compute(entity, property, host);
 
-    logger.trace("<-- compute({}.{})", fmt::streamed(entity), name);
-    if (auto* events = QvGlobals->ctx().find<Ecs::Dispatcher>())
-        events->trigger(QvComputeEvent{entity, property, status});
+    if (tracing)
+        logger.trace("<-- compute({}.{})", fmt::streamed(entity), name);
+    GraphContext::trigger(QvComputeEvent{entity, property, status});
     return status;
 }
 

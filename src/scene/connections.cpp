@@ -31,25 +31,39 @@ spdlog::logger& log() {
     return *Logging::get(QvLoggingName::kScene);
 }
 
-bool isKind(QvEntity entity, QvArchetype mask) {
-    return Archetypes::isarchetype(entity, mask);
-}
-
 bool isMembership(const std::string& source, const std::string& destination) {
     return source == kStartState && destination == kInputStart;
 }
 
-template <class Record> void writeRecord(QvEntity member, QvEntity owner) {
-    QvRegistry.emplace_or_replace<Record>(member, owner);
-}
-
-template <class Record> void clearRecord(QvEntity member) {
-    if (QvRegistry.all_of<Record>(member))
+template <class Record> void record(QvEntity member, QvEntity owner, bool joined) {
+    if (joined)
+        QvRegistry.emplace_or_replace<Record>(member, owner);
+    else if (QvRegistry.all_of<Record>(member))
         QvRegistry.replace<Record>(member, QvNull);
 }
 
+// Writes (joined) or empties the member's record of an owner of that kind; false for a kind that owns no members.
+// Simulation tracks and clips are recorded like animation ones: every operation treats the two kinds alike.
+bool recordMembership(QvEntity member, QvEntity owner, bool joined) {
+    using Archetypes::isarchetype;
+    if (isarchetype(owner, kSolver))
+        record<QvSceneComponent>(member, owner, joined);
+    else if (isarchetype(owner, kGroup))
+        record<QvGroupComponent>(member, owner, joined);
+    else if (isarchetype(owner, kCharacter))
+        record<QvCharacterComponent>(member, owner, joined);
+    else if (isarchetype(owner, kAnyTrack))
+        record<QvTrackMembershipComponent>(member, owner, joined);
+    else if (isarchetype(owner, kAnyClip))
+        record<QvClipMembershipComponent>(member, owner, joined);
+    else
+        return false;
+    return true;
+}
+
+// Only solvers and groups carry the flag.
 void flagMembersChanged(QvEntity owner) {
-    if (QvRegistry.valid(owner) && QvRegistry.all_of<QvMembersChangedComponent>(owner))
+    if (QvRegistry.all_of<QvMembersChangedComponent>(owner))
         QvRegistry.replace<QvMembersChangedComponent>(owner, true);
 }
 
@@ -58,55 +72,16 @@ QvEntity solverOf(QvEntity member) {
     return scene ? scene->entity : QvNull;
 }
 
-void flagSolverOf(QvEntity member) {
-    const QvEntity solver = solverOf(member);
-    if (QvRegistry.valid(solver) && isKind(solver, kSolver))
+void flagSolver(QvEntity solver) {
+    if (Archetypes::isarchetype(solver, kSolver))
         flagMembersChanged(solver);
 }
 
-void _flagConstraintsChanged(QvEntity entity) {
-    if (QvRegistry.all_of<QvConstraintsChangedComponent>(entity))
-        QvRegistry.replace<QvConstraintsChangedComponent>(entity, true);
-}
-
 void pinConstraintHook(QvEntity source, QvEntity destination, const std::string& destinationProperty) {
-    if (isKind(destination, kPinConstraint) &&
-        (destinationProperty == "childMarker" || destinationProperty == "parentMarker") && QvRegistry.valid(source))
-        _flagConstraintsChanged(source);
-}
-
-// Simulation clips are recorded like animation clips: every other operation treats the two clip kinds alike, and
-// disconnecting clears the record of both.
-void cacheMembership(QvEntity member, QvEntity owner) {
-    if (isKind(owner, kSolver))
-        writeRecord<QvSceneComponent>(member, owner);
-    if (isKind(owner, kGroup))
-        writeRecord<QvGroupComponent>(member, owner);
-    if (isKind(owner, kCharacter))
-        writeRecord<QvCharacterComponent>(member, owner);
-    if (isKind(owner, kAnimationTrack))
-        writeRecord<QvTrackMembershipComponent>(member, owner);
-    if (isKind(owner, kSimulationTrack))
-        writeRecord<QvTrackMembershipComponent>(member, owner);
-    if (isKind(owner, kAnimationClip | kSimulationClip))
-        writeRecord<QvClipMembershipComponent>(member, owner);
-}
-
-void clearMembership(QvEntity member, QvEntity owner) {
-    if (isKind(owner, kSolver))
-        clearRecord<QvSceneComponent>(member);
-    if (isKind(owner, kGroup))
-        clearRecord<QvGroupComponent>(member);
-    if (isKind(owner, kCharacter))
-        clearRecord<QvCharacterComponent>(member);
-    if (isKind(owner, kAnimationTrack))
-        clearRecord<QvTrackMembershipComponent>(member);
-    if (isKind(owner, kAnimationClip))
-        clearRecord<QvClipMembershipComponent>(member);
-    if (isKind(owner, kSimulationTrack))
-        clearRecord<QvTrackMembershipComponent>(member);
-    if (isKind(owner, kSimulationClip))
-        clearRecord<QvClipMembershipComponent>(member);
+    if (Archetypes::isarchetype(destination, kPinConstraint) &&
+        (destinationProperty == "childMarker" || destinationProperty == "parentMarker") &&
+        QvRegistry.all_of<QvConstraintsChangedComponent>(source))
+        QvRegistry.replace<QvConstraintsChangedComponent>(source, true);
 }
 
 struct Ends {
@@ -154,6 +129,10 @@ QvDependencyGraph& dependencyGraph() {
 
 } // namespace
 
+void flagSolverOf(QvEntity member) {
+    flagSolver(solverOf(member));
+}
+
 QvStatus connect(QvEntity source, const std::string& sourceProperty, QvEntity destination,
                  const std::string& destinationProperty) {
     const Ends ends = findEnds(source, sourceProperty, destination, destinationProperty, true);
@@ -183,7 +162,7 @@ QvStatus connect(QvEntity source, const std::string& sourceProperty, QvEntity de
     if (isMembership(sourceProperty, destinationProperty)) {
         log().trace("Caching membership connection {}.{} -> {}.{}", fmt::streamed(source), sourceProperty,
                     fmt::streamed(destination), destinationProperty);
-        cacheMembership(source, destination);
+        recordMembership(source, destination, true);
         flagMembersChanged(destination);
         flagSolverOf(source);
     }
@@ -211,7 +190,7 @@ QvStatus disconnect(QvEntity source, const std::string& sourceProperty, QvEntity
 
     if (isMembership(sourceProperty, destinationProperty)) {
         log().trace("Clearing cached membership connection {}.{}", fmt::streamed(source), sourceProperty);
-        clearMembership(source, destination);
+        recordMembership(source, destination, false);
         // The owner loses a member just as connecting gives it one, so it is told the same way; the member's solver
         // is read after its record was cleared, so a solver owner would otherwise never hear of it.
         flagMembersChanged(destination);
@@ -239,27 +218,14 @@ QvStatus assign(QvEntity member, QvEntity owner) {
 QvStatus unassign(QvEntity member, QvEntity owner) {
     const QvEntity solver = solverOf(member);
 
-    // Simulation tracks are accepted like animation tracks, as disconnecting treats the two alike.
-    if (isKind(owner, kSolver)) {
-        clearRecord<QvSceneComponent>(member);
-    } else if (isKind(owner, kGroup)) {
-        clearRecord<QvGroupComponent>(member);
-    } else if (isKind(owner, kCharacter)) {
-        clearRecord<QvCharacterComponent>(member);
-    } else if (isKind(owner, kAnyTrack)) {
-        clearRecord<QvTrackMembershipComponent>(member);
-    } else if (isKind(owner, kAnyClip)) {
-        clearRecord<QvClipMembershipComponent>(member);
-    } else {
+    if (!recordMembership(member, owner, false)) {
         _QvWarning() << "Unrecognised member '" << member << "' (" << kindNameOf(Archetypes::archetype(member)) << ")"
                      << " failed being removed from '" << owner << "' (" << kindNameOf(Archetypes::archetype(owner))
                      << ")"
                      << "\n";
         return kFailure;
     }
-
-    if (QvRegistry.valid(solver) && isKind(solver, kSolver))
-        flagMembersChanged(solver);
+    flagSolver(solver);
 
     disconnect(member, kStartState, owner, kInputStart);
     return kSuccess;

@@ -32,4 +32,7 @@ QV_EXPORT QvStatus unassign(QvEntity member, QvEntity owner);
 // new edge would close a cycle (the parent is the child or lies below it).
 QV_EXPORT QvStatus setParent(QvEntity child, QvEntity parent);
 
+// Raises the members-changed flag of the solver the member's record names, if any.
+void flagSolverOf(QvEntity member);
+
 } // namespace Quorvel::Scene

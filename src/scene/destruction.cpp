@@ -46,7 +46,7 @@ bool _safeToDestroy(QvEntity entity) {
         return true;
     for (const QvNodeId id : graph->getOutgoing(startState->nodeId)) {
         const QvEntity target = graph->get_vertex(id).entity;
-        if (!QvRegistry.valid(target) || !Archetypes::isarchetype(target, kSolver))
+        if (!Archetypes::isarchetype(target, kSolver))
             continue;
         const auto* time = QvRegistry.try_get<QvTimeComponent>(target);
         if (time != nullptr && time->simulationFrame == 0)

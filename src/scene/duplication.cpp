@@ -148,17 +148,17 @@ void copyClipAnimation(QvEntity source, QvEntity copy) {
 } // namespace
 
 QvEntity duplicate(QvEntity source) {
-    const auto* kind = QvRegistry.valid(source) ? QvRegistry.try_get<QvArchetypeComponent>(source) : nullptr;
-    if (kind == nullptr || kind->value == kNone) {
+    const QvArchetype kind = Archetypes::archetype(source);
+    if (kind == kNone) {
         logger().warn("Cannot duplicate {}: it is not alive or has no kind", fmt::streamed(source));
         return QvNull;
     }
-    const QvArchetype arch = kind->value;
-    const QvEntity copy = create(arch, makeUniqueName(getName(source)), QvNull);
+    // Creation makes the name unique.
+    const QvEntity copy = create(kind, getName(source), QvNull);
     if (copy == QvNull)
         return QvNull;
     copyProperties(source, copy);
-    if ((static_cast<std::uint64_t>(arch) & kAnyClip) != 0)
+    if (Archetypes::isarchetype(copy, kAnyClip))
         copyClipAnimation(source, copy);
     return copy;
 }

@@ -9,10 +9,8 @@
 #include "scene/registry/globals.h"
 #include "scene/text_forms.h"
 
-#include <spdlog/fmt/ostr.h>
+#include <fmt/ostream.h>
 #include <spdlog/spdlog.h>
-
-#include <sstream>
 
 namespace Quorvel::Scene {
 
@@ -25,13 +23,33 @@ std::int32_t bitsOf(QvDirty dirty) {
     return static_cast<std::int32_t>(dirty);
 }
 
-template <class... T> std::string textOf(const T&... values) {
-    std::ostringstream os;
-    (os << ... << values);
-    return os.str();
+QvEvaluationComponent* evaluationOf(QvEntity entity) {
+    return hasKind(entity) ? QvRegistry.try_get<QvEvaluationComponent>(entity) : nullptr;
 }
 
+// Sets the bits unless one of them is set already, or clears them unless none of them is set.
+QvStatus markDirty(QvEntity entity, QvDirty bits, bool dirty) {
+    auto* evaluation = evaluationOf(entity);
+    if (evaluation == nullptr)
+        return kFailure;
+    const bool anySet = (bitsOf(evaluation->dirty) & bitsOf(bits)) != 0;
+    if (anySet == dirty)
+        return kSuccess;
+    const std::int32_t changed =
+        dirty ? bitsOf(evaluation->dirty) | bitsOf(bits) : bitsOf(evaluation->dirty) & ~bitsOf(bits);
+    evaluation->dirty = static_cast<QvDirty>(changed);
+    auto* logger = Logging::get(QvLoggingName::kScene);
+    if (dirty)
+        logger->trace("'{}' was dirtied: {}", fmt::streamed(entity), fmt::streamed(bits));
+    else
+        logger->trace("'{}' was cleaned: {}", fmt::streamed(entity), fmt::streamed(bits));
+    return kSuccess;
+}
+
+// A dead handle gets nothing: the registry refuses components for it.
 template <class Flag> QvStatus setFlag(QvEntity entity) {
+    if (!QvRegistry.valid(entity))
+        return kFailure;
     if (QvRegistry.all_of<Flag>(entity))
         QvRegistry.replace<Flag>(entity);
     else
@@ -39,75 +57,47 @@ template <class Flag> QvStatus setFlag(QvEntity entity) {
     return kSuccess;
 }
 
-template <class Flag> bool hasFlag(QvEntity entity) {
-    return QvRegistry.valid(entity) && QvRegistry.all_of<Flag>(entity);
-}
 } // namespace
 
 bool isDirty(QvEntity entity, QvDirty bits) {
-    if (!hasKind(entity))
-        return false;
-    const auto* evaluation = QvRegistry.try_get<QvEvaluationComponent>(entity);
+    const auto* evaluation = evaluationOf(entity);
     return evaluation && (bitsOf(evaluation->dirty) & bitsOf(bits)) != 0;
 }
 
 QvDirty getDirty(QvEntity entity) {
-    const auto* evaluation = QvRegistry.valid(entity) ? QvRegistry.try_get<QvEvaluationComponent>(entity) : nullptr;
+    const auto* evaluation = QvRegistry.try_get<QvEvaluationComponent>(entity);
     return evaluation ? evaluation->dirty : QvDirty::kNone;
 }
 
 QvStatus setDirty(QvEntity entity, QvDirty bits) {
-    if (!hasKind(entity))
-        return kFailure;
-    auto* evaluation = QvRegistry.try_get<QvEvaluationComponent>(entity);
-    if (evaluation == nullptr)
-        return kFailure;
-    if ((bitsOf(evaluation->dirty) & bitsOf(bits)) != 0)
-        return kSuccess;
-    evaluation->dirty = evaluation->dirty | bits;
-    auto* logger = Logging::get(QvLoggingName::kScene);
-    if (logger->should_log(spdlog::level::trace))
-        logger->trace("'{}' was dirtied: {}", textOf(entity), textOf(bits));
-    return kSuccess;
+    return markDirty(entity, bits, true);
 }
 
 QvStatus setClean(QvEntity entity, QvDirty bits) {
-    if (!hasKind(entity))
-        return kFailure;
-    auto* evaluation = QvRegistry.try_get<QvEvaluationComponent>(entity);
-    if (evaluation == nullptr)
-        return kFailure;
-    if ((bitsOf(evaluation->dirty) & bitsOf(bits)) == 0)
-        return kSuccess;
-    evaluation->dirty = static_cast<QvDirty>(bitsOf(evaluation->dirty) & ~bitsOf(bits));
-    auto* logger = Logging::get(QvLoggingName::kScene);
-    if (logger->should_log(spdlog::level::trace))
-        logger->trace("'{}' was cleaned: {}", textOf(entity), textOf(bits));
-    return kSuccess;
+    return markDirty(entity, bits, false);
 }
 
 QvStatus getEvaluationStatus(QvEntity entity) {
-    if (!hasKind(entity))
-        return kFailure;
-    const auto* evaluation = QvRegistry.try_get<QvEvaluationComponent>(entity);
+    const auto* evaluation = evaluationOf(entity);
     return evaluation ? evaluation->status : kFailure;
 }
 
 bool isDefault(QvEntity entity) {
-    return hasFlag<QvIsDefaultComponent>(entity);
+    return QvRegistry.all_of<QvIsDefaultComponent>(entity);
 }
 bool isPermanent(QvEntity entity) {
-    return hasFlag<QvIsPermanentComponent>(entity);
+    return QvRegistry.all_of<QvIsPermanentComponent>(entity);
 }
 bool isInternal(QvEntity entity) {
-    return hasFlag<QvIsInternalComponent>(entity);
+    return QvRegistry.all_of<QvIsInternalComponent>(entity);
 }
 bool isTransient(QvEntity entity) {
-    return hasFlag<QvIsTransientComponent>(entity);
+    return QvRegistry.all_of<QvIsTransientComponent>(entity);
 }
 
 QvStatus setDefault(QvEntity entity) {
-    setFlag<QvIsDefaultComponent>(entity);
+    if (setFlag<QvIsDefaultComponent>(entity) != kSuccess)
+        return kFailure;
     return setFlag<QvIsPermanentComponent>(entity);
 }
 QvStatus setPermanent(QvEntity entity) {
@@ -120,26 +110,31 @@ QvStatus setTransient(QvEntity entity) {
     return setFlag<QvIsTransientComponent>(entity);
 }
 bool isInitialised(QvEntity entity) {
-    return hasFlag<ScenegraphIsInitialised>(entity);
+    return QvRegistry.all_of<ScenegraphIsInitialised>(entity);
 }
 QvStatus setInitialised(QvEntity entity) {
     return setFlag<ScenegraphIsInitialised>(entity);
 }
 
 bool isEnabled(QvEntity entity) {
-    if (!QvRegistry.get<QvEnabledComponent>(entity).value || !QvRegistry.get<QvUIEnabledComponent>(entity).value)
+    // An entity without the two switches (a dead handle, or one made outside scene creation) is not enabled.
+    const auto* own = QvRegistry.try_get<QvEnabledComponent>(entity);
+    const auto* ui = QvRegistry.try_get<QvUIEnabledComponent>(entity);
+    if (own == nullptr || ui == nullptr || !own->value || !ui->value)
         return false;
     const QvEntity group = getGroup(entity);
     if (!valid(group))
         return true;
-    const auto* ui = QvRegistry.try_get<QvGroupUIComponent>(group);
-    if (ui == nullptr || !ui->disabledGroupDisablesMarkers)
+    const auto* groupUi = QvRegistry.try_get<QvGroupUIComponent>(group);
+    if (groupUi == nullptr || !groupUi->disabledGroupDisablesMarkers)
         return true;
     const auto* groupEnabled = QvRegistry.try_get<QvUIEnabledComponent>(group);
     return groupEnabled == nullptr || groupEnabled->value;
 }
 
 QvStatus setEnabled(QvEntity entity, bool enabled) {
+    if (!QvRegistry.all_of<QvEnabledComponent>(entity))
+        return kFailure;
     QvRegistry.patch<QvEnabledComponent>(entity,
                                          [enabled](QvEnabledComponent& component) { component.value = enabled; });
     if (auto* graph = QvGlobals->ctx().find<QvDependencyGraph>())
@@ -148,7 +143,7 @@ QvStatus setEnabled(QvEntity entity, bool enabled) {
 }
 
 bool isRemoved(QvEntity entity) {
-    const auto* removed = QvRegistry.valid(entity) ? QvRegistry.try_get<QvRemovedComponent>(entity) : nullptr;
+    const auto* removed = QvRegistry.try_get<QvRemovedComponent>(entity);
     return removed != nullptr && removed->value;
 }
 
@@ -157,12 +152,12 @@ bool valid(QvEntity entity) {
 }
 
 QvEntity getGroup(QvEntity entity) {
-    const auto* group = QvRegistry.valid(entity) ? QvRegistry.try_get<QvGroupComponent>(entity) : nullptr;
+    const auto* group = QvRegistry.try_get<QvGroupComponent>(entity);
     return group ? group->entity : QvNull;
 }
 
 QvEntity getCharacter(QvEntity entity) {
-    const auto* character = QvRegistry.valid(entity) ? QvRegistry.try_get<QvCharacterComponent>(entity) : nullptr;
+    const auto* character = QvRegistry.try_get<QvCharacterComponent>(entity);
     return character ? character->entity : QvNull;
 }
 

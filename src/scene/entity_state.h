@@ -19,7 +19,7 @@ QV_EXPORT bool isDefault(QvEntity entity);
 QV_EXPORT bool isPermanent(QvEntity entity);
 QV_EXPORT bool isInternal(QvEntity entity);
 QV_EXPORT bool isTransient(QvEntity entity);
-// A default entity is permanent too.
+// A default entity is permanent too. The setters fail only for a dead handle.
 QV_EXPORT QvStatus setDefault(QvEntity entity);
 QV_EXPORT QvStatus setPermanent(QvEntity entity);
 QV_EXPORT QvStatus setInternal(QvEntity entity);
@@ -28,8 +28,10 @@ QV_EXPORT bool isInitialised(QvEntity entity);
 QV_EXPORT QvStatus setInitialised(QvEntity entity);
 
 // Its own switch and its interface switch are on, and a group that disables its members when disabled is enabled.
+// An entity without the two switches is not enabled.
 QV_EXPORT bool isEnabled(QvEntity entity);
 // Marks the dependency graph's topology changed even when the flag is unchanged: valid neighbours depend on it.
+// kFailure for an entity without its own switch.
 QV_EXPORT QvStatus setEnabled(QvEntity entity, bool enabled);
 
 QV_EXPORT bool isRemoved(QvEntity entity);

@@ -1,5 +1,6 @@
 #include "scene/frames.h"
 
+#include "runtime/graph/graph_context.h"
 #include "scene/modes.h"
 #include "scene/registry/globals.h"
 #include "scene/solver_records.h"
@@ -20,11 +21,6 @@ using detail::SolverRecords;
 template <class Read> std::int32_t readTime(QvEntity scene, const char* operation, Read read) {
     SolverRecords records;
     return findSolverRecords(scene, true, kNeedsTime, operation, records) ? read(*records.time) : 0;
-}
-
-void trigger(auto event) {
-    if (auto* events = QvGlobals->ctx().find<Ecs::Dispatcher>())
-        events->trigger(event);
 }
 
 } // namespace
@@ -98,7 +94,7 @@ QvStatus setCurrentFrame(std::int32_t frame, QvEntity scene) {
         return kSuccess;
     if (records.settings->cacheMethod != 0 && time.simulationFrame > 0)
         return kSuccess;
-    trigger(QvReturnToStartFrameEvent{records.scene});
+    GraphContext::trigger(QvReturnToStartFrameEvent{records.scene});
     return kSuccess;
 }
 
@@ -121,9 +117,10 @@ QvStatus setSimulationFrameTarget(std::int32_t frame, QvEntity scene) {
     if (frame == time.simulationFrameTarget)
         return kIgnored;
     if (time.simulationFrameTarget > time.simulationFrame)
-        trigger(QvSimulationRetargetedEvent{records.scene, time.simulationFrame, time.simulationFrameTarget, frame});
+        GraphContext::trigger(
+            QvSimulationRetargetedEvent{records.scene, time.simulationFrame, time.simulationFrameTarget, frame});
     // Listeners may have changed the registry, which moves components.
-    if (auto* current = QvRegistry.valid(records.scene) ? QvRegistry.try_get<QvTimeComponent>(records.scene) : nullptr)
+    if (auto* current = QvRegistry.try_get<QvTimeComponent>(records.scene))
         current->simulationFrameTarget = frame;
     return kSuccess;
 }

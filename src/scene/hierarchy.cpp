@@ -48,30 +48,36 @@ bool hostReportsEnabled(QvEntity entity) {
     return host->getBoolean(entity, "enabled");
 }
 
+// Pre-order below `start`, each node's children in their order. `enter` takes a node, or refuses it and so the
+// walk below it.
+template <class Id, class Children, class Enter> void walkBelow(Id start, Children children, Enter enter) {
+    std::vector<Id> open;
+    const auto pushChildren = [&](Id id) {
+        const std::vector<Id> below = children(id);
+        open.insert(open.end(), below.rbegin(), below.rend());
+    };
+    pushChildren(start);
+    while (!open.empty()) {
+        const Id id = open.back();
+        open.pop_back();
+        if (enter(id))
+            pushChildren(id);
+    }
+}
+
 // Pre-order below `top` over getChildren, never entering `skip`; `seen` stops the walk at a node met before.
 void appendSubtree(QvEntity top, QvEntity skip, std::unordered_set<QvEntity>& seen, std::vector<QvEntity>& out) {
-    std::vector<QvEntity> open;
-    const auto pushChildren = [&](QvEntity entity) {
-        const std::vector<QvEntity> children = getChildren(entity);
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            open.push_back(*child);
-    };
-    pushChildren(top);
-    while (!open.empty()) {
-        const QvEntity entity = open.back();
-        open.pop_back();
+    walkBelow(top, getChildren, [&](QvEntity entity) {
         if (entity == skip || !seen.insert(entity).second)
-            continue;
+            return false;
         out.push_back(entity);
-        pushChildren(entity);
-    }
+        return true;
+    });
 }
 
 } // namespace
 
 QvNodeId sceneNodeOf(QvEntity entity) {
-    if (!QvRegistry.valid(entity))
-        return 0;
     const auto* node = QvRegistry.try_get<QvNodeId>(entity);
     return node ? *node : 0;
 }
@@ -127,21 +133,14 @@ std::vector<QvEntity> findBranch(QvEntity entity, bool includeSelf) {
         branch.push_back(entity);
 
     std::unordered_set<QvNodeId> seen{start};
-    std::vector<QvNodeId> open;
-    const auto pushChildren = [&](QvNodeId id) {
-        const std::vector<QvNodeId> children = graph->getValidOutgoing(id);
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            open.push_back(*child);
-    };
-    pushChildren(start);
-    while (!open.empty()) {
-        const QvNodeId id = open.back();
-        open.pop_back();
-        if (!seen.insert(id).second)
-            continue;
-        branch.push_back(entityOf(*graph, id));
-        pushChildren(id);
-    }
+    walkBelow(
+        start, [graph](QvNodeId id) { return graph->getValidOutgoing(id); },
+        [&](QvNodeId id) {
+            if (!seen.insert(id).second)
+                return false;
+            branch.push_back(entityOf(*graph, id));
+            return true;
+        });
     return branch;
 }
 
@@ -172,8 +171,7 @@ std::vector<QvEntity> _findParenthood(const std::vector<QvEntity>& entities) {
     std::vector<QvEntity> ancestors;
     for (const QvEntity entity : entities) {
         std::unordered_set<QvEntity> seen{entity};
-        for (QvEntity ancestor = getParent(entity);
-             ancestor != QvNull && QvRegistry.valid(ancestor) && seen.insert(ancestor).second;
+        for (QvEntity ancestor = getParent(entity); QvRegistry.valid(ancestor) && seen.insert(ancestor).second;
              ancestor = getParent(ancestor))
             ancestors.push_back(ancestor);
     }

@@ -35,12 +35,8 @@ void report(QvStatus* status, QvStatus value) {
         *status = value;
 }
 
-template <class Buffer> const Buffer* bufferOf(QvEntity scene) {
-    return QvRegistry.valid(scene) ? QvRegistry.try_get<Buffer>(scene) : nullptr;
-}
-
 template <class Component> Matrix4d componentMatrix(QvEntity entity, QvStatus* status) {
-    const auto* component = QvRegistry.valid(entity) ? QvRegistry.try_get<Component>(entity) : nullptr;
+    const auto* component = QvRegistry.try_get<Component>(entity);
     report(status, component ? kSuccess : kFailure);
     return component ? component->matrix : Matrix4d{};
 }
@@ -52,7 +48,7 @@ std::uint64_t frameIndex(std::int32_t frame) {
 // A scene without the buffer reads like one whose buffer is empty.
 template <class Buffer>
 Matrix4d _getBufferMatrix(QvEntity entity, QvEntity scene, std::uint64_t index, QvStatus* status) {
-    const Buffer* buffer = bufferOf<Buffer>(scene);
+    const Buffer* buffer = QvRegistry.try_get<Buffer>(scene);
     if (buffer == nullptr || buffer->empty()) {
         report(status, kFailure);
         log().warn("Buffer was empty");
@@ -90,7 +86,7 @@ Matrix4d originMatrix(QvEntity entity, QvStatus* status) {
 }
 
 Matrix4d animationMatrix(QvEntity entity, QvEntity scene, QvStatus* status) {
-    const auto* buffer = bufferOf<QvAnimationBufferComponent>(scene);
+    const auto* buffer = QvRegistry.try_get<QvAnimationBufferComponent>(scene);
     const std::uint64_t index = buffer ? buffer->currentIndex : 0;
     return _getBufferMatrix<QvAnimationBufferComponent>(entity, scene, index, status);
 }
@@ -115,7 +111,7 @@ Matrix4d scaledRestMatrix(QvEntity entity, QvEntity scene, QvStatus* status) {
 }
 
 Matrix4d shapeMatrix(QvEntity entity, QvEntity scene, QvStatus* status) {
-    const auto* shape = QvRegistry.valid(entity) ? QvRegistry.try_get<QvGeometryDescriptionComponent>(entity) : nullptr;
+    const auto* shape = QvRegistry.try_get<QvGeometryDescriptionComponent>(entity);
     if (shape == nullptr) {
         report(status, kFailure);
         return {};
@@ -165,7 +161,7 @@ Matrix4d finalMatrix(QvEntity entity, QvStatus* status) {
         report(status, kFailure);
         return {};
     }
-    const auto* output = bufferOf<QvOutputBufferComponent>(scene);
+    const auto* output = QvRegistry.try_get<QvOutputBufferComponent>(scene);
     if (output == nullptr || output->empty()) {
         log().warn("Buffer had 0 samples, this is a bug");
         report(status, kUninitialised);
@@ -188,7 +184,7 @@ Matrix4d finalMatrix(QvEntity entity, QvStatus* status) {
 }
 
 Math::Vector3d pivot(QvEntity entity) {
-    const auto* component = QvRegistry.valid(entity) ? QvRegistry.try_get<QvPivotComponent>(entity) : nullptr;
+    const auto* component = QvRegistry.try_get<QvPivotComponent>(entity);
     return component ? component->value : Math::Vector3d{};
 }
 
@@ -205,7 +201,7 @@ Matrix4d mapToPhysics(const Matrix4d& matrix, QvEntity) {
 Math::Vector3d shapeCenter(QvEntity entity, QvEntity scene, QvSymmetryAxis axis) {
     const bool originAxis = axis == kOriginX || axis == kOriginY || axis == kOriginZ;
     Matrix4d base = originAxis ? originMatrix(entity) : restMatrix(entity, scene);
-    const auto* shape = QvRegistry.valid(entity) ? QvRegistry.try_get<QvGeometryDescriptionComponent>(entity) : nullptr;
+    const auto* shape = QvRegistry.try_get<QvGeometryDescriptionComponent>(entity);
     if (shape != nullptr)
         Math::preTranslate(base, shape->offset);
     return base.translation();

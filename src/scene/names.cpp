@@ -1,8 +1,8 @@
 #include "scene/names.h"
 
 #include "scene/archetype_kinds.h"
-#include "scene/components/base.h"
 #include "scene/components/name.h"
+#include "scene/entity_state.h"
 #include "scene/registry/globals.h"
 
 #include <cctype>
@@ -24,7 +24,7 @@ std::string getName(QvEntity entity) {
 }
 
 QvStatus setName(QvEntity entity, const std::string& name) {
-    auto* component = QvRegistry.valid(entity) ? QvRegistry.try_get<QvNameComponent>(entity) : nullptr;
+    auto* component = QvRegistry.try_get<QvNameComponent>(entity);
     if (component == nullptr)
         return kFailure;
     if (component->value == name)
@@ -59,12 +59,15 @@ std::string makeUniqueName(const std::string& name) {
 }
 
 std::string getPath(QvEntity entity) {
-    const auto& name = QvRegistry.get<QvNameComponent>(entity);
-    return name.path.empty() ? "/" + name.value : name.path;
+    const auto* name = QvRegistry.try_get<QvNameComponent>(entity);
+    if (name == nullptr)
+        return {};
+    return name->path.empty() ? "/" + name->value : name->path;
 }
 
 std::string getShortestPath(QvEntity entity) {
-    return QvRegistry.get<QvNameComponent>(entity).shortestPath;
+    const auto* name = QvRegistry.try_get<QvNameComponent>(entity);
+    return name ? name->shortestPath : std::string{};
 }
 
 QvEntity findByName(const std::string& name, QvArchetype mask) {
@@ -72,10 +75,7 @@ QvEntity findByName(const std::string& name, QvArchetype mask) {
     if (!cache.exists(name))
         return QvNull;
     const QvEntity entity = cache.at(name);
-    if (!QvRegistry.valid(entity) || !Archetypes::isarchetype(entity, mask))
-        return QvNull;
-    const auto* removed = QvRegistry.try_get<QvRemovedComponent>(entity);
-    return removed && removed->value ? QvNull : entity;
+    return valid(entity) && Archetypes::isarchetype(entity, mask) ? entity : QvNull;
 }
 
 std::string getPersistentId(QvEntity entity) {

@@ -19,8 +19,9 @@ QvNameCache& nameCache();
 QV_EXPORT std::string getName(QvEntity entity);
 QV_EXPORT QvStatus setName(QvEntity entity, const std::string& name);
 QV_EXPORT std::string makeUniqueName(const std::string& name);
-// The stored path when there is one, otherwise "/" followed by the name. The entity must carry a name component.
+// The stored path when there is one, otherwise "/" followed by the name; empty for an entity without a name.
 QV_EXPORT std::string getPath(QvEntity entity);
+// The stored shortest path; empty for an entity without a name.
 QV_EXPORT std::string getShortestPath(QvEntity entity);
 // The live, not soft-removed entity of that name whose kind shares a bit with the mask; null otherwise. Removal
 // drops a name from the cache, so a removed entity is never found by name.

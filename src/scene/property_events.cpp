@@ -19,21 +19,10 @@ const QvArchetypeBase* archetypeObjectOf(QvEntity entity) {
     return archetypes != nullptr ? archetypes->get(kind->value) : nullptr;
 }
 
-void onPropertyChanged(QvPropertyChangedEvent event) {
+// The three handlers differ only in the archetype object's operation they call.
+template <class Event, void (QvArchetypeBase::*React)(Event) const> void route(Event event) {
     if (const QvArchetypeBase* object = archetypeObjectOf(event.entity))
-        object->onPropertyChanged({event.entity, event.name});
-    QvGravityFn::markDirty(event.entity, event.name);
-}
-
-void onPropertyConnected(QvPropertyConnectedEvent event) {
-    if (const QvArchetypeBase* object = archetypeObjectOf(event.entity))
-        object->onPropertyConnected({event.entity, event.name});
-    QvGravityFn::markDirty(event.entity, event.name);
-}
-
-void onPropertyDisconnected(QvPropertyDisconnectedEvent event) {
-    if (const QvArchetypeBase* object = archetypeObjectOf(event.entity))
-        object->onPropertyDisconnected({event.entity, event.name});
+        (object->*React)(Event{event.entity, event.name});
     QvGravityFn::markDirty(event.entity, event.name);
 }
 
@@ -43,9 +32,12 @@ QvStatus init() {
     auto* events = QvGlobals->ctx().find<Ecs::Dispatcher>();
     if (events == nullptr)
         return kFailure;
-    events->sink<QvPropertyChangedEvent>().connect<&onPropertyChanged>();
-    events->sink<QvPropertyConnectedEvent>().connect<&onPropertyConnected>();
-    events->sink<QvPropertyDisconnectedEvent>().connect<&onPropertyDisconnected>();
+    events->sink<QvPropertyChangedEvent>()
+        .connect<&route<QvPropertyChangedEvent, &QvArchetypeBase::onPropertyChanged>>();
+    events->sink<QvPropertyConnectedEvent>()
+        .connect<&route<QvPropertyConnectedEvent, &QvArchetypeBase::onPropertyConnected>>();
+    events->sink<QvPropertyDisconnectedEvent>()
+        .connect<&route<QvPropertyDisconnectedEvent, &QvArchetypeBase::onPropertyDisconnected>>();
     return kSuccess;
 }
 

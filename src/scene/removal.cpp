@@ -1,12 +1,10 @@
 #include "scene/removal.h"
 
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/membership.h"
 #include "runtime/graph/dependency_graph.h"
 #include "runtime/graph/scene_graph.h"
-#include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
+#include "scene/connections.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
 #include "scene/logging.h"
@@ -39,14 +37,6 @@ void updateNameCache(QvEntity entity, bool removed) {
     nameCache().emplace(entity, name->value);
 }
 
-void flagSolver(QvEntity entity) {
-    const auto* scene = QvRegistry.try_get<QvSceneComponent>(entity);
-    if (scene == nullptr || !QvRegistry.valid(scene->entity) || !Archetypes::isarchetype(scene->entity, kSolver))
-        return;
-    if (QvRegistry.all_of<QvMembersChangedComponent>(scene->entity))
-        QvRegistry.replace<QvMembersChangedComponent>(scene->entity, true);
-}
-
 void enableNodes(QvEntity entity, bool enabled) {
     const QvPropertyBlock* block = QvRegistry.try_get<QvPropertyBlock>(entity);
     const QvProperty* startState = block ? block->findProperty("startState") : nullptr;
@@ -71,7 +61,7 @@ QvStatus setRemoved(QvEntity entity, bool removed, bool graphs) {
         return kIgnored;
     QvRegistry.replace<QvRemovedComponent>(entity, removed);
     updateNameCache(entity, removed);
-    flagSolver(entity);
+    flagSolverOf(entity);
     if (graphs)
         enableNodes(entity, !removed);
     return kSuccess;

@@ -8,7 +8,7 @@
 namespace Quorvel::Scene {
 
 double getSceneScale(QvEntity entity) {
-    if (!QvRegistry.valid(entity) || !Archetypes::isarchetype(entity, kSolver))
+    if (!Archetypes::isarchetype(entity, kSolver))
         return 1.0;
     const auto* settings = QvRegistry.try_get<QvSolverComponent>(entity);
     return settings ? static_cast<double>(settings->sceneScale) : 1.0;

@@ -38,14 +38,10 @@ void orient(QvEntity camera, double pitch, double yaw) {
     block(camera).setAngular("yaw", Rad<double>{yaw});
 }
 
-void markDefault(QvEntity entity) {
-    setDefault(entity);
-    setPermanent(entity);
-}
-
+// Default entities are permanent too.
 void markInternalDefault(QvEntity entity) {
     setInternal(entity);
-    markDefault(entity);
+    setDefault(entity);
 }
 
 } // namespace
@@ -59,15 +55,15 @@ QvStatus init() {
     const QvEntity instrument = createDefault(kInstrument, "defaultInstrument", QvDefault::kInstrument);
     block(simulationClip).setColor("color", kTimelineColor);
     for (const QvEntity entity : {simulationTrack, simulationClip, instrument})
-        markDefault(entity);
+        setDefault(entity);
     assign(simulationClip, simulationTrack);
     assign(simulationTrack, instrument);
 
     const QvEntity animationTrack = createDefault(kAnimationTrack, "defaultAnimationTrack", QvDefault::kAnimationTrack);
     const QvEntity animationClip = createDefault(kAnimationClip, "defaultAnimationClip", QvDefault::kAnimationClip);
     block(animationClip).setColor("color", kTimelineColor);
-    markDefault(animationTrack);
-    markDefault(animationClip);
+    setDefault(animationTrack);
+    setDefault(animationClip);
     assign(animationClip, animationTrack);
 
     const QvEntity persp = create(kCamera, "persp", QvNull);
@@ -82,7 +78,7 @@ QvStatus init() {
     setDefaultEntity(QvDefault::kLeftCamera, left);
     setDefaultEntity(QvDefault::kFrontCamera, front);
     for (const QvEntity camera : {persp, top, left, front})
-        markDefault(camera);
+        setDefault(camera);
 
     const QvEntity viewport = createDefault(kViewport, "captureViewport", QvDefault::kCaptureViewport);
     markInternalDefault(viewport);

@@ -44,7 +44,7 @@ void onSelectionChanged(const QvSelection& selection) {
             QvRegistry.replace<QvDrawableChangedComponent>(entity, true);
     }
     for (const QvEntity entity : selection.selected)
-        if (auto* drawable = QvRegistry.valid(entity) ? QvRegistry.try_get<QvDrawableComponent>(entity) : nullptr)
+        if (auto* drawable = QvRegistry.try_get<QvDrawableComponent>(entity))
             drawable->selected = true;
 
     GraphContext::trigger(QvSelectionChangedEvent{});

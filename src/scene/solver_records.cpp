@@ -26,7 +26,7 @@ template <class T> bool fetch(QvEntity scene, T*& out, const char* operation, co
 bool findSolverRecords(QvEntity scene, bool currentForNull, unsigned needs, const char* operation, SolverRecords& out) {
     out = {};
     const QvEntity resolved = scene == QvNull && currentForNull ? findCurrentScene() : scene;
-    if (!QvRegistry.valid(resolved) || Archetypes::archetype(resolved) != kSolver) {
+    if (Archetypes::archetype(resolved) != kSolver) {
         Logging::get(QvLoggingName::kScene)
             ->warn("{} refused: {} is not a live solver", operation, fmt::streamed(resolved));
         return false;

@@ -1,7 +1,6 @@
 #include "scene/symmetry_search.h"
 
 #include "archetypes/components/geometry_description.h"
-#include "archetypes/components/solver.h"
 #include "runtime/math/math.h"
 #include "scene/archetype_kinds.h"
 #include "scene/current_scene.h"
@@ -9,6 +8,7 @@
 #include "scene/logging.h"
 #include "scene/matrices.h"
 #include "scene/registry/globals.h"
+#include "scene/scale_conversions.h"
 
 #include <limits>
 
@@ -34,9 +34,7 @@ int mirroredCoordinate(QvSymmetryAxis axis) {
 }
 
 float searchRadius(const QvSymmetry& settings, QvEntity scene) {
-    const auto* solver = QvRegistry.try_get<QvSolverComponent>(scene);
-    const float sceneScale = solver ? solver->sceneScale : 1.0f;
-    return settings.radius / sceneScale;
+    return settings.radius / static_cast<float>(getSceneScale(scene));
 }
 
 } // namespace
@@ -44,8 +42,7 @@ float searchRadius(const QvSymmetry& settings, QvEntity scene) {
 QvEntity findSymmetrical(QvEntity marker, QvSymmetryAxis axis) {
     const QvEntity scene = findCurrentScene();
     auto* settings = QvGlobals->ctx().find<QvSymmetry>();
-    if (settings == nullptr || !QvRegistry.valid(marker) || !Archetypes::isarchetype(marker, kMarker) ||
-        !QvRegistry.valid(scene) || !Archetypes::isarchetype(scene, kSolver))
+    if (settings == nullptr || !Archetypes::isarchetype(marker, kMarker) || !Archetypes::isarchetype(scene, kSolver))
         return QvNull;
 
     const float radius = searchRadius(*settings, scene);

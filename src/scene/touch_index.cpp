@@ -16,7 +16,7 @@ namespace {
 void touch(QvPackedBuffer& buffer, std::uint64_t frame) {
     if (buffer.empty())
         return;
-    const std::uint64_t stop = std::min(frame, buffer.size() - 1);
+    const std::uint64_t stop = buffer.clamped(frame);
     const std::uint64_t start = buffer.touchIndex;
     if (stop < start) {
         for (std::uint64_t index = stop + 1; index < buffer.size(); ++index)
@@ -27,10 +27,6 @@ void touch(QvPackedBuffer& buffer, std::uint64_t frame) {
     }
     buffer.currentIndex = stop;
     buffer.touchIndex = stop;
-}
-
-std::uint64_t clampToLast(std::uint64_t index, const QvPackedBuffer& buffer) {
-    return buffer.empty() ? 0 : std::min(index, buffer.size() - 1);
 }
 
 } // namespace
@@ -67,8 +63,8 @@ QvStatus setCurrentIndex(std::uint64_t frame, QvEntity scene) {
                                    records))
         return kFailure;
     const std::uint64_t n = std::min(frame, records.simulation->size());
-    records.simulation->currentIndex = clampToLast(n, *records.simulation);
-    records.output->currentIndex = clampToLast(n, *records.output);
+    records.simulation->currentIndex = records.simulation->clamped(n);
+    records.output->currentIndex = records.output->clamped(n);
     // n is at most the buffer size, which the touch clamp keeps far below the 32-bit range.
     records.time->currentIndex =
         static_cast<std::int32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::int32_t>::max()));

@@ -1,5 +1,7 @@
 // Compute, physics, serialisation and export entry points through the shared library alone, on a core started once
 // for the whole suite.
+#include "api_fixture.h"
+
 #include <quorvel/quorvel.h>
 
 #include <gtest/gtest.h>
@@ -14,21 +16,9 @@ namespace {
 using Quorvel::Math::Matrix4d;
 using Quorvel::Math::Vector3d;
 
-class Core : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(QvInit(nullptr, kIdle), kSuccess); }
-    void TearDown() override { QvDestroy(); }
-};
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
+using QvApiTest::host;
 
-Quorvel::Host::Interface& host() {
-    return *QvGetHostInterface();
-}
-
-// The same index under the next version: what a host holds after the entity was destroyed and its slot reused.
-QvEntity stale(QvEntity entity) {
-    return static_cast<QvEntity>(static_cast<std::uint32_t>(entity) + (1u << 20));
-}
+const auto* const gCore = ::testing::AddGlobalTestEnvironment(new QvApiTest::CoreEnvironment);
 
 struct BadHandle {
     const char* what;
@@ -41,7 +31,7 @@ std::vector<BadHandle> deadHandles() {
     const QvEntity removed = host().create(kSolver, "removedSolver", QvNull);
     EXPECT_EQ(host().remove(removed), kSuccess);
     return {{"null", QvNull},
-            {"stale", stale(marker)},
+            {"stale", QvApiTest::stale(marker)},
             {"never made", static_cast<QvEntity>(0x000abcdeu)},
             {"zero", static_cast<QvEntity>(0u)},
             {"removed solver", removed}};

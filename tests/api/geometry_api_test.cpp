@@ -1,4 +1,6 @@
 // The built-in meshes and the convex clean-up through the shared library alone. None needs a running core.
+#include "api_fixture.h"
+
 #include <quorvel/quorvel.h>
 
 #include <gtest/gtest.h>
@@ -13,10 +15,7 @@ namespace {
 using Quorvel::Math::Vector3d;
 using Quorvel::Math::Vector4d;
 
-void expectNear(const Vector3d& actual, const Vector3d& expected, double tolerance = 1e-12) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
+using QvApiTest::expectNear;
 
 // Twice the signed area of a triangle seen along its outward direction is positive for a counter-clockwise one.
 bool facesOutward(const QvMesh& mesh, std::size_t triangle, const Vector3d& centre) {

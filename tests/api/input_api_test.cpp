@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ TEST(PublicInput, KeyNamesBeforeAndAfterStartUp) {
 
 TEST(PublicInput, HostEventsOfAnyValueAreTaken) {
     ensureCore();
+    const std::size_t entities = QvSceneLs(kAny, true).size();
+    const QvContextState state = QvGetContextState();
     for (const int code : {static_cast<int>(Key_Space), static_cast<int>(Key_World_1), 121, 122, -5, 100000}) {
         const KeyEvent event{static_cast<Key>(code), 2 | 8};
         QvKeyboardPressed(event);
@@ -109,6 +112,9 @@ TEST(PublicInput, HostEventsOfAnyValueAreTaken) {
     QvMouseReleased(press);
     QvMouseScrolled(ScrollEvent{{0.0f, -3.0f}});
     QvMainNextFrame();
+    // Events are input to the devices, never edits of the scene or of the core's state.
+    EXPECT_EQ(QvSceneLs(kAny, true).size(), entities);
+    EXPECT_EQ(QvGetContextState(), state);
 }
 
 TEST(PublicInput, NothingUnderThePointerWithoutAViewport) {
@@ -131,7 +137,7 @@ TEST(PublicInterface, FontsGraphViewsAndStubs) {
     ensureCore();
     EXPECT_FALSE(QvPushFont("NoSuchFont"));
     EXPECT_FALSE(QvPushFont(""));
-    (void)QvGetFont();
+    EXPECT_EQ(QvGetFont(), "") << "no font is loaded without the 2D layer";
     EXPECT_FALSE(QvUIIsAnyItemHovered());
     EXPECT_EQ(QvUIDependencyGraph(nullptr), kFailure);
     EXPECT_EQ(QvUISceneGraph(nullptr), kFailure);

@@ -1,5 +1,7 @@
 // The exported maths helpers through the shared library alone. They are pure, so this suite never starts the core:
 // it also shows they work before QvInit.
+#include "api_fixture.h"
+
 #include <quorvel/quorvel.h>
 
 #include <gtest/gtest.h>
@@ -19,10 +21,7 @@ using Quorvel::Math::Vector2d;
 using Quorvel::Math::Vector3d;
 using Quorvel::Math::Vector3f;
 
-void expectNear(const Vector3d& actual, const Vector3d& expected, double tolerance = 1e-12) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
+using QvApiTest::expectNear;
 
 TEST(PublicMaths, FitRemapsWithoutClamping) {
     struct Case {

@@ -1,5 +1,7 @@
 // The rendering entry points as a host sees them, through the shared library and the public headers alone, on a
 // core started once for the whole executable and without a renderer: no GPU backend, 2D layer or window is up.
+#include "api_fixture.h"
+
 #include <quorvel/quorvel.h>
 
 #include <gtest/gtest.h>
@@ -42,13 +44,7 @@ WakeHost& host() {
     return instance;
 }
 
-class CoreEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(QvInit(&host(), kIdle), kSuccess); }
-    void TearDown() override { QvDestroy(); }
-};
-
-::testing::Environment* const kCore = ::testing::AddGlobalTestEnvironment(new CoreEnvironment);
+::testing::Environment* const kCore = ::testing::AddGlobalTestEnvironment(new QvApiTest::CoreEnvironment(&host()));
 
 class RenderApi : public ::testing::Test {
 protected:

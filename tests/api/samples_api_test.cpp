@@ -1,5 +1,7 @@
 // The current-sample getters, the final matrix and animation evaluation through the shared library alone, on a core
 // started once for the whole suite.
+#include "api_fixture.h"
+
 #include <quorvel/quorvel.h>
 
 #include <gtest/gtest.h>
@@ -11,23 +13,15 @@ namespace {
 
 using Quorvel::Math::Matrix4d;
 
-class Core : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(QvInit(nullptr, kIdle), kSuccess); }
-    void TearDown() override { QvDestroy(); }
-};
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
+using QvApiTest::host;
 
-Quorvel::Host::Interface& host() {
-    return *QvGetHostInterface();
-}
+const auto* const gCore = ::testing::AddGlobalTestEnvironment(new QvApiTest::CoreEnvironment);
 
 std::vector<QvEntity> oddHandles() {
     const QvEntity marker = host().create(kMarker, "sampledMarker", QvNull);
     const QvEntity removed = host().create(kSolver, "removedSolver", QvNull);
     EXPECT_EQ(host().remove(removed), kSuccess);
-    return {QvNull, static_cast<QvEntity>(static_cast<std::uint32_t>(marker) + (1u << 20)),
-            static_cast<QvEntity>(0x000abcdeu), marker, removed};
+    return {QvNull, QvApiTest::stale(marker), static_cast<QvEntity>(0x000abcdeu), marker, removed};
 }
 
 TEST(PublicSamples, EveryMissingSampleIsTheOneSharedEmptySample) {

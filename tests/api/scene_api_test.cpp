@@ -2,6 +2,8 @@
 // The core starts once per process, so one environment starts it (with the logging redirected into a buffer the
 // tests read) before the first test and shuts it down after the last. The start-up listing runs first, while the
 // scene still holds only the default entities.
+#include "api_fixture.h"
+
 #include <quorvel/quorvel.h>
 
 #include <gtest/gtest.h>
@@ -26,16 +28,8 @@ std::stringstream& logText() {
     return *text;
 }
 
-class CoreEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        QvSetLoggingOutStream(&logText());
-        ASSERT_EQ(QvInit(nullptr, kIdle), kSuccess);
-    }
-    void TearDown() override { EXPECT_EQ(QvDestroy(), kSuccess); }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new CoreEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QvApiTest::CoreEnvironment(nullptr, &logText()));
 
 std::vector<std::string> namesOf(const std::vector<QvEntity>& entities) {
     std::vector<std::string> names;
@@ -381,17 +375,18 @@ TEST(SceneApiFrames, OnlySolversBecomeTheCurrentScene) {
     ASSERT_EQ(QvSetCurrentScene(other), kSuccess);
     ASSERT_EQ(QvSceneRemove(other), kSuccess);
     EXPECT_EQ(QvGetCurrentScene(), scene);
+    EXPECT_EQ(QvSetCurrentScene(other), kFailure) << "a removed solver is no valid solver";
+    EXPECT_EQ(QvGetCurrentScene(), scene);
     ASSERT_EQ(QvSceneUnremove(other), kSuccess);
     ASSERT_EQ(QvSetCurrentScene(QvNull), kSuccess);
     QvSceneDestroy(marker);
     QvSceneDestroy(other);
 }
 
-// The counters live in the solver's time record, which the solver kind gives its entities.
+// The counters live in the solver's time record, which every solver is created with.
 TEST(SceneApiFrames, CountersOfTheCurrentAndAnotherScene) {
     const QvEntity scene = QvGetCurrentScene();
-    if (QvSceneSetSimulationFrameTarget(7, QvNull) == kFailure)
-        GTEST_SKIP() << "solvers carry no time record yet";
+    ASSERT_EQ(QvSceneSetSimulationFrameTarget(7, QvNull), kSuccess);
     EXPECT_EQ(QvSceneSetSimulationFrameTarget(7, scene), kIgnored);
     EXPECT_EQ(QvSceneGetSimulationFrameTarget(QvNull), 7);
     EXPECT_EQ(QvSceneSetSimulationFrame(4, QvNull), kSuccess);
@@ -399,8 +394,9 @@ TEST(SceneApiFrames, CountersOfTheCurrentAndAnotherScene) {
     EXPECT_EQ(QvSceneGetSimulationFrame(scene), 4);
     EXPECT_EQ(QvSceneSetCurrentFrame(3, QvNull), kSuccess);
     EXPECT_EQ(QvSceneGetCurrentFrame(scene), 3);
+    // The index is held within the simulation buffer, which holds no frame until the solver has computed.
     EXPECT_EQ(QvSceneSetCurrentIndex(2, QvNull), kSuccess);
-    EXPECT_EQ(QvSceneGetCurrentIndex(scene), 2u);
+    EXPECT_EQ(QvSceneGetCurrentIndex(scene), 0u);
 
     // Another solver made current has counters of its own.
     const QvEntity other = QvSceneCreate(kSolver, "stunt", QvNull);

@@ -68,6 +68,12 @@ public:
 
     void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
 
+    // Types the keys and waits for the answer and then the next prompt.
+    bool answers(const std::string& keys, const std::string& answer, const std::string& prompt = ">>> ") {
+        type(keys);
+        return waitFor(answer) && waitFor(prompt);
+    }
+
     int exitStatus() {
         // Drain what is left so the child never blocks on a full terminal.
         char buffer[1024];
@@ -116,12 +122,8 @@ TEST_F(Console, TypedLinesRunAndTheHistoryOutlivesTheSession) {
         ASSERT_TRUE(session.started());
         ASSERT_TRUE(session.waitFor("Type \"import quorvelc as qv\" to get started.")) << session.screen();
         ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
-        session.type("6*7\r");
-        ASSERT_TRUE(session.waitFor("42")) << session.screen();
-        ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
-        session.type("import quorvelc as qv; qv.__version__\r");
-        ASSERT_TRUE(session.waitFor("'2026.12.17'")) << session.screen();
-        ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
+        ASSERT_TRUE(session.answers("6*7\r", "42")) << session.screen();
+        ASSERT_TRUE(session.answers("import quorvelc as qv; qv.__version__\r", "'2026.12.17'")) << session.screen();
         // Ctrl-D on an empty line is the end of input.
         session.type("\x04");
         EXPECT_EQ(session.exitStatus(), 0) << session.screen();
@@ -135,12 +137,8 @@ TEST_F(Console, TypedLinesRunAndTheHistoryOutlivesTheSession) {
         Session session(home_);
         ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
         // Two steps back in the history recall the first line; running it again stores nothing new.
-        session.type("\x10\x10\r");
-        ASSERT_TRUE(session.waitFor("42")) << session.screen();
-        ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
-        session.type("\x10\r");
-        ASSERT_TRUE(session.waitFor("42")) << session.screen();
-        ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
+        ASSERT_TRUE(session.answers("\x10\x10\r", "42")) << session.screen();
+        ASSERT_TRUE(session.answers("\x10\r", "42")) << session.screen();
         session.type("exit(3)\r");
         EXPECT_EQ(session.exitStatus(), 3) << session.screen();
     }
@@ -150,17 +148,11 @@ TEST_F(Console, TypedLinesRunAndTheHistoryOutlivesTheSession) {
 TEST_F(Console, InterruptAndErrorsKeepTheConsoleGoing) {
     Session session(home_);
     ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
-    session.type("unfinished\x03");
-    ASSERT_TRUE(session.waitFor("KeyboardInterrupt")) << session.screen();
-    ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
-    session.type("1/0\r");
-    ASSERT_TRUE(session.waitFor("ZeroDivisionError")) << session.screen();
-    ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
+    ASSERT_TRUE(session.answers("unfinished\x03", "KeyboardInterrupt")) << session.screen();
+    ASSERT_TRUE(session.answers("1/0\r", "ZeroDivisionError")) << session.screen();
     session.type("for i in range(2):\r");
     ASSERT_TRUE(session.waitFor("... ")) << session.screen();
-    session.type("\tprint('loop', i)\r\r");
-    ASSERT_TRUE(session.waitFor("loop 1")) << session.screen();
-    ASSERT_TRUE(session.waitFor(">>> ")) << session.screen();
+    ASSERT_TRUE(session.answers("\tprint('loop', i)\r\r", "loop 1")) << session.screen();
     session.type("\x04");
     EXPECT_EQ(session.exitStatus(), 0) << session.screen();
 }

@@ -121,11 +121,14 @@ TEST_F(Quorvelpy, ModuleFoldersAndTheLastMainScript) {
     file("second/main.py", "which = 'second'\nsetup_ran = False\ndef setup():\n    pass\n");
     const std::string folders = first.string() + "::" + second.string() + ":";
 
-    QvTest::Outcome outcome = quorvelpy({"-c", "import sys, helper; print(which, helper.name, sys.path[-2:])"},
-                                        {{"QUORVEL_PYTHON_PATH", folders}});
+    // The winning script defines no tick or flush: the core's default hooks are there all the same.
+    QvTest::Outcome outcome = quorvelpy(
+        {"-c", "import sys, helper; print(which, helper.name, sys.path[-2:], callable(tick), callable(flush))"},
+        {{"QUORVEL_PYTHON_PATH", folders}});
     EXPECT_EQ(outcome.status, 0) << outcome.out;
-    EXPECT_NE(outcome.out.find("second helper from first ['" + first.string() + "', '" + second.string() + "']"),
-              std::string::npos)
+    EXPECT_NE(
+        outcome.out.find("second helper from first ['" + first.string() + "', '" + second.string() + "'] True True"),
+        std::string::npos)
         << outcome.out;
     EXPECT_NE(outcome.out.find("[warning] Loading modules from disk: QUORVEL_PYTHON_PATH=" + folders),
               std::string::npos);

@@ -2,14 +2,11 @@
 // output streams out.
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>

@@ -59,27 +59,26 @@ public:
 const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new Interpreter);
 
 PyObject* mainDict() {
-    PyGILState_STATE state = PyGILState_Ensure();
-    PyObject* dict = PyModule_GetDict(PyImport_AddModule("__main__"));
-    PyGILState_Release(state);
-    return dict;
+    const PythonEmbedded::Lock lock;
+    return PyModule_GetDict(PyImport_AddModule("__main__"));
 }
 
-// Runs source in __main__ and returns the text of an expression evaluated afterwards.
+void release(PyObject* object) {
+    const PythonEmbedded::Lock lock;
+    Py_XDECREF(object);
+}
+
+// The text of an expression evaluated in __main__.
 std::string evalText(const std::string& expression) {
     PyObject* value = PythonEmbedded::eval(expression, mainDict(), nullptr);
     std::string text = PythonEmbedded::objToString(value);
-    PyGILState_STATE state = PyGILState_Ensure();
-    Py_DECREF(value);
-    PyGILState_Release(state);
+    release(value);
     return text;
 }
 
-void run(const std::string& source, const char* fileName = "<string>") {
-    PyObject* result = PythonEmbedded::exec(source, nullptr, nullptr, fileName);
-    PyGILState_STATE state = PyGILState_Ensure();
-    Py_XDECREF(result);
-    PyGILState_Release(state);
+// Runs source in the given globals, or without any (in __main__).
+void run(const std::string& source, const char* fileName = "<string>", PyObject* globals = nullptr) {
+    release(PythonEmbedded::exec(source, globals, nullptr, fileName));
 }
 
 std::filesystem::path writeFile(const std::string& name, const std::string& text) {
@@ -141,9 +140,7 @@ TEST(PythonEmbedded, StreamObjectsBehaveLikeFiles) {
 TEST(PythonEmbedded, ExecAndEvalShareTheNamespace) {
     PyObject* result = PythonEmbedded::exec("x = 1", mainDict(), nullptr, "<string>");
     EXPECT_EQ(result, Py_None);
-    PyGILState_STATE state = PyGILState_Ensure();
-    Py_XDECREF(result);
-    PyGILState_Release(state);
+    release(result);
     EXPECT_EQ(evalText("x + 1"), "2");
     EXPECT_EQ(evalText("'text'"), "text");
     EXPECT_EQ(evalText("[1, 'a']"), "[1, 'a']");
@@ -182,10 +179,7 @@ TEST(PythonEmbedded, FileNameOfARunBecomesFileOnlyWithoutGlobals) {
     EXPECT_EQ(evalText("__file__"), "before");
     run("pass", "a.py");
     EXPECT_EQ(evalText("__file__"), "a.py");
-    PyObject* result = PythonEmbedded::exec("pass", mainDict(), nullptr, "b.py");
-    PyGILState_STATE state = PyGILState_Ensure();
-    Py_XDECREF(result);
-    PyGILState_Release(state);
+    run("pass", "b.py", mainDict());
     EXPECT_EQ(evalText("__file__"), "a.py");
 }
 
@@ -246,6 +240,30 @@ TEST(PythonEmbedded, SystemExitEndsTheRunWithItsCode) {
     }
     EXPECT_EQ(gErr.str(), "bye\n");
     EXPECT_EQ(evalText("1"), "1");
+}
+
+TEST(PythonEmbedded, CompiledRunsCompileOnceAndLookNamesUpEachTime) {
+    run("calls = []\ndef hook():\n    calls.append('first')\n");
+    PyObject* code = nullptr;
+    PythonEmbedded::execCompiled("hook()", code, mainDict());
+    ASSERT_NE(code, nullptr);
+    PyObject* const compiled = code;
+    run("def hook():\n    calls.append('second')\n");
+    PythonEmbedded::execCompiled("hook()", code, mainDict());
+    EXPECT_EQ(code, compiled);
+    EXPECT_EQ(evalText("calls"), "['first', 'second']");
+    run("def hook():\n    raise ValueError('in hook')\n");
+    try {
+        PythonEmbedded::execCompiled("hook()", code, mainDict());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_TRUE(std::string(error.what()).ends_with("\nValueError: in hook\n")) << error.what();
+    }
+    release(code);
+
+    PyObject* broken = nullptr;
+    EXPECT_THROW(PythonEmbedded::execCompiled("hook(", broken, mainDict()), std::logic_error);
+    EXPECT_EQ(broken, nullptr);
 }
 
 TEST(PythonEmbedded, AnyThreadMayRunPython) {

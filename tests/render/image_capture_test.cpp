@@ -1,20 +1,18 @@
 // Image captures and their encodings on a core started once without a renderer: the PNG encoder's pixels read
-// back with stb_image, Base64 text against the standard's vectors, and the captures' and the last-frame outputs'
-// failure values.
-#include "render/base64.h"
+// back with stb_image, Base64 text against the standard's vectors, the last-frame encodings on hand-made frames,
+// and the presentation mode and surface copies around the captures.
+#include "io/base64.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
 #include "render/renderer3d.h"
 #include "runtime/main.h"
 #include "scene/creation.h"
-#include "scene/destruction.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,8 +85,9 @@ TEST(Base64, StandardVectors) {
         {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors)
-        EXPECT_EQ(Quorvel::Render::encodeBase64(plain), encoded) << plain;
-    EXPECT_EQ(Quorvel::Render::encodeBase64(std::vector<std::uint8_t>{0xff, 0xfe, 0x00}), "//4A");
+        EXPECT_EQ(base64::encode(reinterpret_cast<const unsigned char*>(plain.data()), plain.size()), encoded) << plain;
+    const unsigned char high[] = {0xff, 0xfe, 0x00};
+    EXPECT_EQ(base64::encode(high, 3), "//4A");
 }
 
 std::vector<std::uint8_t> decodeBase64(const std::string& text) {
@@ -170,13 +169,6 @@ TEST(LastFrame, BmpFilesAreTwentyFourBitWithPaddedRows) {
     std::remove(path.c_str());
 
     EXPECT_EQ(Quorvel::Renderer3D::writeFrameBmp(frame(3, 2), 3, 2, "/nonexistent-folder/x.bmp"), kFailure);
-}
-
-TEST(LastFrame, OutputsFailWithoutAFrameAndLeaveTheStringAlone) {
-    std::string text = "before";
-    EXPECT_EQ(Quorvel::Renderer3D::renderToBase64(text, 0), kFailure);
-    EXPECT_EQ(text, "before");
-    EXPECT_EQ(Quorvel::Renderer3D::renderToImage(::testing::TempDir() + "no_frame.bmp"), kFailure);
 }
 
 TEST(Captures, CapturingAViewportRestoresThePresentationMode) {

@@ -11,6 +11,7 @@
 #include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/context.h"
+#include "scene/entity_state.h"
 #include "scene/logging.h"
 #include "scene/properties/property_block.h"
 #include "scene/properties/template_parse.h"
@@ -55,13 +56,6 @@ public:
     std::map<QvEntity, std::function<void()>> reactions;
 };
 
-bool sceneValid(QvEntity entity) {
-    if (!QvRegistry.valid(entity))
-        return false;
-    const auto* removed = QvRegistry.try_get<QvRemovedComponent>(entity);
-    return removed == nullptr || !removed->value;
-}
-
 int count(const std::string& text, const std::string& part) {
     int found = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
@@ -82,7 +76,7 @@ protected:
         ctx.emplace<QvContext>();
         ctx.emplace<QvUiInvalidation>();
         QvGraphHooks hooks;
-        hooks.valid = &sceneValid;
+        hooks.valid = &Scene::valid;
         ctx.emplace<QvDependencyGraph>().setHooks(std::move(hooks));
         kind = new CountingKind;
         ctx.emplace<QvArchetypeRegistry>().add(kNote, kind);

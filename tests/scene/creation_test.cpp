@@ -1,10 +1,8 @@
 // Scene creation and duplication on a started core: every kind from its template, unique names, the graph nodes
 // and edges creation makes, the links to the default entities, and what a duplicate copies.
-#include "runtime/main.h"
+#include "scene_world.h"
 
 #include "archetypes/components/membership.h"
-#include "runtime/graph/dependency_graph.h"
-#include "runtime/graph/scene_graph.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/creation.h"
@@ -12,7 +10,6 @@
 #include "scene/defaults.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
-#include "scene/logging.h"
 #include "scene/membership.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
@@ -23,96 +20,52 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace Quorvel;
-using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
 
 namespace {
 
-class Core : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(Main::init(nullptr, kIdle), kSuccess); }
-    void TearDown() override { Main::destroy(); }
-};
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
+// Creation and duplication tests, with the helpers that read an entity's properties and edges.
+class Made : public SceneTest::World {
+protected:
+    // Whether source.from feeds destination.to.
+    static bool feeds(QvEntity source, const char* from, QvEntity destination, const char* to) {
+        const QvProperty* out = block(source).findProperty(from);
+        const QvProperty* in = block(destination).findProperty(to);
+        return out != nullptr && in != nullptr && dependencyGraph().has_edge(out->nodeId, in->nodeId);
+    }
 
-QvPropertyBlock& block(QvEntity entity) {
-    return QvRegistry.get<QvPropertyBlock>(entity);
-}
-QvDependencyGraph& dependencies() {
-    return QvGlobals->ctx().get<QvDependencyGraph>();
-}
-QvSceneGraph& sceneGraph() {
-    return QvGlobals->ctx().get<QvSceneGraph>();
-}
-
-// Whether source.from feeds destination.to.
-bool feeds(QvEntity source, const char* from, QvEntity destination, const char* to) {
-    const QvProperty* out = block(source).findProperty(from);
-    const QvProperty* in = block(destination).findProperty(to);
-    return out != nullptr && in != nullptr && dependencies().has_edge(out->nodeId, in->nodeId);
-}
-
-// The property names and types the kind's template gives an entity, read from a block parsed straight from it.
-std::vector<std::pair<std::string, QvPropertyType>> templateProperties(const char* definition) {
-    const QvEntity scratch = QvRegistry.create();
-    std::vector<std::pair<std::string, QvPropertyType>> found;
-    if (Properties::parse(definition, scratch) == kSuccess) {
-        for (const auto& property : block(scratch).properties()) {
-            found.emplace_back(property->name, property->getType());
-            dependencies().removeNode(property->nodeId);
+    // The property names and types the kind's template gives an entity, read from a block parsed straight from it.
+    static std::vector<std::pair<std::string, QvPropertyType>> templateProperties(const char* definition) {
+        const QvEntity scratch = QvRegistry.create();
+        std::vector<std::pair<std::string, QvPropertyType>> found;
+        if (Properties::parse(definition, scratch) == kSuccess) {
+            for (const auto& property : block(scratch).properties()) {
+                found.emplace_back(property->name, property->getType());
+                dependencyGraph().removeNode(property->nodeId);
+            }
         }
-    }
-    QvRegistry.destroy(scratch);
-    return found;
-}
-
-std::vector<std::pair<std::string, QvPropertyType>> propertiesOf(QvEntity entity) {
-    std::vector<std::pair<std::string, QvPropertyType>> found;
-    for (const auto& property : block(entity).properties())
-        found.emplace_back(property->name, property->getType());
-    return found;
-}
-
-// Every channel at trace level into `lines`, the warning stream into `warnings`, for one test.
-class Capture {
-public:
-    Capture() {
-        setLoggingOutStream(&lines);
-        setLoggingErrorStream(&warnings);
-        Logging::destroy();
-        Logging::init();
-        Logging::setLevel(QvLoggingLevel::kTrace);
-    }
-    ~Capture() {
-        Logging::destroy();
-        setLoggingOutStream(nullptr);
-        setLoggingErrorStream(nullptr);
-        spdlog::set_level(spdlog::level::info);
-    }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
-
-    int count(const std::string& part) const {
-        const std::string text = lines.str();
-        int found = 0;
-        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-            ++found;
+        QvRegistry.destroy(scratch);
         return found;
     }
 
-    std::ostringstream lines;
-    std::ostringstream warnings;
+    static std::vector<std::pair<std::string, QvPropertyType>> propertiesOf(QvEntity entity) {
+        std::vector<std::pair<std::string, QvPropertyType>> found;
+        for (const auto& property : block(entity).properties())
+            found.emplace_back(property->name, property->getType());
+        return found;
+    }
 };
 
-class EveryKind : public ::testing::TestWithParam<Archetypes::KindInfo> {};
+class Creation : public Made {};
+class Duplication : public Made {};
+
+class EveryKind : public Made, public ::testing::WithParamInterface<Archetypes::KindInfo> {};
 
 TEST_P(EveryKind, IsCreatedFromItsTemplateWithItsNodesAndLinks) {
     const Archetypes::KindInfo& info = GetParam();
@@ -137,7 +90,7 @@ TEST_P(EveryKind, IsCreatedFromItsTemplateWithItsNodesAndLinks) {
     for (const auto& property : block(entity).properties()) {
         for (const std::string& affected : property->affects) {
             if (const QvProperty* target = block(entity).findProperty(affected)) {
-                EXPECT_TRUE(dependencies().has_edge(property->nodeId, target->nodeId))
+                EXPECT_TRUE(dependencyGraph().has_edge(property->nodeId, target->nodeId))
                     << property->name << " -> " << affected;
             }
         }
@@ -156,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::ValuesIn(Archetypes::kinds
                              return std::string(info.param.kindName);
                          });
 
-TEST(Creation, ANewSolverOwnsTheDefaultTimeline) {
+TEST_F(Creation, ANewSolverOwnsTheDefaultTimeline) {
     const QvEntity solver = Scene::create(kSolver, "ownerSolver", QvNull);
     const QvDefault timeline[] = {QvDefault::kSimulationTrack, QvDefault::kSimulationClip, QvDefault::kAnimationTrack,
                                   QvDefault::kAnimationClip, QvDefault::kInstrument};
@@ -170,34 +123,32 @@ TEST(Creation, ANewSolverOwnsTheDefaultTimeline) {
     EXPECT_THAT(Scene::findMembers(solver), IsSupersetOf(members));
 }
 
-TEST(Creation, NamesAreMadeUniqueAndTheLineNamesTheEntity) {
-    Capture capture;
+TEST_F(Creation, NamesAreMadeUniqueAndTheLineNamesTheEntity) {
     const QvEntity first = Scene::create(kMarker, "arm", QvNull);
     const QvEntity second = Scene::create(kMarker, "arm", QvNull);
     EXPECT_EQ(Scene::getName(first), "arm");
     EXPECT_EQ(Scene::getName(second), "arm0");
-    EXPECT_EQ(capture.count("'/arm0 <" + std::to_string(Ecs::toIntegral(second)) + ">' was created"), 1);
+    EXPECT_EQ(countLines("'/arm0 <" + std::to_string(Ecs::toIntegral(second)) + ">' was created"), 1u);
 }
 
-TEST(Creation, AnUnknownKindMakesNothing) {
-    Capture capture;
+TEST_F(Creation, AnUnknownKindMakesNothing) {
     const std::size_t alive = QvRegistry.alive();
     const QvArchetype unknown[] = {kAnyClip, kNone, static_cast<QvArchetype>(0x400)};
     for (const QvArchetype kind : unknown)
         EXPECT_EQ(Scene::create(kind, "ghost", QvNull), QvNull);
-    EXPECT_EQ(capture.warnings.str(), "Unknown archetype '24576'\nUnknown archetype '0'\nUnknown archetype '1024'\n");
+    EXPECT_EQ(warnings.str(), "Unknown archetype '24576'\nUnknown archetype '0'\nUnknown archetype '1024'\n");
     EXPECT_EQ(QvRegistry.alive(), alive);
     EXPECT_EQ(Scene::makeUniqueName("ghost"), "ghost");
 }
 
-TEST(Creation, TheParentArgumentIsNotApplied) {
+TEST_F(Creation, TheParentArgumentIsNotApplied) {
     const QvEntity parent = Scene::create(kMarker, "would-be parent", QvNull);
     const QvEntity child = Scene::create(kMarker, "child", parent);
     EXPECT_EQ(sceneGraph().getParent(Scene::sceneNodeOf(child)), 0u);
     EXPECT_EQ(Scene::root(child), child);
 }
 
-TEST(Duplication, CopiesValuesAndWarnsOncePerArrayProperty) {
+TEST_F(Duplication, CopiesValuesAndWarnsOncePerArrayProperty) {
     const QvEntity source = Scene::create(kMarker, "spine", QvNull);
     Math::Matrix4<double> placed;
     placed[3][0] = 2.0;
@@ -210,7 +161,6 @@ TEST(Duplication, CopiesValuesAndWarnsOncePerArrayProperty) {
         arrays += property->hasFlag(kPropertyArray) ? 1 : 0;
     ASSERT_GT(arrays, 0);
 
-    Capture capture;
     const QvEntity copy = Scene::duplicate(source);
     ASSERT_NE(copy, QvNull);
     EXPECT_EQ(Scene::getName(copy), "spine0");
@@ -218,12 +168,12 @@ TEST(Duplication, CopiesValuesAndWarnsOncePerArrayProperty) {
     EXPECT_EQ(block(copy).getMatrix("inputMatrix"), placed);
     EXPECT_EQ(block(copy).getScalar("friction"), 0.25);
     EXPECT_FALSE(block(copy).getBoolean("collide"));
-    EXPECT_EQ(capture.count("Unsupported property type not duplicated (kArray): "), arrays);
+    EXPECT_EQ(countLines("Unsupported property type not duplicated (kArray): "), static_cast<std::size_t>(arrays));
     EXPECT_EQ(propertiesOf(copy), propertiesOf(source));
     EXPECT_NE(Scene::sceneNodeOf(copy), Scene::sceneNodeOf(source));
 }
 
-TEST(Duplication, ADynamicPropertyComesAlongWithItsValue) {
+TEST_F(Duplication, ADynamicPropertyComesAlongWithItsValue) {
     const QvEntity source = Scene::create(kGroup, "limbs", QvNull);
     block(source).addProperty("weight", QvPropertyType::kScalar);
     block(source).setScalar("weight", 2.5);
@@ -242,7 +192,7 @@ TEST(Duplication, ADynamicPropertyComesAlongWithItsValue) {
     EXPECT_EQ(block(copy).getString("label"), "left");
 }
 
-TEST(Duplication, AClipTakesTheWholeAnimationRecord) {
+TEST_F(Duplication, AClipTakesTheWholeAnimationRecord) {
     const QvEntity target = Scene::create(kMarker, "animated", QvNull);
     const QvEntity source = Scene::create(kAnimationClip, "walk", QvNull);
     QvClipAnimation animation;
@@ -264,7 +214,7 @@ TEST(Duplication, AClipTakesTheWholeAnimationRecord) {
     EXPECT_TRUE(feeds(Scene::getDefault(QvDefault::kTime), "currentTime", copy, "currentTime"));
 }
 
-TEST(Duplication, NothingComesOfADeadOrKindlessSource) {
+TEST_F(Duplication, NothingComesOfADeadOrKindlessSource) {
     const QvEntity dead = Scene::create(kMarker, "gone", QvNull);
     QvRegistry.destroy(dead);
     const QvEntity kindless = QvRegistry.create();

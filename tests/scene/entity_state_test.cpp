@@ -5,9 +5,15 @@
 #include "scene/components/base.h"
 #include "scene/components/flags.h"
 #include "scene/components/name.h"
+#include "scene/logging.h"
 #include "scene/registry/globals.h"
+#include "scene/text_forms.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <sstream>
+#include <string>
 
 using namespace Quorvel;
 
@@ -109,4 +115,55 @@ TEST(EntityState, SoftRemovedEntityIsLiveButNotValid) {
     EXPECT_TRUE(Scene::isRemoved(e));
     EXPECT_FALSE(Scene::valid(e));
     EXPECT_TRUE(QvRegistry.valid(e));
+}
+
+TEST(EntityState, OnlyAChangeOfDirtyBitsIsLogged) {
+    std::ostringstream lines;
+    setLoggingOutStream(&lines);
+    Logging::destroy();
+    Logging::init();
+    Logging::setLevel(QvLoggingLevel::kTrace);
+    const QvEntity e = makeEntity(kMarker);
+    std::ostringstream entity;
+    entity << e;
+
+    Scene::setClean(e, QvDirty::kAny);
+    Scene::setClean(e, QvDirty::kStartState);
+    Scene::setDirty(e, QvDirty::kStartState);
+    Scene::setDirty(e, QvDirty::kStartState);
+    const std::string log = lines.str();
+
+    Logging::destroy();
+    setLoggingOutStream(nullptr);
+    Logging::init();
+    spdlog::set_level(spdlog::level::info);
+
+    const std::string cleaned = "'" + entity.str() + "' was cleaned: kAny";
+    const std::string dirtied = "'" + entity.str() + "' was dirtied: kStartState";
+    EXPECT_NE(log.find(cleaned), std::string::npos) << log;
+    EXPECT_NE(log.find(dirtied), std::string::npos) << log;
+    EXPECT_EQ(log.find("was cleaned: kStartState"), std::string::npos) << "nothing was set, so nothing is cleaned";
+    EXPECT_EQ(log.find(dirtied), log.rfind(dirtied)) << "a bit that is set already is not set again";
+}
+
+// Handles from outside may be stale and entities may be made without the scene's components: the answer is the
+// failure value, never a throw.
+TEST(EntityState, DeadHandlesAndEntitiesWithoutSwitchesAreRefused) {
+    const QvEntity dead = makeEntity(kMarker);
+    QvRegistry.destroy(dead);
+    const QvEntity bare = QvRegistry.create();
+    QvRegistry.emplace<QvArchetypeComponent>(bare, kMarker);
+
+    EXPECT_EQ(Scene::setDefault(dead), kFailure);
+    EXPECT_EQ(Scene::setPermanent(dead), kFailure);
+    EXPECT_EQ(Scene::setInternal(dead), kFailure);
+    EXPECT_EQ(Scene::setTransient(dead), kFailure);
+    EXPECT_EQ(Scene::setInitialised(dead), kFailure);
+    EXPECT_FALSE(Scene::isPermanent(dead));
+    for (const QvEntity e : {dead, bare, QvNull}) {
+        EXPECT_FALSE(Scene::isEnabled(e));
+        EXPECT_EQ(Scene::setEnabled(e, true), kFailure);
+    }
+    EXPECT_EQ(Scene::setPermanent(bare), kSuccess);
+    EXPECT_TRUE(Scene::isPermanent(bare));
 }

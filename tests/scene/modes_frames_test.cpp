@@ -1,7 +1,7 @@
 // Interaction modes and a scene's frame counters on a started core: the mode change and what it tells the host,
 // the frame setters and their events, touching and moving the current index in the sample buffers, the buffer
 // size, and the refusal of scenes that are not solvers with their records.
-#include "runtime/main.h"
+#include "buffer_world.h"
 
 #include "archetypes/components/solver.h"
 #include "runtime/context_records.h"
@@ -14,7 +14,6 @@
 #include "scene/current_scene.h"
 #include "scene/defaults.h"
 #include "scene/frames.h"
-#include "scene/logging.h"
 #include "scene/modes.h"
 #include "scene/registry/globals.h"
 #include "scene/text_forms.h"
@@ -22,7 +21,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include <functional>
 #include <limits>
@@ -38,13 +36,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
-
-class Core : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(Main::init(nullptr, kIdle), kSuccess); }
-    void TearDown() override { Main::destroy(); }
-};
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
 
 // Owns every scene when asked to, and records the calls a mode change and a touch make.
 class RecordingHost final : public Host::Interface {
@@ -90,16 +81,13 @@ void fill(QvPackedBuffer& buffer, const std::string& states) {
     }
 }
 
-class Frames : public ::testing::Test {
+class Frames : public SceneTest::BufferWorld {
 protected:
     void SetUp() override {
+        BufferWorld::SetUp();
         previousHost = Host::getInterface();
         Host::setInterface(&host);
-        stage = Scene::create(kSolver, "stage", QvNull);
-        QvRegistry.emplace<QvTimeComponent>(stage);
-        QvRegistry.emplace<QvSolverComponent>(stage);
-        QvRegistry.emplace<QvSimulationBufferComponent>(stage);
-        QvRegistry.emplace<QvOutputBufferComponent>(stage);
+        stage = solver("stage");
         Scene::setCurrentScene(stage);
         manipulator().mode = kNoMode;
         auto& events = QvGlobals->ctx().get<Ecs::Dispatcher>();
@@ -114,6 +102,7 @@ protected:
         manipulator().mode = kNoMode;
         Scene::setCurrentScene(QvNull);
         Host::setInterface(previousHost);
+        BufferWorld::TearDown();
     }
 
     static QvManipulator& manipulator() { return QvGlobals->ctx().get<QvManipulator>(); }
@@ -392,15 +381,11 @@ TEST_F(Frames, ANullSceneMeansTheCurrentScene) {
 }
 
 TEST_F(Frames, ScenesThatAreNoSolversWithRecordsAreRefused) {
-    std::ostringstream lines;
-    setLoggingOutStream(&lines);
-    Logging::destroy();
-    Logging::init();
-
     const QvEntity marker = Scene::create(kMarker, "notAScene", QvNull);
+    // Every solver is created with its records; one that lost them must still be refused.
     const QvEntity bare = Scene::create(kSolver, "recordless", QvNull);
+    QvRegistry.remove<QvTimeComponent, QvSolverComponent, QvSimulationBufferComponent, QvOutputBufferComponent>(bare);
     const QvEntity dead = Scene::create(kSolver, "dead", QvNull);
-    QvRegistry.emplace<QvTimeComponent>(dead);
     QvRegistry.destroy(dead);
     const std::vector<std::pair<const char*, std::function<int(QvEntity)>>> operations = {
         {"getCurrentFrame", [](QvEntity e) { return Scene::getCurrentFrame(e); }},
@@ -430,10 +415,6 @@ TEST_F(Frames, ScenesThatAreNoSolversWithRecordsAreRefused) {
     lines.str("");
     Scene::getCurrentFrame(bare);
     EXPECT_THAT(lines.str(), HasSubstr("carries no time record"));
-
-    Logging::destroy();
-    setLoggingOutStream(nullptr);
-    spdlog::set_level(spdlog::level::info);
 }
 
 class Modes : public Frames {
@@ -442,11 +423,6 @@ protected:
 };
 
 TEST_F(Modes, AChangeAndARepeatBothTellTheHostPullAndCount) {
-    std::ostringstream lines;
-    setLoggingOutStream(&lines);
-    Logging::destroy();
-    Logging::init();
-    Logging::setLevel(QvLoggingLevel::kTrace);
     host.owns = true;
 
     for (const QvMode mode : {kAnimateMode, kAnimateMode, kBuildMode}) {
@@ -463,10 +439,6 @@ TEST_F(Modes, AChangeAndARepeatBothTellTheHostPullAndCount) {
         text << "Mode was set to '" << mode << "'";
         EXPECT_THAT(lines.str(), HasSubstr(text.str()));
     }
-
-    Logging::destroy();
-    setLoggingOutStream(nullptr);
-    spdlog::set_level(spdlog::level::info);
 }
 
 TEST_F(Modes, AHostThatDoesNotOwnTheSceneIsOnlyReadFrom) {

@@ -69,6 +69,11 @@ TEST(SceneNames, NamesOfOddHandlesAndPaths) {
     const QvEntity pelvis = makeNamed("pelvisPath");
     EXPECT_EQ(Scene::getPath(pelvis), "/pelvisPath");
     EXPECT_EQ(Scene::getShortestPath(pelvis), "");
+    // Without a name component there is no path to give, and asking must not throw.
+    for (const QvEntity nameless : {bare, QvNull}) {
+        EXPECT_EQ(Scene::getPath(nameless), "");
+        EXPECT_EQ(Scene::getShortestPath(nameless), "");
+    }
 }
 
 TEST(SceneNames, FindByNameChecksKindLivenessAndRemoval) {

@@ -2,9 +2,8 @@
 // solver's frame counters.
 //
 // Minimal stand-ins until the solver arrives: only the fields the scene's frame operations read and write, with
-// the solver's defaults. The solver's creation will emplace them on every solver and its host-state reads fill the
-// settings from the solver's properties; until then nothing emplaces them, and the frame operations refuse a
-// solver without them.
+// the solver's defaults. The solver's creation emplaces them on every solver; its host-state reads, which will fill
+// the settings from the solver's properties, arrive with the solver kind.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Binary FBX export in two stages: gather reads the live scene into an export scene, encode turns that into the
 // bytes of an FBX 7400 document. The export scene lives for one export and owns all its records.
 //
-// Stand-in until the exporter arrives: the export scene carries only its settings, gathering collects no joints,
+// Stand-in until the FBX exporter arrives: the export scene carries only its settings, gathering collects no joints,
 // meshes or materials, and encoding produces no bytes, which is what a failed export returns. Main thread only.
 #pragma once
 
@@ -14,9 +14,6 @@ namespace Quorvel::FBX {
 
 struct FbxScene {
     double fps{24.0};
-    // endFrame - startFrame + 1 once animation was gathered, else 0.
-    std::int32_t frameCount{0};
-    bool zUp{false};
     bool writeToLayer{true};
 };
 

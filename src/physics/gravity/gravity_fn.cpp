@@ -3,7 +3,6 @@
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
 
 #include <algorithm>
 
@@ -23,8 +22,7 @@ void QvGravityFn::markDirty(QvEntity entity, const std::string& propertyName) {
         return;
     if (isDisplayOnly(propertyName))
         return;
-    const QvPropertyBlock* block = QvRegistry.try_get<QvPropertyBlock>(entity);
-    const QvProperty* property = block != nullptr ? block->findProperty(propertyName) : nullptr;
+    const QvProperty* property = Quorvel::Properties::findProperty(entity, propertyName);
     if (property == nullptr)
         return;
     const bool affectsResult = std::any_of(property->affects.begin(), property->affects.end(),

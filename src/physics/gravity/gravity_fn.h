@@ -1,5 +1,9 @@
-// The gravity simulation's process-wide dirty counter, which property events feed: an edit of a marker or a group
-// that can change a gravity result raises it, so cached gravity runs know they went stale. Main thread only.
+// The gravity simulation's process-wide revision counter, which property events feed: an edit of a marker or a
+// group that can change a gravity result raises it, so cached gravity runs know they went stale. Main thread only.
+//
+// Stand-in: only the dirty marking exists so far. The gravity simulation jobs (creating, stepping and showing a
+// job, the solver's revision, markClean, getShownPoses, releaseAll) are built around this counter later, and
+// dirtyCounter() gives way to their revision.
 #pragma once
 
 #include <quorvel/types.h>

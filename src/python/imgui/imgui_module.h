@@ -1,4 +1,5 @@
-// The built-in module "imgui": the immediate-mode GUI library for the system's Python code.
+// The built-in module "imgui": the immediate-mode GUI library for the system's Python code. For now a stand-in,
+// an empty module, until the GUI module's bindings replace it.
 #pragma once
 
 #include <Python.h>

@@ -1,5 +1,7 @@
 #include "python/module/quorvelc_module.h"
 
+#include "python/builtin_module.h"
+
 #include "runtime/context_records.h"
 #include "runtime/main.h"
 #include "runtime/up_axis.h"
@@ -7,7 +9,6 @@
 #include "scene/context.h"
 #include "scene/registry/globals.h"
 
-#include <exception>
 #include <stdexcept>
 
 namespace py = pybind11;
@@ -98,15 +99,6 @@ void initComponents(py::module_& module) {
 
 PyObject* PyInit_quorvelc_embedded() {
     static PyModuleDef definition{};
-    try {
-        py::module_ module = py::module_::create_extension_module("quorvelc", nullptr, &definition);
-        Quorvel::PythonModule::py_init_module_quorvelc(module);
-        return module.release().ptr();
-    } catch (py::error_already_set& error) {
-        py::raise_from(error, PyExc_ImportError, "Encountered an error while initializing the extension.");
-        return nullptr;
-    } catch (const std::exception& error) {
-        PyErr_SetString(PyExc_ImportError, error.what());
-        return nullptr;
-    }
+    return Quorvel::PythonModule::createBuiltinModule("quorvelc", definition,
+                                                      Quorvel::PythonModule::py_init_module_quorvelc);
 }

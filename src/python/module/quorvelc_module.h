@@ -1,6 +1,7 @@
 // The built-in module "quorvelc": the system's Python API. PyInit_quorvelc_embedded is entered in the
 // interpreter's built-in table under the name "quorvelc"; each submodule has its own init function, called by the
-// module body in a fixed order.
+// module body in a fixed order. So far it holds the core functions and the logging, resources and components
+// submodules; the data-model, host, scene, layout, render and interface bindings join it as they are written.
 #pragma once
 
 #include <Python.h>

@@ -4,15 +4,13 @@ namespace Quorvel::Renderer3D::WebGPU {
 
 namespace {
 
-void writeSize(int* width, int* height, int w, int h) {
+// No image exists, so every size is 0 x 0.
+void writeNoSize(int* width, int* height) {
     if (width != nullptr)
-        *width = w;
+        *width = 0;
     if (height != nullptr)
-        *height = h;
+        *height = 0;
 }
-
-// Set by a signalled guest frame once frames are presented to a host; nothing signals yet.
-bool gSyncPending = false;
 
 } // namespace
 
@@ -47,13 +45,13 @@ std::uint64_t interopDepthAllocationSize() {
 }
 
 void interopColourSize(int* width, int* height) {
-    writeSize(width, height, 0, 0);
+    writeNoSize(width, height);
 }
 void interopOverlaySize(int* width, int* height) {
-    writeSize(width, height, 0, 0);
+    writeNoSize(width, height);
 }
 void interopDepthSize(int* width, int* height) {
-    writeSize(width, height, 0, 0);
+    writeNoSize(width, height);
 }
 
 // Without a device there is nothing to create.
@@ -74,12 +72,11 @@ bool interopSyncAvailable() {
 int interopSyncSemaphoreDupFd() {
     return -1;
 }
+// No frame is presented, so none waits for the host.
 bool interopSyncPending() {
-    return gSyncPending;
+    return false;
 }
-void interopSyncConsumed() {
-    gSyncPending = false;
-}
+void interopSyncConsumed() {}
 
 bool interopFenceAvailable() {
     return false;

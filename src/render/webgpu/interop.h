@@ -1,8 +1,9 @@
 // The images and the semaphore the GPU backend shares with a host's own renderer as Vulkan external memory.
 //
 // Stand-in until the GPU backend arrives: no image, semaphore or device exists, so every getter gives its "absent"
-// value (false, -1, 0, zero sizes), the depth request and the imports change nothing. The fence getters are final:
-// no fence is shared on this platform. Main thread only.
+// value (false, -1, 0, zero sizes), no frame is pending, and the depth request, the imports and the host's
+// acknowledgement change nothing. The fence getters are final: no fence is shared on this platform. Main thread
+// only.
 #pragma once
 
 #include <cstdint>

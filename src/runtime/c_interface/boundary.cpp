@@ -1,8 +1,13 @@
 #include "runtime/c_interface/boundary.h"
 
+#include "scene/archetype_kinds.h"
+#include "scene/entity_state.h"
 #include "scene/logging.h"
+#include "scene/text_forms.h"
 
 #include <spdlog/logger.h>
+
+#include <sstream>
 
 namespace Quorvel::Boundary {
 
@@ -11,6 +16,15 @@ void logFailure(QvLoggingName channel, const char* entry, const char* what) noex
         Logging::get(channel)->error("{} failed: {}", entry, what);
     } catch (...) {
     }
+}
+
+bool validSolver(QvLoggingName channel, const char* entry, QvEntity entity) {
+    if (Scene::valid(entity) && Archetypes::archetype(entity) == kSolver)
+        return true;
+    std::ostringstream handle;
+    handle << entity;
+    Logging::get(channel)->warn("{}: {} is not a valid solver", entry, handle.str());
+    return false;
 }
 
 } // namespace Quorvel::Boundary

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <quorvel/logging_types.h>
+#include <quorvel/types.h>
 
 #include <exception>
 #include <utility>
@@ -33,5 +34,30 @@ template <class Body> void guarded(QvLoggingName channel, const char* entry, Bod
         logFailure(channel, entry, "unknown exception");
     }
 }
+
+// Writes the value when the caller passed somewhere to write it.
+inline void report(QvStatus* status, QvStatus value) noexcept {
+    if (status != nullptr)
+        *status = value;
+}
+
+// For reads that answer through a status as well: a throw gives the failure value and kFailure through the status
+// (which may be null); otherwise the status is whatever the read wrote.
+template <class Result, class Body>
+Result guardedRead(QvLoggingName channel, const char* entry, QvStatus* status, Result failure, Body&& body) noexcept {
+    bool threw = true;
+    Result result = guarded(channel, entry, failure, [&] {
+        Result value = std::forward<Body>(body)();
+        threw = false;
+        return value;
+    });
+    if (threw)
+        report(status, kFailure);
+    return result;
+}
+
+// The solver check of the entry points that act on a solver: valid (alive, not soft-removed) and of the solver
+// kind. A refusal is a warning on the channel naming the entry point and the handle.
+bool validSolver(QvLoggingName channel, const char* entry, QvEntity entity);
 
 } // namespace Quorvel::Boundary

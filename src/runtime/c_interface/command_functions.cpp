@@ -2,48 +2,40 @@
 // step delivers the queue (Quorvel::Main::nextFrame).
 #include <quorvel/commands.h>
 
+#include "runtime/c_interface/boundary.h"
 #include "scene/logging.h"
 #include "scene/registry/dispatcher.h"
 #include "scene/registry/globals.h"
 
-#include <spdlog/spdlog.h>
+#include <spdlog/logger.h>
 
-#include <exception>
 #include <utility>
 
 namespace {
 
-Quorvel::Ecs::Dispatcher* dispatcher(const char* what) {
-    auto* events = QvGlobals->ctx().find<Quorvel::Ecs::Dispatcher>();
-    if (events == nullptr)
-        Quorvel::Logging::get(QvLoggingName::kDefault)->error("{}: the core is not running", what);
-    return events;
+constexpr QvLoggingName kChannel = QvLoggingName::kDefault;
+
+// Hands the command event to the dispatcher: kFailure before start-up (no dispatcher) and when a handler throws.
+template <class Deliver> QvStatus post(const char* entry, Deliver&& deliver) noexcept {
+    return Quorvel::Boundary::guarded(kChannel, entry, kFailure, [&] {
+        auto* events = QvGlobals->ctx().find<Quorvel::Ecs::Dispatcher>();
+        if (events == nullptr) {
+            Quorvel::Logging::get(kChannel)->error("{}: the core is not running", entry);
+            return kFailure;
+        }
+        deliver(*events);
+        return kSuccess;
+    });
 }
 
 } // namespace
 
 QvStatus QvExecuteCommand(std::string command) {
-    auto* events = dispatcher("QvExecuteCommand");
-    if (events == nullptr)
-        return kFailure;
-    try {
-        events->trigger(QvExecuteCommandEvent{std::move(command)});
-        return kSuccess;
-    } catch (const std::exception& e) {
-        Quorvel::Logging::get(QvLoggingName::kDefault)->error("QvExecuteCommand: a handler failed: {}", e.what());
-        return kFailure;
-    }
+    return post("QvExecuteCommand",
+                [&](Quorvel::Ecs::Dispatcher& events) { events.trigger(QvExecuteCommandEvent{std::move(command)}); });
 }
 
 QvStatus QvEnqueueCommand(std::string command) {
-    auto* events = dispatcher("QvEnqueueCommand");
-    if (events == nullptr)
-        return kFailure;
-    try {
-        events->enqueue(QvExecuteCommandEvent{std::move(command)});
-        return kSuccess;
-    } catch (const std::exception& e) {
-        Quorvel::Logging::get(QvLoggingName::kDefault)->error("QvEnqueueCommand failed: {}", e.what());
-        return kFailure;
-    }
+    return post("QvEnqueueCommand",
+                [&](Quorvel::Ecs::Dispatcher& events) { events.enqueue(QvExecuteCommandEvent{std::move(command)}); });
 }

@@ -5,45 +5,38 @@
 #include "io/geometry/arc.h"
 #include "io/geometry/convex_collapse.h"
 #include "io/geometry/spheroid.h"
-#include "scene/logging.h"
+#include "runtime/c_interface/boundary.h"
 
-#include <spdlog/spdlog.h>
+#include <cstdint>
+#include <utility>
 
-#include <exception>
+using Quorvel::Boundary::guarded;
 
 namespace {
-spdlog::logger& log() {
-    return *Quorvel::Logging::get(QvLoggingName::kDefault);
-}
+constexpr QvLoggingName kChannel = QvLoggingName::kDefault;
 } // namespace
 
 QvMesh QvGeometryArcLineStrip(double angle, int count) {
-    QvMesh mesh;
     if (count <= 0)
-        return mesh;
-    try {
+        return {};
+    return guarded(kChannel, "QvGeometryArcLineStrip", QvMesh{}, [&] {
+        QvMesh mesh;
         mesh.vertices = Quorvel::Geometry::ArcLineStrip(angle, static_cast<std::uint32_t>(count));
-    } catch (const std::exception& e) {
-        log().error("QvGeometryArcLineStrip({}) failed: {}", count, e.what());
-        mesh.vertices.clear();
-    }
-    return mesh;
+        return mesh;
+    });
 }
 
 QvMesh QvGeometrySphere(int rings, int segments) {
-    QvMesh mesh;
     if (rings < 2 || segments < 3)
-        return mesh;
-    try {
-        const QvMeshComponent sphere =
+        return {};
+    return guarded(kChannel, "QvGeometrySphere", QvMesh{}, [&] {
+        QvMeshComponent sphere =
             Quorvel::Geometry::Sphere3DSolid(static_cast<std::uint32_t>(rings), static_cast<std::uint32_t>(segments));
-        mesh.vertices = sphere.vertices;
-        mesh.indices = sphere.indices;
-    } catch (const std::exception& e) {
-        log().error("QvGeometrySphere({}, {}) failed: {}", rings, segments, e.what());
-        mesh = QvMesh();
-    }
-    return mesh;
+        QvMesh mesh;
+        mesh.vertices = std::move(sphere.vertices);
+        mesh.indices = std::move(sphere.indices);
+        return mesh;
+    });
 }
 
 QvMesh QvGeometryCube() {
@@ -64,10 +57,6 @@ QvMesh QvGeometryCube() {
 }
 
 QvConvexMeshComponent QvCollapseConvexMeshComponent(const QvConvexMeshComponent& piece) {
-    try {
-        return Quorvel::Geometry::collapseConvexMeshComponent(piece);
-    } catch (const std::exception& e) {
-        log().error("QvCollapseConvexMeshComponent failed: {}", e.what());
-        return {};
-    }
+    return guarded(kChannel, "QvCollapseConvexMeshComponent", QvConvexMeshComponent{},
+                   [&] { return Quorvel::Geometry::collapseConvexMeshComponent(piece); });
 }

@@ -3,7 +3,6 @@
 #include <quorvel/input.h>
 
 #include "runtime/c_interface/boundary.h"
-#include "scene/logging.h"
 #include "ui/console_stubs.h"
 #include "ui/graph_views.h"
 #include "ui/input/keyboard_input.h"
@@ -11,7 +10,6 @@
 #include "ui/util2d.h"
 
 #include <imgui.h>
-#include <spdlog/spdlog.h>
 
 #include <utility>
 

@@ -12,13 +12,9 @@
 #include "render/window_fn.h"
 #include "runtime/c_interface/boundary.h"
 #include "runtime/frame_requests.h"
-#include "scene/logging.h"
 #include "ui/imgui_impl_quorvel.h"
 #include "ui/renderer2d.h"
 
-#include <spdlog/spdlog.h>
-
-#include <exception>
 #include <utility>
 
 namespace {

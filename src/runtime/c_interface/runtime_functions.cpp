@@ -2,6 +2,7 @@
 #include <quorvel/core.h>
 
 #include "io/templates/archetype_templates.h"
+#include "runtime/c_interface/boundary.h"
 #include "runtime/host/host.h"
 #include "runtime/main.h"
 #include "runtime/resources/resource_index.h"
@@ -148,12 +149,8 @@ QvMode QvGetMode() {
 }
 
 QvStatus QvSetMode(QvMode mode) {
-    try {
-        return Quorvel::Scene::setMode(mode);
-    } catch (const std::exception& e) {
-        Quorvel::Logging::get(QvLoggingName::kScene)->error("QvSetMode: {}", e.what());
-        return kFailure;
-    }
+    return Quorvel::Boundary::guarded(QvLoggingName::kScene, "QvSetMode", kFailure,
+                                      [&] { return Quorvel::Scene::setMode(mode); });
 }
 
 bool QvIsZAxisUp() {

@@ -1,25 +1,31 @@
 // Exported reads of a solver's current samples and of its evaluated animation. Samples are handed out as shared,
-// immutable values, so nothing a host holds is invalidated by later reads or buffer changes. Nothing throws.
+// immutable values, so nothing a host holds is invalidated by later reads or buffer changes. Nothing throws: a
+// failure is logged on the "Solver" channel and answered with the empty sample or the declared failure value.
 #include <quorvel/samples.h>
 
+#include "runtime/c_interface/boundary.h"
 #include "samples/anim_system.h"
 #include "samples/packed_buffer.h"
-#include "scene/archetype_kinds.h"
 #include "scene/buffer_samples.h"
-#include "scene/entity_state.h"
 #include "scene/logging.h"
 #include "scene/matrices.h"
 #include "scene/registry/globals.h"
 
-#include <spdlog/spdlog.h>
+#include <spdlog/logger.h>
 
-#include <exception>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <utility>
+
+using Quorvel::Boundary::guarded;
 
 namespace {
 
+constexpr QvLoggingName kChannel = QvLoggingName::kSolver;
+
 spdlog::logger& log() {
-    return *Quorvel::Logging::get(QvLoggingName::kSolver);
+    return *Quorvel::Logging::get(kChannel);
 }
 
 // One per sample type, built on first use and shared by every caller that gets "no sample".
@@ -28,8 +34,8 @@ template <class Sample> const std::shared_ptr<const Sample>& emptySample() {
     return empty;
 }
 
-// The buffer's frames hold the scene's sample records until the sample subsystem packs its own payloads; the
-// records carry each entity's world matrix, which is what the public samples' transform tables begin with.
+// Stand-in until the sample subsystem packs its own payloads: the buffer's frames hold the scene's sample records,
+// which carry each entity's world matrix, so only the public samples' state and transform tables are filled.
 template <class Sample> std::shared_ptr<const Sample> unpack(const Quorvel::QvPackedBuffer& buffer) {
     if (buffer.empty())
         return emptySample<Sample>();
@@ -48,22 +54,19 @@ template <class Sample> std::shared_ptr<const Sample> unpack(const Quorvel::QvPa
     return sample;
 }
 
-template <class Sample, class Buffer> std::shared_ptr<const Sample> currentSample(const char* what, QvEntity solver) {
-    try {
+template <class Sample, class Buffer> std::shared_ptr<const Sample> currentSample(const char* entry, QvEntity solver) {
+    return guarded(kChannel, entry, emptySample<Sample>(), [&] {
         if (!QvRegistry.valid(solver)) {
-            log().error("{}: {} is not a live entity", what, static_cast<std::uint32_t>(solver));
+            log().error("{}: {} is not a live entity", entry, static_cast<std::uint32_t>(solver));
             return emptySample<Sample>();
         }
         const auto* buffer = QvRegistry.try_get<Buffer>(solver);
         if (buffer == nullptr) {
-            log().error("{}: {} has no such sample buffer", what, static_cast<std::uint32_t>(solver));
+            log().error("{}: {} has no such sample buffer", entry, static_cast<std::uint32_t>(solver));
             return emptySample<Sample>();
         }
         return unpack<Sample>(*buffer);
-    } catch (const std::exception& e) {
-        log().error("{}({}) failed: {}", what, static_cast<std::uint32_t>(solver), e.what());
-        return emptySample<Sample>();
-    }
+    });
 }
 
 } // namespace
@@ -81,38 +84,30 @@ std::shared_ptr<const QvOutputSample> QvCurrentOutputSample(QvEntity solver) {
 }
 
 Quorvel::Math::Matrix4<double> QvRigidOutputMatrix(QvEntity entity, QvStatus* status) {
-    try {
-        return Quorvel::Scene::finalMatrix(entity, status);
-    } catch (const std::exception& e) {
-        log().error("QvRigidOutputMatrix({}) failed: {}", static_cast<std::uint32_t>(entity), e.what());
-        if (status != nullptr)
-            *status = kFailure;
-        return {};
-    }
+    return Quorvel::Boundary::guardedRead(kChannel, "QvRigidOutputMatrix", status, Quorvel::Math::Matrix4<double>{},
+                                          [&] { return Quorvel::Scene::finalMatrix(entity, status); });
 }
 
 QvStatus QvAnimationEvaluate(QvEntity solver, int frame, std::vector<QvEntity>& entities,
                              std::vector<Quorvel::Math::Matrix4<double>>& matrices) {
     entities.clear();
     matrices.clear();
-    try {
-        if (!Quorvel::Scene::valid(solver) || Quorvel::Archetypes::archetype(solver) != kSolver) {
-            log().error("QvAnimationEvaluate: {} is not a valid solver", static_cast<std::uint32_t>(solver));
+    return guarded(kChannel, "QvAnimationEvaluate", kFailure, [&] {
+        if (!Quorvel::Boundary::validSolver(kChannel, "QvAnimationEvaluate", solver))
             return kFailure;
-        }
         std::unordered_map<QvEntity, Quorvel::Math::Matrix4<double>> posed;
         const QvStatus status = Quorvel::AnimSystem::evaluate(solver, frame, posed);
-        entities.reserve(posed.size());
-        matrices.reserve(posed.size());
+        // Filled aside and moved in, so a throw part-way leaves the host's vectors empty rather than half filled.
+        std::vector<QvEntity> posedEntities;
+        std::vector<Quorvel::Math::Matrix4<double>> posedMatrices;
+        posedEntities.reserve(posed.size());
+        posedMatrices.reserve(posed.size());
         for (const auto& [entity, matrix] : posed) {
-            entities.push_back(entity);
-            matrices.push_back(matrix);
+            posedEntities.push_back(entity);
+            posedMatrices.push_back(matrix);
         }
+        entities = std::move(posedEntities);
+        matrices = std::move(posedMatrices);
         return status;
-    } catch (const std::exception& e) {
-        log().error("QvAnimationEvaluate({}, {}) failed: {}", static_cast<std::uint32_t>(solver), frame, e.what());
-        entities.clear();
-        matrices.clear();
-        return kFailure;
-    }
+    });
 }

@@ -34,7 +34,6 @@
 #include <spdlog/logger.h>
 
 #include <algorithm>
-#include <exception>
 #include <sstream>
 #include <utility>
 
@@ -74,23 +73,15 @@ bool live(const char* entry, QvEntity entity) {
 bool sceneOrNull(const char* entry, QvEntity scene) {
     if (scene == QvNull)
         return true;
-    if (QvRegistry.valid(scene) && Quorvel::Archetypes::archetype(scene) == kSolver)
+    if (Quorvel::Archetypes::archetype(scene) == kSolver)
         return true;
     logger().warn("{}: {} is not a solver", entry, describe(scene));
     return false;
 }
 
-void report(QvStatus* status, QvStatus value) {
-    if (status != nullptr)
-        *status = value;
-}
-
-// Matrix reads: the identity and kFailure through the status when the operation throws.
+// Matrix reads: the identity, and kFailure through the status, when the operation throws.
 template <class Body> Matrix4d readMatrix(const char* entry, QvStatus* status, Body&& body) noexcept {
-    return guarded(entry, Matrix4d{}, [&] {
-        report(status, kFailure);
-        return body();
-    });
+    return Quorvel::Boundary::guardedRead(QvLoggingName::kScene, entry, status, Matrix4d{}, std::forward<Body>(body));
 }
 
 std::string nameText(QvEntity entity, std::string (*read)(QvEntity)) {
@@ -342,10 +333,8 @@ QvEntity QvGetCurrentScene() {
 // operation that expects a solver, so only solvers (or null, for the default) get through.
 QvStatus QvSetCurrentScene(QvEntity entity) {
     return guarded("QvSetCurrentScene", kFailure, [&] {
-        if (entity != QvNull && !(Scene::valid(entity) && Quorvel::Archetypes::archetype(entity) == kSolver)) {
-            logger().warn("QvSetCurrentScene: {} is not a valid solver", describe(entity));
+        if (entity != QvNull && !Quorvel::Boundary::validSolver(QvLoggingName::kScene, "QvSetCurrentScene", entity))
             return kFailure;
-        }
         return Scene::setCurrentScene(entity);
     });
 }

@@ -1,10 +1,9 @@
-// The value types that the core's graphs share with their callers: node ids, node payloads and the graph kinds.
+// The node payloads that the core's graphs share with their callers; node ids and graph kinds are public types.
 #pragma once
 
 #include <quorvel/scene_types.h>
 #include <quorvel/types.h>
 
-#include <cstdint>
 #include <string>
 
 // What a node carries: its entity and, in the dependency graph, the entity's property it stands for (not owned).

@@ -1,5 +1,6 @@
 // The default duplicate: built entirely from the interface's own operations, so that a host that overrides
 // creation or property access gets a copy made by its own hands.
+#include "archetypes/components/camera.h"
 #include "runtime/host/host.h"
 #include "scene/archetype_kinds.h"
 #include "scene/curves/clip_animation.h"
@@ -33,6 +34,16 @@ bool sourcePropertyAt(QvEntity source, std::size_t index, SourceProperty& out) {
     const QvProperty& property = *block->properties()[index];
     out = {property.name, property.getType(), property.hasFlag(kPropertyArray)};
     return true;
+}
+
+// Replaces the copy's whole record with the source's. Listeners of the record follow updates, so the replacement
+// is announced as one even when creation made no record for the copy.
+template <class Record> void copyRecord(QvEntity source, QvEntity copy) {
+    if (const auto* record = QvRegistry.try_get<Record>(source)) {
+        Record copied = *record;
+        QvRegistry.get_or_emplace<Record>(copy);
+        QvRegistry.replace<Record>(copy, std::move(copied));
+    }
 }
 
 } // namespace
@@ -117,14 +128,10 @@ QvEntity Interface::duplicate(QvEntity source) {
             break;
         }
     }
-    if (Archetypes::isarchetype(source, kAnyClip)) {
-        if (const auto* animation = QvRegistry.try_get<QvClipAnimation>(source)) {
-            QvClipAnimation record = *animation;
-            // Listeners of the record follow updates, so the copy's record is replaced even when creation made none.
-            QvRegistry.get_or_emplace<QvClipAnimation>(copy);
-            QvRegistry.replace<QvClipAnimation>(copy, std::move(record));
-        }
-    }
+    if (Archetypes::isarchetype(source, kAnyClip))
+        copyRecord<QvClipAnimation>(source, copy);
+    else if (Archetypes::isarchetype(source, kCamera))
+        copyRecord<QvCameraComponent>(source, copy);
     return copy;
 }
 

@@ -13,161 +13,167 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 // Delivered once per option write, also when the value did not change.
 struct QvOptionSetEvent {
     std::string name;
 };
 
+// Every known option once: value type, name, start-up value, in byte-wise order of the names. The cache's fields
+// and the name lookup tables are both generated from this list, so they cannot drift apart.
+#define QV_KNOWN_OPTIONS(X)                                                                                            \
+    X(std::int32_t, activeSceneSlot, 0)                                                                                \
+    X(bool, altFreeNavigation, true)                                                                                   \
+    X(bool, autoKey, false)                                                                                            \
+    X(double, backgroundBlurFactor, 0.5)                                                                               \
+    X(bool, backgroundBlurUsesMipmaps, true)                                                                           \
+    X(bool, blendMapCapWithMarkerColor, true)                                                                          \
+    X(double, bottomDockRatio, 0.25)                                                                                   \
+    X(std::int32_t, bottomDockTab, 1)                                                                                  \
+    X(std::string, currentWorkspace, "Keyframing")                                                                     \
+    X(bool, denoiseImage, false)                                                                                       \
+    X(std::int32_t, denoiseIterations, 4)                                                                              \
+    X(bool, displayDefaultTrack, false)                                                                                \
+    X(bool, dragHoveredMarker, true)                                                                                   \
+    X(bool, drawBackground, false)                                                                                     \
+    X(bool, drawConstraints, true)                                                                                     \
+    X(bool, drawContacts, true)                                                                                        \
+    X(double, drawForceScale, 0.2)                                                                                     \
+    X(bool, drawFreeze, false)                                                                                         \
+    X(double, drawLimitScale, 1.0)                                                                                     \
+    X(std::int32_t, drawLimits, 1)                                                                                     \
+    X(bool, drawMarkers, true)                                                                                         \
+    X(bool, drawMotionBlur, false)                                                                                     \
+    X(bool, drawShapes, true)                                                                                          \
+    X(bool, drawTrajectories, false)                                                                                   \
+    X(bool, drawVelocities, false)                                                                                     \
+    X(double, drawVelocityScale, 1.0)                                                                                  \
+    X(std::int32_t, evaluationMode, 1)                                                                                 \
+    X(std::int32_t, evaluatorHint, 1)                                                                                  \
+    X(std::int32_t, ghostBlendMode, 0)                                                                                 \
+    X(double, ghostOpacity, 0.25)                                                                                      \
+    X(std::int32_t, gizmoAttachAt, 0)                                                                                  \
+    X(std::int32_t, gizmoAttachDof, 2)                                                                                 \
+    X(std::int32_t, gizmoAttachPivot, 0)                                                                               \
+    X(bool, gizmoAttachPlaySimulation, true)                                                                           \
+    X(double, gizmoAttachPressure, 0.1)                                                                                \
+    X(std::int32_t, gizmoAttachType, 0)                                                                                \
+    X(std::int32_t, gizmoAutoFreezeMethod, 2)                                                                          \
+    X(std::int32_t, gizmoAxis, 7)                                                                                      \
+    X(bool, gizmoDrawGrid, false)                                                                                      \
+    X(double, gizmoDropFlickDamping, 0.3)                                                                              \
+    X(double, gizmoDropFlickStiffness, 0.0)                                                                            \
+    X(std::int32_t, gizmoDropPivot, 0)                                                                                 \
+    X(std::int32_t, gizmoFkPivot, 0)                                                                                   \
+    X(double, gizmoFlickDamping, 0.3)                                                                                  \
+    X(double, gizmoFlickDensity, 0.5)                                                                                  \
+    X(bool, gizmoFlickEnabled, false)                                                                                  \
+    X(double, gizmoFlickStiffness, 0.0)                                                                                \
+    X(bool, gizmoForcePlaySimulation, false)                                                                           \
+    X(double, gizmoForcePressure, 0.1)                                                                                 \
+    X(bool, gizmoFreezeChildhood, false)                                                                               \
+    X(std::int32_t, gizmoFreezeDirection, 0)                                                                           \
+    X(std::int32_t, gizmoFreezeMethod, 0)                                                                              \
+    X(bool, gizmoFreezeParenthood, false)                                                                              \
+    X(double, gizmoFreezeStiffness, 1.0)                                                                               \
+    X(bool, gizmoGuardrails, false)                                                                                    \
+    X(bool, gizmoIgnoreKinematic, true)                                                                                \
+    X(std::int32_t, gizmoIkPivot, 0)                                                                                   \
+    X(bool, gizmoMaintainOffset, true)                                                                                 \
+    X(std::int32_t, gizmoMaskPivot, 0)                                                                                 \
+    X(std::int32_t, gizmoOrientPivot, 0)                                                                               \
+    X(std::int32_t, gizmoPinPivot, 0)                                                                                  \
+    X(std::int32_t, gizmoPinchPivot, 0)                                                                                \
+    X(double, gizmoPlasticityDamping, 2.0)                                                                             \
+    X(bool, gizmoPlasticityEnabled, false)                                                                             \
+    X(double, gizmoPressure, 1.0)                                                                                      \
+    X(double, gizmoRelaxTime, 0.1)                                                                                     \
+    X(std::int32_t, gizmoRestorePivot, 0)                                                                              \
+    X(std::int32_t, gizmoRestoreTo, 0)                                                                                 \
+    X(std::int32_t, gizmoRotateAxis, 7)                                                                                \
+    X(bool, gizmoSelectAppend, false)                                                                                  \
+    X(bool, gizmoSelectToggle, false)                                                                                  \
+    X(double, gizmoSensitivity, 1.0)                                                                                   \
+    X(std::int32_t, gizmoSmoothPivot, 0)                                                                               \
+    X(bool, gizmoTransferOnRelease, false)                                                                             \
+    X(std::int32_t, gizmoTwistAxis, 1)                                                                                 \
+    X(std::int32_t, gizmoTwistPivot, 0)                                                                                \
+    X(bool, gizmoUnmaskOnDrag, true)                                                                                   \
+    X(double, gridColorB, 1.0)                                                                                         \
+    X(double, gridColorG, 1.0)                                                                                         \
+    X(double, gridColorR, 1.0)                                                                                         \
+    X(double, hardEdgeDegrees, 50.0)                                                                                   \
+    X(bool, historyPinned, false)                                                                                      \
+    X(bool, historyRangeView, false)                                                                                   \
+    X(double, historyScrubZoom, 0.25)                                                                                  \
+    X(bool, historyTrimAhead, true)                                                                                    \
+    X(std::string, lastSavedFile, )                                                                                    \
+    X(std::string, lastVersion, )                                                                                      \
+    X(double, leftDockRatio, 0.2)                                                                                      \
+    X(double, lightAmbientStrength, 0.6)                                                                               \
+    X(double, lightColorB, 1.0)                                                                                        \
+    X(double, lightColorG, 1.0)                                                                                        \
+    X(double, lightColorR, 1.0)                                                                                        \
+    X(double, lightDiffuseStrength, 0.5)                                                                               \
+    X(double, lightSpecularStrength, 0.05)                                                                             \
+    X(bool, manipulatorDisplayHelp, true)                                                                              \
+    X(bool, manipulatorDisplayOptions, true)                                                                           \
+    X(bool, manipulatorSymmetry, true)                                                                                 \
+    X(std::int32_t, matcapIndex, 1)                                                                                    \
+    X(std::int32_t, maxFrameRate, 0)                                                                                   \
+    X(std::int32_t, maxFrames, 9999)                                                                                   \
+    X(std::int32_t, maxFrames2, 999999)                                                                                \
+    X(bool, modePinned, true)                                                                                          \
+    X(bool, modePinned2, false)                                                                                        \
+    X(double, motionBlurScale, 0.5)                                                                                    \
+    X(std::int32_t, multisampleMode, 2)                                                                                \
+    X(std::int32_t, outputResolutionHeight, 720)                                                                       \
+    X(std::int32_t, outputResolutionWidth, 1280)                                                                       \
+    X(bool, renderContinuously, false)                                                                                 \
+    X(double, rightDockRatio, 0.2)                                                                                     \
+    X(double, scale, 1.0)                                                                                              \
+    X(std::string, sceneSlot1, "manikin.qvl")                                                                          \
+    X(std::string, sceneSlot2, )                                                                                       \
+    X(std::string, sceneSlot3, )                                                                                       \
+    X(std::string, scenesFolder, )                                                                                     \
+    X(std::string, seenHints, )                                                                                        \
+    X(std::int32_t, shadowMapResolution, 2)                                                                            \
+    X(std::int32_t, shadowMode, 1)                                                                                     \
+    X(bool, showBottomDock, false)                                                                                     \
+    X(bool, showFooter, true)                                                                                          \
+    X(std::int32_t, showHints, -1)                                                                                     \
+    X(bool, showHotkeyNotificationChannel, false)                                                                      \
+    X(bool, showLeftDock, false)                                                                                       \
+    X(bool, showOperatorNotificationChannel, false)                                                                    \
+    X(bool, showOutliner, false)                                                                                       \
+    X(bool, showProperties, true)                                                                                      \
+    X(bool, showQuickProperties, true)                                                                                 \
+    X(bool, showRightDock, false)                                                                                      \
+    X(bool, showStatusNotificationChannel, true)                                                                       \
+    X(bool, showWhatsNew, false)                                                                                       \
+    X(double, ssaoBias, 0.02)                                                                                          \
+    X(double, ssaoStrength, 1.0)                                                                                       \
+    X(std::int32_t, startMenuHeight, 541)                                                                              \
+    X(bool, timelineAmendKey, false)                                                                                   \
+    X(bool, timelineCenter, false)                                                                                     \
+    X(bool, timelineFollow, true)                                                                                      \
+    X(double, timelineFrameWidth, 16.0)                                                                                \
+    X(bool, timelineOnion, false)                                                                                      \
+    X(std::int32_t, timelineOnionAfter, 2)                                                                             \
+    X(std::int32_t, timelineOnionBefore, 2)                                                                            \
+    X(std::int32_t, timelineOnionStyle, 0)                                                                             \
+    X(bool, timelinePreview, false)                                                                                    \
+    X(bool, timelineShowTweens, true)                                                                                  \
+    X(bool, timelineSpanSelect, false)                                                                                 \
+    X(std::int32_t, timelineTweenStyle, 0)                                                                             \
+    X(double, uiScale, 1.0)                                                                                            \
+    X(std::string, userHotkeys, )                                                                                      \
+    X(bool, webTutorialSeen, false)
+
 struct QvOptionCache {
-    std::int32_t activeSceneSlot{0};
-    bool altFreeNavigation{true};
-    bool autoKey{false};
-    double backgroundBlurFactor{0.5};
-    bool backgroundBlurUsesMipmaps{true};
-    bool blendMapCapWithMarkerColor{true};
-    double bottomDockRatio{0.25};
-    std::int32_t bottomDockTab{1};
-    std::string currentWorkspace{"Keyframing"};
-    bool denoiseImage{false};
-    std::int32_t denoiseIterations{4};
-    bool displayDefaultTrack{false};
-    bool dragHoveredMarker{true};
-    bool drawBackground{false};
-    bool drawConstraints{true};
-    bool drawContacts{true};
-    double drawForceScale{0.2};
-    bool drawFreeze{false};
-    double drawLimitScale{1.0};
-    std::int32_t drawLimits{1};
-    bool drawMarkers{true};
-    bool drawMotionBlur{false};
-    bool drawShapes{true};
-    bool drawTrajectories{false};
-    bool drawVelocities{false};
-    double drawVelocityScale{1.0};
-    std::int32_t evaluationMode{1};
-    std::int32_t evaluatorHint{1};
-    std::int32_t ghostBlendMode{0};
-    double ghostOpacity{0.25};
-    std::int32_t gizmoAttachAt{0};
-    std::int32_t gizmoAttachDof{2};
-    std::int32_t gizmoAttachPivot{0};
-    bool gizmoAttachPlaySimulation{true};
-    double gizmoAttachPressure{0.1};
-    std::int32_t gizmoAttachType{0};
-    std::int32_t gizmoAutoFreezeMethod{2};
-    std::int32_t gizmoAxis{7};
-    bool gizmoDrawGrid{false};
-    double gizmoDropFlickDamping{0.3};
-    double gizmoDropFlickStiffness{0.0};
-    std::int32_t gizmoDropPivot{0};
-    std::int32_t gizmoFkPivot{0};
-    double gizmoFlickDamping{0.3};
-    double gizmoFlickDensity{0.5};
-    bool gizmoFlickEnabled{false};
-    double gizmoFlickStiffness{0.0};
-    bool gizmoForcePlaySimulation{false};
-    double gizmoForcePressure{0.1};
-    bool gizmoFreezeChildhood{false};
-    std::int32_t gizmoFreezeDirection{0};
-    std::int32_t gizmoFreezeMethod{0};
-    bool gizmoFreezeParenthood{false};
-    double gizmoFreezeStiffness{1.0};
-    bool gizmoGuardrails{false};
-    bool gizmoIgnoreKinematic{true};
-    std::int32_t gizmoIkPivot{0};
-    bool gizmoMaintainOffset{true};
-    std::int32_t gizmoMaskPivot{0};
-    std::int32_t gizmoOrientPivot{0};
-    std::int32_t gizmoPinPivot{0};
-    std::int32_t gizmoPinchPivot{0};
-    double gizmoPlasticityDamping{2.0};
-    bool gizmoPlasticityEnabled{false};
-    double gizmoPressure{1.0};
-    double gizmoRelaxTime{0.1};
-    std::int32_t gizmoRestorePivot{0};
-    std::int32_t gizmoRestoreTo{0};
-    std::int32_t gizmoRotateAxis{7};
-    bool gizmoSelectAppend{false};
-    bool gizmoSelectToggle{false};
-    double gizmoSensitivity{1.0};
-    std::int32_t gizmoSmoothPivot{0};
-    bool gizmoTransferOnRelease{false};
-    std::int32_t gizmoTwistAxis{1};
-    std::int32_t gizmoTwistPivot{0};
-    bool gizmoUnmaskOnDrag{true};
-    double gridColorB{1.0};
-    double gridColorG{1.0};
-    double gridColorR{1.0};
-    double hardEdgeDegrees{50.0};
-    bool historyPinned{false};
-    bool historyRangeView{false};
-    double historyScrubZoom{0.25};
-    bool historyTrimAhead{true};
-    std::string lastSavedFile;
-    std::string lastVersion;
-    double leftDockRatio{0.2};
-    double lightAmbientStrength{0.6};
-    double lightColorB{1.0};
-    double lightColorG{1.0};
-    double lightColorR{1.0};
-    double lightDiffuseStrength{0.5};
-    double lightSpecularStrength{0.05};
-    bool manipulatorDisplayHelp{true};
-    bool manipulatorDisplayOptions{true};
-    bool manipulatorSymmetry{true};
-    std::int32_t matcapIndex{1};
-    std::int32_t maxFrameRate{0};
-    std::int32_t maxFrames{9999};
-    std::int32_t maxFrames2{999999};
-    bool modePinned{true};
-    bool modePinned2{false};
-    double motionBlurScale{0.5};
-    std::int32_t multisampleMode{2};
-    std::int32_t outputResolutionHeight{720};
-    std::int32_t outputResolutionWidth{1280};
-    bool renderContinuously{false};
-    double rightDockRatio{0.2};
-    double scale{1.0};
-    std::string sceneSlot1{"manikin.qvl"};
-    std::string sceneSlot2;
-    std::string sceneSlot3;
-    std::string scenesFolder;
-    std::string seenHints;
-    std::int32_t shadowMapResolution{2};
-    std::int32_t shadowMode{1};
-    bool showBottomDock{false};
-    bool showFooter{true};
-    std::int32_t showHints{-1};
-    bool showHotkeyNotificationChannel{false};
-    bool showLeftDock{false};
-    bool showOperatorNotificationChannel{false};
-    bool showOutliner{false};
-    bool showProperties{true};
-    bool showQuickProperties{true};
-    bool showRightDock{false};
-    bool showStatusNotificationChannel{true};
-    bool showWhatsNew{false};
-    double ssaoBias{0.02};
-    double ssaoStrength{1.0};
-    std::int32_t startMenuHeight{541};
-    bool timelineAmendKey{false};
-    bool timelineCenter{false};
-    bool timelineFollow{true};
-    double timelineFrameWidth{16.0};
-    bool timelineOnion{false};
-    std::int32_t timelineOnionAfter{2};
-    std::int32_t timelineOnionBefore{2};
-    std::int32_t timelineOnionStyle{0};
-    bool timelinePreview{false};
-    bool timelineShowTweens{true};
-    bool timelineSpanSelect{false};
-    std::int32_t timelineTweenStyle{0};
-    double uiScale{1.0};
-    std::string userHotkeys;
-    bool webTutorialSeen{false};
+#define QV_OPTION_FIELD(Type, option, ...) Type option{__VA_ARGS__};
+    QV_KNOWN_OPTIONS(QV_OPTION_FIELD)
+#undef QV_OPTION_FIELD
 
     std::unordered_map<std::string, bool> booleanOptions;
     std::unordered_map<std::string, double> scalarOptions;
@@ -176,13 +182,6 @@ struct QvOptionCache {
 };
 
 namespace Quorvel::Options {
-
-enum class OptionType : std::uint16_t {
-    kBoolean = 0,
-    kInteger = 1,
-    kScalar = 2,
-    kString = 3,
-};
 
 // 32-bit FNV-1a over the name's bytes; the empty name keeps the offset basis.
 constexpr std::uint32_t hash(std::string_view name) {
@@ -194,17 +193,12 @@ constexpr std::uint32_t hash(std::string_view name) {
     return value;
 }
 
-// The known option's field of that type, or null when the name is no known option of that type.
-bool* findBoolean(QvOptionCache& cache, std::string_view name);
-std::int32_t* findInteger(QvOptionCache& cache, std::string_view name);
-double* findScalar(QvOptionCache& cache, std::string_view name);
-std::string* findString(QvOptionCache& cache, std::string_view name);
-const bool* findBoolean(const QvOptionCache& cache, std::string_view name);
-const std::int32_t* findInteger(const QvOptionCache& cache, std::string_view name);
-const double* findScalar(const QvOptionCache& cache, std::string_view name);
-const std::string* findString(const QvOptionCache& cache, std::string_view name);
-
-// The known options of one type, in byte-wise order of their names.
-std::vector<std::string_view> knownNames(OptionType type);
+// The known option's field of type Value (bool, std::int32_t, double or std::string), or null when the name is no
+// known option of that type. No allocation: one hash of the name, a binary search over integers, and a comparison
+// of the name only when a hash matches.
+template <class Value> Value* findKnown(QvOptionCache& cache, std::string_view name);
+template <class Value> const Value* findKnown(const QvOptionCache& cache, std::string_view name) {
+    return findKnown<Value>(const_cast<QvOptionCache&>(cache), name);
+}
 
 } // namespace Quorvel::Options

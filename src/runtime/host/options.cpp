@@ -10,49 +10,31 @@
 #include <spdlog/spdlog.h>
 
 #include <exception>
-#include <string_view>
+#include <type_traits>
 
 namespace Quorvel::Host {
 
 namespace {
 
-template <class Value> struct Slot;
-
-template <> struct Slot<bool> {
-    static constexpr auto map = &QvOptionCache::booleanOptions;
-    template <class Cache> static auto* field(Cache& cache, std::string_view name) {
-        return Options::findBoolean(cache, name);
-    }
-};
-
-template <> struct Slot<std::int32_t> {
-    static constexpr auto map = &QvOptionCache::integerOptions;
-    template <class Cache> static auto* field(Cache& cache, std::string_view name) {
-        return Options::findInteger(cache, name);
-    }
-};
-
-template <> struct Slot<double> {
-    static constexpr auto map = &QvOptionCache::scalarOptions;
-    template <class Cache> static auto* field(Cache& cache, std::string_view name) {
-        return Options::findScalar(cache, name);
-    }
-};
-
-template <> struct Slot<std::string> {
-    static constexpr auto map = &QvOptionCache::stringOptions;
-    template <class Cache> static auto* field(Cache& cache, std::string_view name) {
-        return Options::findString(cache, name);
-    }
-};
+// The map that holds the options of that type which have no field.
+template <class Value, class Cache> auto& extraOptions(Cache& cache) {
+    if constexpr (std::is_same_v<Value, bool>)
+        return cache.booleanOptions;
+    else if constexpr (std::is_same_v<Value, std::int32_t>)
+        return cache.integerOptions;
+    else if constexpr (std::is_same_v<Value, double>)
+        return cache.scalarOptions;
+    else
+        return cache.stringOptions;
+}
 
 template <class Value> Value read(const std::string& name, const Value& defaultValue) {
     const QvOptionCache* cache = QvGlobals->ctx().find<QvOptionCache>();
     if (cache == nullptr)
         return defaultValue;
-    if (const Value* field = Slot<Value>::field(*cache, name))
+    if (const Value* field = Options::findKnown<Value>(*cache, name))
         return *field;
-    const auto& values = cache->*Slot<Value>::map;
+    const auto& values = extraOptions<Value>(*cache);
     const auto found = values.find(name);
     return found != values.end() ? found->second : defaultValue;
 }
@@ -66,10 +48,10 @@ template <class Value> bool write(const std::string& name, const Value& value) {
         return false;
     }
     try {
-        if (Value* field = Slot<Value>::field(*cache, name))
+        if (Value* field = Options::findKnown<Value>(*cache, name))
             *field = value;
         else
-            (cache->*Slot<Value>::map).insert_or_assign(name, value);
+            extraOptions<Value>(*cache).insert_or_assign(name, value);
         return true;
     } catch (const std::exception& error) {
         Logging::get(QvLoggingName::kHost)->warn("{}", error.what());

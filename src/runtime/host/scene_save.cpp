@@ -6,8 +6,6 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 #include <spdlog/spdlog.h>
 
 namespace Quorvel::Host {
@@ -32,12 +30,7 @@ QvStatus Interface::saveScene(std::string fname) {
         }
     }
 
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 2);
-    document.Accept(writer);
-
-    const ReplaceOutcome outcome = replaceFile(fname, {buffer.GetString(), buffer.GetSize()});
+    const ReplaceOutcome outcome = replaceFile(fname, Serialise::toPrettyText(document));
     switch (outcome.result) {
     case ReplaceResult::kReplaced:
         return kSuccess;

@@ -10,13 +10,6 @@ namespace Quorvel::Curves {
 
 namespace {
 
-double hermite(double v0, double v1, double m0, double m1, double dt, double u) {
-    const double u2 = u * u;
-    const double u3 = u2 * u;
-    return (2.0 * u3 - 3.0 * u2 + 1.0) * v0 + (u3 - 2.0 * u2 + u) * dt * m0 + (3.0 * u2 - 2.0 * u3) * v1 +
-           (u3 - u2) * dt * m1;
-}
-
 double parabolicBlend(double u) {
     if (u < 0.5)
         return 2.0 * u * u;

@@ -14,4 +14,14 @@ namespace Quorvel::Curves {
 
 double evaluateCurve(std::span<const Keyframe> keys, double time);
 
+// The cubic Hermite from v0 to v1 over a segment of dt frames with end slopes m0 and m1 (per frame), at u from 0 to
+// 1. Value is double or a vector type.
+template <class Value>
+Value hermite(const Value& v0, const Value& v1, const Value& m0, const Value& m1, double dt, double u) {
+    const double u2 = u * u;
+    const double u3 = u2 * u;
+    return (2.0 * u3 - 3.0 * u2 + 1.0) * v0 + (u3 - 2.0 * u2 + u) * dt * m0 + (3.0 * u2 - 2.0 * u3) * v1 +
+           (u3 - u2) * dt * m1;
+}
+
 } // namespace Quorvel::Curves

@@ -29,13 +29,6 @@ Quaterniond sameHemisphere(const Quaterniond& q, const Quaterniond& reference) {
     return Quorvel::Math::dot(q, reference) < 0.0 ? -q : q;
 }
 
-Vector3d hermite(const Vector3d& p0, const Vector3d& p1, const Vector3d& v0, const Vector3d& v1, double dt, double u) {
-    const double u2 = u * u;
-    const double u3 = u2 * u;
-    return (2.0 * u3 - 3.0 * u2 + 1.0) * p0 + (3.0 * u2 - 2.0 * u3) * p1 + (u3 - 2.0 * u2 + u) * dt * v0 +
-           (u3 - u2) * dt * v1;
-}
-
 Quaterniond bezier(const Quaterniond& q0, const Quaterniond& q1, const Quaterniond& q2, const Quaterniond& q3,
                    double u) {
     using Quorvel::Math::slerpShortestPath;
@@ -126,7 +119,7 @@ Matrix4d QvMatrixSpan::evaluate(double time) const {
         u = 1.0;
         position = pE;
     } else {
-        position = hermite(pS, pE, vS, vE, dt, u);
+        position = Quorvel::Curves::hermite(pS, pE, vS, vE, dt, u);
     }
 
     const Quaterniond q1 = qS * fromRotationVector(wS * (dt / 3.0));

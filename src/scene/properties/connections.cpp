@@ -17,17 +17,24 @@ const QvDependencyGraph* dependencyGraph() {
     return QvGlobals->ctx().find<QvDependencyGraph>();
 }
 
-const QvProperty* nodeOf(QvEntity entity, std::string_view name) {
-    const QvPropertyBlock* block = Quorvel::Properties::findBlock(entity);
-    return block != nullptr ? block->findProperty(name) : nullptr;
+// One direction of a node's valid neighbours.
+using Neighbours = std::vector<QvNodeId> (QvDirectedGraph::*)(QvNodeId) const;
+
+std::vector<QvNodeId> neighboursOf(const QvProperty* property, Neighbours direction) {
+    const QvDependencyGraph* graph = dependencyGraph();
+    return graph != nullptr && property != nullptr ? (graph->*direction)(property->nodeId) : std::vector<QvNodeId>{};
 }
 
-std::vector<QvProperty*> propertiesOf(const QvDependencyGraph& graph, const std::vector<QvNodeId>& ids) {
+std::vector<QvProperty*> propertiesOf(const QvProperty& property, Neighbours direction) {
     std::vector<QvProperty*> properties;
+    const QvDependencyGraph* graph = dependencyGraph();
+    if (graph == nullptr)
+        return properties;
+    const std::vector<QvNodeId> ids = (graph->*direction)(property.nodeId);
     properties.reserve(ids.size());
     for (const QvNodeId id : ids)
-        if (QvProperty* property = graph.get_vertex(id).property)
-            properties.push_back(property);
+        if (QvProperty* neighbour = graph->get_vertex(id).property)
+            properties.push_back(neighbour);
     return properties;
 }
 
@@ -39,34 +46,26 @@ const std::string& nameOf(const _NodePayload& payload) {
 } // namespace
 
 std::vector<QvProperty*> QvProperty::getOutgoing() const {
-    const QvDependencyGraph* graph = dependencyGraph();
-    return graph != nullptr ? propertiesOf(*graph, graph->getValidOutgoing(nodeId)) : std::vector<QvProperty*>{};
+    return propertiesOf(*this, &QvDirectedGraph::getValidOutgoing);
 }
 
 std::vector<QvProperty*> QvProperty::getIncoming() const {
-    const QvDependencyGraph* graph = dependencyGraph();
-    return graph != nullptr ? propertiesOf(*graph, graph->getValidIncoming(nodeId)) : std::vector<QvProperty*>{};
+    return propertiesOf(*this, &QvDirectedGraph::getValidIncoming);
 }
 
 namespace Quorvel::Properties {
 
 std::vector<QvNodeId> getOutgoing(QvEntity entity, std::string_view name) {
-    const QvDependencyGraph* graph = dependencyGraph();
-    const QvProperty* property = nodeOf(entity, name);
-    return graph != nullptr && property != nullptr ? graph->getValidOutgoing(property->nodeId)
-                                                   : std::vector<QvNodeId>{};
+    return neighboursOf(findProperty(entity, name), &QvDirectedGraph::getValidOutgoing);
 }
 
 std::vector<QvNodeId> getIncoming(QvEntity entity, std::string_view name) {
-    const QvDependencyGraph* graph = dependencyGraph();
-    const QvProperty* property = nodeOf(entity, name);
-    return graph != nullptr && property != nullptr ? graph->getValidIncoming(property->nodeId)
-                                                   : std::vector<QvNodeId>{};
+    return neighboursOf(findProperty(entity, name), &QvDirectedGraph::getValidIncoming);
 }
 
 bool isDirty(QvEntity entity, std::string_view name) {
     const QvDependencyGraph* graph = dependencyGraph();
-    const QvProperty* property = nodeOf(entity, name);
+    const QvProperty* property = findProperty(entity, name);
     return graph != nullptr && property != nullptr && graph->isDirty(property->nodeId);
 }
 

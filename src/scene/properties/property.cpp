@@ -3,6 +3,7 @@
 #include "scene/text_forms.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 bool QvAffects::insert(std::string name) {
@@ -80,157 +81,38 @@ std::unique_ptr<QvProperty> make(std::string name, QvPropertyType type) {
 
 namespace {
 
-// What a type holds, as far as copies between types are concerned.
-enum class Holds { kNothing, kDouble, kInt32, kTriple, kOwn };
-
-Holds holds(QvPropertyType type) {
-    switch (type) {
-    case QvPropertyType::kScalar:
-    case QvPropertyType::kLinear:
-    case QvPropertyType::kAngular:
-    case QvPropertyType::kTime:
-        return Holds::kDouble;
-    case QvPropertyType::kInteger:
-    case QvPropertyType::kEntity:
-        return Holds::kInt32;
-    case QvPropertyType::kScalar3:
-    case QvPropertyType::kLinear3:
-        return Holds::kTriple;
-    case QvPropertyType::kBoolean:
-    case QvPropertyType::kEnum:
-    case QvPropertyType::kColor:
-    case QvPropertyType::kString:
-    case QvPropertyType::kAngular3:
-    case QvPropertyType::kMatrix4:
-    case QvPropertyType::kMesh:
-    case QvPropertyType::kReference:
-        return Holds::kOwn;
-    case QvPropertyType::kField:
-    case QvPropertyType::kMessage:
-    case QvPropertyType::kAuto:
-    case QvPropertyType::kInvalid:
-        break;
-    }
-    return Holds::kNothing;
+// Each class copies to itself: the value is stored as it is.
+template <class... P> bool copySame(const QvProperty& source, QvProperty& destination, QvPropertyType type) {
+    return ((type == P::kType && (static_cast<P&>(destination).value = static_cast<const P&>(source).value, true)) ||
+            ...);
 }
 
-double readDouble(const QvProperty& property) {
-    switch (property.getType()) {
-    case QvPropertyType::kLinear:
-        return static_cast<const QvLinearProperty&>(property).value;
-    case QvPropertyType::kAngular:
-        return static_cast<const QvAngularProperty&>(property).value;
-    case QvPropertyType::kTime:
-        return static_cast<const QvTimeProperty&>(property).value;
-    default:
-        return static_cast<const QvScalarProperty&>(property).value;
-    }
-}
-
-void writeDouble(QvProperty& property, double value) {
-    switch (property.getType()) {
-    case QvPropertyType::kLinear:
-        static_cast<QvLinearProperty&>(property).setValue(value);
-        break;
-    case QvPropertyType::kAngular:
-        static_cast<QvAngularProperty&>(property).setValue(Quorvel::Math::Rad<double>{value});
-        break;
-    case QvPropertyType::kTime:
-        static_cast<QvTimeProperty&>(property).setValue(value);
-        break;
-    default:
-        static_cast<QvScalarProperty&>(property).setValue(value);
-        break;
-    }
-}
-
-std::uint32_t readInt32(const QvProperty& property) {
-    if (const auto* entity = cast<QvEntityProperty>(&property))
-        return static_cast<std::uint32_t>(entity->value);
-    return static_cast<std::uint32_t>(static_cast<const QvIntegerProperty&>(property).value);
-}
-
-void writeInt32(QvProperty& property, std::uint32_t bits) {
-    if (auto* entity = cast<QvEntityProperty>(&property))
-        entity->setValue(static_cast<QvEntity>(bits));
-    else
-        static_cast<QvIntegerProperty&>(property).setValue(static_cast<std::int32_t>(bits));
-}
-
-Quorvel::Math::Vector3<double> readTriple(const QvProperty& property) {
-    if (const auto* lengths = cast<QvLinear3Property>(&property))
-        return lengths->value;
-    return static_cast<const QvScalar3Property&>(property).value;
-}
-
-void writeTriple(QvProperty& property, const Quorvel::Math::Vector3<double>& value) {
-    if (auto* lengths = cast<QvLinear3Property>(&property))
-        lengths->setValue(value);
-    else
-        static_cast<QvScalar3Property&>(property).setValue(value);
-}
-
-template <class P> void copyOwn(const QvProperty& source, QvProperty& destination) {
-    static_cast<P&>(destination).setValue(static_cast<const P&>(source).value);
+// The classes P hold the same numbers, each converting to and from Value unchanged, so a value moves between any
+// two of them; false, changing nothing, unless both properties are of one of them.
+template <class Value, class... P>
+bool copyAmong(const QvProperty& source, QvPropertyType from, QvProperty& destination, QvPropertyType to) {
+    std::optional<Value> held;
+    ((from == P::kType && (held = static_cast<Value>(static_cast<const P&>(source).value), true)) || ...);
+    return held &&
+           ((to == P::kType && (static_cast<P&>(destination).value = static_cast<decltype(P::value)>(*held), true)) ||
+            ...);
 }
 
 } // namespace
 
-bool valueCompatible(QvPropertyType from, QvPropertyType to) {
-    const Holds kind = holds(from);
-    if (kind == Holds::kNothing)
-        return false;
-    return from == to || (kind != Holds::kOwn && kind == holds(to));
-}
-
 bool copyValue(const QvProperty& source, QvProperty& destination) {
-    const QvPropertyType type = source.getType();
-    if (!valueCompatible(type, destination.getType()))
-        return false;
-    switch (holds(type)) {
-    case Holds::kDouble:
-        writeDouble(destination, readDouble(source));
-        return true;
-    case Holds::kInt32:
-        writeInt32(destination, readInt32(source));
-        return true;
-    case Holds::kTriple:
-        writeTriple(destination, readTriple(source));
-        return true;
-    case Holds::kNothing:
-        return false;
-    case Holds::kOwn:
-        break;
-    }
-    switch (type) {
-    case QvPropertyType::kBoolean:
-        copyOwn<QvBooleanProperty>(source, destination);
-        break;
-    case QvPropertyType::kEnum:
-        copyOwn<QvEnumProperty>(source, destination);
-        break;
-    case QvPropertyType::kColor:
-        copyOwn<QvColorProperty>(source, destination);
-        break;
-    case QvPropertyType::kString:
-        copyOwn<QvStringProperty>(source, destination);
-        break;
-    case QvPropertyType::kAngular3:
-        copyOwn<QvAngular3Property>(source, destination);
-        break;
-    case QvPropertyType::kMatrix4:
-        copyOwn<QvMatrix4Property>(source, destination);
-        break;
-    case QvPropertyType::kMesh:
-        copyOwn<QvMeshProperty>(source, destination);
-        break;
-    case QvPropertyType::kReference:
-        copyOwn<QvReferenceProperty>(source, destination);
-        break;
-    default:
-        return false;
-    }
-    return true;
+    const QvPropertyType from = source.getType();
+    const QvPropertyType to = destination.getType();
+    if (from == to)
+        return copySame<QvBooleanProperty, QvIntegerProperty, QvScalarProperty, QvScalar3Property, QvEnumProperty,
+                        QvColorProperty, QvStringProperty, QvLinearProperty, QvLinear3Property, QvAngularProperty,
+                        QvAngular3Property, QvMatrix4Property, QvMeshProperty, QvTimeProperty, QvEntityProperty,
+                        QvReferenceProperty>(source, destination, from);
+    return copyAmong<double, QvScalarProperty, QvLinearProperty, QvAngularProperty, QvTimeProperty>(source, from,
+                                                                                                    destination, to) ||
+           copyAmong<std::uint32_t, QvIntegerProperty, QvEntityProperty>(source, from, destination, to) ||
+           copyAmong<Quorvel::Math::Vector3<double>, QvScalar3Property, QvLinear3Property>(source, from, destination,
+                                                                                           to);
 }
 
 } // namespace Quorvel::Properties

@@ -238,12 +238,10 @@ template <class P> const P* cast(const QvProperty* property) {
     return property != nullptr && property->getType() == P::kType ? static_cast<const P*>(property) : nullptr;
 }
 
-// Whether a value of one type can be stored unchanged in a property of the other: the same valued type, or two
-// types that hold the same numbers (kScalar, kLinear, kAngular and kTime one double; kInteger and kEntity one
-// 32-bit integer; kScalar3 and kLinear3 three doubles).
-bool valueCompatible(QvPropertyType from, QvPropertyType to);
-// Stores the source's current value in the destination with the destination's setValue when the two are
-// value-compatible; false, changing nothing, otherwise.
+// Stores the source's current value in the destination, as its setValue would, when a value of the source's type
+// can be stored there unchanged: the same valued type, or two types that hold the same numbers (kScalar, kLinear,
+// kAngular and kTime one double; kInteger and kEntity one 32-bit integer; kScalar3 and kLinear3 three doubles).
+// False, changing nothing, otherwise (kMessage included).
 bool copyValue(const QvProperty& source, QvProperty& destination);
 
 } // namespace Quorvel::Properties

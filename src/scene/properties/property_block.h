@@ -35,9 +35,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QvPropertyBlock {
@@ -64,62 +66,98 @@ public:
     // Whether the property exists and its affects set holds the other name.
     bool affects(std::string_view name, std::string_view affected) const;
 
-    bool getBoolean(std::string_view name) const;
-    bool getBoolean(std::string_view name, bool fallback) const;
-    std::int32_t getInteger(std::string_view name) const;
-    std::int32_t getInteger(std::string_view name, std::int32_t fallback) const;
-    double getScalar(std::string_view name) const;
-    double getScalar(std::string_view name, double fallback) const;
-    Quorvel::Math::Vector3<double> getScalar3(std::string_view name) const;
-    Quorvel::Math::Vector3<double> getScalar3(std::string_view name, Quorvel::Math::Vector3<double> fallback) const;
-    std::int16_t getEnum(std::string_view name) const;
-    std::int16_t getEnum(std::string_view name, std::int16_t fallback) const;
+    bool getBoolean(std::string_view name) const { return required<QvBooleanProperty>(name).value; }
+    bool getBoolean(std::string_view name, bool fallback) const { return valueOr<QvBooleanProperty>(name, fallback); }
+    std::int32_t getInteger(std::string_view name) const { return required<QvIntegerProperty>(name).value; }
+    std::int32_t getInteger(std::string_view name, std::int32_t fallback) const {
+        return valueOr<QvIntegerProperty>(name, fallback);
+    }
+    double getScalar(std::string_view name) const { return required<QvScalarProperty>(name).value; }
+    double getScalar(std::string_view name, double fallback) const { return valueOr<QvScalarProperty>(name, fallback); }
+    Quorvel::Math::Vector3<double> getScalar3(std::string_view name) const {
+        return required<QvScalar3Property>(name).value;
+    }
+    Quorvel::Math::Vector3<double> getScalar3(std::string_view name, Quorvel::Math::Vector3<double> fallback) const {
+        return valueOr<QvScalar3Property>(name, fallback);
+    }
+    std::int16_t getEnum(std::string_view name) const { return required<QvEnumProperty>(name).value; }
+    std::int16_t getEnum(std::string_view name, std::int16_t fallback) const {
+        return valueOr<QvEnumProperty>(name, fallback);
+    }
     // The field name of the stored value.
     const std::string& getField(std::string_view name) const;
     std::string getField(std::string_view name, std::string fallback) const;
-    QvColor getColor(std::string_view name) const;
-    QvColor getColor(std::string_view name, QvColor fallback) const;
-    std::string getString(std::string_view name) const;
-    std::string getString(std::string_view name, std::string fallback) const;
-    double getLinear(std::string_view name) const;
-    double getLinear(std::string_view name, double fallback) const;
-    Quorvel::Math::Vector3<double> getLinear3(std::string_view name) const;
-    Quorvel::Math::Vector3<double> getLinear3(std::string_view name, Quorvel::Math::Vector3<double> fallback) const;
-    Quorvel::Math::Rad<double> getAngular(std::string_view name) const;
-    Quorvel::Math::Rad<double> getAngular(std::string_view name, Quorvel::Math::Rad<double> fallback) const;
-    QvEulerRotation getAngular3(std::string_view name) const;
-    QvEulerRotation getAngular3(std::string_view name, QvEulerRotation fallback) const;
+    QvColor getColor(std::string_view name) const { return required<QvColorProperty>(name).value; }
+    QvColor getColor(std::string_view name, QvColor fallback) const { return valueOr<QvColorProperty>(name, fallback); }
+    std::string getString(std::string_view name) const { return required<QvStringProperty>(name).value; }
+    std::string getString(std::string_view name, std::string fallback) const {
+        return valueOr<QvStringProperty>(name, fallback);
+    }
+    double getLinear(std::string_view name) const { return required<QvLinearProperty>(name).value; }
+    double getLinear(std::string_view name, double fallback) const { return valueOr<QvLinearProperty>(name, fallback); }
+    Quorvel::Math::Vector3<double> getLinear3(std::string_view name) const {
+        return required<QvLinear3Property>(name).value;
+    }
+    Quorvel::Math::Vector3<double> getLinear3(std::string_view name, Quorvel::Math::Vector3<double> fallback) const {
+        return valueOr<QvLinear3Property>(name, fallback);
+    }
+    Quorvel::Math::Rad<double> getAngular(std::string_view name) const {
+        return Quorvel::Math::Rad<double>{required<QvAngularProperty>(name).value};
+    }
+    Quorvel::Math::Rad<double> getAngular(std::string_view name, Quorvel::Math::Rad<double> fallback) const {
+        return valueOr<QvAngularProperty>(name, fallback);
+    }
+    QvEulerRotation getAngular3(std::string_view name) const { return required<QvAngular3Property>(name).value; }
+    QvEulerRotation getAngular3(std::string_view name, QvEulerRotation fallback) const {
+        return valueOr<QvAngular3Property>(name, fallback);
+    }
     // The reference stays valid for the block's life and sees later writes.
-    const Quorvel::Math::Matrix4<double>& getMatrix(std::string_view name) const;
+    const Quorvel::Math::Matrix4<double>& getMatrix(std::string_view name) const {
+        return required<QvMatrix4Property>(name).value;
+    }
     Quorvel::Math::Matrix4<double> getMatrix(std::string_view name,
-                                             const Quorvel::Math::Matrix4<double>& fallback) const;
-    const QvMesh& getMesh(std::string_view name) const;
-    QvMesh getMesh(std::string_view name, const QvMesh& fallback) const;
-    double getTime(std::string_view name) const;
-    double getTime(std::string_view name, double fallback) const;
-    QvEntity getEntity(std::string_view name) const;
-    QvEntity getEntity(std::string_view name, QvEntity fallback) const;
-    void* getReference(std::string_view name) const;
-    void* getReference(std::string_view name, void* fallback) const;
+                                             const Quorvel::Math::Matrix4<double>& fallback) const {
+        return valueOr<QvMatrix4Property>(name, fallback);
+    }
+    const QvMesh& getMesh(std::string_view name) const { return required<QvMeshProperty>(name).value; }
+    QvMesh getMesh(std::string_view name, const QvMesh& fallback) const {
+        return valueOr<QvMeshProperty>(name, fallback);
+    }
+    double getTime(std::string_view name) const { return required<QvTimeProperty>(name).value; }
+    double getTime(std::string_view name, double fallback) const { return valueOr<QvTimeProperty>(name, fallback); }
+    QvEntity getEntity(std::string_view name) const { return required<QvEntityProperty>(name).value; }
+    QvEntity getEntity(std::string_view name, QvEntity fallback) const {
+        return valueOr<QvEntityProperty>(name, fallback);
+    }
+    void* getReference(std::string_view name) const { return required<QvReferenceProperty>(name).value; }
+    void* getReference(std::string_view name, void* fallback) const {
+        return valueOr<QvReferenceProperty>(name, fallback);
+    }
 
-    void setBoolean(std::string_view name, bool value);
-    void setInteger(std::string_view name, std::int32_t value);
-    void setScalar(std::string_view name, double value);
-    void setScalar3(std::string_view name, const Quorvel::Math::Vector3<double>& value);
-    void setEnum(std::string_view name, std::int16_t value);
+    void setBoolean(std::string_view name, bool value) { write<QvBooleanProperty>(name, value); }
+    void setInteger(std::string_view name, std::int32_t value) { write<QvIntegerProperty>(name, value); }
+    void setScalar(std::string_view name, double value) { write<QvScalarProperty>(name, value); }
+    void setScalar3(std::string_view name, const Quorvel::Math::Vector3<double>& value) {
+        write<QvScalar3Property>(name, value);
+    }
+    void setEnum(std::string_view name, std::int16_t value) { write<QvEnumProperty>(name, value); }
     // Stores the value registered for the field name.
     void setField(std::string_view name, const std::string& field);
-    void setColor(std::string_view name, QvColor value);
-    void setString(std::string_view name, std::string value);
-    void setLinear(std::string_view name, double value);
-    void setLinear3(std::string_view name, const Quorvel::Math::Vector3<double>& value);
-    void setAngular(std::string_view name, Quorvel::Math::Rad<double> value);
-    void setAngular3(std::string_view name, const QvEulerRotation& value);
-    void setMatrix(std::string_view name, const Quorvel::Math::Matrix4<double>& value);
-    void setMesh(std::string_view name, const QvMesh& value);
-    void setTime(std::string_view name, double value);
-    void setEntity(std::string_view name, QvEntity value);
-    void setReference(std::string_view name, void* value);
+    void setColor(std::string_view name, QvColor value) { write<QvColorProperty>(name, value); }
+    void setString(std::string_view name, std::string value) { write<QvStringProperty>(name, std::move(value)); }
+    void setLinear(std::string_view name, double value) { write<QvLinearProperty>(name, value); }
+    void setLinear3(std::string_view name, const Quorvel::Math::Vector3<double>& value) {
+        write<QvLinear3Property>(name, value);
+    }
+    void setAngular(std::string_view name, Quorvel::Math::Rad<double> value) { write<QvAngularProperty>(name, value); }
+    void setAngular3(std::string_view name, const QvEulerRotation& value) { write<QvAngular3Property>(name, value); }
+    void setMatrix(std::string_view name, const Quorvel::Math::Matrix4<double>& value) {
+        write<QvMatrix4Property>(name, value);
+    }
+    void setMesh(std::string_view name, const QvMesh& value) { write<QvMeshProperty>(name, value); }
+    void setTime(std::string_view name, double value) { write<QvTimeProperty>(name, value); }
+    void setEntity(std::string_view name, QvEntity value) { write<QvEntityProperty>(name, value); }
+    void setReference(std::string_view name, void* value) { write<QvReferenceProperty>(name, value); }
 
     // A static property: the block takes the object and gives it a graph node, whose id it returns; flags, owner and
     // affects stay as the caller made them. A name already held throws std::runtime_error "Static property already
@@ -127,8 +165,9 @@ public:
     template <std::derived_from<QvProperty> P> QvNodeId addProperty(std::unique_ptr<P>&& property) {
         if (property == nullptr)
             return 0;
-        refuseHeldStaticName(property->name);
-        return adoptStatic(std::move(property));
+        if (findProperty(property->name) != nullptr)
+            throw std::runtime_error("Static property already exists");
+        return insert(std::move(property)).nodeId;
     }
     // A dynamic property of the type's class with the new-property value (kAngular included, as 0 radians), the
     // dynamic flag and a graph node that feeds the block's "startState", so writing it dirties the start state.
@@ -137,12 +176,25 @@ public:
     QvProperty* addProperty(const std::string& name, QvPropertyType type);
 
 private:
-    template <class P> P& typed(std::string_view name) const;
-    template <class P> P* read(std::string_view name, bool required) const;
-    template <class P, class V> void write(std::string_view name, V&& value);
+    // Every getter's road. A missing name gives null without running anything unless the property is required;
+    // otherwise the pre-read hook runs, then the checks of getProperty. Once the hook has run the block may have
+    // moved, so nothing of it is touched afterwards.
+    QvProperty* read(std::string_view name, QvPropertyType type, bool required) const;
+    template <class P> P& required(std::string_view name) const { return static_cast<P&>(*read(name, P::kType, true)); }
+    template <class P, class V> V valueOr(std::string_view name, const V& fallback) const {
+        const auto* property = static_cast<const P*>(read(name, P::kType, false));
+        return property != nullptr ? V(property->value) : fallback;
+    }
+    // Every setter's road: the checks of getProperty, setValue, then the post-write hook.
+    template <class P, class V> void write(std::string_view name, V&& value) {
+        auto& property = static_cast<P&>(getProperty(name, P::kType));
+        property.setValue(std::forward<V>(value));
+        written(property, name);
+    }
+    // The post-write hook: the event, then the dirtying.
+    void written(const QvProperty& property, std::string_view name);
+    // Stores the property, gives it its graph node and returns it.
     QvProperty& insert(std::unique_ptr<QvProperty> property);
-    void refuseHeldStaticName(const std::string& name) const;
-    QvNodeId adoptStatic(std::unique_ptr<QvProperty> property);
 
     QvEntity mEntity{QvNull};
     std::vector<std::unique_ptr<QvProperty>> mProperties;
@@ -153,6 +205,8 @@ namespace Quorvel::Properties {
 
 // The block of a live entity, or null.
 QvPropertyBlock* findBlock(QvEntity entity);
+// The property of that name in the block of a live entity, or null; no hook runs.
+QvProperty* findProperty(QvEntity entity, std::string_view name);
 
 // False for an entity without a block and for a name the block does not hold.
 bool hasProperty(QvEntity entity, std::string_view name);

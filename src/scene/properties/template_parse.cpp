@@ -95,13 +95,17 @@ public:
         return {(*value)[0].GetDouble(), (*value)[1].GetDouble(), (*value)[2].GetDouble()};
     }
 
+    // The elements of the array under the key, none when the key is absent; anything but an array is malformed.
+    Json::ConstArray elements(const char* key, std::string_view problem) const {
+        static const Json kEmpty(rapidjson::kArrayType);
+        const Json* value = member(key);
+        if (value != nullptr && !value->IsArray())
+            malformed(problem);
+        return (value != nullptr ? *value : kEmpty).GetArray();
+    }
+
     void addItems(QvEnumProperty& property) const {
-        const Json* items = member("items");
-        if (items == nullptr)
-            return;
-        if (!items->IsArray())
-            malformed("needs an array as \"items\"");
-        for (const Json& item : items->GetArray()) {
+        for (const Json& item : elements("items", "needs an array as \"items\"")) {
             if (!item.IsArray() || item.Size() != 2 || !item[0].IsInt() || !item[1].IsString())
                 malformed("has an item that is not [integer, string]");
             property.addField(std::string(textOf(item[1])), static_cast<std::int16_t>(item[0].GetInt()));
@@ -109,14 +113,10 @@ public:
     }
 
     void addAffects(QvProperty& property) const {
-        const Json* affects = member("affects");
-        if (affects == nullptr)
-            return;
-        if (!affects->IsArray())
-            malformed("needs an array of strings as \"affects\"");
-        for (const Json& name : affects->GetArray()) {
+        constexpr std::string_view kProblem = "needs an array of strings as \"affects\"";
+        for (const Json& name : elements("affects", kProblem)) {
             if (!name.IsString())
-                malformed("needs an array of strings as \"affects\"");
+                malformed(kProblem);
             property.affects.insert(std::string(textOf(name)));
         }
     }

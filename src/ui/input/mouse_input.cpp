@@ -27,8 +27,4 @@ Cursor getCursor() {
     return gCursor;
 }
 
-void resetCursor() {
-    gCursor = Cursor::kArrow;
-}
-
 } // namespace Quorvel::MouseInput

@@ -26,9 +26,9 @@ QvRaycastHit raycast();
 std::vector<QvEntity> rectangleOverlap(const Math::Vector2<double>& corner, const Math::Vector2<double>& oppositeCorner,
                                        QvEntity viewport);
 
-// The requested shape holds until resetCursor, which the interface layer calls at the start of every GUI frame.
+// The requested shape, kArrow until one is set. The interface layer will set it back to kArrow at the start of
+// every GUI frame.
 void setCursor(Cursor cursor);
 Cursor getCursor();
-void resetCursor();
 
 } // namespace Quorvel::MouseInput

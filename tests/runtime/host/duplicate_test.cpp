@@ -1,16 +1,16 @@
 // duplicate of the default host, built from the interface's own operations: a host's create and message take
 // part, values of every supported type are copied, array properties keep their initial values with a warning,
-// and dynamic properties are added to the copy.
+// and dynamic properties are added to the copy; clips and cameras carry their whole records over.
+#include "started_core.h"
+
+#include "archetypes/components/camera.h"
 #include "runtime/host/host.h"
-#include "runtime/main.h"
 #include "scene/archetype_kinds.h"
-#include "scene/components/name.h"
 #include "scene/curves/clip_animation.h"
 #include "scene/destruction.h"
 #include "scene/logging.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "scene/properties/template_parse.h"
 #include "scene/registry/globals.h"
 
 #include <gtest/gtest.h>
@@ -26,42 +26,11 @@ using Math::Vector3;
 
 namespace {
 
-class Core : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(Main::init(nullptr, kIdle), kSuccess); }
-    void TearDown() override { Main::destroy(); }
-};
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
-
-constexpr const char* kTemplate = R"({"properties": {
-    "b": {"type": "Boolean", "default": true},
-    "i": {"type": "Integer", "default": 3},
-    "list": {"type": "Scalar", "default": 2, "array": true},
-    "s3": {"type": "Scalar3", "default": [1, 2, 3]},
-    "e": {"type": "Enum", "default": 1, "items": [[0, "Off"], [1, "On"], [4, "Auto"]]},
-    "c": {"type": "Color", "default": [1, 0.5, 0]},
-    "str": {"type": "String"},
-    "a": {"type": "Angular", "default": 0.5},
-    "a3": {"type": "Angular3", "default": [0.1, 0.2, 0.3]},
-    "m": {"type": "Matrix4"},
-    "mesh": {"type": "Mesh"},
-    "t": {"type": "Time", "default": 0.25},
-    "ent": {"type": "Entity"},
-    "ref": {"type": "Reference"},
-    "msg": {"type": "Message"},
-    "names": {"type": "String", "array": true},
-    "startState": {"type": "Integer", "default": -1}
-}})";
-
-QvEntity makeEntity(QvArchetype kind, const std::string& name) {
-    const QvEntity entity = QvRegistry.create();
-    QvRegistry.emplace<QvArchetypeComponent>(entity, kind);
-    // As scene creation does: the name is unique and known to the scene's name cache.
+// As scene creation does: the name is unique and known to the scene's name cache.
+QvEntity makeNamedEntity(QvArchetype kind, const std::string& name) {
     const std::string unique = Scene::makeUniqueName(name);
-    QvRegistry.emplace<QvNameComponent>(entity, unique);
+    const QvEntity entity = HostTest::makeEntity(kind, unique, HostTest::kEveryType);
     Scene::nameCache().emplace(entity, unique);
-    if (Properties::parseTemplate(kTemplate, "duplicateTest", entity) != kSuccess)
-        ADD_FAILURE() << "template did not parse";
     return entity;
 }
 
@@ -71,7 +40,7 @@ public:
     QvEntity create(QvArchetype arch, const std::string& name, QvEntity parent) override {
         created.push_back({arch, name});
         parents.push_back(parent);
-        return makeEntity(arch, name);
+        return makeNamedEntity(arch, name);
     }
     void message(const std::string& text, QvLoggingLevel level) override { messages.push_back({text, level}); }
 
@@ -99,17 +68,20 @@ protected:
 };
 
 TEST_F(Duplicate, CopiesEveryValueThroughTheHostsOwnOperations) {
-    const QvEntity source = makeEntity(kNote, "arm");
+    const QvEntity source = makeNamedEntity(kNote, "arm");
     Matrix4<double> matrix;
     matrix[3][1] = -2.0;
     QvMesh mesh;
     mesh.vertices = {{1.0, 2.0, 3.0}};
     host.setBoolean(source, "b", false, false);
     host.setInteger(source, "i", 11, false);
+    host.setScalar(source, "s", -6.5, false);
     host.setScalar3(source, "s3", {-1.0, 0.0, 1.0}, false);
     host.setEnum(source, "e", 4, false);
     host.setColor(source, "c", {0.25f, 0.5f, 0.75f, 1.0f}, false);
     host.setString(source, "str", "text", false);
+    host.setLinear(source, "l", 0.75, false);
+    host.setLinear3(source, "l3", {7.0, 8.0, 9.0}, false);
     host.setAngular(source, "a", Rad<double>{-0.75}, false);
     host.setAngular3(source, "a3", {1.0, 2.0, 3.0}, false);
     host.setMatrix(source, "m", matrix, false);
@@ -129,10 +101,13 @@ TEST_F(Duplicate, CopiesEveryValueThroughTheHostsOwnOperations) {
 
     EXPECT_FALSE(host.getBoolean(copy, "b"));
     EXPECT_EQ(host.getInteger(copy, "i"), 11);
+    EXPECT_EQ(host.getScalar(copy, "s"), -6.5);
     EXPECT_EQ(host.getScalar3(copy, "s3"), (Vector3<double>{-1.0, 0.0, 1.0}));
     EXPECT_EQ(host.getField(copy, "e"), "Auto");
     EXPECT_EQ(host.getColor(copy, "c"), (QvColor{0.25f, 0.5f, 0.75f, 1.0f}));
     EXPECT_EQ(host.getString(copy, "str"), "text");
+    EXPECT_EQ(host.getLinear(copy, "l"), 0.75);
+    EXPECT_EQ(host.getLinear3(copy, "l3"), (Vector3<double>{7.0, 8.0, 9.0}));
     EXPECT_EQ(static_cast<double>(host.getAngular(copy, "a")), -0.75);
     EXPECT_EQ(host.getAngular3(copy, "a3"), (QvEulerRotation{1.0, 2.0, 3.0}));
     EXPECT_EQ(host.getMatrix(copy, "m"), matrix);
@@ -151,7 +126,7 @@ TEST_F(Duplicate, CopiesEveryValueThroughTheHostsOwnOperations) {
 }
 
 TEST_F(Duplicate, DynamicPropertiesAreAddedToTheCopyWithTheirValues) {
-    const QvEntity source = makeEntity(kNote, "leg");
+    const QvEntity source = makeNamedEntity(kNote, "leg");
     ASSERT_EQ(host.addProperty(source, "extraScalar", QvPropertyType::kScalar), kSuccess);
     ASSERT_EQ(host.addProperty(source, "extraEuler", QvPropertyType::kAngular3), kSuccess);
     host.setScalar(source, "extraScalar", 0.125, false);
@@ -166,7 +141,7 @@ TEST_F(Duplicate, DynamicPropertiesAreAddedToTheCopyWithTheirValues) {
 }
 
 TEST_F(Duplicate, ASourceThatIsNotAliveOrHasNoKindGivesNoCopy) {
-    const QvEntity stale = makeEntity(kNote, "gone");
+    const QvEntity stale = makeNamedEntity(kNote, "gone");
     QvRegistry.destroy(stale);
     const QvEntity kindless = QvRegistry.create();
 
@@ -209,6 +184,7 @@ TEST_F(DefaultDuplicate, AMarkerGetsAUniqueNameItsValuesAndNoClipRecord) {
     EXPECT_EQ(host.getScalar(copy, "mass"), 7.5);
     EXPECT_EQ(host.getField(copy, "shapeType"), "Capsule");
     EXPECT_FALSE(QvRegistry.all_of<QvClipAnimation>(copy));
+    EXPECT_FALSE(QvRegistry.all_of<QvCameraComponent>(copy));
 }
 
 TEST_F(DefaultDuplicate, AClipCopiesItsWholeAnimationAndAnnouncesItAsAnUpdate) {
@@ -231,6 +207,29 @@ TEST_F(DefaultDuplicate, AClipCopiesItsWholeAnimationAndAnnouncesItAsAnUpdate) {
     ASSERT_EQ(copied.targets.size(), 1u);
     EXPECT_NE(copied.targets.at(source).findChannel("translateX"), nullptr);
     EXPECT_EQ(updated, std::vector<QvEntity>{copy});
+}
+
+TEST_F(DefaultDuplicate, ACameraCopiesItsCameraRecordAndAnnouncesItAsAnUpdate) {
+    const QvEntity source = track(host.create(kCamera, "camera", QvNull));
+    ASSERT_TRUE(QvRegistry.valid(source));
+    auto& camera = QvRegistry.get_or_emplace<QvCameraComponent>(source);
+    camera.fov = 1.2;
+    camera.distance = 35.0;
+    camera.orthographic = true;
+
+    std::vector<QvEntity> updated;
+    auto listener = QvRegistry.on_update<QvCameraComponent>().connect(
+        [&](Ecs::Registry&, QvEntity entity) { updated.push_back(entity); });
+    const QvEntity copy = track(host.duplicate(source));
+    listener.release();
+
+    ASSERT_TRUE(QvRegistry.valid(copy));
+    const auto& copied = QvRegistry.get<QvCameraComponent>(copy);
+    EXPECT_EQ(copied.fov, 1.2);
+    EXPECT_EQ(copied.distance, 35.0);
+    EXPECT_TRUE(copied.orthographic);
+    EXPECT_EQ(updated, std::vector<QvEntity>{copy});
+    EXPECT_FALSE(QvRegistry.all_of<QvClipAnimation>(copy));
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 // Moving the current frame on a started core: the default time entity's "currentTime" follows as a property write,
 // and outside the animate mode the current scene's "currentIndex" follows through the interface's setInteger.
+#include "started_core.h"
+
 #include "runtime/context_records.h"
 #include "runtime/host/host.h"
-#include "runtime/main.h"
 #include "scene/archetype_kinds.h"
-#include "scene/components/name.h"
 #include "scene/current_scene.h"
 #include "scene/defaults.h"
 #include "scene/properties/property_block.h"
-#include "scene/properties/template_parse.h"
 #include "scene/property_events.h"
 #include "scene/registry/globals.h"
 #include "ui/manipulator/manipulator_system.h"
@@ -22,22 +21,6 @@
 using namespace Quorvel;
 
 namespace {
-
-class Core : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(Main::init(nullptr, kIdle), kSuccess); }
-    void TearDown() override { Main::destroy(); }
-};
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
-
-QvEntity makeEntity(QvArchetype kind, const char* name, const char* text) {
-    const QvEntity entity = QvRegistry.create();
-    QvRegistry.emplace<QvArchetypeComponent>(entity, kind);
-    QvRegistry.emplace<QvNameComponent>(entity, name);
-    if (Properties::parseTemplate(text, name, entity) != kSuccess)
-        ADD_FAILURE() << "template did not parse";
-    return entity;
-}
 
 class IndexRecordingHost final : public Host::Interface {
 public:
@@ -53,8 +36,8 @@ public:
 class FrameWrites : public ::testing::Test {
 protected:
     void SetUp() override {
-        time = makeEntity(kGlobalTime, "time", R"({"properties": {"currentTime": {"type": "Time"}}})");
-        scene = makeEntity(kSolver, "solver", R"({"properties": {"currentIndex": {"type": "Integer"}}})");
+        time = HostTest::makeEntity(kGlobalTime, "time", R"({"properties": {"currentTime": {"type": "Time"}}})");
+        scene = HostTest::makeEntity(kSolver, "solver", R"({"properties": {"currentIndex": {"type": "Integer"}}})");
         previousTime = Scene::findDefault(QvDefault::kTime);
         Scene::setDefaultEntity(QvDefault::kTime, time);
         Scene::setCurrentScene(scene);

@@ -9,7 +9,7 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
+#include <type_traits>
 #include <vector>
 
 using namespace Quorvel;
@@ -118,39 +118,37 @@ TEST_F(Options, KnownOptionsReadBackWhatWasWrittenAndReachTheirFields) {
     EXPECT_TRUE(cache().stringOptions.empty());
 }
 
-bool isKnown(QvOptionCache& cache, Quorvel::Options::OptionType type, std::string_view name) {
-    switch (type) {
-    case Quorvel::Options::OptionType::kBoolean:
-        return Quorvel::Options::findBoolean(cache, name) != nullptr;
-    case Quorvel::Options::OptionType::kInteger:
-        return Quorvel::Options::findInteger(cache, name) != nullptr;
-    case Quorvel::Options::OptionType::kScalar:
-        return Quorvel::Options::findScalar(cache, name) != nullptr;
-    case Quorvel::Options::OptionType::kString:
-        return Quorvel::Options::findString(cache, name) != nullptr;
-    }
-    return false;
+// Which of the four typed lookups reach a field for the name: the field's address, or null.
+struct Reached {
+    const void* boolean;
+    const void* integer;
+    const void* scalar;
+    const void* string;
+};
+
+Reached reached(QvOptionCache& cache, std::string_view name) {
+    using Quorvel::Options::findKnown;
+    return {findKnown<bool>(cache, name), findKnown<std::int32_t>(cache, name), findKnown<double>(cache, name),
+            findKnown<std::string>(cache, name)};
 }
 
-TEST_F(Options, EveryKnownOptionOfEachTypeIsReachableOnlyThroughItsType) {
-    using Quorvel::Options::OptionType;
-    const std::pair<OptionType, std::size_t> counts[] = {
-        {OptionType::kBoolean, 58},
-        {OptionType::kInteger, 43},
-        {OptionType::kScalar, 37},
-        {OptionType::kString, 9},
-    };
-    std::size_t total = 0;
-    for (const auto& [type, count] : counts) {
-        const auto names = Quorvel::Options::knownNames(type);
-        EXPECT_EQ(names.size(), count);
-        total += names.size();
-        for (const auto name : names) {
-            for (const auto& [other, unused] : counts)
-                EXPECT_EQ(isKnown(cache(), other, name), other == type) << name;
-        }
-    }
-    EXPECT_EQ(total, 147u);
+template <class Type> Reached only(const void* field) {
+    return {std::is_same_v<Type, bool> ? field : nullptr, std::is_same_v<Type, std::int32_t> ? field : nullptr,
+            std::is_same_v<Type, double> ? field : nullptr, std::is_same_v<Type, std::string> ? field : nullptr};
+}
+
+bool operator==(const Reached& a, const Reached& b) {
+    return a.boolean == b.boolean && a.integer == b.integer && a.scalar == b.scalar && a.string == b.string;
+}
+
+TEST_F(Options, EveryKnownOptionReachesItsOwnFieldAndOnlyThroughItsType) {
+    std::size_t count = 0;
+#define QV_CHECK_OPTION(Type, option, ...)                                                                             \
+    EXPECT_TRUE(reached(cache(), #option) == only<Type>(&cache().option)) << #option;                                  \
+    ++count;
+    QV_KNOWN_OPTIONS(QV_CHECK_OPTION)
+#undef QV_CHECK_OPTION
+    EXPECT_EQ(count, 147u);
 }
 
 TEST_F(Options, UnknownNamesUseTheCallersDefaultUntilWrittenAndEachTypeIsItsOwnNameSpace) {

@@ -1,63 +1,34 @@
 // Property access through the default host on a started core: every typed read and write reaches the entity's
 // property block (so writes notify), the validity test comes first, the block's errors pass on, and setField
 // refuses field names the property does not have.
+#include "started_core.h"
+
 #include "runtime/host/host.h"
-#include "runtime/main.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/logging.h"
 #include "scene/properties/property_block.h"
-#include "scene/properties/template_parse.h"
 #include "scene/property_events.h"
 #include "scene/registry/globals.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 using namespace Quorvel;
+using HostTest::errorOf;
 using Math::Matrix4;
 using Math::Rad;
 using Math::Vector3;
 
 namespace {
 
-class Core : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(Main::init(nullptr, kIdle), kSuccess); }
-    void TearDown() override { Main::destroy(); }
-};
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
-
-constexpr const char* kTemplate = R"({"properties": {
-    "b": {"type": "Boolean", "default": true},
-    "i": {"type": "Integer", "default": 3},
-    "s": {"type": "Scalar", "default": 1.5},
-    "s3": {"type": "Scalar3", "default": [1, 2, 3]},
-    "e": {"type": "Enum", "default": 1, "items": [[0, "Off"], [1, "On"], [4, "Auto"]]},
-    "c": {"type": "Color", "default": [1, 0.5, 0]},
-    "str": {"type": "String"},
-    "l": {"type": "Linear", "default": 2},
-    "l3": {"type": "Linear3", "default": [4, 5, 6]},
-    "a": {"type": "Angular", "default": 0.5},
-    "a3": {"type": "Angular3", "default": [0.1, 0.2, 0.3]},
-    "m": {"type": "Matrix4"},
-    "mesh": {"type": "Mesh"},
-    "t": {"type": "Time", "default": 0.25},
-    "ent": {"type": "Entity"},
-    "startState": {"type": "Integer", "default": -1}
-}})";
-
 class HostProperties : public ::testing::Test {
 protected:
     void SetUp() override {
-        entity = QvRegistry.create();
-        QvRegistry.emplace<QvArchetypeComponent>(entity, kNote);
-        QvRegistry.emplace<QvNameComponent>(entity, "arm");
-        ASSERT_EQ(Properties::parseTemplate(kTemplate, "hostProperties", entity), kSuccess);
+        entity = HostTest::makeEntity(kNote, "arm", HostTest::kEveryType);
         changes = QvGlobals->ctx().get<Ecs::Dispatcher>().sink<QvPropertyChangedEvent>().connect(
             [this](const QvPropertyChangedEvent& event) {
                 if (event.entity == entity)
@@ -77,15 +48,6 @@ protected:
     std::vector<std::string> changed;
     Ecs::Connection changes;
 };
-
-template <class Fn> std::string errorOf(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "no exception";
-}
 
 TEST_F(HostProperties, EveryTypedWriteReachesTheBlockAndReadsBackThroughTheHost) {
     Matrix4<double> matrix;

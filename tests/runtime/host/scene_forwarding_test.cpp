@@ -1,7 +1,8 @@
 // The default host's scene operations on a started core: a new scene, creation at the top of the hierarchy,
 // assignment through the interface's own connect, listing, removal and selection.
+#include "started_core.h"
+
 #include "runtime/host/host.h"
-#include "runtime/main.h"
 #include "scene/archetype_kinds.h"
 #include "scene/current_scene.h"
 #include "scene/hierarchy.h"
@@ -17,13 +18,6 @@
 using namespace Quorvel;
 
 namespace {
-
-class Core : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(Main::init(nullptr, kIdle), kSuccess); }
-    void TearDown() override { Main::destroy(); }
-};
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
 
 bool contains(const std::vector<QvEntity>& entities, QvEntity entity) {
     return std::find(entities.begin(), entities.end(), entity) != entities.end();

@@ -415,11 +415,20 @@ TEST_F(PropertyBlockTest, FlagQueriesAnswerFalseForWhatIsNotThere) {
     EXPECT_FALSE(Quorvel::Properties::hasProperty(QvNull, "s"));
 }
 
+// The kOff line marks each run of the pre-read hook: a getter with a fallback runs it for a held name only.
 TEST_F(PropertyBlockTest, WithEvaluationOffReadsReturnTheStoredValue) {
     LogCapture log;
     QvGlobals->ctx().get<QvContext>().evaluatorHint = QvEvaluatorHint::kOff;
     EXPECT_EQ(block(probe).getScalar("s"), 1.5);
-    EXPECT_THAT(log.lines.str(), HasSubstr("[Properties] [trace] Evaluation was kOff"));
+    EXPECT_EQ(block(probe).getScalar("s", 9.0), 1.5);
+    EXPECT_EQ(block(probe).getScalar("missing", 9.0), 9.0);
+    EXPECT_EQ(block(probe).getField("missing", "none"), "none");
+    const std::string lines = log.lines.str();
+    const std::string_view hookLine = "[Properties] [trace] Evaluation was kOff";
+    std::size_t runs = 0;
+    for (std::size_t at = lines.find(hookLine); at != std::string::npos; at = lines.find(hookLine, at + 1))
+        ++runs;
+    EXPECT_EQ(runs, 2u);
 }
 
 #ifndef NDEBUG

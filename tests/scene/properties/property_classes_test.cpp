@@ -242,7 +242,6 @@ TEST(PropertyClasses, ValuesCopyOnlyBetweenTypesThatHoldTheSameNumbers) {
         const auto destination = Properties::make("destination", c.to);
         const auto untouched = Properties::make("untouched", c.to);
         giveSentinel(*source);
-        EXPECT_EQ(Properties::valueCompatible(c.from, c.to), c.copies);
         EXPECT_EQ(Properties::copyValue(*source, *destination), c.copies);
         EXPECT_EQ(fingerprint(*destination), fingerprint(c.copies ? *source : *untouched));
     }

@@ -12,6 +12,7 @@
 #include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/context.h"
+#include "scene/entity_state.h"
 #include "scene/logging.h"
 #include "scene/properties/property_block.h"
 #include "scene/properties/template_parse.h"
@@ -25,13 +26,6 @@
 #include <string_view>
 
 namespace PropertyTest {
-
-inline bool isValid(QvEntity entity) {
-    if (!QvRegistry.valid(entity))
-        return false;
-    const auto* removed = QvRegistry.try_get<QvRemovedComponent>(entity);
-    return removed == nullptr || !removed->value;
-}
 
 // Every channel and the default logger write to `lines` at trace level; the warning stream goes to `warnings`.
 class LogCapture {
@@ -64,7 +58,7 @@ protected:
         ctx.emplace<QvContext>();
         ctx.emplace<QvUiInvalidation>();
         QvGraphHooks hooks;
-        hooks.valid = &isValid;
+        hooks.valid = &Quorvel::Scene::valid;
         hooks.propertyName = [](const QvProperty& property) { return property.name; };
         ctx.emplace<QvDependencyGraph>().setHooks(std::move(hooks));
         Quorvel::FrameRequests::take();
