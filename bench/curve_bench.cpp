@@ -3,7 +3,7 @@
 #include "scene/curves/clip_channel.h"
 #include "scene/curves/curve.h"
 
-#include "runtime/math/conversions.h"
+#include "foundation/math/conversions.h"
 
 #include <benchmark/benchmark.h>
 

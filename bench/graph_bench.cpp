@@ -1,7 +1,7 @@
 // Costs of the directed graph on the shapes that matter to evaluation: long chains, wide fan-outs and stacked
 // diamonds. Each family runs over several sizes with a fitted complexity, so a regression from linear shows up as
 // a ratio within one run.
-#include "runtime/graph/dependency_graph.h"
+#include "foundation/graph/dependency_graph.h"
 
 #include <benchmark/benchmark.h>
 

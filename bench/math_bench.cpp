@@ -1,7 +1,7 @@
 // The maths functions on the per-marker, per-frame paths. Compare ratios within one run: rotationFast against
 // rotation and rotationOf, the rigid inverse against the general one, and interpolation at the end points
 // (no decomposition) against the middle.
-#include "runtime/math/math.h"
+#include "foundation/math/math.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,16 +1,16 @@
 // Costs of reading and writing properties by name through the block of a marker built from the shipped template
 // (about a hundred properties), with the event handlers, the dependency graph and the context record in place.
 // The clean-entity read is the pre-read hook's fast path; compare it with the dirty-entity read in the same run.
-#include "runtime/graph/dependency_graph.h"
-#include "runtime/resources/resource_index.h"
-#include "runtime/resources/resource_library.h"
-#include "runtime/ui_invalidation.h"
+#include "foundation/graph/dependency_graph.h"
+#include "foundation/resources/resource_index.h"
+#include "foundation/resources/resource_library.h"
+#include "foundation/ui_invalidation.h"
 #include "scene/archetype_base.h"
 #include "scene/components/base.h"
 #include "scene/context.h"
 #include "scene/properties/property_block.h"
 #include "scene/property_events.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Costs of the entity registry over 100k entities: creation, component addition (with and without a construct
 // listener), lookups, one- and two-component views, and destruction. Compare the per-item rates within one run.
-#include "scene/registry/registry.h"
+#include "foundation/registry/registry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 # Embedding of resource groups: files become read-only byte arrays inside a target, found at run time through the
-# resource library (src/runtime/resources/resource_library.h).
+# resource library (src/foundation/resources/resource_library.h).
 #
 #   qv_embed_resource_group(<target> GROUP <name> [DIR <dir>] [FLAT] [FILES <file>...])
 #

@@ -6,7 +6,7 @@
 
 #include "archetypes/components/solver.h"
 #include "samples/packed_buffer.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 namespace Quorvel {
 

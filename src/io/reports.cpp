@@ -1,7 +1,7 @@
 #include "io/reports.h"
 
 #include "scene/components/name.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "ui/manipulator/manipulator_system.h"
 
 #include <rapidjson/prettywriter.h>

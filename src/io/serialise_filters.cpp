@@ -3,7 +3,7 @@
 #include "archetypes/components/membership.h"
 #include "archetypes/components/solver.h"
 #include "scene/entity_state.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 namespace Quorvel::Serialise {
 

@@ -3,12 +3,12 @@
 #include "python/imgui/imgui_module.h"
 #include "python/module/quorvelc_module.h"
 #include "python/python_embedded.h"
-#include "runtime/host/host.h"
-#include "runtime/resources/resource_index.h"
-#include "runtime/version.h"
+#include "scene/host/host.h"
+#include "foundation/resources/resource_index.h"
+#include "foundation/version.h"
 #include "scene/context.h"
-#include "scene/logging.h"
-#include "scene/registry/globals.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 
 #include <Python.h>
 #include <fmt/format.h>

@@ -5,7 +5,7 @@
 #include "render/viewport_fn.h"
 #include "render/webgpu/capture.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <spdlog/spdlog.h>
 

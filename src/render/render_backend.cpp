@@ -3,7 +3,7 @@
 #include "render/image_codec.h"
 #include "render/webgpu/capture.h"
 #include "scene/context.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <utility>
 

@@ -5,10 +5,10 @@
 #include "archetypes/components/solver_drawable.h"
 #include "archetypes/components/viewport.h"
 #include "render/viewport_fn.h"
-#include "runtime/host/option_cache.h"
-#include "runtime/math/decompose.h"
+#include "scene/host/option_cache.h"
+#include "foundation/math/decompose.h"
 #include "scene/modes.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "ui/manipulator/manipulator_system.h"
 
 namespace Quorvel::Render {

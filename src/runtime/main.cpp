@@ -17,26 +17,26 @@
 #include "render/render_records.h"
 #include "render/renderer5d.h"
 #include "render/webgpu/textures.h"
-#include "runtime/context_records.h"
-#include "runtime/evaluation/evaluation.h"
-#include "runtime/frame_requests.h"
-#include "runtime/graph/dependency_graph.h"
-#include "runtime/graph/scene_graph.h"
-#include "runtime/host/host.h"
-#include "runtime/host/option_cache.h"
-#include "runtime/resources/resource_index.h"
-#include "runtime/ui_invalidation.h"
-#include "runtime/version.h"
+#include "foundation/context_records.h"
+#include "scene/evaluation/evaluation.h"
+#include "foundation/frame_requests.h"
+#include "foundation/graph/dependency_graph.h"
+#include "foundation/graph/scene_graph.h"
+#include "scene/host/host.h"
+#include "scene/host/option_cache.h"
+#include "foundation/resources/resource_index.h"
+#include "foundation/ui_invalidation.h"
+#include "foundation/version.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/context.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/properties/properties_system.h"
 #include "scene/properties/property.h"
 #include "scene/property_events.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/scene_system.h"
 #include "scene/selection.h"
 #include "scene/symmetry.h"
@@ -147,6 +147,10 @@ void installGraphHooks() {
     QvGlobals->ctx().get<QvDependencyGraph>().setHooks(std::move(hooks));
 }
 
+void onStepFrame(QvStepFrameEvent&) {
+    Main::nextFrame();
+}
+
 void createGuiContext(QvContextState state) {
     gGuiContext = ImGui::CreateContext();
     if ((state & kExecutingScript) == 0)
@@ -206,13 +210,14 @@ QvStatus Main::init(Host::Interface* host, QvContextState state) {
 
     emplaceContextSingletons();
     installGraphHooks();
+    QvGlobals->ctx().get<Ecs::Dispatcher>().sink<QvStepFrameEvent>().connect<&onStepFrame>();
 
     // Burn the first handle so that the entity value 0 never names a live entity.
     QvRegistry.destroy(QvRegistry.create());
 
     applyRendererSetting(gRendererSetting, QvGlobals->ctx().get<QvRenderStateComponent>());
 
-    FrameRequests::init();
+    FrameRequests::init(&Host::wakeInterface);
     Logging::init();
     Properties::init();
     Evaluation::init();

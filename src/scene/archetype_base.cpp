@@ -4,7 +4,7 @@
 #include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/properties/template_parse.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,6 +1,6 @@
 #include "scene/archetype_kinds.h"
 
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 namespace Quorvel::Archetypes {
 

@@ -3,13 +3,13 @@
 #include "archetypes/components/geometry_description.h"
 #include "archetypes/components/joint.h"
 #include "archetypes/components/transform_records.h"
-#include "runtime/math/math.h"
+#include "foundation/math/math.h"
 #include "samples/packed_buffer.h"
 #include "scene/archetype_kinds.h"
 #include "scene/buffer_samples.h"
 #include "scene/matrices.h"
 #include "scene/membership.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 namespace Quorvel::Scene {
 

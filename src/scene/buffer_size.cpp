@@ -1,7 +1,7 @@
-#include "runtime/context_records.h"
-#include "runtime/host/option_cache.h"
+#include "foundation/context_records.h"
+#include "scene/host/option_cache.h"
 #include "scene/frames.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <algorithm>
 #include <cstdint>

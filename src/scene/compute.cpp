@@ -1,12 +1,12 @@
 #include "scene/compute.h"
 
-#include "runtime/graph/graph_context.h"
-#include "runtime/host/host.h"
+#include "foundation/graph/graph_context.h"
+#include "scene/host/host.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

@@ -1,16 +1,16 @@
 #include "scene/creation.h"
 
-#include "runtime/graph/dependency_graph.h"
-#include "runtime/graph/scene_graph.h"
+#include "foundation/graph/dependency_graph.h"
+#include "foundation/graph/scene_graph.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/components/flags.h"
 #include "scene/connections.h"
 #include "scene/defaults.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

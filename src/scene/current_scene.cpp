@@ -2,7 +2,7 @@
 
 #include "scene/defaults.h"
 #include "scene/entity_state.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "ui/manipulator/manipulator_system.h"
 
 namespace Quorvel::Scene {

@@ -2,10 +2,10 @@
 #include "scene/archetype_kinds.h"
 #include "scene/creation.h"
 #include "scene/curves/clip_animation.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

@@ -1,8 +1,8 @@
 #include "scene/frames.h"
 
-#include "runtime/graph/graph_context.h"
+#include "foundation/graph/graph_context.h"
 #include "scene/modes.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/solver_records.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #include "scene/hierarchy.h"
 
-#include "runtime/graph/dependency_graph.h"
-#include "runtime/graph/scene_graph.h"
-#include "runtime/host/host.h"
+#include "foundation/graph/dependency_graph.h"
+#include "foundation/graph/scene_graph.h"
+#include "scene/host/host.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/membership.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

@@ -4,7 +4,7 @@
 // Main thread only.
 #pragma once
 
-#include "runtime/graph/graph_types.h"
+#include "foundation/graph/graph_types.h"
 
 #include <quorvel/export.h>
 #include <quorvel/types.h>

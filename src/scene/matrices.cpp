@@ -2,7 +2,7 @@
 
 #include "archetypes/components/geometry_description.h"
 #include "archetypes/components/transform_records.h"
-#include "runtime/math/math.h"
+#include "foundation/math/math.h"
 #include "samples/packed_buffer.h"
 #include "scene/archetype_kinds.h"
 #include "scene/buffer_samples.h"
@@ -10,9 +10,9 @@
 #include "scene/current_scene.h"
 #include "scene/entity_state.h"
 #include "scene/frames.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/membership.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

@@ -1,10 +1,10 @@
 #include "scene/membership.h"
 
-#include "runtime/graph/dependency_graph.h"
+#include "foundation/graph/dependency_graph.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 namespace Quorvel::Scene {
 

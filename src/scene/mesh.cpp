@@ -1,8 +1,8 @@
 #include "scene/mesh.h"
 
-#include "runtime/math/transforms.h"
+#include "foundation/math/transforms.h"
 #include "scene/components/name.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 #include "scene/modes.h"
 
-#include "runtime/host/host.h"
-#include "runtime/ui_invalidation.h"
+#include "scene/host/host.h"
+#include "foundation/ui_invalidation.h"
 #include "scene/current_scene.h"
 #include "scene/entity_state.h"
-#include "scene/logging.h"
-#include "scene/registry/globals.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 #include "ui/manipulator/manipulator_system.h"
 

@@ -3,7 +3,7 @@
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/entity_state.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <cctype>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // Main thread only.
 #pragma once
 
-#include "runtime/name_cache.h"
+#include "scene/name_cache.h"
 
 #include <quorvel/export.h>
 #include <quorvel/types.h>

@@ -4,7 +4,7 @@
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/entity_state.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 namespace Quorvel::Event {
 namespace {

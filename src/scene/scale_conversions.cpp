@@ -1,9 +1,9 @@
 #include "scene/scale_conversions.h"
 
 #include "archetypes/components/solver.h"
-#include "runtime/math/math.h"
+#include "foundation/math/math.h"
 #include "scene/archetype_kinds.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 namespace Quorvel::Scene {
 

@@ -6,7 +6,7 @@
 #include "scene/defaults.h"
 #include "scene/entity_state.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <quorvel/math/angle.h>
 #include <quorvel/values.h>

@@ -1,12 +1,12 @@
 #include "scene/selection.h"
 
 #include "archetypes/components/drawable.h"
-#include "runtime/graph/graph_context.h"
-#include "runtime/ui_invalidation.h"
+#include "foundation/graph/graph_context.h"
+#include "foundation/ui_invalidation.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -2,8 +2,8 @@
 
 #include "scene/archetype_kinds.h"
 #include "scene/current_scene.h"
-#include "scene/logging.h"
-#include "scene/registry/globals.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

@@ -1,10 +1,10 @@
 #include "scene/text_forms.h"
 
-#include "runtime/math/conversions.h"
-#include "runtime/math/decompose.h"
+#include "foundation/math/conversions.h"
+#include "foundation/math/decompose.h"
 #include "scene/components/name.h"
 #include "scene/names.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Moving a scene's current index: the buffer work behind touchCurrentIndex and setCurrentIndex.
-#include "runtime/host/host.h"
+#include "scene/host/host.h"
 #include "scene/frames.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/solver_records.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "io/templates/archetype_templates.h"
 #include "io/templates/template_merge.h"
 
-#include "runtime/resources/resource_index.h"
-#include "runtime/resources/resource_library.h"
+#include "foundation/resources/resource_index.h"
+#include "foundation/resources/resource_library.h"
 #include "scene/archetype_kinds.h"
-#include "scene/logging.h"
-#include "scene/registry/globals.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

@@ -3,7 +3,7 @@
 #include <quorvel/quorvel.h>
 
 #include "python/python_system.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "archetypes/components/drawable.h"
 #include "archetypes/components/solver_drawable.h"
 #include "archetypes/components/viewport.h"
-#include "runtime/host/option_cache.h"
-#include "scene/registry/globals.h"
+#include "scene/host/option_cache.h"
+#include "foundation/registry/globals.h"
 #include "ui/manipulator/manipulator_system.h"
 
 #include <quorvel/math/fuzzy.h>

@@ -4,9 +4,9 @@
 #include <quorvel/commands.h>
 #include <quorvel/core.h>
 
-#include "runtime/context_records.h"
-#include "scene/registry/dispatcher.h"
-#include "scene/registry/globals.h"
+#include "foundation/context_records.h"
+#include "foundation/registry/dispatcher.h"
+#include "foundation/registry/globals.h"
 
 #include <gtest/gtest.h>
 

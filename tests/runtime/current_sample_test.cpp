@@ -6,7 +6,7 @@
 #include "samples/packed_buffer.h"
 #include "scene/buffer_samples.h"
 #include "scene/creation.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Start-up with a host of its own: the host's object is installed over an earlier one and is flushed per frame.
 #include "runtime/main.h"
 
-#include "runtime/host/host.h"
+#include "scene/host/host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "runtime/context_records.h"
-#include "runtime/notifications.h"
-#include "runtime/stopwatch.h"
-#include "runtime/ui_invalidation.h"
-#include "runtime/up_axis.h"
-#include "scene/registry/globals.h"
+#include "foundation/context_records.h"
+#include "foundation/notifications.h"
+#include "foundation/stopwatch.h"
+#include "foundation/ui_invalidation.h"
+#include "foundation/up_axis.h"
+#include "foundation/registry/globals.h"
 
 #include <gtest/gtest.h>
 

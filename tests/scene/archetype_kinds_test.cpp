@@ -1,5 +1,5 @@
 #include "scene/archetype_kinds.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <gtest/gtest.h>
 

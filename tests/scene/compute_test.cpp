@@ -7,7 +7,7 @@
 #include "scene/components/name.h"
 #include "scene/properties/property_block.h"
 #include "scene/properties/template_parse.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
 #include "scene/properties/template_parse.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <quorvel/math/matrix.h>
 

@@ -5,8 +5,8 @@
 #include "scene/components/base.h"
 #include "scene/components/flags.h"
 #include "scene/components/name.h"
-#include "scene/logging.h"
-#include "scene/registry/globals.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <gtest/gtest.h>

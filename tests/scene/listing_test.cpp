@@ -7,7 +7,7 @@
 #include "scene/components/base.h"
 #include "scene/components/flags.h"
 #include "scene/components/name.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

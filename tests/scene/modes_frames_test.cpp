@@ -4,10 +4,10 @@
 #include "buffer_world.h"
 
 #include "archetypes/components/solver.h"
-#include "runtime/context_records.h"
-#include "runtime/host/host.h"
-#include "runtime/host/option_cache.h"
-#include "runtime/ui_invalidation.h"
+#include "foundation/context_records.h"
+#include "scene/host/host.h"
+#include "scene/host/option_cache.h"
+#include "foundation/ui_invalidation.h"
 #include "samples/packed_buffer.h"
 #include "scene/components/base.h"
 #include "scene/creation.h"
@@ -15,7 +15,7 @@
 #include "scene/defaults.h"
 #include "scene/frames.h"
 #include "scene/modes.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 #include "ui/manipulator/manipulator_system.h"
 

@@ -3,7 +3,7 @@
 #include "scene/selection.h"
 
 #include "archetypes/components/drawable.h"
-#include "runtime/ui_invalidation.h"
+#include "foundation/ui_invalidation.h"
 #include "scene/connections.h"
 #include "scene/destruction.h"
 #include "scene/removal.h"

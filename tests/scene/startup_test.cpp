@@ -3,7 +3,7 @@
 #include "runtime/main.h"
 
 #include "archetypes/components/membership.h"
-#include "runtime/graph/dependency_graph.h"
+#include "foundation/graph/dependency_graph.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/current_scene.h"
@@ -13,7 +13,7 @@
 #include "scene/membership.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <quorvel/math/angle.h>
 

@@ -1,9 +1,9 @@
 #include "scene/mesh.h"
 #include "scene/text_forms.h"
 
-#include "runtime/math/conversions.h"
+#include "foundation/math/conversions.h"
 #include "scene/components/name.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <gtest/gtest.h>
 

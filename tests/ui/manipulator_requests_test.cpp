@@ -3,8 +3,8 @@
 #include <quorvel/core.h>
 #include <quorvel/scene.h>
 
-#include "scene/registry/dispatcher.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/dispatcher.h"
+#include "foundation/registry/globals.h"
 #include "ui/manipulator/manipulator_requests.h"
 #include "ui/manipulator/manipulator_system.h"
 

@@ -1,9 +1,9 @@
 #include "io/templates/archetype_templates.h"
 
-#include "runtime/resources/resource_index.h"
+#include "foundation/resources/resource_index.h"
 #include "scene/archetype_kinds.h"
-#include "scene/logging.h"
-#include "scene/registry/globals.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 
 #include <stdexcept>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 // quorvelc.logging: Python writes to the core's log channels, so its messages share the core's line pattern.
 #include "python/module/quorvelc_module.h"
 
-#include "scene/logging.h"
+#include "foundation/logging.h"
 
 #include <ostream>
 

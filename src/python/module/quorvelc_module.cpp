@@ -2,12 +2,13 @@
 
 #include "python/builtin_module.h"
 
-#include "runtime/context_records.h"
-#include "runtime/main.h"
-#include "runtime/up_axis.h"
-#include "runtime/version.h"
+#include "foundation/context_records.h"
+#include "foundation/frame_requests.h"
+#include "foundation/registry/dispatcher.h"
+#include "foundation/up_axis.h"
+#include "foundation/version.h"
 #include "scene/context.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <stdexcept>
 
@@ -65,7 +66,7 @@ void py_init_module_quorvelc(py::module_& module) {
         py::arg("returnCode") = 0, "Destroy Quorvel and quit the containing process");
     module.def("tick", []() { throw std::runtime_error("qv.tick() is deprecated, use qv.nextFrame()"); });
     module.def("nextFrame", []() {
-        Main::nextFrame();
+        QvGlobals->ctx().get<Ecs::Dispatcher>().trigger(QvStepFrameEvent{});
         return static_cast<int>(kSuccess);
     });
     module.def("isNavigating", []() { return applicationState().isNavigating; });

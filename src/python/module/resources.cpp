@@ -1,8 +1,8 @@
 // quorvelc.resources: read access to the files embedded in the core, which the package's importer serves from.
 #include "python/module/quorvelc_module.h"
 
-#include "runtime/resources/resource_index.h"
-#include "scene/registry/globals.h"
+#include "foundation/resources/resource_index.h"
+#include "foundation/registry/globals.h"
 
 namespace py = pybind11;
 

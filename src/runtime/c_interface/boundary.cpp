@@ -2,7 +2,7 @@
 
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/text_forms.h"
 
 #include <spdlog/logger.h>

@@ -3,9 +3,9 @@
 #include <quorvel/commands.h>
 
 #include "runtime/c_interface/boundary.h"
-#include "scene/logging.h"
-#include "scene/registry/dispatcher.h"
-#include "scene/registry/globals.h"
+#include "foundation/logging.h"
+#include "foundation/registry/dispatcher.h"
+#include "foundation/registry/globals.h"
 
 #include <spdlog/logger.h>
 

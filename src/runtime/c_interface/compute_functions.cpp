@@ -12,8 +12,8 @@
 #include "scene/archetype_registry.h"
 #include "scene/bounding_boxes.h"
 #include "scene/compute.h"
-#include "scene/logging.h"
-#include "scene/registry/globals.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 
 #include <spdlog/logger.h>
 

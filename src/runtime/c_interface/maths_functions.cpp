@@ -2,7 +2,7 @@
 // the maths unit does not carry. Pure; callable before QvInit.
 #include <quorvel/maths.h>
 
-#include "runtime/math/math.h"
+#include "foundation/math/math.h"
 
 using Quorvel::Math::Matrix3;
 using Quorvel::Math::Matrix4;

@@ -11,7 +11,7 @@
 #include "render/webgpu/interop.h"
 #include "render/window_fn.h"
 #include "runtime/c_interface/boundary.h"
-#include "runtime/frame_requests.h"
+#include "foundation/frame_requests.h"
 #include "ui/imgui_impl_quorvel.h"
 #include "ui/renderer2d.h"
 

@@ -3,16 +3,16 @@
 
 #include "io/templates/archetype_templates.h"
 #include "runtime/c_interface/boundary.h"
-#include "runtime/host/host.h"
+#include "scene/host/host.h"
 #include "runtime/main.h"
-#include "runtime/resources/resource_index.h"
-#include "runtime/up_axis.h"
-#include "runtime/version.h"
+#include "foundation/resources/resource_index.h"
+#include "foundation/up_axis.h"
+#include "foundation/version.h"
 #include "scene/archetype_kinds.h"
 #include "scene/context.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/modes.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <spdlog/spdlog.h>
 

@@ -7,9 +7,9 @@
 #include "samples/anim_system.h"
 #include "samples/packed_buffer.h"
 #include "scene/buffer_samples.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/matrices.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <spdlog/logger.h>
 

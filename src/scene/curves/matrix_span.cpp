@@ -2,9 +2,9 @@
 
 #include "scene/curves/curve_evaluation.h"
 
-#include "runtime/math/conversions.h"
-#include "runtime/math/decompose.h"
-#include "runtime/math/interpolate.h"
+#include "foundation/math/conversions.h"
+#include "foundation/math/decompose.h"
+#include "foundation/math/interpolate.h"
 
 #include <quorvel/math/quaternion.h>
 #include <quorvel/math/vector.h>

@@ -6,7 +6,7 @@
 // property gives empty lists and false, not an error. Main thread only.
 #pragma once
 
-#include "runtime/graph/graph_types.h"
+#include "foundation/graph/graph_types.h"
 
 #include <quorvel/types.h>
 

@@ -7,7 +7,7 @@
 // index past the last component and change nothing then.
 #pragma once
 
-#include "runtime/graph/graph_types.h"
+#include "foundation/graph/graph_types.h"
 #include "scene/mesh.h"
 #include "scene/properties/property_flags.h"
 

@@ -1,13 +1,13 @@
 #include "scene/properties/property_block.h"
 
-#include "runtime/evaluation/evaluation.h"
-#include "runtime/graph/dependency_graph.h"
+#include "scene/evaluation/evaluation.h"
+#include "foundation/graph/dependency_graph.h"
 #include "scene/components/base.h"
 #include "scene/context.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/names.h"
 #include "scene/property_events.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

@@ -1,9 +1,9 @@
 #include "scene/properties/template_parse.h"
 
 #include "io/templates/archetype_templates.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/properties/property_block.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/format.h>

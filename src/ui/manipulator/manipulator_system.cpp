@@ -1,6 +1,6 @@
 #include "ui/manipulator/manipulator_system.h"
 
-#include "runtime/graph/graph_context.h"
+#include "foundation/graph/graph_context.h"
 #include "ui/manipulator/manipulator_requests.h"
 
 namespace Quorvel::ManipulatorSystem {

@@ -1,8 +1,8 @@
 #include "scene/curves/clip_channel.h"
 #include "scene/curves/matrix_span.h"
 
-#include "runtime/math/conversions.h"
-#include "runtime/math/decompose.h"
+#include "foundation/math/conversions.h"
+#include "foundation/math/decompose.h"
 
 #include <gtest/gtest.h>
 

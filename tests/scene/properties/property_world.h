@@ -4,19 +4,19 @@
 // test, so tests in one executable do not see each other's entities.
 #pragma once
 
-#include "runtime/frame_requests.h"
-#include "runtime/graph/dependency_graph.h"
-#include "runtime/ui_invalidation.h"
+#include "foundation/frame_requests.h"
+#include "foundation/graph/dependency_graph.h"
+#include "foundation/ui_invalidation.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/context.h"
 #include "scene/entity_state.h"
-#include "scene/logging.h"
+#include "foundation/logging.h"
 #include "scene/properties/property_block.h"
 #include "scene/properties/template_parse.h"
-#include "scene/registry/globals.h"
+#include "foundation/registry/globals.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>

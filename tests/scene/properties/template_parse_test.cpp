@@ -1,8 +1,8 @@
 #include "property_world.h"
 
 #include "io/templates/archetype_templates.h"
-#include "runtime/resources/resource_index.h"
-#include "runtime/resources/resource_library.h"
+#include "foundation/resources/resource_index.h"
+#include "foundation/resources/resource_library.h"
 #include "scene/archetype_base.h"
 #include "scene/text_forms.h"
 

@@ -1,0 +1,133 @@
+// The one graph class of the core, under the dependency graph and the scene graph. Besides nodes and weighted
+// edges it keeps what pull evaluation and the interface need: the dirty set with downstream propagation along
+// enabled (non-zero) edges, the ids named by setDirty since the last poll, memoised valid-neighbour lists, the
+// evaluation order of a node's dirty upstream, and once-per-frame events.
+//
+// Contract:
+// - Ids start at 1; 0 names no node. addNode hands out the lowest free id from its counter onwards, so a removed id
+//   comes back only when it is the counter's current value.
+// - The graph never holds a cycle: connect refuses an edge that would close one (warning, kFailure), so every walk
+//   ends, and each walk also keeps a visited set of its own.
+// - "Valid" is the hooks' valid() of a neighbour's entity, as of the last change of shape: the lists are cached
+//   and dropped wholesale by every change of nodes or edges.
+// - Main thread only; only the frame request that setDirty makes is thread-safe.
+// - Events go through the dispatcher in the registry context, and shape changes and enabling bump its
+//   QvUiInvalidation counters; while the context holds neither (before start-up), both are skipped.
+#pragma once
+
+#include "foundation/graph/dense_id_set.h"
+#include "foundation/graph/digraph.h"
+#include "foundation/graph/graph_hooks.h"
+#include "foundation/graph/graph_types.h"
+
+#include <quorvel/types.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QvDirectedGraph : public QvDigraph<_NodePayload, int> {
+public:
+    using NodeMap = VertexMap;
+
+    virtual QvGraphType type() const = 0;
+    // kFailure, with an error line, when the file cannot be written.
+    virtual QvStatus toDot(const std::filesystem::path& path) const = 0;
+
+    // The new node starts dirty and is reported at the next poll.
+    QvNodeId addNode(_NodePayload payload);
+    // Dirties the node's targets, then drops the node with its edges; an unknown id changes nothing.
+    void removeNode(QvNodeId id);
+    // kIgnored for a self edge or an existing edge; kFailure, with a warning, for an edge that would close a
+    // cycle. An end that is not a node throws std::invalid_argument before anything changes.
+    QvStatus connect(QvNodeId source, QvNodeId target, int weight = 1);
+    // kIgnored for a self edge or a missing edge.
+    QvStatus disconnect(QvNodeId source, QvNodeId target);
+    // Sets the weight of every edge into and out of the node to 1 or 0 and dirties its targets, not the node;
+    // queues a QvRemovedUnremovedEvent. kIgnored, changing nothing, for an id that names no node.
+    QvStatus enableNode(QvNodeId id, bool enabled);
+
+    // Marks the node and everything downstream of it dirty and remembers it for the next QvDirtyEvent; the first
+    // id of a poll period requests a frame with the reason "graph". An id that names no node is ignored.
+    void setDirty(QvNodeId id);
+    void setClean(QvNodeId id);
+    // Breadth-first along non-zero edges, stopping at nodes that were dirty already; 0 propagates from every
+    // dirty node. The start node itself is not marked.
+    void propagateDirty(QvNodeId id);
+    void setTopologyChanged();
+
+    bool isDirty(QvNodeId id) const { return mDirty.contains(id); }
+    // Ascending; may hold ids of nodes removed since.
+    const QvDenseIdSet& getDirty() const { return mDirty; }
+    const std::set<QvNodeId>& getPendingDirty() const { return mPendingDirty; }
+    bool isTopologyChanged() const { return mTopologyChanged; }
+
+    // All neighbours over all edges, in the order the edges were added; empty for an unknown id.
+    std::vector<QvNodeId> getOutgoing(QvNodeId id) const;
+    std::vector<QvNodeId> getIncoming(QvNodeId id) const;
+    // The neighbours whose entity is valid, whatever the edge weight; memoised until the next change of shape.
+    std::vector<QvNodeId> getValidOutgoing(QvNodeId id) const;
+    std::vector<QvNodeId> getValidIncoming(QvNodeId id) const;
+    NodeMap getValidNodes() const;
+    // Valid nodes without a valid incoming neighbour.
+    std::set<QvNodeId> getRoots() const;
+
+    // The dirty upstream of a node, through dirty nodes only, in the order to compute it: every node after the
+    // dirty nodes it depends on, the node itself last. Among the inputs of one node, the input connected last is
+    // computed first. Empty when the node is clean. Linear in the size of that upstream.
+    std::vector<QvNodeId> computeEvaluationOrder(QvNodeId id) const;
+    // The same over every valid upstream node, dirty or not, starting even from a clean node.
+    std::vector<QvNodeId> computeDependents(QvNodeId id) const;
+
+    bool hasCycle() const { return has_cycle(); }
+    // Recomputed only after a change of shape, which it then consumes (so the next poll sends no topology event);
+    // it also drops ids of removed nodes from the dirty set.
+    bool isValid();
+
+    // Sends what happened since the last poll: one QvTopologyChangedEvent if the shape changed, one QvDirtyEvent
+    // per id named by setDirty (ascending), then every queued QvRemovedUnremovedEvent of either graph.
+    void pollEvents();
+
+    void setHooks(QvGraphHooks hooks);
+    const QvGraphHooks& hooks() const { return mHooks; }
+
+protected:
+    QvDirectedGraph() = default;
+    QvDirectedGraph(const QvDirectedGraph&) = default;
+    QvDirectedGraph(QvDirectedGraph&&) = default;
+    QvDirectedGraph& operator=(const QvDirectedGraph&) = default;
+    QvDirectedGraph& operator=(QvDirectedGraph&&) = default;
+    // The graphs live by value in the registry context and are never deleted through this base.
+    ~QvDirectedGraph() = default;
+
+    bool isEntityValid(QvEntity entity) const;
+    bool isEntityAlive(QvEntity entity) const;
+    std::string entityName(QvEntity entity) const;
+    QvArchetype entityKind(QvEntity entity) const;
+    std::string propertyName(const QvProperty* property) const;
+
+    // The memoised lists themselves; valid until the next change of shape.
+    const std::vector<QvNodeId>& validIncoming(QvNodeId id) const;
+    const std::vector<QvNodeId>& validOutgoing(QvNodeId id) const;
+
+    // Logs why a refused edge was refused; the scene graph's reparenting shares it.
+    void warnCycle(QvNodeId source, QvNodeId target) const;
+
+private:
+    using NeighbourCache = std::unordered_map<QvNodeId, std::vector<QvNodeId>>;
+
+    void dropCaches();
+    const std::vector<QvNodeId>& validNeighbours(NeighbourCache& cache, const QvOrderedIdSet& all, QvNodeId id) const;
+    std::vector<QvNodeId> upstreamOrder(QvNodeId id, bool dirtyOnly) const;
+
+    QvNodeId mNextId{1};
+    bool mValid{false};
+    QvDenseIdSet mDirty;
+    std::set<QvNodeId> mPendingDirty;
+    mutable NeighbourCache mValidIncoming;
+    mutable NeighbourCache mValidOutgoing;
+    bool mTopologyChanged{true};
+    QvGraphHooks mHooks;
+};

@@ -1,0 +1,33 @@
+#include "foundation/stopwatch.h"
+
+#include <chrono>
+
+namespace Quorvel {
+
+namespace {
+
+std::int64_t now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+Stopwatch::Stopwatch() : mStart(now()) {}
+
+std::int64_t Stopwatch::restart() {
+    mStart = now();
+    return mStart;
+}
+
+double Stopwatch::s() const {
+    return static_cast<double>(now() - mStart) / 1e9;
+}
+double Stopwatch::ms() const {
+    return static_cast<double>(now() - mStart) / 1e9 * 1000.0;
+}
+double Stopwatch::microseconds() const {
+    return static_cast<double>(now() - mStart) / 1e9 * 1000000.0;
+}
+
+} // namespace Quorvel

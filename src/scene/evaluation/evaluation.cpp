@@ -1,0 +1,184 @@
+#include "scene/evaluation/evaluation.h"
+
+#include "foundation/graph/dependency_graph.h"
+#include "scene/compute.h"
+#include "scene/entity_state.h"
+#include "foundation/logging.h"
+#include "scene/properties/property.h"
+#include "foundation/registry/globals.h"
+#include "scene/text_forms.h"
+
+#include <fmt/ostream.h>
+#include <spdlog/logger.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_set>
+#include <vector>
+
+namespace Quorvel::Evaluation {
+
+namespace {
+
+spdlog::logger& logger() {
+    return *Logging::get(QvLoggingName::kEvaluation);
+}
+
+QvDependencyGraph* graph() {
+    return QvGlobals->ctx().find<QvDependencyGraph>();
+}
+
+// The nodes whose compute step is running, innermost last. Evaluation is main-thread only and nests through
+// property reads, so one stack serves every evaluation of the process; it is empty between pulls.
+std::vector<QvNodeId>& computing() {
+    static std::vector<QvNodeId> nodes;
+    return nodes;
+}
+
+bool isComputing(QvNodeId id) {
+    const auto& nodes = computing();
+    return std::find(nodes.begin(), nodes.end(), id) != nodes.end();
+}
+
+// Pops the node however the compute step ends, an exception included.
+class ComputingScope {
+public:
+    explicit ComputingScope(QvNodeId id) { computing().push_back(id); }
+    ~ComputingScope() { computing().pop_back(); }
+    ComputingScope(const ComputingScope&) = delete;
+    ComputingScope& operator=(const ComputingScope&) = delete;
+};
+
+bool holdsValue(QvPropertyType type) {
+    switch (type) {
+    case QvPropertyType::kField:
+    case QvPropertyType::kMessage:
+    case QvPropertyType::kAuto:
+    case QvPropertyType::kInvalid:
+        return false;
+    default:
+        return static_cast<std::uint16_t>(type) < static_cast<std::uint16_t>(QvPropertyType::kInvalid);
+    }
+}
+
+void writeToOutgoing(QvDependencyGraph& dependencies, const QvProperty& source, QvNodeId id) {
+    const QvEntity sourceEntity = dependencies.get_vertex(id).entity;
+    const std::vector<QvNodeId> targets = dependencies.getValidOutgoing(id);
+    // Fetched once: the channel lookup takes a lock, and this runs for every edge of every computed node.
+    spdlog::logger& log = logger();
+    log.trace("Writing to {} outgoing dependencies", targets.size());
+    const QvPropertyType sourceType = source.getType();
+    for (const QvNodeId target : targets) {
+        const _NodePayload& payload = dependencies.get_vertex(target);
+        if (payload.entity == sourceEntity || payload.property == nullptr)
+            continue;
+        QvProperty& destination = *payload.property;
+        if (log.should_log(spdlog::level::trace))
+            log.trace("{}.{} ({}) -> {}.{} ({})", fmt::streamed(sourceEntity), source.name, toString(sourceType),
+                      fmt::streamed(payload.entity), destination.name, toString(destination.getType()));
+        if (!holdsValue(sourceType)) {
+            log.warn("Ignoring {}.{}, no type defined", fmt::streamed(sourceEntity), source.name);
+            continue;
+        }
+        if (!Properties::copyValue(source, destination))
+            log.warn("Ignoring {}.{} -> {}.{}: a '{}' value does not fit a '{}' property", fmt::streamed(sourceEntity),
+                     source.name, fmt::streamed(payload.entity), destination.name, toString(sourceType),
+                     toString(destination.getType()));
+    }
+}
+
+// What the walk over one order knows beyond the graph: the nodes whose values are not final yet, because a compute
+// step is running for them or for something they depend on. Only nested evaluations ever meet such nodes.
+struct Walk {
+    std::unordered_set<QvNodeId> provisional;
+    std::size_t steps{0};
+
+    bool dependsOnProvisional(const QvDependencyGraph& dependencies, QvNodeId id) const {
+        if (provisional.empty())
+            return false;
+        const std::vector<QvNodeId> inputs = dependencies.getValidIncoming(id);
+        return std::any_of(inputs.begin(), inputs.end(),
+                           [this](QvNodeId input) { return provisional.contains(input); });
+    }
+};
+
+void reportStatus(QvStatus status, QvEntity entity) {
+    if (status == kFailure)
+        logger().warn("{} failed to compute", fmt::streamed(entity));
+    else if (status != kSuccess && status != kIgnored)
+        logger().warn("Unsupported status returned from {}::compute()", fmt::streamed(entity));
+}
+
+void evaluateNode(QvNodeId id, Walk& walk) {
+    QvDependencyGraph* dependencies = graph();
+    if (dependencies == nullptr || !dependencies->has_vertex(id))
+        return;
+    if (isComputing(id)) {
+        walk.provisional.insert(id);
+        return;
+    }
+    // Cleaned since the order was taken: a nested evaluation or a compute step has brought it up to date.
+    if (!dependencies->isDirty(id))
+        return;
+    const _NodePayload payload = dependencies->get_vertex(id);
+    QvProperty* property = payload.property;
+    if (property == nullptr || (!property->hasFlag(kPropertyWritable) && dependencies->getIncoming(id).empty()) ||
+        !Scene::valid(payload.entity)) {
+        dependencies->setClean(id);
+        return;
+    }
+    // Computed from a value that is still being computed: it stays dirty, so that it is computed again once that
+    // value is final.
+    const bool provisional = walk.dependsOnProvisional(*dependencies, id);
+
+    QvStatus status = kFailure;
+    {
+        ComputingScope scope(id);
+        status = Scene::compute(payload.entity, property);
+    }
+    ++walk.steps;
+    reportStatus(status, payload.entity);
+    dependencies = graph();
+    if (dependencies == nullptr || !dependencies->has_vertex(id))
+        return;
+    // The step may have destroyed the entity, with or without its nodes, and the id may name a new node since: then
+    // the property is gone and carries nothing.
+    const bool intact = dependencies->get_vertex(id).property == property && QvRegistry.valid(payload.entity);
+    if (provisional && intact)
+        walk.provisional.insert(id);
+    else
+        dependencies->setClean(id);
+    if (status == kSuccess && intact)
+        writeToOutgoing(*dependencies, *property, id);
+}
+
+} // namespace
+
+QvStatus init() {
+    return kSuccess;
+}
+
+QvStatus destroy() {
+    return kSuccess;
+}
+
+QvStatus evaluate(QvNodeId id) {
+    const QvDependencyGraph* dependencies = graph();
+    if (dependencies == nullptr || !dependencies->isDirty(id) || isComputing(id))
+        return kClean;
+    const std::vector<QvNodeId> order = dependencies->computeEvaluationOrder(id);
+    if (order.empty())
+        return kClean;
+    logger().trace("{} dirty nodes caused for {} to be evaluated", dependencies->getDirty().size(), order.size());
+
+    Walk walk;
+    for (const QvNodeId node : order)
+        evaluateNode(node, walk);
+    return walk.steps == 0 ? kClean : kSuccess;
+}
+
+QvStatus evaluate(QvEntity, QvProperty* property) {
+    return property != nullptr ? evaluate(property->nodeId) : kClean;
+}
+
+} // namespace Quorvel::Evaluation

@@ -1,0 +1,95 @@
+#include "scene/host/file_replacement.h"
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Quorvel::Host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<unsigned> gTemporaryCounter{0};
+
+std::string systemReason(int error) {
+    return std::system_category().message(error);
+}
+
+fs::path resolveTarget(const std::string& path) {
+    std::error_code error;
+    if (fs::is_symlink(path, error)) {
+        fs::path resolved = fs::canonical(path, error);
+        if (!error)
+            return resolved;
+    }
+    return fs::path(path);
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be flushed does not undo a completed replacement.
+void flushFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+ReplaceOutcome replaceFile(const std::string& path, std::string_view text) {
+    if (path.empty())
+        return {ReplaceResult::kCannotCreate, systemReason(ENOENT)};
+    const fs::path target = resolveTarget(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+    int fd = -1;
+    fs::path temporary;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(gTemporaryCounter.fetch_add(1)));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return {ReplaceResult::kCannotCreate, systemReason(errno)};
+    }
+    if (fd < 0)
+        return {ReplaceResult::kCannotCreate, systemReason(EEXIST)};
+
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return {ReplaceResult::kCannotWrite, systemReason(error)};
+    }
+    flushFolder(folder);
+    return {};
+}
+
+} // namespace Quorvel::Host

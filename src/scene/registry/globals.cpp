@@ -1,4 +1,0 @@
-#include "scene/registry/globals.h"
-
-constinit Quorvel::Ecs::Registry QvRegistry;
-constinit Quorvel::Ecs::Registry* QvGlobals = &QvRegistry;

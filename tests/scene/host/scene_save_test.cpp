@@ -1,0 +1,142 @@
+// saveScene of the default host: the document it writes, and that a save which fails for any reason leaves the
+// file that was there before exactly as it was.
+#include "scene/host/host.h"
+#include "foundation/logging.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace Quorvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class SaveScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quorvel-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        Logging::destroy();
+        setLoggingOutStream(&log);
+    }
+    void TearDown() override {
+        Logging::destroy();
+        setLoggingOutStream(nullptr);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::vector<std::string> folderContents() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    Host::DefaultHostInterface host;
+    fs::path folder;
+    std::ostringstream log;
+};
+
+TEST_F(SaveScene, WritesTheSceneDocumentWithTheNameItWasSavedUnder) {
+    const fs::path target = folder / "scene.json";
+    ASSERT_EQ(host.saveScene(target.string()), kSuccess);
+
+    rapidjson::Document document;
+    document.Parse(readFile(target).c_str());
+    ASSERT_FALSE(document.HasParseError());
+    EXPECT_STREQ(document["schema"].GetString(), "quorvel-1.0");
+    EXPECT_EQ(document["ui"]["filename"].GetString(), target.string());
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"scene.json"});
+}
+
+TEST_F(SaveScene, ReplacesAnExistingFileAndKeepsItsPermissions) {
+    const fs::path target = folder / "scene.json";
+    writeFile(target, "old contents that are longer than nothing at all, and then some more");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+    ASSERT_EQ(host.saveScene(target.string()), kSuccess);
+    EXPECT_NE(readFile(target).find("quorvel-1.0"), std::string::npos);
+    EXPECT_EQ(readFile(target).find("old contents"), std::string::npos);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, fs::perms(0640));
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"scene.json"});
+}
+
+TEST_F(SaveScene, ASymbolicLinkKeepsPointingAtTheReplacedFile) {
+    const fs::path real = folder / "real.json";
+    const fs::path link = folder / "link.json";
+    writeFile(real, "old");
+    fs::create_symlink(real, link);
+
+    ASSERT_EQ(host.saveScene(link.string()), kSuccess);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(readFile(real).find("quorvel-1.0"), std::string::npos);
+}
+
+TEST_F(SaveScene, AFolderThatDoesNotExistIsNotCreated) {
+    const fs::path target = folder / "missing" / "scene.json";
+    EXPECT_EQ(host.saveScene(target.string()), kFailure);
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    EXPECT_NE(log.str().find("Failed to open file for writing: " + target.string()), std::string::npos) << log.str();
+}
+
+TEST_F(SaveScene, TargetsThatCannotBeFilesFailAndLeaveNoTemporaryFileBehind) {
+    fs::create_directory(folder / "adirectory");
+    writeFile(folder / "afile", "keep");
+    const std::string targets[] = {(folder / "adirectory").string(), (folder / "afile" / "scene.json").string(), ""};
+    for (const std::string& target : targets) {
+        EXPECT_EQ(host.saveScene(target), kFailure) << target;
+        EXPECT_EQ(folderContents(), (std::vector<std::string>{"adirectory", "afile"})) << target;
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "adirectory"));
+    EXPECT_TRUE(fs::is_empty(folder / "adirectory"));
+    EXPECT_EQ(readFile(folder / "afile"), "keep");
+}
+
+// A file size limit makes the write fail part-way, as a full disk would, also for a privileged user.
+TEST_F(SaveScene, AWriteThatFailsPartWayLeavesTheOldFileIntact) {
+    const fs::path target = folder / "scene.json";
+    writeFile(target, "the user's previous scene");
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const QvStatus status = host.saveScene(target.string());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(status, kFailure);
+    EXPECT_EQ(readFile(target), "the user's previous scene");
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"scene.json"});
+    EXPECT_NE(log.str().find("Failed to write file: " + target.string()), std::string::npos) << log.str();
+}
+
+} // namespace
