@@ -9,7 +9,9 @@
 #include "archetypes/timeline_kinds.h"
 #include "io/file_records.h"
 #include "io/serialise.h"
+#include "io/templates/archetype_templates.h"
 #include "physics/bullet/bullet_system.h"
+#include "physics/gravity/gravity_fn.h"
 #include "physics/multibody/multibody_system.h"
 #include "physics/physics_records.h"
 #include "python/module/texture_atlas.h"
@@ -27,6 +29,7 @@
 #include "foundation/resources/resource_index.h"
 #include "foundation/ui_invalidation.h"
 #include "foundation/version.h"
+#include "scene/archetype_base.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/components/base.h"
@@ -97,10 +100,24 @@ void registerArchetypes(QvArchetypeRegistry& archetypes) {
     archetypes.add(kGravityOverride, new QvGravityOverride);
 }
 
+const std::string& loadArchetypeTemplate(const std::string& name) {
+    return Resources::getArchetypeTemplate(name);
+}
+
+QvStatus saveOptionsInPython() {
+    return PythonSystem::exec("from quorvel import options;options.save()");
+}
+
+QvStatus loadOptionsInPython() {
+    return PythonSystem::exec("from quorvel import options;options.load()");
+}
+
 void emplaceContextSingletons() {
     auto& ctx = QvGlobals->ctx();
     ctx.emplace<QvContext>();
     ctx.emplace<Ecs::Dispatcher>();
+    ctx.emplace<QvTemplateLoader>(&loadArchetypeTemplate);
+    ctx.emplace<QvOptionStore>(&saveOptionsInPython, &loadOptionsInPython);
     ctx.emplace<QvResource>("data");
     ctx.emplace<QvRenderStateComponent>();
     ctx.emplace<QvRenderOverrideComponent>();
@@ -224,6 +241,7 @@ QvStatus Main::init(Host::Interface* host, QvContextState state) {
     InputSystem::init();
     BulletSystem::init();
     Event::init();
+    QvGravityFn::init();
     Serialise::init();
     ManipulatorSystem::init();
 

@@ -1,10 +1,10 @@
 #include "scene/archetype_base.h"
 
+#include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/properties/template_parse.h"
-#include "foundation/registry/globals.h"
 
 #include <spdlog/spdlog.h>
 
@@ -27,7 +27,10 @@ QvEntity QvArchetypeBase::create(const std::string& name) const {
     // so every entity of a kind carries a property block.
     const std::string definition = getDefinition();
     try {
-        if (Properties::parse(definition, entity) != kSuccess)
+        const auto* loader = QvGlobals->ctx().find<QvTemplateLoader>();
+        if (loader == nullptr || loader->text == nullptr)
+            throw std::runtime_error("No template loader for " + definition);
+        if (Properties::parseTemplate(loader->text(definition), definition, entity) != kSuccess)
             throw std::runtime_error("Failed to install " + definition);
     } catch (...) {
         spdlog::warn("Failed to install {}", definition);

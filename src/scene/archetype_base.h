@@ -13,6 +13,13 @@
 
 struct QvProperty;
 
+// Where a kind's merged template text comes from, kept in the registry context: the template loader registers itself
+// at start-up, so creation hands the parser its text without calling up into the loader's subsystem. The text lives
+// as long as the loader keeps it (the loader's cache: the process).
+struct QvTemplateLoader {
+    const std::string& (*text)(const std::string& name){nullptr};
+};
+
 namespace Quorvel {
 
 class QvArchetypeBase {

@@ -3,7 +3,7 @@
 #include "scene/defaults.h"
 #include "scene/entity_state.h"
 #include "foundation/registry/globals.h"
-#include "ui/manipulator/manipulator_system.h"
+#include "scene/manipulator_records.h"
 
 namespace Quorvel::Scene {
 

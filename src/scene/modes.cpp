@@ -1,13 +1,13 @@
 #include "scene/modes.h"
 
-#include "scene/host/host.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
 #include "scene/current_scene.h"
 #include "scene/entity_state.h"
-#include "foundation/logging.h"
-#include "foundation/registry/globals.h"
+#include "scene/host/host.h"
+#include "scene/manipulator_records.h"
 #include "scene/text_forms.h"
-#include "ui/manipulator/manipulator_system.h"
 
 #include <fmt/ostream.h>
 #include <spdlog/logger.h>
@@ -52,12 +52,8 @@ QvStatus setMode(QvMode mode) {
     const QvMode previous = manipulator->mode;
     manipulator->mode = mode;
 
-    if (mode == previous) {
-        ManipulatorSystem::reenterMode(mode);
-    } else {
-        ManipulatorSystem::exitMode(previous);
-        ManipulatorSystem::enterMode(mode);
-    }
+    if (auto* events = QvGlobals->ctx().find<Ecs::Dispatcher>())
+        events->trigger(QvModeChangedEvent{previous, mode});
 
     tellHost(findCurrentScene(), mode);
 

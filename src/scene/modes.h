@@ -1,11 +1,19 @@
 // The interaction mode of the core (build, animate, performance, playback), kept in the manipulator record.
-// Changing it leaves the old mode and enters the new one through the manipulator system, tells a host that owns
+// Changing it delivers QvModeChangedEvent at once (the manipulator system listens, leaving the old mode and entering
+// the new one), then tells a host that owns
 // the current scene, pulls the scene's evaluation in the new mode and bumps the interface's mode counter.
 // Main thread only.
 #pragma once
 
 #include <quorvel/export.h>
 #include <quorvel/types.h>
+
+// Delivered synchronously by setMode once the record holds the new mode; previous equals mode when a mode is set
+// again.
+struct QvModeChangedEvent {
+    QvMode previous;
+    QvMode mode;
+};
 
 namespace Quorvel::Scene {
 

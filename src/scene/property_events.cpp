@@ -1,6 +1,5 @@
 #include "scene/property_events.h"
 
-#include "physics/gravity/gravity_fn.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/entity_state.h"
@@ -23,7 +22,6 @@ const QvArchetypeBase* archetypeObjectOf(QvEntity entity) {
 template <class Event, void (QvArchetypeBase::*React)(Event) const> void route(Event event) {
     if (const QvArchetypeBase* object = archetypeObjectOf(event.entity))
         (object->*React)(Event{event.entity, event.name});
-    QvGravityFn::markDirty(event.entity, event.name);
 }
 
 } // namespace

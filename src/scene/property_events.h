@@ -1,7 +1,8 @@
 // Property events: a property was written, or a connection into it was made or removed. They are triggered (never
 // queued) on the registry's dispatcher; the handlers that init() connects route each to the archetype object of
-// the entity's kind and then tell the gravity simulation. An entity that is not valid or has no registered kind
-// reaches only the gravity notification. An exception from an archetype object propagates to the trigger.
+// the entity's kind. Listeners connected later (the gravity simulation's, at start-up) hear the event after that
+// object, as a direct call would. An exception from an archetype object propagates to the trigger, so later
+// listeners do not hear that event.
 #pragma once
 
 #include <quorvel/types.h>

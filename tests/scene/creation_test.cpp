@@ -3,6 +3,7 @@
 #include "scene_world.h"
 
 #include "archetypes/components/membership.h"
+#include "io/templates/archetype_templates.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/creation.h"
@@ -44,7 +45,7 @@ protected:
     static std::vector<std::pair<std::string, QvPropertyType>> templateProperties(const char* definition) {
         const QvEntity scratch = QvRegistry.create();
         std::vector<std::pair<std::string, QvPropertyType>> found;
-        if (Properties::parse(definition, scratch) == kSuccess) {
+        if (Properties::parseTemplate(Resources::getArchetypeTemplate(definition), definition, scratch) == kSuccess) {
             for (const auto& property : block(scratch).properties()) {
                 found.emplace_back(property->name, property->getType());
                 dependencyGraph().removeNode(property->nodeId);

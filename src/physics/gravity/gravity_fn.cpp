@@ -1,21 +1,36 @@
 #include "physics/gravity/gravity_fn.h"
 
+#include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/properties/property_block.h"
+#include "scene/property_events.h"
 
 #include <algorithm>
 
 namespace {
-
-std::uint64_t gDirty = 0;
 
 // Display settings never change what gravity computes.
 bool isDisplayOnly(const std::string& name) {
     return name == "color" || name == "displayType" || name.starts_with("draw");
 }
 
+template <class Event> void onPropertyEvent(Event& event) {
+    QvGravityFn::markDirty(event.entity, event.name);
+}
+
 } // namespace
+
+QvStatus QvGravityFn::init() {
+    auto* events = QvGlobals->ctx().find<Quorvel::Ecs::Dispatcher>();
+    if (events == nullptr)
+        return kFailure;
+    QvGlobals->ctx().emplace<QvGravityRevision>();
+    events->sink<QvPropertyChangedEvent>().connect<&onPropertyEvent<QvPropertyChangedEvent>>();
+    events->sink<QvPropertyConnectedEvent>().connect<&onPropertyEvent<QvPropertyConnectedEvent>>();
+    events->sink<QvPropertyDisconnectedEvent>().connect<&onPropertyEvent<QvPropertyDisconnectedEvent>>();
+    return kSuccess;
+}
 
 void QvGravityFn::markDirty(QvEntity entity, const std::string& propertyName) {
     if (!Quorvel::Scene::valid(entity) || !Quorvel::Archetypes::isarchetype(entity, kMarker | kGroup))
@@ -27,10 +42,13 @@ void QvGravityFn::markDirty(QvEntity entity, const std::string& propertyName) {
         return;
     const bool affectsResult = std::any_of(property->affects.begin(), property->affects.end(),
                                            [](const std::string& name) { return name != "transformState"; });
-    if (affectsResult)
-        ++gDirty;
+    if (!affectsResult)
+        return;
+    if (auto* revision = QvGlobals->ctx().find<QvGravityRevision>())
+        ++revision->dirty;
 }
 
 std::uint64_t QvGravityFn::dirtyCounter() {
-    return gDirty;
+    const auto* revision = QvGlobals->ctx().find<QvGravityRevision>();
+    return revision != nullptr ? revision->dirty : 0;
 }

@@ -8,6 +8,20 @@
 
 #include <string>
 
+// The scene-file writer in the registry context, registered by the serialiser once it writes whole scenes: the
+// document text to save under fname (it may throw). Until one is registered the default saveScene refuses and
+// touches no file, rather than writing a document without the scene over the user's file.
+struct QvSceneWriter {
+    std::string (*document)(const std::string& fname){nullptr};
+};
+
+// Where the default saveOptions and loadOptions send their work, in the registry context: the embedded Python's
+// options module, registered at start-up. Without it both give kFailure.
+struct QvOptionStore {
+    QvStatus (*save)(){nullptr};
+    QvStatus (*load)(){nullptr};
+};
+
 namespace Quorvel::Host {
 
 // Null is accepted and makes getInterface return null; no ownership is taken.

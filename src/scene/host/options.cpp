@@ -1,11 +1,10 @@
 // The default option operations: values live in the option cache of the registry context.
-#include "python/python_system.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "scene/context.h"
 #include "scene/host/emit.h"
 #include "scene/host/host.h"
 #include "scene/host/option_cache.h"
-#include "scene/context.h"
-#include "foundation/logging.h"
-#include "foundation/registry/globals.h"
 
 #include <spdlog/spdlog.h>
 
@@ -111,13 +110,16 @@ void Interface::setStringOption(const std::string& name, const std::string& valu
     writeAndNotify<std::string>(name, value);
 }
 
-// Saving and loading options is the Python package's work (quorvel.options); failures are logged by the run.
+// Saving and loading options is the Python package's work (quorvel.options), which start-up registers; failures are
+// logged by the run.
 QvStatus Interface::saveOptions() {
-    return PythonSystem::exec("from quorvel import options;options.save()");
+    const auto* store = QvGlobals->ctx().find<QvOptionStore>();
+    return store != nullptr && store->save != nullptr ? store->save() : kFailure;
 }
 
 QvStatus Interface::loadOptions() {
-    return PythonSystem::exec("from quorvel import options;options.load()");
+    const auto* store = QvGlobals->ctx().find<QvOptionStore>();
+    return store != nullptr && store->load != nullptr ? store->load() : kFailure;
 }
 
 } // namespace Quorvel::Host

@@ -1,36 +1,33 @@
-// The default saveScene: the legacy scene document, with the name it is saved under as its ui filename.
-#include "io/serialise.h"
+// The default saveScene: the registered scene writer's document, written through the atomic file replacement so
+// that a save which fails for any reason leaves the previous file as it was.
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/host/file_replacement.h"
 #include "scene/host/host.h"
-#include "foundation/logging.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <spdlog/spdlog.h>
+
+#include <exception>
 
 namespace Quorvel::Host {
 
 QvStatus Interface::saveScene(std::string fname) {
     auto* log = Logging::get(QvLoggingName::kHost);
 
-    rapidjson::Document document;
-    document.Parse(Serialise::toJson(false, false, false).c_str());
-    if (document.HasParseError()) {
-        log->error("JSON parse error: {}", rapidjson::GetParseError_En(document.GetParseError()));
+    const auto* writer = QvGlobals->ctx().find<QvSceneWriter>();
+    if (writer == nullptr || writer->document == nullptr) {
+        log->error("Scene not saved to {}: the scene writer is not built yet", fname);
+        return kFailure;
+    }
+    std::string text;
+    try {
+        text = writer->document(fname);
+    } catch (const std::exception& error) {
+        log->error("Scene not saved to {}: {}", fname, error.what());
         return kFailure;
     }
 
-    if (document.IsObject()) {
-        const auto ui = document.FindMember("ui");
-        if (ui != document.MemberEnd() && ui->value.IsObject()) {
-            const auto filename = ui->value.FindMember("filename");
-            if (filename != ui->value.MemberEnd())
-                filename->value.SetString(fname.c_str(), static_cast<rapidjson::SizeType>(fname.size()),
-                                          document.GetAllocator());
-        }
-    }
-
-    const ReplaceOutcome outcome = replaceFile(fname, Serialise::toPrettyText(document));
+    const ReplaceOutcome outcome = replaceFile(fname, text);
     switch (outcome.result) {
     case ReplaceResult::kReplaced:
         return kSuccess;

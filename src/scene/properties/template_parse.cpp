@@ -1,6 +1,5 @@
 #include "scene/properties/template_parse.h"
 
-#include "io/templates/archetype_templates.h"
 #include "foundation/logging.h"
 #include "scene/properties/property_block.h"
 #include "foundation/registry/globals.h"
@@ -239,10 +238,6 @@ QvStatus parseTemplate(std::string_view text, std::string_view name, QvEntity en
         block.addProperty(std::move(property));
     }
     return kSuccess;
-}
-
-QvStatus parse(const std::string& name, QvEntity entity) {
-    return parseTemplate(Resources::getArchetypeTemplate(name), name, entity);
 }
 
 } // namespace Quorvel::Properties

@@ -13,7 +13,6 @@
 // block, when the text is not a JSON object with a "properties" member. A malformed definition (not an object, no
 // string "type", a default or items or affects of the wrong shape, a three-number type without three numbers) or
 // a name declared twice throws std::runtime_error naming the template and the property; nothing is made then.
-// The loader's "Embedded resource not found: " error passes through.
 #pragma once
 
 #include <quorvel/types.h>
@@ -23,9 +22,8 @@
 
 namespace Quorvel::Properties {
 
-// name is the template file name as the kind's getDefinition() gives it; the entity must be live and have no block.
-QvStatus parse(const std::string& name, QvEntity entity);
-// The same from a merged text; name only labels errors.
+// text is the merged template, which the caller fetches (creation asks the registered template loader); name only
+// labels errors. The entity must be live and have no block.
 QvStatus parseTemplate(std::string_view text, std::string_view name, QvEntity entity);
 
 } // namespace Quorvel::Properties

@@ -1,6 +1,7 @@
 #include "ui/manipulator/manipulator_system.h"
 
 #include "foundation/graph/graph_context.h"
+#include "scene/modes.h"
 #include "ui/manipulator/manipulator_requests.h"
 
 namespace Quorvel::ManipulatorSystem {
@@ -12,11 +13,22 @@ void onManipulatorEnteredExited(QvManipulatorActiveEvent& event) {
         manipulator->active = event.active;
 }
 
+void onModeChanged(QvModeChangedEvent& event) {
+    if (event.mode == event.previous) {
+        reenterMode(event.mode);
+    } else {
+        exitMode(event.previous);
+        enterMode(event.mode);
+    }
+}
+
 } // namespace
 
 void init() {
-    if (Ecs::Dispatcher* events = GraphContext::dispatcher())
+    if (Ecs::Dispatcher* events = GraphContext::dispatcher()) {
         events->sink<QvManipulatorActiveEvent>().connect<&onManipulatorEnteredExited>();
+        events->sink<QvModeChangedEvent>().connect<&onModeChanged>();
+    }
 }
 
 // Interaction arrives with the interface toolkit; until then a frame has nothing to step.

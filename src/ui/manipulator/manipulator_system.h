@@ -1,23 +1,15 @@
 // The manipulator system: interaction modes, scrubbing and playback stepping, redraw requests.
 #pragma once
 
-#include <quorvel/types.h>
+#include "scene/manipulator_records.h"
 
-// The manipulator record: the current scene and interaction mode among the interaction state.
-struct QvManipulator {
-    bool active{false};
-    QvEntity solverEntity{QvNull};
-    QvEntity hoveredEntity{QvNull};
-    bool drawLimits{false};
-    bool showOptions{false};
-    bool showHelp{false};
-    QvMode mode{kNoMode};
-};
+#include <quorvel/types.h>
 
 namespace Quorvel::ManipulatorSystem {
 
-// init connects the handler that takes each QvManipulatorActiveEvent's flag into the manipulator record (once,
-// however often it is called).
+// init connects the handler that takes each QvManipulatorActiveEvent's flag into the manipulator record, and the
+// one that answers each QvModeChangedEvent with exitMode and enterMode (or reenterMode for the same mode), once
+// however often it is called.
 void init();
 void update();
 QvStatus destroy();

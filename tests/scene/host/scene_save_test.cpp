@@ -1,10 +1,13 @@
-// saveScene of the default host: the document it writes, and that a save which fails for any reason leaves the
-// file that was there before exactly as it was.
-#include "scene/host/host.h"
+// saveScene of the default host: the document its scene writer gives, written so that a save which fails for any
+// reason leaves the file that was there before exactly as it was, and no save at all without a scene writer.
 #include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "scene/host/host.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
 #include <csignal>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,9 +38,24 @@ void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A legacy scene document that names the file it was saved under, as the scene writer will write it.
+std::string fakeDocument(const std::string& fname) {
+    rapidjson::Document document(rapidjson::kObjectType);
+    auto& allocator = document.GetAllocator();
+    rapidjson::Value ui(rapidjson::kObjectType);
+    ui.AddMember("filename", rapidjson::Value(fname.c_str(), allocator), allocator);
+    document.AddMember("schema", "quorvel-1.0", allocator);
+    document.AddMember("ui", ui, allocator);
+    rapidjson::StringBuffer text;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(text);
+    document.Accept(writer);
+    return text.GetString();
+}
+
 class SaveScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        QvGlobals->ctx().emplace<QvSceneWriter>(&fakeDocument);
         std::string pattern = (fs::temp_directory_path() / "quorvel-save-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
@@ -44,6 +63,7 @@ protected:
         setLoggingOutStream(&log);
     }
     void TearDown() override {
+        QvGlobals->ctx().erase<QvSceneWriter>();
         Logging::destroy();
         setLoggingOutStream(nullptr);
         std::error_code ignored;
@@ -73,6 +93,28 @@ TEST_F(SaveScene, WritesTheSceneDocumentWithTheNameItWasSavedUnder) {
     EXPECT_STREQ(document["schema"].GetString(), "quorvel-1.0");
     EXPECT_EQ(document["ui"]["filename"].GetString(), target.string());
     EXPECT_EQ(folderContents(), std::vector<std::string>{"scene.json"});
+}
+
+TEST_F(SaveScene, WithoutASceneWriterNothingIsWrittenAndTheSaveFails) {
+    QvGlobals->ctx().erase<QvSceneWriter>();
+    const fs::path target = folder / "scene.json";
+    writeFile(target, "the user's previous scene");
+
+    EXPECT_EQ(host.saveScene(target.string()), kFailure);
+    EXPECT_EQ(readFile(target), "the user's previous scene");
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"scene.json"});
+    EXPECT_NE(log.str().find("the scene writer is not built yet"), std::string::npos) << log.str();
+}
+
+TEST_F(SaveScene, AWriterThatThrowsFailsTheSaveAndKeepsTheFile) {
+    QvGlobals->ctx().insert_or_assign<QvSceneWriter>(
+        [](const std::string&) -> std::string { throw std::runtime_error("no scene"); });
+    const fs::path target = folder / "scene.json";
+    writeFile(target, "kept");
+
+    EXPECT_EQ(host.saveScene(target.string()), kFailure);
+    EXPECT_EQ(readFile(target), "kept");
+    EXPECT_NE(log.str().find("no scene"), std::string::npos) << log.str();
 }
 
 TEST_F(SaveScene, ReplacesAnExistingFileAndKeepsItsPermissions) {

@@ -67,6 +67,7 @@ protected:
         archetypes.add(kSolver, new Quorvel::QvKindArchetype<kSolver>);
         archetypes.add(kNote, new Quorvel::QvKindArchetype<kNote>);
         ASSERT_EQ(Quorvel::Event::init(), kSuccess);
+        ASSERT_EQ(QvGravityFn::init(), kSuccess);
         group = make(kTemplate, "group", kGroup);
         marker = make(kTemplate, "marker", kMarker);
         solver = make(kTemplate, "solver", kSolver);

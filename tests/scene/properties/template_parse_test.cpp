@@ -75,9 +75,16 @@ std::vector<std::string> affectsOf(const QvProperty& property) {
 
 class TemplateParseTest : public PropertyTest::World {
 protected:
+    // Creation asks the loader for its text, as start-up arranges.
+    void SetUp() override {
+        World::SetUp();
+        QvGlobals->ctx().emplace<QvTemplateLoader>(
+            [](const std::string& name) -> const std::string& { return Resources::getArchetypeTemplate(name); });
+    }
     void TearDown() override {
         QvRegistry.clear();
         QvGlobals->ctx().erase<QvResource>();
+        QvGlobals->ctx().erase<QvTemplateLoader>();
         World::TearDown();
     }
 
