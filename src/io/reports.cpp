@@ -1,8 +1,9 @@
 #include "io/reports.h"
 
-#include "scene/components/name.h"
 #include "foundation/registry/globals.h"
-#include "ui/manipulator/manipulator_system.h"
+#include "foundation/stand_ins.h"
+#include "scene/components/name.h"
+#include "scene/manipulator_records.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -41,6 +42,7 @@ void writeCounts(Writer& writer, const char* group) {
 } // namespace
 
 std::string report() {
+    StandIns::reached("physics statistics", "Quorvel::Serialise::report");
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.SetIndent(' ', 2);

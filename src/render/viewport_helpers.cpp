@@ -9,7 +9,7 @@
 #include "foundation/math/decompose.h"
 #include "scene/modes.h"
 #include "foundation/registry/globals.h"
-#include "ui/manipulator/manipulator_system.h"
+#include "scene/manipulator_records.h"
 
 namespace Quorvel::Render {
 

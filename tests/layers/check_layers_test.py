@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""The layer check on small trees made here: what it refuses, with its message, and what it lets through."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "layers", "check_layers.py")
+
+TABLE = """\
+foundation  foundation
+scene       scene
+samples     subsystem
+archetypes  subsystem  samples
+ui          subsystem
+runtime     root
+record samples/packed_buffer.h
+"""
+
+
+def run(files, table=TABLE):
+    with tempfile.TemporaryDirectory() as src:
+        with open(os.path.join(src, "layers.txt"), "w") as out:
+            out.write(table)
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(src, path)), exist_ok=True)
+            with open(os.path.join(src, path), "w") as out:
+                out.write(text)
+        done = subprocess.run([sys.executable, CHECKER, src], capture_output=True, text=True)
+        return done.returncode, done.stdout + done.stderr
+
+
+class LayerCheck(unittest.TestCase):
+    def test_an_upward_include_fails_naming_the_file_line_and_header(self):
+        code, out = run({"scene/modes.cpp": '#include "scene/modes.h"\n#include "ui/manipulator/manipulator.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertIn("scene/modes.cpp:2: includes ui/manipulator/manipulator.h (ui is above scene)", out)
+
+    def test_refusals(self):
+        cases = {
+            "sideways behaviour not declared": (
+                {"ui/panel.cpp": '#include "samples/sampler.h"\n'},
+                "ui/panel.cpp:1: includes samples/sampler.h (ui does not use samples"),
+            "foundation reaching the scene": (
+                {"foundation/graph/graph.cpp": '#include "scene/names.h"\n'},
+                "includes scene/names.h (scene is above foundation)"),
+            "a record from the foundation": (
+                {"foundation/a.cpp": '#include "archetypes/components/solver.h"\n'},
+                "(archetypes is above foundation)"),
+            "anything into the composition root": (
+                {"ui/a.cpp": '#include "runtime/main.h"\n'},
+                "(runtime is above ui)"),
+            "a folder the table does not know": (
+                {"gadgets/a.cpp": "\n"},
+                "gadgets/a.cpp: folder gadgets is not in the layer table"),
+        }
+        for name, (files, message) in cases.items():
+            with self.subTest(name):
+                code, out = run(files)
+                self.assertEqual(code, 1, out)
+                self.assertIn(message, out)
+
+    def test_allowed_includes(self):
+        code, out = run({
+            "scene/a.cpp": '#include "foundation/math/math.h"\n#include "archetypes/components/solver.h"\n'
+                           '#include "samples/packed_buffer.h"\n#include "ui/ui_records.h"\n',
+            "archetypes/solver.cpp": '#include "samples/sampler.h"\n#include "scene/archetype_base.h"\n',
+            "runtime/main.cpp": '#include "ui/panel.h"\n#include "archetypes/solver.h"\n',
+            "ui/a.cpp": '#include "archetypes/components/joint.h"\n#include <quorvel/types.h>\n#include "local.h"\n',
+        })
+        self.assertEqual((code, out), (0, ""))
+
+    def test_a_table_whose_uses_form_a_cycle_is_refused(self):
+        table = TABLE.replace("ui          subsystem", "ui          subsystem  archetypes").replace(
+            "archetypes  subsystem  samples", "archetypes  subsystem  samples ui")
+        code, out = run({}, table)
+        self.assertNotEqual(code, 0)
+        self.assertIn("cycle", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
