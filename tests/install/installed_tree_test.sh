@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs a build tree into a fresh prefix, configures the example hosts against it with find_package(Quorvel)
+# alone, builds them and runs the demo host and the installed quorvelpy.
+# Usage: installed_tree_test.sh BUILD_DIR EXAMPLES_DIR WORK_DIR
+set -euo pipefail
+build=$1 examples=$2 work=$3
+rm -rf "$work"
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in include/quorvel/quorvel.h bin/quorvelpy; do
+  [ -e "$prefix/$f" ] || { echo "missing from the installed tree: $f"; exit 1; }
+done
+ls "$prefix"/lib*/libquorvelcore.so >/dev/null
+ls "$prefix"/lib*/cmake/Quorvel/QuorvelConfig.cmake >/dev/null
+cmake -S "$examples" -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/examples" >/dev/null
+"$work/examples/demo_host" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; exit 1; }
+"$prefix/bin/quorvelpy" -c 'import quorvelc; print("installed", quorvelc.__version__)' | grep -q '^installed '
+rm -rf "$work"
+echo "installed tree: headers, library, package configuration and quorvelpy serve a host"
