@@ -1,4 +1,4 @@
-#include "scene/host/file_replacement.h"
+#include "foundation/file_replacement.h"
 
 #include <atomic>
 #include <cerrno>

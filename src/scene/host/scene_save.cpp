@@ -2,7 +2,7 @@
 // that a save which fails for any reason leaves the previous file as it was.
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "scene/host/file_replacement.h"
+#include "foundation/file_replacement.h"
 #include "scene/host/host.h"
 
 #include <spdlog/spdlog.h>
