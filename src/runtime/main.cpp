@@ -5,7 +5,7 @@
 #include "archetypes/group.h"
 #include "archetypes/instrument_registry.h"
 #include "archetypes/marker.h"
-#include "archetypes/solver.h"
+#include "archetypes/solver/solver_archetype.h"
 #include "archetypes/timeline_kinds.h"
 #include "io/file_records.h"
 #include "io/serialise.h"

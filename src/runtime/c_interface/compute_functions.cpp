@@ -2,7 +2,7 @@
 // work; none lets an exception out: a failure is logged and answered with the declared failure value.
 #include <quorvel/compute.h>
 
-#include "archetypes/solver.h"
+#include "archetypes/solver/solver_archetype.h"
 #include "io/fbx/fbx_export.h"
 #include "io/reports.h"
 #include "io/serialise.h"

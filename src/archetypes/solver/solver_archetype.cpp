@@ -1,12 +1,9 @@
-// The solver kind's archetype object: what it gives each solver at creation, and its frame from the host's time.
-//
-// computeTime is a stand-in until the solver computes its state: no solver is initialised before it has computed
-// its start state, and an uninitialised solver is at frame 0 whatever the host's time, so that is the frame given.
-#include "archetypes/solver.h"
+// The solver kind's archetype object: what it gives each solver at creation.
+#include "archetypes/solver/solver_archetype.h"
 
 #include "archetypes/components/solver.h"
-#include "samples/packed_buffer.h"
 #include "foundation/registry/globals.h"
+#include "samples/packed_buffer.h"
 
 namespace Quorvel {
 
@@ -18,10 +15,6 @@ QvEntity QvSolver::create(const std::string& name) const {
     QvRegistry.emplace<QvSimulationBufferComponent>(solver);
     QvRegistry.emplace<QvOutputBufferComponent>(solver);
     return solver;
-}
-
-std::int32_t QvSolver::computeTime(QvEntity) const {
-    return 0;
 }
 
 } // namespace Quorvel

@@ -1,0 +1,66 @@
+// The solver kind: advances one simulation per evaluated frame. Its frame step is a pipeline with one file per
+// stage in this folder, in the order a frame runs them:
+//   solver_time.cpp             the frame from the host's time
+//   solver_host_state.cpp       the solver's settings and state read from the host
+//   solver_post_processing.cpp  members turned into physics records
+//   solver_physics_step.cpp     one frame of physics and its read-back
+//   solver_recording.cpp        the step record of each simulated frame
+//   solver_rewind.cpp           going back to an earlier frame
+//   solver_blend.cpp            simulation and animation blended into the output
+// and solver_frame_step.cpp, which runs them: the start state, or the current state of a later frame. Until the
+// frame step is built the stages are stand-ins that change nothing, and compute is not yet the kind's.
+#pragma once
+
+#include "scene/archetype_base.h"
+
+#include <cstdint>
+
+namespace Quorvel {
+
+class QvSolver final : public QvKindArchetype<kSolver> {
+public:
+    // A solver entity with its time record, settings and the three sample buffers, so that the scene's frame and
+    // matrix operations work on every solver from its creation. Stand-in until the solver kind arrives: it adds the
+    // rest of the solver's records and fills the settings from its properties.
+    QvEntity create(const std::string& name) const override;
+
+    // The solver's frame from the host's current time or index (never negative), with its time step, start frame,
+    // start time and length stored in its time record. The solver entity must be valid.
+    // For now a stand-in that gives frame 0 and stores nothing; the solver's own time computation replaces it.
+    std::int32_t computeTime(QvEntity solver) const;
+
+    // The frame step: the start state (frame 0 or less, or a solver not initialised yet) or the state of a later
+    // frame. Both give kSuccess.
+    QvStatus computeStartState(QvEntity solver) const;
+    QvStatus computeCurrentState(QvEntity solver, std::int32_t frame) const;
+
+    // The animation of the current frame into the animation buffer; on a rebuild, copied into the simulation.
+    QvStatus _fetchAnimation(QvEntity solver) const;
+    QvStatus _copyAnimationToSimulation(QvEntity solver, std::int32_t frame) const;
+
+    // The output of a frame: the simulation blended with the animation by the solver's blend weight.
+    QvStatus _blendOutput(QvEntity solver, std::int32_t frame) const;
+    QvStatus _blendSimulationOutput(QvEntity solver, std::int32_t frame) const;
+};
+
+// The host reads of the frame step: what a start state reads once, what every frame reads, and what a rebuild reads
+// of the solver's settings.
+void _readPassiveStartStateFromHost(QvEntity solver);
+void _readCurrentStateFromHost(QvEntity solver);
+void _readActiveStartStateFromHost(QvEntity solver);
+
+// Post-processing: every member of a rebuilt start state into its physics records, and the members that follow the
+// animation each simulated frame (forward tells whether the frame is one not simulated yet).
+void postProcessStartState(QvEntity solver);
+void postProcessFrame(QvEntity solver, bool forward);
+
+// One frame of physics, simulated and read back into the frame's simulation sample.
+void stepPhysics(QvEntity solver, std::int32_t frame);
+
+// The accumulated time and step length of every frame up to frame.
+void _recordStep(QvEntity solver, std::int32_t frame);
+
+// Going back to an earlier frame: the simulation frame and buffer indices moved to frame.
+void _rewind(QvEntity solver, std::int32_t frame);
+
+} // namespace Quorvel
