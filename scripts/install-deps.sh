@@ -3,11 +3,20 @@
 # Idempotent: asks dpkg first and calls apt only for what is missing.
 set -euo pipefail
 
+# One package for each thing the build finds (CMakeLists.txt, tests/, bench/) or runs, so that a fresh machine needs
+# nothing else:
+#   compilers, nm, make: build-essential    cmake, ninja: cmake ninja-build    pkg_check_modules: pkg-config
+#   ccache (used when present): ccache       fmt, spdlog, RapidJSON: libfmt-dev libspdlog-dev rapidjson-dev
+#   imgui.pc, stb.pc: libimgui-dev libstb-dev                                     pybind11 headers: pybind11-dev
+#   python-3.11-embed.pc: libpython3.11-dev (python3.11-dev brings the headers' other pieces)
+#   /usr/bin/python3.11, the interpreter whose standard library the core embeds and the start-up benchmark's
+#   reference: python3.11
+#   GTest, GMock, benchmark: libgtest-dev libgmock-dev libbenchmark-dev   fuzz tests: clang libclang-rt-14-dev
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3.11-dev pybind11-dev libimgui-dev libstb-dev
+  python3.11 python3.11-dev libpython3.11-dev pybind11-dev libimgui-dev libstb-dev
   clang libclang-rt-14-dev
 )
 

@@ -540,9 +540,8 @@ void PythonEmbedded::execFile(const char* path) {
 void PythonEmbedded::loadModuleFromSource(const std::string& source, const std::string& name) {
     requireRunning();
     Lock lock;
-    Ref types(PyImport_ImportModule("types"));
-    Ref moduleType(types ? PyObject_GetAttrString(types.get(), "ModuleType") : nullptr);
-    Ref module(moduleType ? PyObject_CallFunction(moduleType.get(), "s", name.c_str()) : nullptr);
+    // The same object types.ModuleType(name) makes, without importing types.
+    Ref module(PyModule_New(name.c_str()));
     if (!module)
         throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
     PyObject* dict = PyModule_GetDict(module.get());

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -161,4 +164,91 @@ TEST_F(Quorvelpy, HelloExampleRuns) {
     const QvTest::Outcome outcome = quorvelpy({std::string(QV_EXAMPLES_DIR) + "/hello.py"});
     EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     EXPECT_NE(outcome.out.find("2026.12.17"), std::string::npos) << outcome.out;
+}
+
+namespace {
+
+// Every line of both streams that carries a level at warning or above, but the farewell the core logs at warning
+// level on every shutdown.
+std::vector<std::string> warningsOf(const QvTest::Outcome& outcome) {
+    std::vector<std::string> found;
+    for (const std::string* stream : {&outcome.out, &outcome.err}) {
+        std::size_t start = 0;
+        while (start < stream->size()) {
+            const std::size_t end = std::min(stream->find('\n', start), stream->size());
+            const std::string line = stream->substr(start, end - start);
+            const bool leveled = line.find("[warning]") != std::string::npos ||
+                                 line.find("[error]") != std::string::npos ||
+                                 line.find("[critical]") != std::string::npos;
+            if ((leveled && line.find("I'm being destroyed.. good bye then") == std::string::npos) ||
+                line.find("Short name") != std::string::npos)
+                found.push_back(line);
+            start = end + 1;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(Quorvelpy, CleanStartUpWarnsOfNothing) {
+    const QvTest::Outcome outcome = quorvelpy({"-c", "pass"});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(warningsOf(outcome), std::vector<std::string>{}) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+}
+
+// Start-up runs in every process that loads the core, so it imports only what it uses: the import machinery's
+// abstract classes pull in a third of the standard library, and the core module loads enum for its two enumerations.
+TEST_F(Quorvelpy, StartUpImportsNothingItDoesNotUse) {
+    const QvTest::Outcome outcome = quorvelpy({"-c", "import sys; print(' '.join(sorted(sys.modules)))"});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    const std::string modules = " " + outcome.out.substr(0, outcome.out.find('\n')) + " ";
+    EXPECT_NE(modules.find(" quorvel_importer "), std::string::npos) << modules;
+    for (const char* unused : {"importlib.abc", "importlib.util", "importlib.resources", "pathlib", "typing",
+                               "tempfile", "shutil", "random", "ipaddress", "urllib", "enum", "quorvelc"})
+        EXPECT_EQ(modules.find(std::string(" ") + unused + " "), std::string::npos) << unused << " in" << modules;
+}
+
+// What scripts see of the embedded package: specs, loaders and finders answer as importlib's own do, the core
+// module comes with the package, and a folder on the module path still wins over the embedded files.
+TEST_F(Quorvelpy, EmbeddedPackageImportsAsScriptsExpect) {
+    const std::string probe = file("probe.py", R"(import sys, importlib, importlib.abc, importlib.util
+import quorvel, quorvel.options
+spec, sub = quorvel.__spec__, quorvel.options.__spec__
+print(repr(quorvel), repr(quorvel.options))
+print(spec.origin, spec.parent, spec.submodule_search_locations, spec.has_location, hasattr(quorvel, '__file__'))
+print(sub.origin, sub.parent, sub.submodule_search_locations, quorvel.options.__package__)
+print(isinstance(spec.loader, importlib.abc.Loader), 'quorvelc' in sys.modules)
+print(importlib.util.find_spec('quorvel.options').origin, importlib.util.find_spec('quorvel.nothing'))
+importlib.invalidate_caches()
+quorvel.options.kept = 1
+quorvel.options.values['dropped'] = 1
+print(importlib.reload(quorvel.options) is quorvel.options, quorvel.options.kept, quorvel.options.values)
+finder = sys.meta_path[-1]
+print(type(finder).__name__, finder.find_spec('json'), finder.find_spec('quorvel.options').name)
+try:
+    import quorvel.missing
+except ModuleNotFoundError as error:
+    print(error)
+)");
+    QvTest::Outcome outcome = quorvelpy({probe});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("<module 'quorvel' (quorvel/__init__.py)> <module 'quorvel.options' "
+                               "(quorvel/options.py)>\n"
+                               "quorvel/__init__.py quorvel [] False False\n"
+                               "quorvel/options.py quorvel None quorvel\n"
+                               "True True\n"
+                               "quorvel/options.py None\n"
+                               "True 1 {}\n"
+                               "EmbeddedFinder None quorvel.options\n"
+                               "No module named 'quorvel.missing'\n"),
+              std::string::npos)
+        << outcome.out << outcome.err;
+
+    file("disk/quorvel/__init__.py", "where = 'disk'\n");
+    outcome = quorvelpy({"-c", "import quorvel; print(quorvel.where, quorvel.__spec__.origin.endswith('__init__.py'))"},
+                        {{"QUORVEL_PYTHON_PATH", (folder_ / "disk").string()}});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("disk True\n"), std::string::npos) << outcome.out;
 }

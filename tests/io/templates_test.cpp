@@ -387,6 +387,22 @@ TEST_F(EmbeddedTemplateTest, EveryKindMergesIntoValidParserInputWithTheBasePrope
     }
 }
 
+// A host names one attribute per short name, so the built-in kinds share none: merging them reports nothing. (A
+// template that is not built in still loads with a warning per repeat: SharedShortNamesAreKeptAndReported.)
+TEST_F(EmbeddedTemplateTest, BuiltInKindsMergeWithoutWarnings) {
+    const QvResource& index = QvGlobals->ctx().get<QvResource>();
+    const Res::TemplateSource embedded = [&index](std::string_view file) -> std::optional<std::string> {
+        if (!Res::hasFile(index, file))
+            return std::nullopt;
+        return Res::getString(index, file);
+    };
+    for (const Quorvel::Archetypes::KindInfo& row : Quorvel::Archetypes::kinds()) {
+        std::ostringstream warnings;
+        Res::mergeArchetypeTemplate(std::string(row.templateFile), embedded, warnings);
+        EXPECT_EQ(warnings.str(), "") << row.templateFile;
+    }
+}
+
 TEST_F(EmbeddedTemplateTest, KindsOutsideTheTableThrowAndTheLoaderGoesOn) {
     for (std::uint64_t value :
          {std::uint64_t{kNone}, std::uint64_t{0x400}, std::uint64_t{kCitizen}, std::uint64_t{kJoint},
