@@ -20,6 +20,7 @@
 QV_EXPORT QvStatus QvCompute(QvEntity entity, const std::string& property);
 // Works out the solver's frame and time from the host's time. kSuccess once done, kFailure for a dead, removed or
 // non-solver entity. The frame is not the status: it is written to *frame when frame is not null (0 on failure).
+// Not built yet: the solver's own time computation, so the frame is always 0 and the time record is left alone.
 QV_EXPORT QvStatus QvComputeSolverTime(QvEntity solver);
 QV_EXPORT QvStatus QvComputeSolverTime(QvEntity solver, int* frame);
 // The origin box when the entity has none.
@@ -27,7 +28,8 @@ QV_EXPORT QvBoundingBox QvComputeBoundingBox(QvEntity entity);
 // For a pin constraint or end effector: the box of the constrained shape, its placement written to orientation.
 QV_EXPORT QvBoundingBox QvComputeOrientedBoundingBox(QvEntity entity, Quorvel::Math::Matrix4<double>& orientation);
 
-// The solver's physics scene; each kSuccess.
+// The solver's physics scene; each kSuccess. Not built yet: the physics backend, so no solver has a physics scene;
+// these step nothing, the raycast hits nothing and every body read gives its "without a body" answer.
 QV_EXPORT QvStatus QvPhysicsReset(QvEntity solver);
 QV_EXPORT QvStatus QvPhysicsRestore(QvEntity solver, int frame);
 QV_EXPORT QvStatus QvPhysicsSimulate(QvEntity solver, int frame);
@@ -46,13 +48,15 @@ QV_EXPORT Quorvel::Math::Vector3<double> QvPhysicsGetAngularMass(QvEntity entity
 QV_EXPORT bool QvPhysicsIsKinematic(QvEntity entity);
 
 // The legacy scene document; only the second flag counts: it adds the "animation" section. Empty text on failure.
+// Not built yet: the scene writer, so only the document's frame, without entities, info or animation content.
 QV_EXPORT std::string QvSerialiseToJson(bool first, bool animation, bool third);
 // {"solverEntity": the current solver as a signed number (-1 for none), "solverPath": its path or ""}. The flag has
 // no effect.
 QV_EXPORT std::string QvSerialiseManipulatorToJson(bool flag);
 // Whether the legacy scene document writes the entity.
 QV_EXPORT bool QvSerialiseIsAlive(QvEntity entity);
-// The performance report as JSON text.
+// The performance report as JSON text. Not built yet: the physics statistics, so always their initial values.
 QV_EXPORT std::string QvReport();
-// Every solver but the default one as binary FBX 7400; no bytes when the export fails.
+// Every solver but the default one as binary FBX 7400; no bytes when the export fails. Not built yet: the FBX
+// exporter, so always no bytes.
 QV_EXPORT std::vector<std::uint8_t> QvExportFbx(const QvFBXExportOptions& options);

@@ -25,9 +25,11 @@ QV_EXPORT QvStatus QvPreInitPythonArgv(std::vector<std::string> argv);
 // context-state bits to hold once start-up is over (kExecutingScript for a program without a window).
 // kFailure on a second call, and when start-up itself fails (the reason is logged).
 QV_EXPORT QvStatus QvInit(Quorvel::Host::Interface* host, QvContextState state);
-// Shuts the core down; it cannot be started again in this process. Always kSuccess.
+// Shuts the core down; it cannot be started again in this process. kFailure, changing nothing, while a Python call
+// is running (from a host callback that a script reached, or on another thread); kSuccess otherwise.
 QV_EXPORT QvStatus QvDestroy();
 // The frame step: deferred render work, manipulators, the script hook, the host's flush, graph events, tick.
+// Not built yet: the deferred work of rendered frames.
 QV_EXPORT void QvMainNextFrame();
 QV_EXPORT void QvTick();
 
@@ -55,7 +57,9 @@ QV_EXPORT void QvSetLoggingOutStream(std::ostream* stream);
 // Makes the stream the warning stream; null means standard error.
 QV_EXPORT void QvSetLoggingErrorStream(std::ostream* stream);
 
-// The caller keeps ownership; QvInit installs its own argument (or a default host) over it.
+// The caller keeps ownership; QvInit installs its own argument (or a default host) over it. Returns once no wake()
+// of the interface it replaces is still running on another thread, so that object may be freed at once; the
+// caller must not hold, meanwhile, a lock that the old interface's wake() takes.
 QV_EXPORT void QvSetHostInterface(Quorvel::Host::Interface* host);
 QV_EXPORT Quorvel::Host::Interface* QvGetHostInterface();
 
@@ -69,7 +73,9 @@ QV_EXPORT std::uint16_t QvGetEvaluationMode();
 // The interaction mode; kNoMode before start-up.
 QV_EXPORT QvMode QvGetMode();
 // Leaves the current mode and enters the new one (setting the current mode again re-enters it). kSuccess once the
-// core has started, also when the host refuses its part (that is logged); kFailure before start-up.
+// core has started, also when the host refuses its part (that is logged); kFailure, changing nothing, when the core
+// is not running and for a value that is neither one of the four modes nor kNoMode (kAnyMode included).
+// Not built yet: the interaction work of leaving and entering a mode; only the scene's own bookkeeping changes.
 QV_EXPORT QvStatus QvSetMode(QvMode mode);
 // Whether the scene's up axis is Z; false with the axes start-up creates.
 QV_EXPORT bool QvIsZAxisUp();

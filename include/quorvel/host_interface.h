@@ -64,7 +64,8 @@ public:
     // QvNull: the core opens no files by itself.
     virtual QvEntity openScene(const std::string& fname);
     // Writes the scene document to the file; the old file is replaced only once the new one is complete, so on
-    // kFailure it is left as it was.
+    // kFailure it is left as it was. kFailure, touching nothing, for a name that holds a NUL byte and for a target
+    // that is not a regular file once symbolic links are followed (a device, FIFO, socket or folder).
     virtual QvStatus saveScene(std::string fname);
     // Every non-default entity.
     virtual std::vector<QvEntity> ls();

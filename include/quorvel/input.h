@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-// Key state, the GUI and the key's window event with value "PRESS", "RELEASE" or "REPEAT".
+// Key state, the GUI and the key's window event with value "PRESS", "RELEASE" or "REPEAT". Not built yet: the
+// input devices, so these five and the four mouse events below are accepted and routed nowhere.
 QV_EXPORT void QvKeyboardPressed(const Quorvel::KeyboardInput::KeyEvent& event);
 QV_EXPORT void QvKeyboardReleased(const Quorvel::KeyboardInput::KeyEvent& event);
 QV_EXPORT void QvKeyboardRepeated(const Quorvel::KeyboardInput::KeyEvent& event);
@@ -26,16 +27,18 @@ QV_EXPORT void QvMousePressed(const Quorvel::MouseInput::ButtonEvent& event);
 QV_EXPORT void QvMouseReleased(const Quorvel::MouseInput::ButtonEvent& event);
 QV_EXPORT void QvMouseMoved(const Quorvel::MouseInput::MoveEvent& event);
 QV_EXPORT void QvMouseScrolled(const Quorvel::MouseInput::ScrollEvent& event);
-// What the focused viewport's mouse ray hits in the current scene; the null entity when nothing.
+// What the focused viewport's mouse ray hits in the current scene; the null entity when nothing. Not built yet:
+// always nothing.
 QV_EXPORT QvRaycastHit QvMouseRaycast();
-// The entities under a screen rectangle of the viewport (null: the viewport under the pointer).
+// The entities under a screen rectangle of the viewport (null: the viewport under the pointer). Not built yet:
+// always none.
 QV_EXPORT std::vector<QvEntity> QvMouseRectangleOverlap(Quorvel::Math::Vector2<double> corner,
                                                         Quorvel::Math::Vector2<double> oppositeCorner,
                                                         QvEntity viewport);
 
-// The current GUI font's name; empty while no font is loaded.
+// The current GUI font's name; empty while no font is loaded. Not built yet: no font is loaded, so always empty.
 QV_EXPORT std::string QvGetFont();
-// False for a font name the interface does not know.
+// False for a font name the interface does not know. Not built yet: no font is known, so always false.
 QV_EXPORT bool QvPushFont(const std::string& name);
 QV_EXPORT Quorvel::MouseInput::Cursor QvUIGetMouseCursor();
 // Stores the requested cursor shape.
@@ -43,7 +46,7 @@ QV_EXPORT void QvUISetMouseCursor(Quorvel::MouseInput::Cursor cursor);
 // Whether the last GUI frame wanted the mouse (the GUI's WantCaptureMouse); false without a GUI context.
 QV_EXPORT bool QvUIIsAnyItemHovered();
 // Draws the dependency-graph or scene-graph view into a layout node, creating the view on first use. kFailure for a
-// null node or while the interface layer cannot draw.
+// null node or while the interface layer cannot draw. Not built yet: the graph views, so always kFailure.
 QV_EXPORT QvStatus QvUIDependencyGraph(void* layoutNode);
 QV_EXPORT QvStatus QvUISceneGraph(void* layoutNode);
 // Stubs kept for hosts that call them: draws nothing and returns 0; do nothing; empty text.

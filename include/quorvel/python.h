@@ -1,7 +1,9 @@
 // The exported entry points of the embedded Python. All are called on the thread that called QvInit, after a
 // successful QvInit. None throws: a Python error is logged on the "Python" channel and reported through the
 // result. A run that SystemExit ends is not an error: it stops, its status is kSuccess for the code 0 and
-// kFailure otherwise, and QvPythonExitCode tells the code.
+// kFailure otherwise, and QvPythonExitCode tells the code. Source holding a NUL byte is refused whole, as Python's
+// own command line refuses it ("source code cannot contain null bytes"). The quorvelc module's functions that reach
+// the core raise RuntimeError on any other thread than QvInit's, and on every thread once QvDestroy has begun.
 #pragma once
 
 #include <quorvel/export.h>
@@ -10,13 +12,16 @@
 #include <filesystem>
 #include <string>
 
-// Everything the embedded Python has written to its standard output and error since the last clear.
+// Everything the embedded Python has written to its standard output and error since the last clear, up to the newest
+// 4 MiB of it (older text is dropped, so that a program that never reads it does not grow without bound). It and
+// QvPythonClearBuffer may be called from any thread, also while Python threads print.
 QV_EXPORT std::string QvPythonGetBuffer();
 // kFailure when there was nothing to clear.
 QV_EXPORT QvStatus QvPythonClearBuffer();
 // Runs the source in the main globals under the name "<string>".
 QV_EXPORT QvStatus QvExecutePython(const std::string& source);
-// Runs the file in the main globals; its path becomes __file__.
+// Runs the file in the main globals; its path becomes __file__. kFailure, running nothing, for a path that holds a
+// NUL byte, a file that is not a regular file (a folder, FIFO or device) and a file that cannot be read to its end.
 QV_EXPORT QvStatus QvExecutePythonFile(const std::filesystem::path& path);
 // Runs the source under the file name with kExecutingScript set, then the package's flush hook and the host's flush.
 QV_EXPORT QvStatus QvExecutePythonScript(const std::string& source, const std::string& fileName);

@@ -1,4 +1,9 @@
 // The one header a host includes to drive the core.
+//
+// Every entry point that acts on the core refuses before QvInit and from QvDestroy on: it gives its failure value
+// and logs "{entry} refused: the core is not running". The maths, the built-in meshes, PNG encoding, the frame
+// requests, the console text, logging, the version, the host interface and the life cycle itself need no running
+// core.
 #pragma once
 
 #include <quorvel/commands.h>
@@ -15,4 +20,5 @@
 #include <quorvel/render.h>
 #include <quorvel/samples.h>
 #include <quorvel/scene.h>
+#include <quorvel/stand_ins.h>
 #include <quorvel/types.h>

@@ -21,20 +21,25 @@
 
 // Starts the 2D layer, the 3D layer and the GPU backend on the host's surface handle; a null handle gives a device
 // without a presentation surface. kFailure when a layer does not start (the reason is logged).
+// Not built yet: the 2D layer does not start, so always kFailure.
 QV_EXPORT QvStatus QvRenderInit(void* surfaceHandle);
 QV_EXPORT QvStatus QvRenderDestroy();
 // A rendered frame: pre-render event, the context-state bit kRendering, the 3D and 2D frames. kFailure when
-// nothing can be rendered.
+// nothing can be rendered. Not built yet: both always kFailure, changing nothing.
 QV_EXPORT QvStatus QvRenderBegin();
 QV_EXPORT QvStatus QvRenderEnd();
-// Makes the window the current one; kFailure for a handle that names no live window.
+// Makes the window the current one; kFailure for a handle that names no live window. Not built yet: the window's
+// size, published as 0 x 0.
 QV_EXPORT QvStatus QvRenderBeginWindow(QvEntity window);
 // Clears the current window; true when the given window was not the current one.
 QV_EXPORT bool QvRenderEndWindow(QvEntity window);
-// Renders one window: its visible viewports, the script draw hook, the GUI and presentation.
+// Renders one window: its visible viewports, the script draw hook, the GUI and presentation. Not built yet: always
+// kFailure.
 QV_EXPORT QvStatus QvRenderWindow(QvEntity window);
-// The renderer's deferred work, the same step that starts every frame step.
+// The renderer's deferred work, the same step that starts every frame step. Not built yet: the deferred work of a
+// rendered frame; queued manipulator requests are delivered.
 QV_EXPORT QvStatus QvRenderFlushDeferred();
+// Not built yet: always kFailure.
 QV_EXPORT QvStatus QvRenderTest();
 // Render only when the scene changed.
 QV_EXPORT void QvRenderSetOnDemand(bool onDemand);
@@ -43,22 +48,25 @@ QV_EXPORT void QvRenderSetDamageCheck(bool check);
 QV_EXPORT QvEntity QvRenderCurrentWindow();
 QV_EXPORT QvEntity QvRenderLastWindow();
 // The viewport at the index in the current window; the null entity when no window is being rendered.
+// Not built yet: a window's viewports, so always the null entity.
 QV_EXPORT QvEntity QvRenderGetViewport(int index);
 // A GUI frame: kFailure when no GUI context exists. QvRenderEnd2D does nothing and reports kSuccess.
+// Not built yet: the 2D layer, so QvRenderBegin2D and QvRender2D always give kFailure.
 QV_EXPORT QvStatus QvRenderBegin2D();
 QV_EXPORT QvStatus QvRender2D();
 QV_EXPORT QvStatus QvRenderEnd2D();
-// The application was idle: the next GUI frame's time step is capped at one target frame.
+// The application was idle: the next GUI frame's time step is capped at one target frame. Not built yet: the mark
+// is kept nowhere.
 QV_EXPORT void QvRenderSkipIdleTime();
 // A flag of the host's own, false at load; nothing else in the core reads or writes it.
 QV_EXPORT void QvRenderSetIdle(bool idle);
 QV_EXPORT bool QvRenderIsIdle();
-// Viewport frames rendered so far.
+// Viewport frames rendered so far. Not built yet: always 0.
 QV_EXPORT std::uint64_t QvRenderGetSceneRenderCount();
 // Whether the renderer draws inside the host's own frame.
 QV_EXPORT bool QvRenderIsGuestRenderer();
 QV_EXPORT void QvRenderSetGuestRenderer(bool guest);
-// Width then height in pixels.
+// Width then height in pixels. Not built yet: always 1 x 1.
 QV_EXPORT Quorvel::Math::Vector2i QvRenderGetRenderTargetSize();
 QV_EXPORT void QvRenderSetPresentationMode(QvPresentationMode mode);
 
@@ -69,7 +77,7 @@ QV_EXPORT void QvRenderRequestFrameIn(double seconds, const std::string& reason)
 QV_EXPORT QvFrameRequestSummary QvRenderTakeFrameRequests();
 
 // The pixel position of a world point in the viewport (y grows downwards); w is ignored. (0, 0) for a handle that
-// names no viewport with a camera, (-1, -1) for a point behind the camera.
+// names no viewport with a camera, (-1, -1) for a point behind the camera. Not built yet: always (0, 0).
 QV_EXPORT Quorvel::Math::Vector2d QvRenderWorldToViewport(const Quorvel::Math::Vector4d& point, QvEntity viewport);
 QV_EXPORT Quorvel::Math::Vector2d QvRenderWorldToViewport(const Quorvel::Math::Vector3d& point, QvEntity viewport);
 // How far each axis of the matrix points along the viewport camera's z axis; (0, 0, 0) without a live camera.
@@ -77,11 +85,12 @@ QV_EXPORT Quorvel::Math::Vector3d QvRenderGetViewAxis(const Quorvel::Math::Matri
 // The option "scale" times the entity's own drawable scale, when it has one.
 QV_EXPORT double QvRenderGetDrawScale(QvEntity entity);
 
-// The empty surface when there is none.
+// The empty surface when there is none. Not built yet: no surface exists, so the three give the empty surface
+// (a copy passed to QvRenderCopySceneSurface comes back as it is).
 QV_EXPORT QvSceneSurface QvRenderGetSceneSurface(QvSceneSurfaceType type);
 QV_EXPORT QvSceneSurface QvRenderCopySceneSurface(const QvSceneSurface& surface);
 QV_EXPORT QvSceneSurface QvRenderGetViewportSceneSurface(QvEntity viewport, QvSceneSurfaceType type);
-// Captures give the invalid capture on failure.
+// Captures give the invalid capture on failure. Not built yet: the capture pass, so every capture is invalid.
 QV_EXPORT QvImageCapture QvRenderCaptureFromSurface(const QvSceneSurface& surface);
 QV_EXPORT QvImageCapture QvRenderCaptureSwapMirror();
 QV_EXPORT QvImageCapture QvRenderCaptureViewport(QvEntity viewport, QvSceneSurfaceType type, int width, int height);
@@ -89,7 +98,8 @@ QV_EXPORT QvImageCapture QvRenderCaptureViewport(QvEntity viewport, QvSceneSurfa
 // capture. With a maximum width of at least 1 and below the capture's width the image is first scaled down to it.
 QV_EXPORT std::vector<std::uint8_t> QvRenderEncodeToPng(const QvImageCapture& capture);
 QV_EXPORT std::vector<std::uint8_t> QvRenderEncodeToPng(const QvImageCapture& capture, int maxWidth);
-// The last rendered frame as a 24-bit BMP file at the path.
+// The last rendered frame as a 24-bit BMP file at the path; kFailure, writing nothing, for a path that holds a NUL
+// byte. Not built yet: no frame is rendered, so this and QvRenderViewportToBase64 give kFailure.
 QV_EXPORT QvStatus QvRenderViewportToImage(const std::string& path);
 // The last rendered frame as Base64 text of a PNG in `out`, resized to the width when it is above 0; `out` is left
 // as it was on failure.
@@ -97,7 +107,8 @@ QV_EXPORT QvStatus QvRenderViewportToBase64(std::string& out, int width);
 
 // The images shared with the host. For a resource value other than colour, overlay and depth: false, -1, 0, and
 // 0 written to each size pointer that is not null. Handing out the overlay's descriptor marks it as taken by the
-// host.
+// host. Not built yet: the GPU backend, so every image and the semaphore are absent (false, -1, 0, 0 x 0), no frame
+// is pending, and the depth request, the imports and the acknowledgement change nothing.
 QV_EXPORT bool QvRenderInteropAvailable(QvInteropResource resource);
 QV_EXPORT int QvRenderInteropDupHandle(QvInteropResource resource);
 QV_EXPORT std::uint64_t QvRenderInteropAllocationSize(QvInteropResource resource);

@@ -23,5 +23,6 @@ QV_EXPORT std::shared_ptr<const QvOutputSample> QvCurrentOutputSample(QvEntity s
 QV_EXPORT Quorvel::Math::Matrix4<double> QvRigidOutputMatrix(QvEntity entity, QvStatus* status);
 // Evaluates the solver's animation at the frame. Both vectors are replaced, whatever the status, by one entry per
 // posed entity: entities[i] has the world matrix matrices[i]. kFailure for a dead or non-solver entity.
+// Not built yet: the animation tracks, so no entity is posed and both vectors come back empty.
 QV_EXPORT QvStatus QvAnimationEvaluate(QvEntity solver, int frame, std::vector<QvEntity>& entities,
                                        std::vector<Quorvel::Math::Matrix4<double>>& matrices);

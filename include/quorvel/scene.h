@@ -23,7 +23,9 @@
 
 // Entities, kinds and life.
 
-// A new entity of the kind, built by its archetype object with a unique variant of the name. The parent is accepted
+// A new entity of the kind, built by its archetype object with a unique variant of the name, in which control
+// characters (NUL and newline among them), '/' and '|' become '_' and which is "_" when empty (with a warning on the
+// Scene channel). The parent is accepted
 // and not applied: the entity starts at the top of the hierarchy; call QvSceneSetParent to place it. QvNull for a
 // kind without an archetype object (a mask of several kinds included).
 QV_EXPORT QvEntity QvSceneCreate(QvArchetype kind, const std::string& name, QvEntity parent = QvNull);
@@ -66,7 +68,7 @@ QV_EXPORT QvStatus QvSceneGetEvaluationStatus(QvEntity entity);
 QV_EXPORT std::string QvSceneGetName(QvEntity entity);
 QV_EXPORT std::string QvSceneGetPath(QvEntity entity);
 QV_EXPORT std::string QvSceneGetShortestPath(QvEntity entity);
-// Renames the entity; the name is made unique first.
+// Renames the entity; the name is cleaned as QvSceneCreate cleans it and made unique first.
 QV_EXPORT QvStatus QvSceneSetName(QvEntity entity, const std::string& name);
 // The valid entity of that name whose kind is in the mask; a removed entity is not found.
 QV_EXPORT QvEntity QvSceneFindByName(const std::string& name, QvArchetype mask = kAny);
@@ -188,7 +190,10 @@ QV_EXPORT std::vector<QvProperty*> QvSceneGetOutgoing(QvEntity entity, const std
 // The entity whose property feeds this one, or that this one feeds; QvNull when unconnected.
 QV_EXPORT QvEntity QvSceneGetInputConnection(QvEntity entity, const std::string& property);
 QV_EXPORT QvEntity QvSceneGetOutputConnection(QvEntity entity, const std::string& property);
-// Writes the scene graph or the dependency graph as Graphviz dot text; kFailure when the file cannot be written.
+// Writes the scene graph or the dependency graph as Graphviz dot text through an atomic replacement: the file is
+// either left as it was or holds the whole new text, a symbolic link keeps pointing at the file it names, and
+// kFailure, touching nothing, comes for a path that holds a NUL byte, for a target that is not a regular file (a
+// device, FIFO, socket or folder) and when the file cannot be written.
 QV_EXPORT QvStatus QvSceneToDot(const std::filesystem::path& path, QvGraphType type);
 QV_EXPORT bool QvPropertyHas(QvEntity entity, const std::string& name);
 QV_EXPORT bool QvPropertyIsAnimatable(QvEntity entity, const std::string& name);
@@ -207,6 +212,6 @@ QV_EXPORT std::vector<std::uint64_t> QvPropertyGetIncoming(QvEntity entity, cons
 QV_EXPORT int QvToEnum(QvEntity entity, const std::string& property, const std::string& label);
 
 // Manipulator: requests to turn it on or off, delivered at once while a script executes and otherwise at the start of
-// the next frame step. Always kSuccess.
+// the next frame step. Always kSuccess. Not built yet: what turning it on or off does beyond the flag.
 QV_EXPORT QvStatus QvManipulatorEnter();
 QV_EXPORT QvStatus QvManipulatorExit();

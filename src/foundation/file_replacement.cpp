@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Quorvel::Host {
+namespace Quorvel {
 
 namespace {
 
@@ -30,6 +31,17 @@ fs::path resolveTarget(const std::string& path) {
             return resolved;
     }
     return fs::path(path);
+}
+
+// Empty when the target may be replaced: it does not exist, or it is a regular file. stat follows links, so a link
+// to a device is judged by the device.
+std::string refusal(const fs::path& target) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) != 0 || S_ISREG(existing.st_mode))
+        return {};
+    if (S_ISDIR(existing.st_mode))
+        return "the target is a folder, not a regular file";
+    return "the target is a device, FIFO or socket, not a regular file";
 }
 
 bool writeAll(int fd, std::string_view text) {
@@ -57,9 +69,13 @@ void flushFolder(const fs::path& folder) {
 } // namespace
 
 ReplaceOutcome replaceFile(const std::string& path, std::string_view text) {
+    if (path.find('\0') != std::string::npos)
+        return {ReplaceResult::kRefused, "the path holds a NUL byte"};
     if (path.empty())
         return {ReplaceResult::kCannotCreate, systemReason(ENOENT)};
     const fs::path target = resolveTarget(path);
+    if (std::string reason = refusal(target); !reason.empty())
+        return {ReplaceResult::kRefused, std::move(reason)};
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
     int fd = -1;
@@ -82,14 +98,17 @@ ReplaceOutcome replaceFile(const std::string& path, std::string_view text) {
     int error = written ? 0 : errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+    std::string reason = error == 0 ? refusal(target) : std::string();
+    if (error == 0 && reason.empty() && ::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0 || !reason.empty()) {
         ::unlink(temporary.c_str());
+        if (!reason.empty())
+            return {ReplaceResult::kRefused, std::move(reason)};
         return {ReplaceResult::kCannotWrite, systemReason(error)};
     }
     flushFolder(folder);
     return {};
 }
 
-} // namespace Quorvel::Host
+} // namespace Quorvel

@@ -3,7 +3,8 @@
 //
 // Any thread may request or take at any time, also before init(). Between init() and destroy() a request from a
 // thread other than the one that called init() also calls the wake function given to init() (the host layer's,
-// which wakes the installed host interface); the collector's lock is released before that call, so a wake() may block on the host's own locks (a Python host's interpreter lock)
+// which wakes the installed host interface and never one that a replacement has taken out); the collector's lock is
+// released before that call, so a wake() may block on the host's own locks (a Python host's interpreter lock)
 // without deadlocking against a main thread that requests while holding them. Reasons are counted only from the
 // first take() on, so a host that never takes accumulates no counts.
 #pragma once

@@ -135,8 +135,18 @@ Channels& channels() {
     return *instance;
 }
 
-std::atomic<std::ostream*> gOutStream{&std::cout};
-std::atomic<std::ostream*> gErrorStream{&std::cerr};
+// The print and warning streams. Process-wide rather than in the registry context: a host redirects them before
+// start-up, and any thread reads them.
+struct OutputStreams {
+    std::atomic<std::ostream*> out{&std::cout};
+    std::atomic<std::ostream*> error{&std::cerr};
+};
+
+// Never destroyed, like the channels that write to the streams.
+OutputStreams& outputStreams() {
+    static auto* instance = new OutputStreams;
+    return *instance;
+}
 
 Channel& createLocked(Channels& all, QvLoggingName name) {
     auto sink = std::make_shared<StreamSink>(getLoggingOutStream());
@@ -231,7 +241,7 @@ QvStatus destroy() {
 } // namespace Logging
 
 void setLoggingOutStream(std::ostream* stream) {
-    gOutStream.store(stream);
+    outputStreams().out.store(stream);
     auto logger = std::make_shared<spdlog::logger>("Quorvel", std::make_shared<StreamSink>(getLoggingOutStream()));
     logger->set_level(spdlog::level::info);
     logger->flush_on(spdlog::level::off);
@@ -239,16 +249,16 @@ void setLoggingOutStream(std::ostream* stream) {
 }
 
 void setLoggingErrorStream(std::ostream* stream) {
-    gErrorStream.store(stream);
+    outputStreams().error.store(stream);
 }
 
 std::ostream& getLoggingOutStream() {
-    std::ostream* stream = gOutStream.load();
+    std::ostream* stream = outputStreams().out.load();
     return stream ? *stream : std::cout;
 }
 
 std::ostream& getLoggingErrorStream() {
-    std::ostream* stream = gErrorStream.load();
+    std::ostream* stream = outputStreams().error.load();
     return stream ? *stream : std::cerr;
 }
 

@@ -1,5 +1,7 @@
 #include "io/serialise.h"
 
+#include "foundation/stand_ins.h"
+
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -19,6 +21,7 @@ std::string toPrettyText(const rapidjson::Value& value) {
 
 // The document's frame only; the scene writer replaces this with entities, info and animation.
 std::string toJson(bool, bool animation, bool) {
+    StandIns::reached("scene writer", "Quorvel::Serialise::toJson");
     rapidjson::Document document(rapidjson::kObjectType);
     auto& allocator = document.GetAllocator();
     document.AddMember("schema", "quorvel-1.0", allocator);

@@ -4,6 +4,7 @@
 #include "python/python_embedded_state.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -78,7 +79,7 @@ using PythonEmbeddedState::Ref;
 // core finds the interpreter as it left it.
 class ParkedStateTaken {
 public:
-    ParkedStateTaken() : parked_(PythonEmbeddedState::releasedThreadState()), resumed_(parked_) {
+    ParkedStateTaken() : parked_(PythonEmbeddedState::interpreterState().releasedThreadState), resumed_(parked_) {
         if (resumed_ != nullptr) {
             PyEval_RestoreThread(resumed_);
             parked_ = nullptr;
@@ -96,11 +97,17 @@ private:
     PyThreadState* resumed_;
 };
 
-// Typed lines may hold secrets: the history file is made readable by its owner alone.
-void createPrivateFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0)
-        ::close(fd);
+// Typed lines may hold secrets: the history file is made readable by its owner alone. True when a regular file is
+// there now; anything else means no history, and it is opened without blocking, as a FIFO would hold the console's
+// start for ever (even on piped input).
+bool preparePrivateFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular;
 }
 
 int lineEditorCheckSignals() {
@@ -146,10 +153,12 @@ int PythonEmbedded::interactive(const std::string& banner) {
                 Py_DECREF(readline);
             } else {
                 PyErr_Clear();
-                if (const char* home = std::getenv("HOME")) {
+                // An empty HOME names no folder: the history would land in the current one.
+                const char* home = std::getenv("HOME");
+                if (home != nullptr && *home != '\0') {
                     const std::filesystem::path history = std::filesystem::path(home) / ".quorvelpy_history";
-                    createPrivateFile(history);
-                    LineEditor::setHistoryFile(history, kHistoryLimit);
+                    if (preparePrivateFile(history))
+                        LineEditor::setHistoryFile(history, kHistoryLimit);
                 }
                 PyOS_ReadlineFunctionPointer = lineEditorReadline;
             }

@@ -12,16 +12,56 @@ struct StreamObject {
     PyObject_HEAD emb::Callback* callback;
 };
 
-PyObject* g_stdout = nullptr;
-PyObject* g_stderr = nullptr;
-// Strong references: the interpreter may drop its own stream objects while they are replaced, and a borrowed
-// pointer would then be restored dangling.
-PyObject* g_stdout_saved = nullptr;
-PyObject* g_stderr_saved = nullptr;
+// One of sys.stdout and sys.stderr as the module replaces it.
+struct StreamSlot {
+    PyObject* replacement = nullptr;
+    // A strong reference: the interpreter may drop its own stream object while it is replaced, and a borrowed
+    // pointer would then be restored dangling.
+    PyObject* saved = nullptr;
+    // Filled by describeType before PyType_Ready; static types are immortal, so they start with one reference.
+    PyTypeObject type{};
+};
 
-// Filled by describeType before PyType_Ready; static types are immortal, so they start with one reference.
-PyTypeObject StdoutType{};
-PyTypeObject StderrType{};
+PyObject* stdoutIsatty(PyObject*, PyObject*);
+PyObject* stderrIsatty(PyObject*, PyObject*);
+PyObject* stdoutFileno(PyObject*, PyObject*);
+PyObject* stdoutEncoding(PyObject*, void*);
+PyObject* stdoutErrors(PyObject*, void*);
+PyObject* streamWrite(PyObject*, PyObject*);
+PyObject* streamFlush(PyObject*, PyObject*);
+
+// The two streams, and the definitions the interpreter keeps pointers to: the interpreter writes into the module
+// definition and the types, and takes the tables as writable.
+struct EmbModuleState {
+    StreamSlot out;
+    StreamSlot err;
+    PyMethodDef stdoutMethods[5] = {
+        {"write", streamWrite, METH_VARARGS, "sys.stdout.write"},
+        {"flush", streamFlush, METH_VARARGS, "sys.stdout.flush"},
+        {"isatty", stdoutIsatty, METH_VARARGS, "sys.stdout.isatty"},
+        {"fileno", stdoutFileno, METH_VARARGS, "sys.stdout.fileno"},
+        {nullptr, nullptr, 0, nullptr},
+    };
+    PyMethodDef stderrMethods[4] = {
+        {"write", streamWrite, METH_VARARGS, "sys.stderr.write"},
+        {"flush", streamFlush, METH_VARARGS, "sys.stderr.flush"},
+        {"isatty", stderrIsatty, METH_VARARGS, "sys.stderr.isatty"},
+        {nullptr, nullptr, 0, nullptr},
+    };
+    PyGetSetDef stdoutGetSet[3] = {
+        {"encoding", stdoutEncoding, nullptr, "sys.stdout.encoding", nullptr},
+        {"errors", stdoutErrors, nullptr, "sys.stdout.errors", nullptr},
+        {nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    PyModuleDef definition = {PyModuleDef_HEAD_INIT, "emb", nullptr, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
+};
+
+// Process-wide and never destroyed: the interpreter keeps pointers into it, and objects of the two types may outlive
+// finalisation.
+EmbModuleState& moduleState() {
+    static auto* instance = new EmbModuleState;
+    return *instance;
+}
 
 void streamDealloc(PyObject* self) {
     delete reinterpret_cast<StreamObject*>(self)->callback;
@@ -63,23 +103,24 @@ PyObject* isattyOf(PyObject* saved) {
 }
 
 PyObject* stdoutIsatty(PyObject*, PyObject*) {
-    return isattyOf(g_stdout_saved);
+    return isattyOf(moduleState().out.saved);
 }
 
 PyObject* stderrIsatty(PyObject*, PyObject*) {
-    return isattyOf(g_stderr_saved);
+    return isattyOf(moduleState().err.saved);
 }
 
 PyObject* stdoutFileno(PyObject*, PyObject*) {
-    if (g_stdout_saved != nullptr && PyObject_HasAttrString(g_stdout_saved, "fileno"))
-        return PyObject_CallMethod(g_stdout_saved, "fileno", nullptr);
+    PyObject* saved = moduleState().out.saved;
+    if (saved != nullptr && PyObject_HasAttrString(saved, "fileno"))
+        return PyObject_CallMethod(saved, "fileno", nullptr);
     PyErr_SetString(PyExc_OSError, "sys.stdout has no file descriptor");
     return nullptr;
 }
 
 PyObject* savedTextAttribute(const char* name, const char* fallback) {
-    if (g_stdout_saved != nullptr) {
-        PyObject* value = PyObject_GetAttrString(g_stdout_saved, name);
+    if (PyObject* saved = moduleState().out.saved; saved != nullptr) {
+        PyObject* value = PyObject_GetAttrString(saved, name);
         if (value != nullptr && PyUnicode_Check(value))
             return value;
         Py_XDECREF(value);
@@ -96,29 +137,6 @@ PyObject* stdoutErrors(PyObject*, void*) {
     return savedTextAttribute("errors", "strict");
 }
 
-PyMethodDef StdoutMethods[] = {
-    {"write", streamWrite, METH_VARARGS, "sys.stdout.write"},
-    {"flush", streamFlush, METH_VARARGS, "sys.stdout.flush"},
-    {"isatty", stdoutIsatty, METH_VARARGS, "sys.stdout.isatty"},
-    {"fileno", stdoutFileno, METH_VARARGS, "sys.stdout.fileno"},
-    {nullptr, nullptr, 0, nullptr},
-};
-
-PyMethodDef StderrMethods[] = {
-    {"write", streamWrite, METH_VARARGS, "sys.stderr.write"},
-    {"flush", streamFlush, METH_VARARGS, "sys.stderr.flush"},
-    {"isatty", stderrIsatty, METH_VARARGS, "sys.stderr.isatty"},
-    {nullptr, nullptr, 0, nullptr},
-};
-
-PyGetSetDef StdoutGetSet[] = {
-    {"encoding", stdoutEncoding, nullptr, "sys.stdout.encoding", nullptr},
-    {"errors", stdoutErrors, nullptr, "sys.stdout.errors", nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
-PyModuleDef EmbModule = {PyModuleDef_HEAD_INIT, "emb", nullptr, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
-
 void describeType(PyTypeObject& type, const char* name, const char* doc, PyMethodDef* methods, PyGetSetDef* getset) {
     if (Py_REFCNT(&type) == 0)
         Py_SET_REFCNT(&type, 1);
@@ -133,29 +151,29 @@ void describeType(PyTypeObject& type, const char* name, const char* doc, PyMetho
     type.tp_new = PyType_GenericNew;
 }
 
-void install(const char* name, PyObject*& replacement, PyObject*& saved, PyTypeObject& type, emb::Callback callback) {
-    if (replacement == nullptr) {
+void install(const char* name, StreamSlot& slot, emb::Callback callback) {
+    if (slot.replacement == nullptr) {
         PyObject* current = PySys_GetObject(name);
         Py_XINCREF(current);
-        Py_XDECREF(saved);
-        saved = current;
-        replacement = type.tp_alloc(&type, 0);
-        if (replacement == nullptr) {
+        Py_XDECREF(slot.saved);
+        slot.saved = current;
+        slot.replacement = slot.type.tp_alloc(&slot.type, 0);
+        if (slot.replacement == nullptr) {
             PyErr_Clear();
             return;
         }
     }
-    auto* object = reinterpret_cast<StreamObject*>(replacement);
+    auto* object = reinterpret_cast<StreamObject*>(slot.replacement);
     delete object->callback;
     object->callback = new emb::Callback(std::move(callback));
-    PySys_SetObject(name, replacement);
+    PySys_SetObject(name, slot.replacement);
 }
 
-void reset(const char* name, PyObject*& replacement, PyObject* saved) {
-    if (saved != nullptr)
-        PySys_SetObject(name, saved);
-    Py_XDECREF(replacement);
-    replacement = nullptr;
+void reset(const char* name, StreamSlot& slot) {
+    if (slot.saved != nullptr)
+        PySys_SetObject(name, slot.saved);
+    Py_XDECREF(slot.replacement);
+    slot.replacement = nullptr;
 }
 
 } // namespace
@@ -163,45 +181,48 @@ void reset(const char* name, PyObject*& replacement, PyObject* saved) {
 namespace emb {
 
 void set_stdout(Callback callback) {
-    install("stdout", g_stdout, g_stdout_saved, StdoutType, std::move(callback));
+    install("stdout", moduleState().out, std::move(callback));
 }
 
 void set_stderr(Callback callback) {
-    install("stderr", g_stderr, g_stderr_saved, StderrType, std::move(callback));
+    install("stderr", moduleState().err, std::move(callback));
 }
 
 void reset_stdout() {
-    reset("stdout", g_stdout, g_stdout_saved);
+    reset("stdout", moduleState().out);
 }
 
 void reset_stderr() {
-    reset("stderr", g_stderr, g_stderr_saved);
+    reset("stderr", moduleState().err);
 }
 
 } // namespace emb
 
 PyMODINIT_FUNC PyInit_emb() {
-    g_stdout = nullptr;
-    g_stderr = nullptr;
-    g_stdout_saved = nullptr;
-    g_stderr_saved = nullptr;
+    EmbModuleState& state = moduleState();
+    state.out.replacement = nullptr;
+    state.err.replacement = nullptr;
+    state.out.saved = nullptr;
+    state.err.saved = nullptr;
 
-    PyObject* module = PyModule_Create2(&EmbModule, 1013);
+    PyObject* module = PyModule_Create2(&state.definition, 1013);
 
-    describeType(StderrType, "emb.StderrType", "emb.Stderr objects", StderrMethods, nullptr);
-    if (PyType_Ready(&StderrType) < 0) {
+    PyTypeObject& stderrType = state.err.type;
+    describeType(stderrType, "emb.StderrType", "emb.Stderr objects", state.stderrMethods, nullptr);
+    if (PyType_Ready(&stderrType) < 0) {
         Py_XDECREF(module);
         return nullptr;
     }
-    describeType(StdoutType, "emb.StdoutType", "emb.Stdout objects", StdoutMethods, StdoutGetSet);
-    if (module == nullptr || PyType_Ready(&StdoutType) < 0) {
+    PyTypeObject& stdoutType = state.out.type;
+    describeType(stdoutType, "emb.StdoutType", "emb.Stdout objects", state.stdoutMethods, state.stdoutGetSet);
+    if (module == nullptr || PyType_Ready(&stdoutType) < 0) {
         Py_XDECREF(module);
         return nullptr;
     }
 
-    Py_INCREF(&StdoutType);
-    PyModule_AddObject(module, "Stdout", reinterpret_cast<PyObject*>(&StdoutType));
-    Py_INCREF(&StderrType);
-    PyModule_AddObject(module, "Stderr", reinterpret_cast<PyObject*>(&StderrType));
+    Py_INCREF(&stdoutType);
+    PyModule_AddObject(module, "Stdout", reinterpret_cast<PyObject*>(&stdoutType));
+    Py_INCREF(&stderrType);
+    PyModule_AddObject(module, "Stderr", reinterpret_cast<PyObject*>(&stderrType));
     return module;
 }

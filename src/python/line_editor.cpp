@@ -1,5 +1,7 @@
 #include "python/line_editor.h"
 
+#include "python/line_editing.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -18,32 +20,20 @@
 namespace Quorvel::LineEditor {
 namespace {
 
-std::vector<std::string> gHistory;
-std::size_t gHistoryMax = 1000;
-std::string gHistoryPath;
-std::string gYank;
-
-struct State {
-    int outputFd = -1;
-    std::string prompt;
-    std::size_t promptWidth = 0;
-    std::string line;
-    std::size_t cursor = 0;
+// What every edit of the process shares, and where its history is kept.
+struct LineEditorState {
+    Session session;
+    std::size_t historyMax = 1000;
+    // Empty: no file.
+    std::string historyPath;
 };
 
-enum class Read { Byte, Interrupted, End };
-
-constexpr std::size_t kMaxParameterBytes = 15;
-
-bool isContinuation(unsigned char c) {
-    return c >= 0x80 && c <= 0xBF;
+// Never destroyed: the interpreter's readline hook may still be editing on another thread while the process exits.
+LineEditorState& state() {
+    static auto* instance = new LineEditorState;
+    return *instance;
 }
 
-bool isWordByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
-}
-
-// End of input and read errors are alike to the editor: either way no more keys will come.
 Read readByte(int fd, unsigned char& c) {
     const ssize_t n = ::read(fd, &c, 1);
     if (n == 1)
@@ -99,102 +89,6 @@ bool terminalSupported() {
     return std::strcmp(term, "dumb") != 0 && std::strcmp(term, "cons25") != 0 && std::strcmp(term, "emacs") != 0;
 }
 
-std::size_t promptColumns(std::string_view prompt) {
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < prompt.size(); ++i) {
-        const auto c = static_cast<unsigned char>(prompt[i]);
-        if (c == 0x1b) {
-            if (i + 1 == prompt.size())
-                break;
-            if (prompt[i + 1] == '[') {
-                i += 2;
-                while (i < prompt.size() && !(prompt[i] >= 0x40 && prompt[i] <= 0x7e))
-                    ++i;
-            }
-            continue;
-        }
-        if (!isContinuation(c) && c >= 0x20)
-            ++width;
-    }
-    return width;
-}
-
-std::size_t nextChar(const std::string& text, std::size_t pos) {
-    if (pos >= text.size())
-        return text.size();
-    ++pos;
-    while (pos < text.size() && isContinuation(static_cast<unsigned char>(text[pos])))
-        ++pos;
-    return pos;
-}
-
-std::size_t prevChar(const std::string& text, std::size_t pos) {
-    if (pos == 0)
-        return 0;
-    --pos;
-    while (pos > 0 && isContinuation(static_cast<unsigned char>(text[pos])))
-        --pos;
-    return pos;
-}
-
-std::size_t charsBetween(const std::string& text, std::size_t from, std::size_t to) {
-    std::size_t count = 0;
-    for (std::size_t i = from; i < to && i < text.size(); ++i)
-        if (!isContinuation(static_cast<unsigned char>(text[i])))
-            ++count;
-    return count;
-}
-
-// Every byte of a non-ASCII character is a word byte, so stepping bytewise never stops inside a character.
-std::size_t nextWord(const std::string& text, std::size_t cursor) {
-    std::size_t pos = std::min(cursor, text.size());
-    while (pos < text.size() && !isWordByte(static_cast<unsigned char>(text[pos])))
-        ++pos;
-    while (pos < text.size() && isWordByte(static_cast<unsigned char>(text[pos])))
-        ++pos;
-    return pos;
-}
-
-std::size_t prevWord(const std::string& text, std::size_t cursor) {
-    std::size_t pos = std::min(cursor, text.size());
-    while (pos > 0 && !isWordByte(static_cast<unsigned char>(text[pos - 1])))
-        --pos;
-    while (pos > 0 && isWordByte(static_cast<unsigned char>(text[pos - 1])))
-        --pos;
-    return pos;
-}
-
-void refresh(const State& state) {
-    std::size_t columns = 80;
-    winsize size{};
-    if (::ioctl(state.outputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        columns = size.ws_col;
-    const std::size_t room = state.promptWidth + 1 < columns ? columns - state.promptWidth - 1 : 1;
-
-    std::size_t column = charsBetween(state.line, 0, state.cursor);
-    std::size_t start = 0;
-    while (room < column) {
-        start = nextChar(state.line, start);
-        --column;
-    }
-    std::size_t end = start;
-    for (std::size_t shown = 0; shown < room && end < state.line.size(); ++shown)
-        end = nextChar(state.line, end);
-
-    std::string image;
-    image.reserve(state.prompt.size() + (end - start) + 16);
-    image += '\r';
-    image += state.prompt;
-    image.append(state.line, start, end - start);
-    image += "\x1b[0K\r";
-    if (state.promptWidth + column > 0) {
-        image += "\x1b[";
-        image += std::to_string(state.promptWidth + column);
-        image += 'C';
-    }
-    writeAll(state.outputFd, image);
-}
-
 int readCooked(int inputFd, int outputFd, const char* prompt, std::string& line, int (*signalCheck)()) {
     writeAll(outputFd, prompt);
     for (;;) {
@@ -217,33 +111,30 @@ int readCooked(int inputFd, int outputFd, const char* prompt, std::string& line,
     }
 }
 
-void insertText(State& state, std::string_view text) {
-    state.line.insert(state.cursor, text);
-    state.cursor += text.size();
-}
+// The editor's terminal: raw mode is set and restored around the edit by the caller.
+class DescriptorTerminal : public Terminal {
+public:
+    DescriptorTerminal(int inputFd, int outputFd, const termios& saved)
+        : inputFd_(inputFd), outputFd_(outputFd), saved_(saved) {}
+    Read read(unsigned char& c) override { return readByte(inputFd_, c); }
+    void write(std::string_view text) override { writeAll(outputFd_, text); }
+    std::size_t columns() override {
+        winsize size{};
+        if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+            return size.ws_col;
+        return 80;
+    }
+    void suspend() override {
+        applyAttributes(inputFd_, saved_);
+        std::raise(SIGTSTP);
+        applyAttributes(inputFd_, makeRaw(saved_));
+    }
 
-bool deleteUnderCursor(State& state) {
-    if (state.cursor >= state.line.size())
-        return false;
-    state.line.erase(state.cursor, nextChar(state.line, state.cursor) - state.cursor);
-    return true;
-}
-
-bool killRange(State& state, std::size_t from, std::size_t to) {
-    if (from >= to)
-        return false;
-    gYank = state.line.substr(from, to - from);
-    state.line.erase(from, to - from);
-    state.cursor = from;
-    return true;
-}
-
-bool moveCursor(State& state, std::size_t to) {
-    if (to == state.cursor)
-        return false;
-    state.cursor = to;
-    return true;
-}
+private:
+    int inputFd_;
+    int outputFd_;
+    const termios& saved_;
+};
 
 int edit(int inputFd, int outputFd, const char* prompt, std::string& line, int (*signalCheck)()) {
     termios saved{};
@@ -255,227 +146,14 @@ int edit(int inputFd, int outputFd, const char* prompt, std::string& line, int (
         return readCooked(inputFd, outputFd, prompt, line, signalCheck);
     }
     const TerminalGuard guard{inputFd, saved};
-
-    State state;
-    state.outputFd = outputFd;
-    state.prompt = prompt;
-    state.promptWidth = promptColumns(state.prompt);
-
-    std::vector<std::string> history = gHistory;
-    history.emplace_back();
-    std::size_t position = history.size() - 1;
-    auto historyStep = [&](bool back) {
-        if (back ? position == 0 : position + 1 >= history.size())
-            return false;
-        history[position] = state.line;
-        position = back ? position - 1 : position + 1;
-        state.line = history[position];
-        state.cursor = state.line.size();
-        return true;
-    };
-    auto finish = [&](int result) {
-        writeAll(outputFd, "\n");
-        line = state.line;
-        return result;
-    };
-    auto accept = [&] {
-        state.cursor = state.line.size();
-        refresh(state);
-        return finish(state.line.empty() ? 1 : 0);
-    };
-    auto right = [&] { return moveCursor(state, nextChar(state.line, state.cursor)); };
-    auto left = [&] { return moveCursor(state, prevChar(state.line, state.cursor)); };
-    auto home = [&] { return moveCursor(state, 0); };
-    auto end = [&] { return moveCursor(state, state.line.size()); };
-    auto wordLeft = [&] { return moveCursor(state, prevWord(state.line, state.cursor)); };
-    auto wordRight = [&] { return moveCursor(state, nextWord(state.line, state.cursor)); };
-    auto killWordBack = [&] { return killRange(state, prevWord(state.line, state.cursor), state.cursor); };
-    // The final byte of a cursor key, alike after "ESC [" and "ESC O"; a modifier (Ctrl or Alt) makes the
-    // horizontal arrows step by words.
-    auto cursorKey = [&](unsigned char key, bool modified) {
-        switch (key) {
-        case 'A':
-            return historyStep(true);
-        case 'B':
-            return historyStep(false);
-        case 'C':
-            return modified ? wordRight() : right();
-        case 'D':
-            return modified ? wordLeft() : left();
-        case 'H':
-            return home();
-        case 'F':
-            return end();
-        default:
-            return false;
-        }
-    };
-
-    auto controlSequence = [&]() {
-        std::string parameters;
-        unsigned char c = 0;
-        for (;;) {
-            if (readByte(inputFd, c) != Read::Byte)
-                return false;
-            if (c >= 0x40 && c <= 0x7e)
-                break;
-            parameters += static_cast<char>(c);
-            if (parameters.size() > kMaxParameterBytes)
-                return false;
-        }
-        if (c != '~')
-            return cursorKey(c,
-                             parameters.find(";5") != std::string::npos || parameters.find(";3") != std::string::npos);
-        if (parameters == "1" || parameters == "7")
-            return home();
-        if (parameters == "4" || parameters == "8")
-            return end();
-        if (parameters == "3")
-            return deleteUnderCursor(state);
-        return false;
-    };
-
-    auto escape = [&]() {
-        unsigned char c = 0;
-        if (readByte(inputFd, c) != Read::Byte)
-            return false;
-        switch (c) {
-        case 'b':
-            return wordLeft();
-        case 'f':
-            return wordRight();
-        case 'd':
-            return killRange(state, state.cursor, nextWord(state.line, state.cursor));
-        case 127:
-        case 8:
-            return killWordBack();
-        case '[':
-            return controlSequence();
-        case 'O':
-            return readByte(inputFd, c) == Read::Byte && cursorKey(c, false);
-        default:
-            return false;
-        }
-    };
-
-    refresh(state);
-    for (;;) {
-        unsigned char c = 0;
-        const Read got = readByte(inputFd, c);
-        if (got == Read::Interrupted) {
-            if (signalCheck != nullptr && signalCheck() != 0) {
-                state.line.clear();
-                return finish(2);
-            }
-            refresh(state);
-            continue;
-        }
-        if (got == Read::End)
-            return accept();
-
-        bool changed = false;
-        if (c >= 0x20 && c <= 0x7e) {
-            const char ch = static_cast<char>(c);
-            insertText(state, std::string_view(&ch, 1));
-            changed = true;
-        } else if (c >= 0xc0) {
-            std::string character(1, static_cast<char>(c));
-            const int more = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1;
-            for (int i = 0; i < more; ++i) {
-                unsigned char next = 0;
-                if (readByte(inputFd, next) != Read::Byte || !isContinuation(next))
-                    break;
-                character += static_cast<char>(next);
-            }
-            insertText(state, character);
-            changed = true;
-        } else if (c >= 0x80) {
-            continue;
-        } else {
-            switch (c) {
-            case 10:
-            case 13:
-                state.cursor = state.line.size();
-                refresh(state);
-                return finish(0);
-            case 3:
-                state.line.clear();
-                return finish(2);
-            case 4:
-                if (state.line.empty())
-                    return finish(1);
-                changed = deleteUnderCursor(state);
-                break;
-            case 8:
-            case 127:
-                if (state.cursor > 0) {
-                    const std::size_t from = prevChar(state.line, state.cursor);
-                    state.line.erase(from, state.cursor - from);
-                    state.cursor = from;
-                    changed = true;
-                }
-                break;
-            case 1:
-                changed = home();
-                break;
-            case 5:
-                changed = end();
-                break;
-            case 2:
-                changed = left();
-                break;
-            case 6:
-                changed = right();
-                break;
-            case 11:
-                changed = killRange(state, state.cursor, state.line.size());
-                break;
-            case 21:
-                changed = killRange(state, 0, state.cursor);
-                break;
-            case 23:
-                changed = killWordBack();
-                break;
-            case 25:
-                insertText(state, gYank);
-                changed = !gYank.empty();
-                break;
-            case 9:
-                insertText(state, "    ");
-                changed = true;
-                break;
-            case 12:
-                writeAll(outputFd, "\x1b[H\x1b[2J");
-                changed = true;
-                break;
-            case 16:
-                changed = historyStep(true);
-                break;
-            case 14:
-                changed = historyStep(false);
-                break;
-            case 26:
-                applyAttributes(inputFd, saved);
-                std::raise(SIGTSTP);
-                applyAttributes(inputFd, makeRaw(saved));
-                changed = true;
-                break;
-            case 27:
-                changed = escape();
-                break;
-            default:
-                break;
-            }
-        }
-        if (changed)
-            refresh(state);
-    }
+    DescriptorTerminal terminal(inputFd, outputFd, saved);
+    return editLine(terminal, state().session, prompt, line, signalCheck);
 }
 
 // The file must be a regular file reached without a symbolic link: opening a FIFO or device in its place would
 // hang or feed the console, and a planted link would redirect what the user types into another file.
 int openHistoryFile(int flags) {
-    const int fd = ::open(gHistoryPath.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = ::open(state().historyPath.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     struct stat info {};
@@ -489,18 +167,19 @@ int openHistoryFile(int flags) {
 // Writes the kept entries to a new file beside the old one and renames it into place, so a crash or a full disk
 // part-way leaves the previous history intact. The history may hold secrets, hence the owner-only mode.
 void rewriteHistoryFile() {
-    std::string temporary = gHistoryPath + ".XXXXXX";
+    const LineEditorState& editor = state();
+    std::string temporary = editor.historyPath + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return;
     std::string text;
-    for (const std::string& entry : gHistory) {
+    for (const std::string& entry : editor.session.history) {
         text += entry;
         text += '\n';
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), gHistoryPath.c_str()) != 0)
+    if (!ok || ::rename(temporary.c_str(), editor.historyPath.c_str()) != 0)
         ::unlink(temporary.c_str());
 }
 
@@ -526,12 +205,15 @@ int readLine(int inputFd, int outputFd, const char* prompt, std::string& line, i
 }
 
 void addHistory(const std::string& line) {
-    if (line.empty() || (!gHistory.empty() && gHistory.back() == line))
+    LineEditorState& editor = state();
+    std::vector<std::string>& history = editor.session.history;
+    if (line.empty() || (!history.empty() && history.back() == line))
         return;
-    gHistory.push_back(line);
-    if (gHistory.size() > gHistoryMax)
-        gHistory.erase(gHistory.begin(), gHistory.begin() + static_cast<std::ptrdiff_t>(gHistory.size() - gHistoryMax));
-    if (gHistoryPath.empty())
+    history.push_back(line);
+    if (history.size() > editor.historyMax)
+        history.erase(history.begin(),
+                      history.begin() + static_cast<std::ptrdiff_t>(history.size() - editor.historyMax));
+    if (editor.historyPath.empty())
         return;
     const int fd = openHistoryFile(O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0)
@@ -543,10 +225,11 @@ void addHistory(const std::string& line) {
 }
 
 void setHistoryFile(const std::filesystem::path& path, std::size_t maxEntries) {
-    gHistoryPath = path.string();
-    gHistoryMax = maxEntries == 0 ? 1 : maxEntries;
-    gHistory.clear();
-    if (gHistoryPath.empty())
+    LineEditorState& editor = state();
+    editor.historyPath = path.string();
+    editor.historyMax = maxEntries == 0 ? 1 : maxEntries;
+    editor.session.history.clear();
+    if (editor.historyPath.empty())
         return;
     const int fd = openHistoryFile(O_RDONLY);
     if (fd < 0)
@@ -562,7 +245,7 @@ void setHistoryFile(const std::filesystem::path& path, std::size_t maxEntries) {
             return;
         kept.push_back(std::move(current));
         current.clear();
-        if (kept.size() > gHistoryMax) {
+        if (kept.size() > editor.historyMax) {
             kept.pop_front();
             dropped = true;
         }
@@ -586,7 +269,7 @@ void setHistoryFile(const std::filesystem::path& path, std::size_t maxEntries) {
     keep();
     ::close(fd);
 
-    gHistory.assign(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+    editor.session.history.assign(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
     // A file that could not be read to its end is never rewritten: that would throw away what was not read.
     if (dropped && complete)
         rewriteHistoryFile();

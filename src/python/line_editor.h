@@ -3,7 +3,8 @@
 // Single-line terminal editor for the interactive console. On a supported terminal it edits one line of UTF-8
 // text in raw mode (control keys, cursor-key escape sequences, horizontal scrolling, a kill buffer and a
 // history with a file); on anything else it reads one plain line. The terminal attributes are always restored
-// before a call returns. Process-wide state, meant for one console thread; no Python in here.
+// before a call returns. An edited line holds at most 64 KiB: keys that would make it longer are ignored.
+// Process-wide state, meant for one console thread; no Python in here.
 
 #include <cstddef>
 #include <filesystem>

@@ -14,13 +14,20 @@
 #endif
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <libgen.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 // QV_PYTHON_PREFIX, QV_PYTHON_STDLIB_DIR, QV_PYTHON_DYNLOAD_DIR and QV_PYTHON_DIST_PACKAGES_DIR come from the
 // build: where Debian's interpreter keeps its standard library.
@@ -32,25 +39,16 @@ namespace {
 constexpr const char* kLibName = "quorvelpy311";
 const char* const kSearchPathTemplates[] = {"{home}/{libName}.zip"};
 
-std::string gConsoleBuffer;
-PyThreadState* gReleasedThreadState = nullptr;
-bool gStarted = false;
-bool gFinalised = false;
-// Python calls in progress on any thread; finalising under one of them would pull the frames away. Changed under
-// the interpreter lock, read by destroy without it.
-std::atomic<int> gRunDepth{0};
-int gExitCode = -1;
-// Interned once at start: every run asks its globals for it, and a per-frame run should not build the key anew.
-PyObject* gBuiltinsKey = nullptr;
+using PythonEmbeddedState::InterpreterState;
+using PythonEmbeddedState::interpreterState;
+using PythonEmbeddedState::Ref;
 
 struct RunDepth {
-    RunDepth() { ++gRunDepth; }
-    ~RunDepth() { --gRunDepth; }
+    RunDepth() { ++interpreterState().runDepth; }
+    ~RunDepth() { --interpreterState().runDepth; }
     RunDepth(const RunDepth&) = delete;
     RunDepth& operator=(const RunDepth&) = delete;
 };
-
-using PythonEmbeddedState::Ref;
 
 // The pending exception, fetched and normalised, its three parts owned until the end of the scope; the error
 // indicator is clear meanwhile.
@@ -72,7 +70,8 @@ struct PendingError {
 };
 
 void requireRunning() {
-    if (!gStarted || gFinalised)
+    const InterpreterState& state = interpreterState();
+    if (!state.started || state.finalised)
         throw std::logic_error("Embedded Python is not running");
 }
 
@@ -129,7 +128,7 @@ int takeSystemExitCode() {
 
 [[noreturn]] void throwSystemExit() {
     const int code = takeSystemExitCode();
-    gExitCode = code & 0xFF;
+    interpreterState().exitCode = code & 0xFF;
     throw PythonEmbedded::Exit(code);
 }
 
@@ -196,6 +195,19 @@ long integerAttribute(PyObject* object, const char* name) {
     return result;
 }
 
+// The compiler takes C text and would stop at the first NUL byte, running the part before it as if it were the whole
+// source. Python's own command line refuses such source, and so does every run here.
+[[noreturn]] void throwNulInSource(std::string_view source, const char* fileName) {
+    const std::size_t nul = source.find('\0');
+    const std::size_t newline = source.rfind('\n', nul);
+    const std::size_t lineStart = newline == std::string_view::npos ? 0 : newline + 1;
+    const auto line = std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n') + 1;
+    throw std::logic_error("Python compile error in " + std::string(fileName) + " at line " + std::to_string(line) +
+                           ", column " + std::to_string(nul - lineStart + 1) + ":\n" +
+                           std::string(source.substr(lineStart, nul - lineStart)) +
+                           "\nsource code cannot contain null bytes");
+}
+
 [[noreturn]] void throwCompileError(const char* fileName) {
     const PendingError error;
     PyObject* value = error.value;
@@ -219,9 +231,10 @@ long integerAttribute(PyObject* object, const char* name) {
     throw std::logic_error(message);
 }
 
-// The one place that compiles and runs source text; the caller holds the interpreter lock. With a cache the code
-// compiles into it at the first run and is taken from it afterwards.
-PyObject* runLocked(const char* source, int mode, PyObject* globals, PyObject* locals, const char* fileName,
+// The one place that compiles and runs source text; the caller holds the interpreter lock. The text must end in a
+// NUL right after its last byte (a std::string or a literal does), as the compiler reads it as C text. With a cache
+// the code compiles into it at the first run and is taken from it afterwards.
+PyObject* runLocked(std::string_view source, int mode, PyObject* globals, PyObject* locals, const char* fileName,
                     PyObject** cache = nullptr) {
     // A nested run (from inside running Python) gets the caller's namespace; its __file__ is the caller's again
     // afterwards, so a module that ran a file still knows where it lives.
@@ -280,7 +293,8 @@ PyObject* runLocked(const char* source, int mode, PyObject* globals, PyObject* l
         }
     } restorer{restoreFile, globals, savedFile.get()};
 
-    const int hasBuiltins = gBuiltinsKey != nullptr ? PyDict_Contains(globals, gBuiltinsKey) : -1;
+    PyObject* builtinsKey = interpreterState().builtinsKey;
+    const int hasBuiltins = builtinsKey != nullptr ? PyDict_Contains(globals, builtinsKey) : -1;
     if (hasBuiltins < 0 ||
         (hasBuiltins == 0 && PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins()) < 0)) {
         PyErr_Clear();
@@ -290,7 +304,9 @@ PyObject* runLocked(const char* source, int mode, PyObject* globals, PyObject* l
     Ref compiled;
     PyObject* code = cache != nullptr ? *cache : nullptr;
     if (code == nullptr) {
-        compiled.reset(Py_CompileStringExFlags(source, fileName, mode, nullptr, -1));
+        if (source.find('\0') != std::string_view::npos)
+            throwNulInSource(source, fileName);
+        compiled.reset(Py_CompileStringExFlags(source.data(), fileName, mode, nullptr, -1));
         if (!compiled)
             throwCompileError(fileName);
         code = compiled.get();
@@ -309,16 +325,99 @@ PyObject* runLocked(const char* source, int mode, PyObject* globals, PyObject* l
     throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
 }
 
-PyObject* py_run(const char* source, int mode, PyObject* globals, PyObject* locals, const char* fileName) {
+PyObject* py_run(std::string_view source, int mode, PyObject* globals, PyObject* locals, const char* fileName) {
     requireRunning();
     PythonEmbedded::Lock lock;
     return runLocked(source, mode, globals, locals, fileName);
 }
 
+// Where the newest kBufferLimit bytes of the text begin, moved forward to the start of a UTF-8 character.
+std::size_t keptFrom(const std::string& text) {
+    if (text.size() <= PythonEmbedded::kBufferLimit)
+        return 0;
+    std::size_t start = text.size() - PythonEmbedded::kBufferLimit;
+    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        ++start;
+    return start;
+}
+
+// Whichever Python thread prints appends under the interpreter lock, while the host reads and clears without it:
+// the text has a lock of its own. It may grow to twice the limit before the oldest part is cut, so a long run of
+// small writes moves the text once per limit's worth instead of on every write.
+class ConsoleBuffer {
+public:
+    void append(const std::string& text) {
+        const std::lock_guard lock(mutex_);
+        text_ += text;
+        if (text_.size() > 2 * PythonEmbedded::kBufferLimit)
+            text_.erase(0, keptFrom(text_));
+    }
+    std::string copy() const {
+        const std::lock_guard lock(mutex_);
+        return text_.substr(keptFrom(text_));
+    }
+    // True when text was removed.
+    bool clear() {
+        const std::lock_guard lock(mutex_);
+        if (text_.empty())
+            return false;
+        text_.clear();
+        return true;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string text_;
+};
+
+// Process-wide and never destroyed: a Python thread may still print, and the host read, while the process exits.
+ConsoleBuffer& consoleBuffer() {
+    static auto* instance = new ConsoleBuffer;
+    return *instance;
+}
+
 void writeOutput(std::ostream* stream, std::string text) {
     stream->write(text.data(), static_cast<std::streamsize>(text.size()));
     stream->flush();
-    gConsoleBuffer += text;
+    consoleBuffer().append(text);
+}
+
+std::string printablePath(const std::string& path) {
+    std::string text;
+    for (const char c : path)
+        text += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return text;
+}
+
+// A script is read whole before it runs. Only a regular file qualifies: a FIFO would block the run and a device may
+// never end. A read that fails is an error, never a shorter script.
+std::string readScript(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        throw std::invalid_argument("Failed to open file: the path holds a NUL byte: " + printablePath(path));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw std::invalid_argument("Failed to open file: " + path);
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw std::invalid_argument("Failed to read file: " + path + " is not a regular file");
+    std::string source;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            source.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            throw std::invalid_argument("Failed to read file: " + path + ": " + std::strerror(errno));
+    }
+    if (!source.empty() && source.back() != '\n')
+        source += '\n';
+    return source;
 }
 
 } // namespace
@@ -357,7 +456,8 @@ void PythonEmbedded::appendBuiltin(const char* name, PyObject* (*initFunction)()
 
 QvStatus PythonEmbedded::init(const std::string& folders, const std::vector<std::string>& argv, bool isolated,
                               std::ostream* out, std::ostream* err) {
-    if (gStarted)
+    InterpreterState& state = interpreterState();
+    if (state.started)
         return kFailure;
     const LeakCheckPause pause;
     if (out == nullptr)
@@ -457,9 +557,9 @@ QvStatus PythonEmbedded::init(const std::string& folders, const std::vector<std:
         *err << "Embedded Python: Failed to init" << std::endl;
         return kFailure;
     }
-    gStarted = true;
-    gBuiltinsKey = PyUnicode_InternFromString("__builtins__");
-    if (gBuiltinsKey == nullptr)
+    state.started = true;
+    state.builtinsKey = PyUnicode_InternFromString("__builtins__");
+    if (state.builtinsKey == nullptr)
         PyErr_Clear();
 
     Ref emb(PyImport_ImportModule("emb"));
@@ -487,35 +587,36 @@ QvStatus PythonEmbedded::init(const std::string& folders, const std::vector<std:
         *err << error.what() << std::endl;
     }
 
-    gReleasedThreadState = PyEval_SaveThread();
+    state.releasedThreadState = PyEval_SaveThread();
     return kSuccess;
 }
 
 QvStatus PythonEmbedded::destroy() {
-    if (!gStarted || gFinalised)
+    InterpreterState& state = interpreterState();
+    if (!state.started || state.finalised)
         return kSuccess;
-    if (gRunDepth > 0)
+    if (state.runDepth > 0)
         return kFailure;
     const LeakCheckPause pause;
-    if (gReleasedThreadState != nullptr) {
-        PyEval_RestoreThread(gReleasedThreadState);
-        gReleasedThreadState = nullptr;
+    if (state.releasedThreadState != nullptr) {
+        PyEval_RestoreThread(state.releasedThreadState);
+        state.releasedThreadState = nullptr;
     } else {
         PyGILState_Ensure();
     }
     emb::reset_stdout();
     emb::reset_stderr();
-    Py_CLEAR(gBuiltinsKey);
-    gFinalised = true;
+    Py_CLEAR(state.builtinsKey);
+    state.finalised = true;
     return Py_FinalizeEx() == 0 ? kSuccess : kFailure;
 }
 
 PyObject* PythonEmbedded::exec(const std::string& source, PyObject* globals, PyObject* locals, const char* fileName) {
-    return py_run(source.c_str(), Py_file_input, globals, locals, fileName);
+    return py_run(source, Py_file_input, globals, locals, fileName);
 }
 
 PyObject* PythonEmbedded::eval(const std::string& expression, PyObject* globals, PyObject* locals) {
-    return py_run(expression.c_str(), Py_eval_input, globals, locals, "<string>");
+    return py_run(expression, Py_eval_input, globals, locals, "<string>");
 }
 
 void PythonEmbedded::execCompiled(const char* source, PyObject*& code, PyObject* globals) {
@@ -524,17 +625,9 @@ void PythonEmbedded::execCompiled(const char* source, PyObject*& code, PyObject*
     Ref result(runLocked(source, Py_file_input, globals, nullptr, "<string>", &code));
 }
 
-void PythonEmbedded::execFile(const char* path) {
-    std::ifstream file(path);
-    if (!file)
-        throw std::invalid_argument(std::string("Failed to open file: ") + path);
-    std::string source;
-    std::string line;
-    while (std::getline(file, line)) {
-        source += line;
-        source += '\n';
-    }
-    Ref result(py_run(source.c_str(), Py_file_input, nullptr, nullptr, path));
+void PythonEmbedded::execFile(const std::string& path) {
+    const std::string source = readScript(path);
+    Ref result(py_run(source, Py_file_input, nullptr, nullptr, path.c_str()));
 }
 
 void PythonEmbedded::loadModuleFromSource(const std::string& source, const std::string& name) {
@@ -545,7 +638,7 @@ void PythonEmbedded::loadModuleFromSource(const std::string& source, const std::
     if (!module)
         throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
     PyObject* dict = PyModule_GetDict(module.get());
-    Ref result(runLocked(source.c_str(), Py_file_input, dict, dict, name.c_str()));
+    Ref result(runLocked(source, Py_file_input, dict, dict, name.c_str()));
     PyObject* modules = PyImport_GetModuleDict();
     if (PyDict_SetItemString(modules, name.c_str(), module.get()) < 0)
         throw std::runtime_error("Python eval error raised:\n" + formatTraceback());
@@ -593,38 +686,37 @@ std::vector<std::string> PythonEmbedded::splitEnvPaths(const std::string& text) 
     return entries;
 }
 
-const std::string& PythonEmbedded::getBuffer() {
-    return gConsoleBuffer;
+std::string PythonEmbedded::getBuffer() {
+    return consoleBuffer().copy();
 }
 
 bool PythonEmbedded::clearBuffer() {
-    if (gConsoleBuffer.empty())
-        return false;
-    gConsoleBuffer.clear();
-    return true;
+    return consoleBuffer().clear();
 }
 
 bool PythonEmbedded::isRunning() {
-    return gStarted && !gFinalised;
+    const InterpreterState& state = interpreterState();
+    return state.started && !state.finalised;
 }
 
 bool PythonEmbedded::isCallRunning() {
-    return gRunDepth > 0;
+    return interpreterState().runDepth > 0;
 }
 
 int PythonEmbedded::exitCode() {
-    return gExitCode;
+    return interpreterState().exitCode;
 }
 
 namespace PythonEmbeddedState {
 
-PyThreadState*& releasedThreadState() {
-    return gReleasedThreadState;
+InterpreterState& interpreterState() {
+    static auto* instance = new InterpreterState;
+    return *instance;
 }
 
 PyObject* run(const std::string& source, PyObject* globals, const char* fileName) {
     requireRunning();
-    return runLocked(source.c_str(), Py_file_input, globals, nullptr, fileName);
+    return runLocked(source, Py_file_input, globals, nullptr, fileName);
 }
 
 } // namespace PythonEmbeddedState

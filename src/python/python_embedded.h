@@ -8,15 +8,17 @@
 // Python.
 //
 // Failures: a Python error raised while running throws std::runtime_error with the formatted traceback; a compile
-// failure or an unusable namespace throws std::logic_error; a file that cannot be opened throws
-// std::invalid_argument. A run that SystemExit ends throws PythonEmbedded::Exit, which is neither: the code asked
-// to stop, and its exit code is recorded for exitCode().
+// failure (source holding a NUL byte included, as Python's own command line refuses it) or an unusable namespace
+// throws std::logic_error; a file that cannot be opened or read, is not a regular file, or whose path holds a NUL
+// byte throws std::invalid_argument. A run that SystemExit ends throws PythonEmbedded::Exit, which is neither: the code
+// asked to stop, and its exit code is recorded for exitCode().
 #pragma once
 
 #include <quorvel/types.h>
 
 #include <Python.h>
 
+#include <cstddef>
 #include <exception>
 #include <ostream>
 #include <string>
@@ -78,14 +80,17 @@ public:
     // dropped: the source compiles into `code` at the first run and is only evaluated from then on. The caller
     // owns `code` (one reference, or null) and drops it under the lock before destroy.
     static void execCompiled(const char* source, PyObject*& code, PyObject* globals);
-    static void execFile(const char* path);
+    static void execFile(const std::string& path);
     static void loadModuleFromSource(const std::string& source, const std::string& name);
     // A str as its UTF-8 bytes, anything else as its repr().
     static std::string objToString(PyObject* object);
     static std::vector<std::string> splitEnvPaths(const std::string& text);
 
-    // Only between Python calls, on the thread that runs Python: the buffer has no lock of its own.
-    static const std::string& getBuffer();
+    // The console buffer keeps the newest 4 MiB of what Python wrote (cut at a character's start), so that a program
+    // that never reads it does not grow without bound.
+    static constexpr std::size_t kBufferLimit = std::size_t{4} << 20;
+    // A copy; from any thread, with or without the interpreter lock.
+    static std::string getBuffer();
     // True when text was removed.
     static bool clearBuffer();
 

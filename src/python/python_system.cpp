@@ -1,14 +1,15 @@
 #include "python/python_system.h"
 
-#include "python/imgui/imgui_module.h"
-#include "python/module/quorvelc_module.h"
-#include "python/python_embedded.h"
-#include "scene/host/host.h"
-#include "foundation/resources/resource_index.h"
-#include "foundation/version.h"
-#include "scene/context.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "foundation/resources/resource_index.h"
+#include "foundation/version.h"
+#include "python/imgui/imgui_module.h"
+#include "python/module/core_access.h"
+#include "python/module/quorvelc_module.h"
+#include "python/python_embedded.h"
+#include "scene/context.h"
+#include "scene/host/host.h"
 
 #include <Python.h>
 #include <fmt/format.h>
@@ -27,7 +28,7 @@ namespace Quorvel::PythonSystem {
 namespace {
 
 // Read once when the library loads; a copy, since the environment may change under a host.
-const std::string gPythonPathSetting = [] {
+const std::string kPythonPathSetting = [] {
     const char* value = std::getenv("QUORVEL_PYTHON_PATH");
     return value != nullptr ? std::string(value) : std::string();
 }();
@@ -58,9 +59,20 @@ constexpr const char* kExitHookRegistration = "import atexit; atexit.register(on
 
 constexpr const char* kTickHook = "tick()";
 
-PyObject* gMainGlobals = nullptr;
-// The per-frame hook's call, compiled at the first frame; dropped with gMainGlobals.
-PyObject* gTickCode = nullptr;
+// The references the system holds in the interpreter, one each or null.
+struct PythonSystemState {
+    // __main__'s globals once the main script has run.
+    PyObject* mainGlobals = nullptr;
+    // The per-frame hook's call, compiled at the first frame; dropped with mainGlobals.
+    PyObject* tickCode = nullptr;
+};
+
+// Process-wide and never destroyed: the references belong to the interpreter, which is started once per process and
+// outlives the core when shut-down finds a call running.
+PythonSystemState& systemState() {
+    static auto* instance = new PythonSystemState;
+    return *instance;
+}
 
 spdlog::logger& logger() {
     return *Logging::get(QvLoggingName::kPython);
@@ -135,11 +147,12 @@ void hostFlush() {
 QvStatus init(const std::vector<std::string>& argv) {
     logger().debug("{} Python {}.{} initialising...", "Quorvel", PY_MAJOR_VERSION, PY_MINOR_VERSION);
     const QvResource& resources = QvGlobals->ctx().get<QvResource>();
+    PythonModule::openCoreAccess();
 
     PythonEmbedded::appendBuiltin("imgui", PyInit_imgui);
     PythonEmbedded::appendBuiltin("quorvelc", PyInit_quorvelc_embedded);
 
-    const std::string& folders = gPythonPathSetting;
+    const std::string& folders = kPythonPathSetting;
     if (!folders.empty())
         logger().warn("Loading modules from disk: QUORVEL_PYTHON_PATH={}", folders);
 
@@ -181,9 +194,10 @@ QvStatus init(const std::vector<std::string>& argv) {
         PyObject* mainModule = PyImport_AddModule("__main__");
         PyObject* dict = mainModule != nullptr ? PyModule_GetDict(mainModule) : nullptr;
         if (dict != nullptr) {
-            Py_XDECREF(gMainGlobals);
+            PyObject*& mainGlobals = systemState().mainGlobals;
+            Py_XDECREF(mainGlobals);
             Py_INCREF(dict);
-            gMainGlobals = dict;
+            mainGlobals = dict;
         } else {
             PyErr_Clear();
         }
@@ -195,12 +209,12 @@ QvStatus init(const std::vector<std::string>& argv) {
 
 QvStatus exec(const std::string& source) {
     return guarded("Quorvel exec errored: {}", "Quorvel exec failed: {}",
-                   [&] { release(PythonEmbedded::exec(source, gMainGlobals, nullptr, "<string>")); });
+                   [&] { release(PythonEmbedded::exec(source, systemState().mainGlobals, nullptr, "<string>")); });
 }
 
 QvStatus execFile(const std::filesystem::path& path) {
     return guarded("Quorvel execFile errored: {}", "Quorvel execFile failed: {}",
-                   [&] { PythonEmbedded::execFile(path.c_str()); });
+                   [&] { PythonEmbedded::execFile(path.native()); });
 }
 
 QvStatus execScript(const std::string& source, const std::string& name) {
@@ -218,10 +232,10 @@ QvStatus execScript(const std::string& source, const std::string& name) {
 
 std::string eval(const std::string& expression, const std::string& globalScript) {
     guarded("Quorvel globalScript eval errored: {}", "Quorvel globalScript eval failed: {}",
-            [&] { release(PythonEmbedded::exec(globalScript, gMainGlobals, nullptr, "<string>")); });
+            [&] { release(PythonEmbedded::exec(globalScript, systemState().mainGlobals, nullptr, "<string>")); });
     std::string text;
     guarded("Quorvel expression eval errored: {}", "Quorvel expression eval failed: {}", [&] {
-        const Owned value{PythonEmbedded::eval(expression, gMainGlobals, nullptr)};
+        const Owned value{PythonEmbedded::eval(expression, systemState().mainGlobals, nullptr)};
         text = PythonEmbedded::objToString(value.object);
     });
     return text;
@@ -232,8 +246,10 @@ QvStatus update() {
     // hook's call compiles once; each frame only looks tick up in the globals and calls it.
     if (!PythonEmbedded::isRunning())
         return kFailure;
-    return guarded("Quorvel exec errored: {}", "Quorvel exec failed: {}",
-                   [] { PythonEmbedded::execCompiled(kTickHook, gTickCode, gMainGlobals); });
+    return guarded("Quorvel exec errored: {}", "Quorvel exec failed: {}", [] {
+        PythonSystemState& state = systemState();
+        PythonEmbedded::execCompiled(kTickHook, state.tickCode, state.mainGlobals);
+    });
 }
 
 std::string banner() {
@@ -250,11 +266,22 @@ int cli(int argc, char** argv) {
     return PythonEmbedded::cli(argc, argv);
 }
 
+QvStatus beginShutdown() {
+    if (PythonEmbedded::isCallRunning()) {
+        logger().error("Shut-down refused: a Python call is still running");
+        return kFailure;
+    }
+    PythonModule::closeCoreAccess();
+    return kSuccess;
+}
+
 QvStatus destroy() {
+    PythonModule::closeCoreAccess();
     if (PythonEmbedded::isRunning() && !PythonEmbedded::isCallRunning()) {
         PythonEmbedded::Lock lock;
-        Py_CLEAR(gMainGlobals);
-        Py_CLEAR(gTickCode);
+        PythonSystemState& state = systemState();
+        Py_CLEAR(state.mainGlobals);
+        Py_CLEAR(state.tickCode);
     }
     if (PythonEmbedded::destroy() != kSuccess)
         logger().error("Failed to destroy Quorvel Python.");
@@ -263,7 +290,7 @@ QvStatus destroy() {
     return kSuccess;
 }
 
-const std::string& getBuffer() {
+std::string getBuffer() {
     return PythonEmbedded::getBuffer();
 }
 

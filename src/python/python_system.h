@@ -7,7 +7,8 @@
 // kFailure, or as empty text from eval. A run that SystemExit ends is no failure: it stops quietly, gives kSuccess
 // for the code 0 and kFailure for any other, and the code is kept for exitCode(). Once the interpreter is gone
 // (after destroy, or after cli) every run gives kFailure without touching Python. All calls belong on the thread
-// that started the core.
+// that started the core, except getBuffer and clearBuffer, which any thread may call. The module's own functions
+// that reach the core refuse any other thread, and refuse everyone once beginShutdown has succeeded.
 #pragma once
 
 #include <quorvel/types.h>
@@ -31,9 +32,14 @@ std::string eval(const std::string& expression, const std::string& globalScript)
 QvStatus update();
 int interactive();
 int cli(int argc, char** argv);
+// The first step of the core's shut-down, before anything is torn down: kFailure, changing nothing, while a Python
+// call is running (the core would go from under it when the call resumes); otherwise the module's core functions
+// raise from now on.
+QvStatus beginShutdown();
 // Always kSuccess.
 QvStatus destroy();
-const std::string& getBuffer();
+// A copy of the console text: the newest 4 MiB of it.
+std::string getBuffer();
 // kFailure when the console text was already empty.
 QvStatus clearBuffer();
 // The exit status of the latest run that SystemExit ended, -1 when none did.

@@ -1,11 +1,12 @@
 #include "render/image_capture.h"
 
+#include "foundation/registry/globals.h"
+#include "foundation/stand_ins.h"
 #include "render/image_codec.h"
 #include "render/render_backend.h"
 #include "render/viewport_fn.h"
 #include "render/webgpu/capture.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
 
 #include <spdlog/spdlog.h>
 
@@ -60,6 +61,7 @@ QvImageCapture captureViewport(QvEntity viewport, QvSceneSurfaceType, int, int) 
     const ScopedPresentationMode mode{QvPresentationMode::kSceneTexture};
     // Sizing the viewport for the capture and rendering it need the renderer front end; until then there are no
     // pixels to read.
+    StandIns::reached("renderer front end", "Quorvel::Renderer3D::ImageCapture::captureViewport");
     return {};
 }
 

@@ -1,21 +1,28 @@
 #include "render/render_backend.h"
 
+#include "foundation/registry/globals.h"
+#include "foundation/stand_ins.h"
 #include "render/image_codec.h"
 #include "render/webgpu/capture.h"
 #include "scene/context.h"
-#include "foundation/registry/globals.h"
 
+#include <string_view>
 #include <utility>
 
 namespace Quorvel::Renderer3D::Backend {
 
 namespace {
 
-QvPresentationMode gPresentationMode = QvPresentationMode::kPresentedFrame;
+constexpr std::string_view kPart = "frame preparation";
+
+QvRenderBackendSettings& settings() {
+    return QvGlobals->ctx().emplace<QvRenderBackendSettings>();
+}
 
 } // namespace
 
 QvStatus init(void*) {
+    StandIns::reached(kPart, "Quorvel::Renderer3D::Backend::init");
     return kFailure;
 }
 
@@ -30,23 +37,26 @@ QvRenderApi getAPI() {
 
 // Nothing is rendered yet, so no frame is counted and the render target keeps its initial size.
 std::uint64_t sceneRenderCount() {
+    StandIns::reached(kPart, "Quorvel::Renderer3D::Backend::sceneRenderCount");
     return 0;
 }
 
 int getRenderTargetWidth() {
+    StandIns::reached(kPart, "Quorvel::Renderer3D::Backend::getRenderTargetWidth");
     return 1;
 }
 
 int getRenderTargetHeight() {
+    StandIns::reached(kPart, "Quorvel::Renderer3D::Backend::getRenderTargetHeight");
     return 1;
 }
 
 void setPresentationMode(QvPresentationMode mode) {
-    gPresentationMode = mode;
+    settings().presentationMode = mode;
 }
 
 QvPresentationMode getPresentationMode() {
-    return gPresentationMode;
+    return settings().presentationMode;
 }
 
 bool isGuestRenderer() {
@@ -60,6 +70,7 @@ void setGuestRenderer(bool guest) {
 }
 
 QvSceneSurface getSceneSurface(QvSceneSurfaceType) {
+    StandIns::reached(kPart, "Quorvel::Renderer3D::Backend::getSceneSurface");
     return {};
 }
 
@@ -68,6 +79,8 @@ QvSceneSurface copySceneSurface(const QvSceneSurface& surface) {
         return surface;
     if (surface.valid() && surface.isCopy)
         return surface;
+    // The backend keeps no copy of a final image yet.
+    StandIns::reached(kPart, "Quorvel::Renderer3D::Backend::copySceneSurface");
     return {};
 }
 

@@ -1,6 +1,7 @@
 // Process-wide render records kept in the registry context.
 #pragma once
 
+#include <quorvel/render_types.h>
 #include <quorvel/types.h>
 
 #include <cstdint>
@@ -26,6 +27,26 @@ struct QvRenderStateComponent {
 struct QvRenderOverrideComponent {
     bool present{false};
     std::uint32_t style{0};
+};
+
+// What the render driver holds between calls. Made on first use, so that it works before start-up as it does
+// after.
+struct QvRenderDriverState {
+    // kSuccess once the layer has started.
+    QvStatus renderer2D{kFailure};
+    QvStatus renderer3D{kFailure};
+    bool onDemand{false};
+    bool checkDamage{false};
+    // The null entity outside a window's drawing.
+    QvEntity currentWindow{QvNull};
+    QvEntity lastWindow{QvNull};
+    // The host's own idle flag: kept for it, read by nothing in the core.
+    bool hostIdle{false};
+};
+
+// The settings the frame-preparation layer keeps. Made on first use, like the driver's state.
+struct QvRenderBackendSettings {
+    QvPresentationMode presentationMode{QvPresentationMode::kPresentedFrame};
 };
 
 // The selection as the host application sees it.

@@ -1,10 +1,10 @@
 #include "render/renderer5d.h"
 
-#include "render/render_records.h"
-#include "render/renderer3d.h"
-#include "render/window_fn.h"
 #include "foundation/graph/graph_context.h"
 #include "foundation/registry/globals.h"
+#include "foundation/stand_ins.h"
+#include "render/renderer3d.h"
+#include "render/window_fn.h"
 #include "scene/text_forms.h"
 #include "ui/manipulator/manipulator_requests.h"
 #include "ui/manipulator/manipulator_system.h"
@@ -13,51 +13,53 @@
 #include <fmt/ostream.h>
 #include <spdlog/spdlog.h>
 
+#include <string_view>
+
 namespace Quorvel::Renderer5D {
 
 namespace {
 
-// kSuccess once the layer started.
-QvStatus gRenderer2DStatus = kFailure;
-QvStatus gRenderer3DStatus = kFailure;
-bool gOnDemand = false;
-bool gCheckDamage = false;
-QvEntity gCurrentWindow = QvNull;
-QvEntity gLastWindow = QvNull;
+constexpr std::string_view kPart = "render driver";
 
 } // namespace
 
+QvRenderDriverState& state() {
+    return QvGlobals->ctx().emplace<QvRenderDriverState>();
+}
+
 QvStatus init(void* hostHandle) {
-    if (gRenderer2DStatus == kSuccess || gRenderer3DStatus == kSuccess)
+    QvRenderDriverState& driver = state();
+    if (driver.renderer2D == kSuccess || driver.renderer3D == kSuccess)
         return kFailure;
-    gRenderer2DStatus = Renderer2D::init(hostHandle);
-    if (gRenderer2DStatus != kSuccess) {
-        spdlog::warn("Renderer2D::init() failed: {}", fmt::streamed(gRenderer2DStatus));
+    driver.renderer2D = Renderer2D::init(hostHandle);
+    if (driver.renderer2D != kSuccess) {
+        spdlog::warn("Renderer2D::init() failed: {}", fmt::streamed(driver.renderer2D));
         return kFailure;
     }
-    gRenderer3DStatus = Renderer3D::init(hostHandle);
-    if (gRenderer3DStatus != kSuccess) {
-        spdlog::warn("Renderer3D::init() failed: {}", fmt::streamed(gRenderer3DStatus));
+    driver.renderer3D = Renderer3D::init(hostHandle);
+    if (driver.renderer3D != kSuccess) {
+        spdlog::warn("Renderer3D::init() failed: {}", fmt::streamed(driver.renderer3D));
         return kFailure;
     }
     return kSuccess;
 }
 
 QvStatus destroy() {
-    if (gRenderer2DStatus == kSuccess)
+    QvRenderDriverState& driver = state();
+    if (driver.renderer2D == kSuccess)
         Renderer2D::destroy();
-    if (gRenderer3DStatus == kSuccess)
+    if (driver.renderer3D == kSuccess)
         Renderer3D::destroy();
-    gRenderer2DStatus = kFailure;
-    gRenderer3DStatus = kFailure;
-    gCurrentWindow = QvNull;
+    driver.renderer2D = kFailure;
+    driver.renderer3D = kFailure;
+    driver.currentWindow = QvNull;
     return kSuccess;
 }
 
-// Nothing renders yet, so no frame leaves deferred work behind.
 // Manipulator requests made outside a script wait here for the start of the next frame step, so the change
-// lands between frames and never in the middle of a draw.
+// lands between frames and never in the middle of a draw. The deferred work of a rendered frame is not built yet.
 QvStatus flushDeferred() {
+    StandIns::reached(kPart, "Quorvel::Renderer5D::flushDeferred");
     auto* manipulator = QvGlobals->ctx().find<QvManipulator>();
     const bool wasActive = manipulator != nullptr && manipulator->active;
     GraphContext::deliverQueued<QvManipulatorActiveEvent>();
@@ -70,10 +72,12 @@ QvStatus flushDeferred() {
 }
 
 QvStatus renderBegin() {
+    StandIns::reached(kPart, "Quorvel::Renderer5D::renderBegin");
     return kFailure;
 }
 
 QvStatus renderEnd() {
+    StandIns::reached(kPart, "Quorvel::Renderer5D::renderEnd");
     return kFailure;
 }
 
@@ -81,52 +85,56 @@ QvStatus beginWindow(QvEntity window) {
     const QvWindowFn fn{window};
     if (!fn.isValid())
         return kFailure;
-    gCurrentWindow = window;
-    gLastWindow = window;
-    if (auto* state = QvGlobals->ctx().find<QvRenderStateComponent>()) {
+    QvRenderDriverState& driver = state();
+    driver.currentWindow = window;
+    driver.lastWindow = window;
+    if (auto* render = QvGlobals->ctx().find<QvRenderStateComponent>()) {
         const Math::Vector2i size = fn.getSize();
-        state->windowWidth = size[0];
-        state->windowHeight = size[1];
+        render->windowWidth = size[0];
+        render->windowHeight = size[1];
     }
     return kSuccess;
 }
 
 bool endWindow(QvEntity window) {
-    const QvEntity previous = gCurrentWindow;
-    gCurrentWindow = QvNull;
+    QvRenderDriverState& driver = state();
+    const QvEntity previous = driver.currentWindow;
+    driver.currentWindow = QvNull;
     return previous != window;
 }
 
 QvStatus renderWindow(QvEntity) {
+    StandIns::reached(kPart, "Quorvel::Renderer5D::renderWindow");
     return kFailure;
 }
 
 QvStatus renderTest() {
+    StandIns::reached(kPart, "Quorvel::Renderer5D::renderTest");
     return kFailure;
 }
 
 void setOnDemand(bool onDemand) {
-    gOnDemand = onDemand;
+    state().onDemand = onDemand;
 }
 
 void setDamageCheck(bool check) {
-    gCheckDamage = check;
+    state().checkDamage = check;
 }
 
 bool isOnDemand() {
-    return gOnDemand;
+    return state().onDemand;
 }
 
 bool isDamageCheck() {
-    return gCheckDamage;
+    return state().checkDamage;
 }
 
 QvEntity currentWindow() {
-    return gCurrentWindow;
+    return state().currentWindow;
 }
 
 QvEntity lastWindow() {
-    return gLastWindow;
+    return state().lastWindow;
 }
 
 } // namespace Quorvel::Renderer5D

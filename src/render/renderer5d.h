@@ -7,9 +7,14 @@
 // thread only.
 #pragma once
 
+#include "render/render_records.h"
+
 #include <quorvel/types.h>
 
 namespace Quorvel::Renderer5D {
+
+// The driver's record in the registry context, made on first use.
+QvRenderDriverState& state();
 
 // Starts the 2D layer, then the 3D layer, on the host's surface handle (null for a device without a surface).
 // kFailure, logged, when a layer fails; kFailure without a message when a layer is up already.

@@ -1,5 +1,6 @@
 #include "render/viewport_fn.h"
 
+#include "foundation/stand_ins.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 
@@ -10,6 +11,7 @@ bool QvViewportFn::isValid() const {
 }
 
 Math::Vector2d QvViewportFn::mapTo(const Math::Vector3d&) const {
+    StandIns::reached("renderer front end", "Quorvel::QvViewportFn::mapTo");
     return {0.0, 0.0};
 }
 

@@ -1,5 +1,6 @@
 #include "render/window_fn.h"
 
+#include "foundation/stand_ins.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 
@@ -10,10 +11,12 @@ bool QvWindowFn::isValid() const {
 }
 
 Math::Vector2i QvWindowFn::getSize() const {
+    StandIns::reached("renderer front end", "Quorvel::QvWindowFn::getSize");
     return {0, 0};
 }
 
 QvEntity QvWindowFn::getViewport(int) const {
+    StandIns::reached("renderer front end", "Quorvel::QvWindowFn::getViewport");
     return QvNull;
 }
 

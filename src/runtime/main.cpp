@@ -7,6 +7,15 @@
 #include "archetypes/marker.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "archetypes/timeline_kinds.h"
+#include "foundation/context_records.h"
+#include "foundation/frame_requests.h"
+#include "foundation/graph/dependency_graph.h"
+#include "foundation/graph/scene_graph.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "foundation/resources/resource_index.h"
+#include "foundation/ui_invalidation.h"
+#include "foundation/version.h"
 #include "io/file_records.h"
 #include "io/serialise.h"
 #include "io/templates/archetype_templates.h"
@@ -19,27 +28,19 @@
 #include "render/render_records.h"
 #include "render/renderer5d.h"
 #include "render/webgpu/textures.h"
-#include "foundation/context_records.h"
-#include "scene/evaluation/evaluation.h"
-#include "foundation/frame_requests.h"
-#include "foundation/graph/dependency_graph.h"
-#include "foundation/graph/scene_graph.h"
-#include "scene/host/host.h"
-#include "scene/host/option_cache.h"
-#include "foundation/resources/resource_index.h"
-#include "foundation/ui_invalidation.h"
-#include "foundation/version.h"
 #include "scene/archetype_base.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/context.h"
-#include "foundation/logging.h"
+#include "scene/evaluation/evaluation.h"
+#include "scene/host/host.h"
+#include "scene/host/option_cache.h"
+#include "scene/names.h"
 #include "scene/properties/properties_system.h"
 #include "scene/properties/property.h"
 #include "scene/property_events.h"
-#include "foundation/registry/globals.h"
 #include "scene/scene_system.h"
 #include "scene/selection.h"
 #include "scene/symmetry.h"
@@ -52,20 +53,17 @@
 #include <imgui.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 namespace Quorvel {
 
 namespace {
-bool gInitialised = false;
-std::vector<std::string> gPythonArgv;
 // Read once while the library loads, as a host may change its environment later.
 const char* const gRendererSetting = std::getenv("QUORVEL_RENDERER");
-// Created when start-up is given no host; lives until the process ends, since callers may still reach it.
-Host::DefaultHostInterface* gDefaultHost = nullptr;
-ImGuiContext* gGuiContext = nullptr;
 
 void registerArchetypes(QvArchetypeRegistry& archetypes) {
     archetypes.add(kInstrument, new QvInstrument);
@@ -169,7 +167,7 @@ void onStepFrame(QvStepFrameEvent&) {
 }
 
 void createGuiContext(QvContextState state) {
-    gGuiContext = ImGui::CreateContext();
+    Main::lifeCycle().guiContext = ImGui::CreateContext();
     if ((state & kExecutingScript) == 0)
         return;
     // Without a window nobody uploads the font atlas, so it is built here: scripts can then run GUI frames.
@@ -195,33 +193,102 @@ void applyRendererSetting(const char* setting, QvRenderStateComponent& state) {
         spdlog::warn("QUORVEL_RENDERER ignored, unsupported option");
 }
 
+LifeCycle& Main::lifeCycle() {
+    // Never destroyed: entry points may still ask for the phase while the process exits.
+    static auto* record = new LifeCycle;
+    return *record;
+}
+
 QvStatus Main::preInitPythonArgv(const std::vector<std::string>& argv) {
-    if (gInitialised)
+    if (isInitialised())
         return kFailure;
-    gPythonArgv = argv;
+    lifeCycle().pythonArgv = argv;
     return kSuccess;
 }
 
 const std::vector<std::string>& Main::pythonArgv() {
-    return gPythonArgv;
+    return lifeCycle().pythonArgv;
 }
 
 bool Main::isInitialised() {
-    return gInitialised;
+    return lifeCycle().phase.load() != Phase::kNotStarted;
 }
 
-QvStatus Main::init(Host::Interface* host, QvContextState state) {
-    if (gInitialised)
-        return kFailure;
-    gInitialised = true;
+bool Main::isRunning() {
+    return lifeCycle().phase.load() == Phase::kRunning;
+}
 
+namespace {
+
+// Runs one step of a tear-down; a step that throws is reported and the tear-down goes on.
+template <class Step> void tearDownStep(const char* name, Step&& step) noexcept {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        spdlog::error("Quorvel: {} failed while shutting down: {}", name, e.what());
+    } catch (...) {
+        spdlog::error("Quorvel: {} failed while shutting down", name);
+    }
+}
+
+// What shut-down and a failed start-up both take down; each system's destroy is safe without its init.
+void tearDownSystems() noexcept {
+    tearDownStep("frame requests", [] { FrameRequests::destroy(); });
+    tearDownStep("registry", [] {
+        if (QvGlobals->ctx().contains<QvContext>())
+            Scene::setContextState(kExiting);
+        QvRegistry.clear();
+    });
+    tearDownStep("scene", [] { Scene::destroy(); });
+    tearDownStep("renderer", [] { Renderer5D::destroy(); });
+    tearDownStep("serialiser", [] { Serialise::destroy(); });
+    tearDownStep("events", [] { Event::destroy(); });
+    tearDownStep("input", [] { InputSystem::destroy(); });
+    tearDownStep("physics", [] { BulletSystem::destroy(); });
+    tearDownStep("manipulators", [] { ManipulatorSystem::destroy(); });
+    tearDownStep("evaluation", [] { Evaluation::destroy(); });
+    tearDownStep("multibody", [] { MultibodySystem::destroy(); });
+    tearDownStep("Python", [] { PythonSystem::destroy(); });
+}
+
+void destroyGuiContext() noexcept {
+    LifeCycle& life = Main::lifeCycle();
+    if (life.guiContext != nullptr) {
+        ImGui::DestroyContext(life.guiContext);
+        life.guiContext = nullptr;
+    }
+}
+
+// What a start-up found, so that one which fails can leave the process as it was.
+class StartUndo {
+public:
+    StartUndo() : mHost(Host::getInterface()), mContext(QvGlobals->ctx().mark()), mLevel(spdlog::get_level()) {}
+
+    void run() noexcept {
+        tearDownSystems();
+        tearDownStep("properties", [] { Properties::destroy(); });
+        destroyGuiContext();
+        tearDownStep("names", [] { Scene::forgetNames(); });
+        tearDownStep("registry context", [this] { QvGlobals->ctx().eraseSince(mContext); });
+        Host::setInterface(mHost);
+        spdlog::set_level(mLevel);
+    }
+
+private:
+    Host::Interface* mHost;
+    std::uint64_t mContext;
+    spdlog::level::level_enum mLevel;
+};
+
+QvStatus start(Host::Interface* host, QvContextState state) {
+    LifeCycle& life = Main::lifeCycle();
     spdlog::set_level(spdlog::level::info);
     Resources::registerEmbeddedGroups();
 
     if (host == nullptr) {
-        if (gDefaultHost == nullptr)
-            gDefaultHost = new Host::DefaultHostInterface;
-        host = gDefaultHost;
+        if (life.defaultHost == nullptr)
+            life.defaultHost = new Host::DefaultHostInterface;
+        host = life.defaultHost;
     }
     Host::setInterface(host);
 
@@ -252,7 +319,7 @@ QvStatus Main::init(Host::Interface* host, QvContextState state) {
     Scene::setContextState(kInitialising);
     MultibodySystem::init();
 
-    if (PythonSystem::init(gPythonArgv) != kSuccess)
+    if (PythonSystem::init(life.pythonArgv) != kSuccess)
         return kFailure;
 
     Scene::unsetContextState(kInitialising);
@@ -260,6 +327,30 @@ QvStatus Main::init(Host::Interface* host, QvContextState state) {
     if (state != 0)
         Scene::setContextState(state);
     return kSuccess;
+}
+
+} // namespace
+
+QvStatus Main::init(Host::Interface* host, QvContextState state) {
+    LifeCycle& life = lifeCycle();
+    Phase expected = Phase::kNotStarted;
+    if (!life.phase.compare_exchange_strong(expected, Phase::kStarting))
+        return kFailure;
+    StartUndo undo;
+    try {
+        if (start(host, state) == kSuccess) {
+            life.phase = Phase::kRunning;
+            return kSuccess;
+        }
+    } catch (...) {
+        undo.run();
+        life.phase = Phase::kNotStarted;
+        throw;
+    }
+    spdlog::error("Quorvel: start-up failed; what it had started is taken down again");
+    undo.run();
+    life.phase = Phase::kNotStarted;
+    return kFailure;
 }
 
 void Main::nextFrame() {
@@ -281,29 +372,16 @@ void Main::nextFrame() {
 }
 
 QvStatus Main::destroy() {
+    LifeCycle& life = lifeCycle();
+    Phase expected = Phase::kRunning;
+    if (!life.phase.compare_exchange_strong(expected, Phase::kStopping))
+        return kSuccess;
     spdlog::warn("Quorvel: I'm being destroyed.. good bye then");
-    FrameRequests::destroy();
-    Scene::setContextState(kExiting);
-
-    QvRegistry.clear();
-
-    Scene::destroy();
-    Renderer5D::destroy();
-    Serialise::destroy();
-    Event::destroy();
-    InputSystem::destroy();
-    BulletSystem::destroy();
-    ManipulatorSystem::destroy();
-    Evaluation::destroy();
-    MultibodySystem::destroy();
-    PythonSystem::destroy();
-    Logging::destroy();
-    Properties::destroy();
-
-    if (gGuiContext != nullptr) {
-        ImGui::DestroyContext(gGuiContext);
-        gGuiContext = nullptr;
-    }
+    tearDownSystems();
+    tearDownStep("logging", [] { Logging::destroy(); });
+    tearDownStep("properties", [] { Properties::destroy(); });
+    destroyGuiContext();
+    life.phase = Phase::kStopped;
     return kSuccess;
 }
 

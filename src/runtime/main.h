@@ -1,29 +1,61 @@
-// Start-up, frame step and shut-down of the core. Start-up runs once per process and builds every registry-context
-// singleton, system and archetype object the rest of the core expects; shut-down cannot be undone, so a second
-// start-up in the same process fails. Everything here runs on the thread that called init.
+// Start-up, frame step and shut-down of the core. Start-up builds every registry-context singleton, system and
+// archetype object the rest of the core expects; a start-up that fails takes down what it built, so the process is
+// as it was before (the embedded interpreter, though, starts once per process: a start-up that failed after it
+// started fails again at that step). Shut-down cannot be undone, so a start-up after it fails. Everything here runs
+// on the thread that called init.
 #pragma once
 
 #include <quorvel/host_interface.h>
 #include <quorvel/types.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
+struct ImGuiContext;
 struct QvRenderStateComponent;
 
 namespace Quorvel {
+
+// Where the core is in its one life in the process.
+enum class Phase : int {
+    kNotStarted,
+    kStarting,
+    kRunning,
+    kStopping,
+    kStopped,
+};
+
+// The life-cycle record of the process: what start-up, the frame step, shut-down and the exported entry points
+// share. One instance lives from load to exit; the phase is atomic because entry points that any thread may call
+// read it, while the rest belongs to the thread that starts the core.
+struct LifeCycle {
+    std::atomic<Phase> phase{Phase::kNotStarted};
+    // The argument list the embedded Python sees; fixed once start-up has been entered.
+    std::vector<std::string> pythonArgv;
+    // Made when start-up is given no host; lives until the process ends, since callers may still reach it.
+    Host::DefaultHostInterface* defaultHost{nullptr};
+    ImGuiContext* guiContext{nullptr};
+};
 
 class Main {
 public:
     // Before start-up only: the argument list the embedded Python sees. kFailure once init has been entered.
     static QvStatus preInitPythonArgv(const std::vector<std::string>& argv);
     // host may be null (the core then installs a default host of its own); state is applied once start-up is
-    // over. Throws std::runtime_error when a registration or a template is broken.
+    // over. kFailure, changing nothing, when start-up was entered before; kFailure when it fails. Throws
+    // std::runtime_error when a registration or a template is broken. Whenever it does not succeed, what it had
+    // started is taken down and the interface installed before the call is installed again.
     static QvStatus init(Host::Interface* host, QvContextState state);
     static void nextFrame();
+    // kSuccess; does nothing unless the core is running.
     static QvStatus destroy();
+    // Start-up has been entered and has not failed: starting, running, stopping or stopped.
     static bool isInitialised();
+    // Between a successful start-up and the start of shut-down.
+    static bool isRunning();
     static const std::vector<std::string>& pythonArgv();
+    static LifeCycle& lifeCycle();
 };
 
 // Applies the renderer setting read from QUORVEL_RENDERER at load; null or empty changes nothing, an unknown text

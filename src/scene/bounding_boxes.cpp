@@ -2,14 +2,14 @@
 
 #include "archetypes/components/geometry_description.h"
 #include "archetypes/components/joint.h"
+#include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/transform_records.h"
 #include "foundation/math/math.h"
+#include "foundation/registry/globals.h"
 #include "samples/packed_buffer.h"
 #include "scene/archetype_kinds.h"
-#include "scene/buffer_samples.h"
 #include "scene/matrices.h"
 #include "scene/membership.h"
-#include "foundation/registry/globals.h"
 
 namespace Quorvel::Scene {
 
@@ -17,14 +17,6 @@ namespace {
 
 using Math::Matrix4d;
 using Math::Vector3d;
-
-enum ShapeType : std::uint16_t {
-    kBox = 0,
-    kSphere = 1,
-    kCapsule = 2,
-    kConvexHull = 4,
-    kPlane = 5,
-};
 
 QvBoundingBox originBox() {
     return {};
@@ -37,16 +29,16 @@ QvBoundingBox symmetric(const Vector3d& half) {
 QvBoundingBox localBox(QvEntity entity, const QvGeometryDescriptionComponent& shape) {
     const double radius = shape.radius;
     const Vector3d extents{shape.extents.x(), shape.extents.y(), shape.extents.z()};
-    switch (shape.type) {
-    case kBox:
+    switch (static_cast<QvGeometryType>(shape.type)) {
+    case QvGeometryType::kBox:
         return symmetric(extents * 0.5);
-    case kSphere:
+    case QvGeometryType::kSphere:
         return symmetric({radius, radius, radius});
-    case kCapsule:
+    case QvGeometryType::kCapsule:
         return symmetric({shape.length * 0.5 + radius, radius, radius});
-    case kPlane:
+    case QvGeometryType::kPlane:
         return symmetric({extents.x() * 0.5, 0.0, extents.z() * 0.5});
-    case kConvexHull: {
+    case QvGeometryType::kConvexHull: {
         QvBoundingBox box = originBox();
         if (const auto* meshes = QvRegistry.try_get<QvMeshList>(entity)) {
             for (const QvMeshComponent& mesh : *meshes) {
@@ -68,9 +60,9 @@ QvBoundingBox _geometryBoundingBox(QvEntity entity, const Matrix4d& placement) {
     const auto& shape = QvRegistry.get<QvGeometryDescriptionComponent>(entity);
     QvBoundingBox box = localBox(entity, shape);
     Matrix4d transform = placement * scaleMatrix(entity);
-    if (shape.type != kConvexHull) {
+    if (static_cast<QvGeometryType>(shape.type) != QvGeometryType::kConvexHull) {
         Math::preTranslate(transform, shape.offset);
-        Math::preRotate(transform, shape.rotation);
+        Math::preRotate(transform, QvEulerRotation{shape.rotation});
     }
     return Math::transform(box, transform);
 }
@@ -102,9 +94,9 @@ QvBoundingBox computeBoundingBox(QvEntity entity) {
     const auto* output = QvRegistry.try_get<QvOutputBufferComponent>(scene);
     if (output == nullptr || output->empty())
         return _geometryBoundingBox(entity, rest);
-    const std::shared_ptr<const BufferSample> sample = sampleAt(*output, output->currentIndex);
+    const auto sample = output->at(output->currentIndex);
     const auto found = sample->transforms.find(entity);
-    return _geometryBoundingBox(entity, found == sample->transforms.end() ? rest : found->second);
+    return _geometryBoundingBox(entity, found == sample->transforms.end() ? rest : found->second.matrix);
 }
 
 QvBoundingBox computeOrientedBoundingBox(QvEntity entity, Matrix4d& placement) {
@@ -122,16 +114,16 @@ QvBoundingBox computeOrientedBoundingBox(QvEntity entity, Matrix4d& placement) {
     const auto* simulation = QvRegistry.try_get<QvSimulationBufferComponent>(scene);
     if (animation == nullptr || animation->empty() || simulation == nullptr || simulation->empty())
         return originBox();
-    const std::shared_ptr<const BufferSample> animated = sampleAt(*animation, animation->currentIndex);
+    const auto animated = animation->at(animation->currentIndex);
     const auto drive = animated->drives.find(entity);
     if (drive == animated->drives.end())
         return originBox();
 
     Matrix4d parentTransform;
     if (!drive->second.worldspace) {
-        const std::shared_ptr<const BufferSample> simulated = sampleAt(*simulation, simulation->currentIndex);
+        const auto simulated = simulation->at(simulation->currentIndex);
         if (const auto parent = simulated->transforms.find(joint->parent); parent != simulated->transforms.end())
-            parentTransform = parent->second;
+            parentTransform = parent->second.matrix;
     }
     placement = restMatrix(scene, scene) * parentTransform * drive->second.target;
     return _geometryBoundingBox(child, Matrix4d{});

@@ -2,15 +2,15 @@
 
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/scene_graph.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/components/flags.h"
 #include "scene/connections.h"
 #include "scene/defaults.h"
-#include "foundation/logging.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>
@@ -93,7 +93,7 @@ void attachToDefaults(QvEntity entity, QvArchetype kind) {
 } // namespace
 
 QvEntity create(QvArchetype kind, const std::string& name, QvEntity) {
-    const std::string unique = makeUniqueName(name);
+    const std::string unique = makeUniqueName(sanitisedName(name));
     const auto* archetypes = QvGlobals->ctx().find<QvArchetypeRegistry>();
     const QvArchetypeBase* object = archetypes != nullptr ? archetypes->get(kind) : nullptr;
     if (object == nullptr) {

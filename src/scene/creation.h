@@ -11,6 +11,7 @@
 
 namespace Quorvel::Scene {
 
+// The name goes through sanitisedName, then makeUniqueName (names.h), before the kind is looked up.
 // The new entity, or QvNull, after "Unknown archetype '{kind}'" on the warning stream, when no archetype object is
 // registered for the kind (a composite mask finds none). The parent is accepted and not applied: the entity starts
 // as a root of the scene graph, and a caller that wants a parent calls setParent afterwards. A solver or clip needs

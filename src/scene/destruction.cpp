@@ -2,22 +2,22 @@
 
 #include "archetypes/components/destroy.h"
 #include "archetypes/components/solver.h"
-#include "io/file_records.h"
-#include "physics/physics_records.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/graph_context.h"
 #include "foundation/graph/scene_graph.h"
-#include "scene/host/host.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "io/file_records.h"
+#include "physics/physics_records.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/current_scene.h"
 #include "scene/defaults.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
-#include "foundation/logging.h"
+#include "scene/host/host.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
 #include "scene/removal.h"
 #include "scene/selection.h"
 #include "scene/text_forms.h"
@@ -35,7 +35,13 @@ spdlog::logger& log() {
     return *Logging::get(QvLoggingName::kScene);
 }
 
-// Clips and animation tracks never wait; anything else waits while a solver it feeds sits at simulation frame 0.
+bool heldBySimulation(QvEntity solver, QvEntity member) {
+    const auto* hold = QvGlobals->ctx().find<QvSimulationHold>();
+    return hold != nullptr && hold->holds != nullptr && hold->holds(solver, member);
+}
+
+// Clips and animation tracks never wait; anything else waits while a solver it feeds sits at simulation frame 0 with
+// the entity in its simulation.
 bool _safeToDestroy(QvEntity entity) {
     if (Archetypes::isarchetype(entity, kAnimationClip | kSimulationClip | kAnimationTrack))
         return true;
@@ -49,7 +55,7 @@ bool _safeToDestroy(QvEntity entity) {
         if (!Archetypes::isarchetype(target, kSolver))
             continue;
         const auto* time = QvRegistry.try_get<QvTimeComponent>(target);
-        if (time != nullptr && time->simulationFrame == 0)
+        if (time != nullptr && time->simulationFrame == 0 && heldBySimulation(target, entity))
             return false;
     }
     return true;

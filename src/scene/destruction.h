@@ -1,6 +1,6 @@
-// Final destruction of scene entities, deferred destruction while a solver sits at its first simulation frame, and
-// clearing the scene. A permanent entity (default entities and windows among them) is never destroyed, and is not
-// announced as about to be. Main thread only.
+// Final destruction of scene entities, deferred destruction while a solver's simulation at its first frame holds
+// the entity, and clearing the scene. A permanent entity (default entities and windows among them) is never destroyed,
+// and is not announced as about to be. Main thread only.
 #pragma once
 
 #include <quorvel/export.h>
@@ -11,10 +11,18 @@ struct QvAboutToBeDestroyedEvent {
     QvEntity entity{QvNull};
 };
 
+// What solvers' simulations hold, in the registry context: registered by the solver's frame step, which collects the
+// members marked for later destruction. A member held by a solver that it feeds and that sits at simulation frame 0
+// waits for that collection. Without the record nothing holds a member, so none waits: a mark that nothing collects
+// would keep the entity for the rest of the session.
+struct QvSimulationHold {
+    bool (*holds)(QvEntity solver, QvEntity member){nullptr};
+};
+
 namespace Quorvel::Scene {
 
 // kFailure for a dead handle, kIgnored for a permanent entity; otherwise destroys at once, or later when a solver
-// that the entity feeds is at simulation frame 0.
+// that the entity feeds is at simulation frame 0 and its simulation holds the entity (QvSimulationHold).
 QV_EXPORT QvStatus destroy(QvEntity entity);
 // Releases what the kind holds, soft-removes the entity, removes its graph nodes and erases it from the registry.
 // kFailure, doing nothing, for a dead handle; kIgnored, doing nothing, for a permanent entity.

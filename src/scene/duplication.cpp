@@ -1,11 +1,12 @@
 // Duplication: a new entity of the source's kind made by create, then the source's property values copied in.
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
 #include "scene/creation.h"
 #include "scene/curves/clip_animation.h"
-#include "foundation/logging.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
+#include "scene/properties/property_traits.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>
@@ -23,64 +24,14 @@ spdlog::logger& logger() {
     return *Logging::get(QvLoggingName::kScene);
 }
 
-template <class P, class V> bool store(QvProperty& destination, V&& value) {
-    P* typed = Properties::cast<P>(&destination);
-    if (typed == nullptr)
+// Read through the source block's getter of the type, so a dirty source is evaluated first; stored as the copy's
+// own setValue would, which tells nobody. False when the copy's property holds another type than the source's.
+bool duplicateValue(const QvPropertyBlock& sourceBlock, const QvProperty& source, QvProperty& destination) {
+    const Properties::PropertyTraits& traits = Properties::traits(source.getType());
+    if (destination.getType() != traits.type)
         return false;
-    typed->setValue(std::forward<V>(value));
-    return true;
-}
-
-// Read through the source block's getter, so a dirty source is evaluated first; stored with the copy's own
-// setValue, which tells nobody. False when the copy's property holds another type than the source's.
-bool copyValue(const QvPropertyBlock& source, const std::string& name, QvPropertyType type, QvProperty& destination) {
-    switch (type) {
-    case QvPropertyType::kBoolean:
-        return store<QvBooleanProperty>(destination, source.getBoolean(name));
-    case QvPropertyType::kInteger:
-        return store<QvIntegerProperty>(destination, source.getInteger(name));
-    case QvPropertyType::kScalar:
-        return store<QvScalarProperty>(destination, source.getScalar(name));
-    case QvPropertyType::kScalar3:
-        return store<QvScalar3Property>(destination, source.getScalar3(name));
-    case QvPropertyType::kEnum:
-        return store<QvEnumProperty>(destination, source.getEnum(name));
-    case QvPropertyType::kColor:
-        return store<QvColorProperty>(destination, source.getColor(name));
-    case QvPropertyType::kString:
-        return store<QvStringProperty>(destination, source.getString(name));
-    case QvPropertyType::kLinear:
-        return store<QvLinearProperty>(destination, source.getLinear(name));
-    case QvPropertyType::kLinear3:
-        return store<QvLinear3Property>(destination, source.getLinear3(name));
-    case QvPropertyType::kAngular:
-        return store<QvAngularProperty>(destination, source.getAngular(name));
-    case QvPropertyType::kAngular3:
-        return store<QvAngular3Property>(destination, source.getAngular3(name));
-    case QvPropertyType::kMatrix4:
-        return store<QvMatrix4Property>(destination, source.getMatrix(name));
-    case QvPropertyType::kMesh:
-        return store<QvMeshProperty>(destination, source.getMesh(name));
-    case QvPropertyType::kTime:
-        return store<QvTimeProperty>(destination, source.getTime(name));
-    case QvPropertyType::kEntity:
-        return store<QvEntityProperty>(destination, source.getEntity(name));
-    default:
-        return false;
-    }
-}
-
-bool copiedByValue(QvPropertyType type) {
-    switch (type) {
-    case QvPropertyType::kField:
-    case QvPropertyType::kMessage:
-    case QvPropertyType::kReference:
-    case QvPropertyType::kAuto:
-    case QvPropertyType::kInvalid:
-        return false;
-    default:
-        return static_cast<std::uint16_t>(type) < static_cast<std::uint16_t>(QvPropertyType::kInvalid);
-    }
+    traits.pull(sourceBlock, source.name);
+    return traits.copy(source, destination);
 }
 
 void reportSkipped(const std::string& name, QvPropertyType type) {
@@ -126,11 +77,11 @@ void copyProperties(QvEntity source, QvEntity copy) {
             logger().warn("Unsupported property type not duplicated (kArray): {}", name);
             continue;
         }
-        if (!copiedByValue(type)) {
+        if (!Properties::traits(type).duplicated) {
             reportSkipped(name, type);
             continue;
         }
-        if (!copyValue(*sourceBlock, name, type, *destination))
+        if (!duplicateValue(*sourceBlock, property, *destination))
             logger().warn("Property not duplicated: {} is of '{}' type in the copy", name,
                           fmt::streamed(destination->getType()));
     }

@@ -1,12 +1,13 @@
 #include "scene/entity_state.h"
 
+#include "archetypes/components/marker_settings.h"
 #include "archetypes/components/membership.h"
 #include "foundation/graph/dependency_graph.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/components/flags.h"
-#include "foundation/logging.h"
-#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

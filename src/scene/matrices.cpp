@@ -2,17 +2,16 @@
 
 #include "archetypes/components/geometry_description.h"
 #include "archetypes/components/transform_records.h"
+#include "foundation/logging.h"
 #include "foundation/math/math.h"
+#include "foundation/registry/globals.h"
 #include "samples/packed_buffer.h"
 #include "scene/archetype_kinds.h"
-#include "scene/buffer_samples.h"
 #include "scene/components/base.h"
 #include "scene/current_scene.h"
 #include "scene/entity_state.h"
 #include "scene/frames.h"
-#include "foundation/logging.h"
 #include "scene/membership.h"
-#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>
@@ -54,15 +53,15 @@ Matrix4d _getBufferMatrix(QvEntity entity, QvEntity scene, std::uint64_t index, 
         log().warn("Buffer was empty");
         return {};
     }
-    const std::shared_ptr<const BufferSample> sample = sampleAt(*buffer, index);
+    const auto sample = buffer->at(index);
     if (const auto found = sample->transforms.find(entity); found != sample->transforms.end()) {
         report(status, kSuccess);
-        return found->second;
+        return found->second.matrix;
     }
     report(status, kFailure);
     log().warn("Entity {} did not exist in buffer @ {}", fmt::streamed(entity), index);
     log().warn("These entities existed @ {}:", index);
-    for (const auto& [other, matrix] : sample->transforms)
+    for (const auto& [other, record] : sample->transforms)
         log().warn(" - {}", fmt::streamed(other));
     return {};
 }
@@ -117,7 +116,7 @@ Matrix4d shapeMatrix(QvEntity entity, QvEntity scene, QvStatus* status) {
         return {};
     }
     const Math::Vector3d offset = shape->offset;
-    const QvEulerRotation rotation = shape->rotation;
+    const QvEulerRotation rotation{shape->rotation};
     Matrix4d matrix = restMatrix(entity, scene, status);
     Math::preTranslate(matrix, offset);
     Math::preRotate(matrix, rotation);
@@ -167,8 +166,8 @@ Matrix4d finalMatrix(QvEntity entity, QvStatus* status) {
         report(status, kUninitialised);
         return rest;
     }
-    const std::shared_ptr<const BufferSample> sample = sampleAt(*output, frameIndex(getSampleFrame(scene)));
-    if (sample->written == 0) {
+    const auto sample = output->at(frameIndex(getSampleFrame(scene)));
+    if (sample->state == QvSampleState::kInitialised) {
         log().warn("finalMatrix failed, because output sample has not yet been written to");
         report(status, kUninitialised);
         return rest;
@@ -180,12 +179,12 @@ Matrix4d finalMatrix(QvEntity entity, QvStatus* status) {
         return rest;
     }
     report(status, kSuccess);
-    return found->second * scaleMatrix(entity);
+    return found->second.matrix * scaleMatrix(entity);
 }
 
 Math::Vector3d pivot(QvEntity entity) {
     const auto* component = QvRegistry.try_get<QvPivotComponent>(entity);
-    return component ? component->value : Math::Vector3d{};
+    return component ? component->rotatePivot : Math::Vector3d{};
 }
 
 Matrix4d mapToRender(const Matrix4d& matrix, QvEntity scene) {

@@ -12,6 +12,7 @@
 #include <fmt/ostream.h>
 #include <spdlog/logger.h>
 
+#include <cstdint>
 #include <exception>
 
 namespace Quorvel::Scene {
@@ -38,6 +39,21 @@ void tellHost(QvEntity scene, QvMode mode) {
     }
 }
 
+// The values the core can be in: the four modes and kNoMode, the start value, which a caller may restore. kAnyMode
+// and the other combinations are masks for tests of the mode, not modes.
+bool isMode(QvMode mode) {
+    switch (mode) {
+    case kNoMode:
+    case kBuildMode:
+    case kAnimateMode:
+    case kPerformanceMode:
+    case kPlaybackMode:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QvMode getMode() {
@@ -46,6 +62,10 @@ QvMode getMode() {
 }
 
 QvStatus setMode(QvMode mode) {
+    if (!isMode(mode)) {
+        logger().warn("Mode not set: {} is not a mode", static_cast<std::int32_t>(mode));
+        return kFailure;
+    }
     auto* manipulator = QvGlobals->ctx().find<QvManipulator>();
     if (manipulator == nullptr)
         return kFailure;

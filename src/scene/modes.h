@@ -20,7 +20,8 @@ namespace Quorvel::Scene {
 // kNoMode before start-up.
 QV_EXPORT QvMode getMode();
 // Setting the current mode again re-enters it and does everything else all the same. kFailure, changing nothing,
-// before start-up; otherwise kSuccess, also when the host refuses its part (that is logged).
+// before start-up and for a value that is not one of the modes or kNoMode (with a warning); otherwise kSuccess, also
+// when the host refuses its part (that is logged).
 QV_EXPORT QvStatus setMode(QvMode mode);
 
 } // namespace Quorvel::Scene

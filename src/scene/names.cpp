@@ -1,10 +1,14 @@
 #include "scene/names.h"
 
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/entity_state.h"
-#include "foundation/registry/globals.h"
 
+#include <spdlog/logger.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -15,6 +19,10 @@ QvNameCache& nameCache() {
     return cache;
 }
 
+void forgetNames() {
+    nameCache() = QvNameCache{};
+}
+
 std::string getName(QvEntity entity) {
     const auto value = std::to_string(Ecs::toIntegral(entity));
     if (!QvRegistry.valid(entity))
@@ -23,16 +31,34 @@ std::string getName(QvEntity entity) {
     return name ? name->value : "<noname " + value + ">";
 }
 
-QvStatus setName(QvEntity entity, const std::string& name) {
+QvStatus setName(QvEntity entity, const std::string& requested) {
     auto* component = QvRegistry.try_get<QvNameComponent>(entity);
     if (component == nullptr)
         return kFailure;
+    const std::string name = sanitisedName(requested);
     if (component->value == name)
         return kSuccess;
     const std::string previous = component->value;
     component->value = makeUniqueName(name);
     nameCache().update(entity, previous, component->value);
     return kSuccess;
+}
+
+std::string sanitisedName(const std::string& name) {
+    const auto unfit = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f || c == '/' || c == '|';
+    };
+    if (!name.empty() && std::none_of(name.begin(), name.end(), unfit))
+        return name;
+    std::string fitting = name.empty() ? std::string("_") : name;
+    std::replace_if(fitting.begin(), fitting.end(), unfit, '_');
+    std::string shown = name;
+    std::replace_if(
+        shown.begin(), shown.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7f; }, '?');
+    Logging::get(QvLoggingName::kScene)->warn("Name '{}' was changed to '{}'", shown, fitting);
+    return fitting;
 }
 
 std::string makeUniqueName(const std::string& name) {

@@ -13,11 +13,20 @@
 namespace Quorvel::Scene {
 
 QvNameCache& nameCache();
+// Empties the name cache, counters included, as it is before any entity has a name: for a start-up that failed and
+// took its entities down again.
+void forgetNames();
 
 // "<invalid N>" for a handle that names no live entity, "<noname N>" for one without a name; soft-removed
 // entities are live and give their name.
 QV_EXPORT std::string getName(QvEntity entity);
+// The name goes through sanitisedName, then makeUniqueName.
 QV_EXPORT QvStatus setName(QvEntity entity, const std::string& name);
+// The name a scene entity may carry, which creation and renaming both take: control characters (NUL, newline and
+// carriage return among them), '/' and '|', which would break paths, dot files and line-based readers, each become
+// '_', and the empty name becomes "_". When anything changed, the warning "Name '{}' was changed to '{}'" on the
+// Scene channel shows the name with every control character as '?'.
+QV_EXPORT std::string sanitisedName(const std::string& name);
 QV_EXPORT std::string makeUniqueName(const std::string& name);
 // The stored path when there is one, otherwise "/" followed by the name; empty for an entity without a name.
 QV_EXPORT std::string getPath(QvEntity entity);

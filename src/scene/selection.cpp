@@ -2,34 +2,31 @@
 
 #include "archetypes/components/drawable.h"
 #include "foundation/graph/graph_context.h"
+#include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
-#include "foundation/registry/globals.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace Quorvel::Scene {
 
 namespace {
-
-// Rebuilt from scratch on every change of the selection.
-std::unordered_map<QvEntity, QvSelectionState> gSelectionStateCache;
 
 QvSelection& current() {
     return QvGlobals->ctx().emplace<QvSelection>();
 }
 
 void onSelectionChanged(const QvSelection& selection) {
-    gSelectionStateCache.clear();
+    auto& states = QvGlobals->ctx().emplace<QvSelectionStates>().byEntity;
+    states.clear();
     for (const QvEntity entity : selection.ancestors)
-        gSelectionStateCache[entity] = QvSelectionState::kActiveChild;
+        states[entity] = QvSelectionState::kActiveChild;
     for (const QvEntity entity : selection.selected)
-        gSelectionStateCache[entity] = QvSelectionState::kActive;
+        states[entity] = QvSelectionState::kActive;
     if (QvRegistry.valid(selection.lead))
-        gSelectionStateCache[selection.lead] = QvSelectionState::kLead;
+        states[selection.lead] = QvSelectionState::kLead;
 
     GraphContext::bump(QvUiChange::Selection);
 
@@ -127,8 +124,11 @@ std::vector<QvEntity> getSelection(QvArchetype mask) {
 }
 
 QvSelectionState getSelectionState(QvEntity entity) {
-    const auto found = gSelectionStateCache.find(entity);
-    return found == gSelectionStateCache.end() ? QvSelectionState::kUnselected : found->second;
+    const auto* states = QvGlobals->ctx().find<QvSelectionStates>();
+    if (states == nullptr)
+        return QvSelectionState::kUnselected;
+    const auto found = states->byEntity.find(entity);
+    return found == states->byEntity.end() ? QvSelectionState::kUnselected : found->second;
 }
 
 } // namespace Quorvel::Scene

@@ -9,6 +9,7 @@
 #include <quorvel/types.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct QvSelection {
@@ -24,6 +25,12 @@ struct QvSelection {
     std::vector<QvEntity> ancestors;
 
     friend bool operator==(const QvSelection&, const QvSelection&) = default;
+};
+
+// Each entity's part in the selection, rebuilt from scratch on every change of it; kept in the registry context
+// beside the selection and made by its first change.
+struct QvSelectionStates {
+    std::unordered_map<QvEntity, QvSelectionState> byEntity;
 };
 
 struct QvSelectionChangedEvent {};

@@ -1,7 +1,7 @@
 // Moving a scene's current index: the buffer work behind touchCurrentIndex and setCurrentIndex.
-#include "scene/host/host.h"
-#include "scene/frames.h"
 #include "foundation/logging.h"
+#include "scene/frames.h"
+#include "scene/host/host.h"
 #include "scene/solver_records.h"
 
 #include <algorithm>
@@ -10,26 +10,8 @@
 
 namespace Quorvel::Scene {
 
-namespace {
-
-// Going forward fills the gap since the previous touch with that frame; going back retires what lies ahead.
-void touch(QvPackedBuffer& buffer, std::uint64_t frame) {
-    if (buffer.empty())
-        return;
-    const std::uint64_t stop = buffer.clamped(frame);
-    const std::uint64_t start = buffer.touchIndex;
-    if (stop < start) {
-        for (std::uint64_t index = stop + 1; index < buffer.size(); ++index)
-            buffer.setState(index, QvSampleState::kInactive);
-    } else if (stop > start + 1) {
-        for (std::uint64_t index = start + 1; index < stop; ++index)
-            buffer.copy(start, index, QvSampleState::kCopied);
-    }
-    buffer.currentIndex = stop;
-    buffer.touchIndex = stop;
-}
-
-} // namespace
+// The bound of the touch and of the buffers' own storing are one frame bound.
+static_assert(kMaxTouchedFrame == kMaxFrameIndex);
 
 QvStatus touchCurrentIndex(std::uint64_t frame, QvEntity scene) {
     detail::SolverRecords records;
@@ -51,8 +33,8 @@ QvStatus touchCurrentIndex(std::uint64_t frame, QvEntity scene) {
         simulation.extend(frame + 1);
         output.extend(frame + 1);
     }
-    touch(simulation, frame);
-    touch(output, frame);
+    simulation.touch(frame);
+    output.touch(frame);
     records.time->currentIndex = static_cast<std::int32_t>(frame);
     return kSuccess;
 }

@@ -1,3 +1,7 @@
 #include "ui/imgui_impl_quorvel.h"
 
-void ImGui_ImplQuorvel_SkipIdleTime() {}
+#include "foundation/stand_ins.h"
+
+void ImGui_ImplQuorvel_SkipIdleTime() {
+    Quorvel::StandIns::reached("GUI platform layer", "ImGui_ImplQuorvel_SkipIdleTime");
+}

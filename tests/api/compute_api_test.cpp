@@ -18,7 +18,7 @@ using Quorvel::Math::Vector3d;
 
 using QvApiTest::host;
 
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new QvApiTest::CoreEnvironment);
+QV_TEST_START_CORE();
 
 struct BadHandle {
     const char* what;

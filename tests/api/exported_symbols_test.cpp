@@ -4,6 +4,8 @@
 // registry globals. The headers are read as text, so a header added later is checked without touching this test.
 #include <quorvel/core.h>
 
+#include "qvtest/files.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -23,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using QvTest::readFile;
 
 // Exported as the registry globals of the core, but declared only inside it: their type is internal.
 const std::set<std::string> kDocumentedGlobals{"QvRegistry", "QvGlobals"};
@@ -40,13 +43,6 @@ struct Symbol {
     char type{};
     std::string name;
 };
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Comments and preprocessor lines removed, string and character literals emptied.
 std::string stripNoise(const std::string& text) {
@@ -424,8 +420,7 @@ std::vector<Symbol>* ExportedSymbols::symbols = nullptr;
 
 // The parser itself, on the shapes of declaration the headers use.
 TEST(ExportedSymbolsParser, ReadsDeclarationShapes) {
-    const fs::path dir = fs::temp_directory_path() / "qv_exported_symbols_parser";
-    fs::create_directories(dir);
+    const QvTest::TemporaryFolder dir{"qv_exported_symbols_parser"};
     std::ofstream(dir / "sample.h") << R"(// QV_EXPORT in a comment int commented();
 #define QV_EXPORT __attribute__((visibility("default")))
 #include <string>
@@ -452,7 +447,6 @@ struct QV_EXPORT Plain {
 QV_EXPORT void QvAfter(void);
 )";
     const Declarations parsed = readHeaders(dir);
-    fs::remove_all(dir);
 
     const std::map<std::string, std::multiset<int>> expected{
         {"QvOne", {0}}, {"QvTwo", {1, 2}}, {"QvThree", {3}}, {"QvAfter", {0}}, {"Outer::Inner::operator<<", {2}},

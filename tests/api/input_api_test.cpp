@@ -1,5 +1,7 @@
 // Input and interface entry points through the shared library alone. Key names need no running core; the rest runs
 // on a core started once for the whole suite.
+#include "qvtest/file_environment.h"
+
 #include <quorvel/quorvel.h>
 
 #include <gtest/gtest.h>
@@ -77,7 +79,7 @@ class Core : public ::testing::Environment {
 public:
     void TearDown() override { QvDestroy(); }
 };
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
+QV_TEST_FILE_ENVIRONMENT(new Core);
 
 TEST(PublicInput, KeyNamesBeforeAndAfterStartUp) {
     expectKeyNames();

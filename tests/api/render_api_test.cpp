@@ -1,6 +1,8 @@
 // The rendering entry points as a host sees them, through the shared library and the public headers alone, on a
-// core started once for the whole executable and without a renderer: no GPU backend, 2D layer or window is up.
+// core started once for the whole file and without a renderer: no GPU backend, 2D layer or window is up.
 #include "api_fixture.h"
+
+#include "qvtest/files.h"
 
 #include <quorvel/quorvel.h>
 
@@ -44,7 +46,7 @@ WakeHost& host() {
     return instance;
 }
 
-::testing::Environment* const kCore = ::testing::AddGlobalTestEnvironment(new QvApiTest::CoreEnvironment(&host()));
+QV_TEST_START_CORE(&host());
 
 class RenderApi : public ::testing::Test {
 protected:
@@ -314,8 +316,8 @@ TEST_F(RenderApi, SurfacesAndCapturesWithoutARendererAreEmpty) {
 }
 
 TEST_F(RenderApi, ImageOutputsWithoutAFrameFailAndLeaveTheirTargetsAlone) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "render_api_test_no_frame.bmp";
-    std::filesystem::remove(path);
+    const QvTest::TemporaryFolder folder{"qv_render_api"};
+    const std::filesystem::path path = folder / "no_frame.bmp";
     EXPECT_EQ(QvRenderViewportToImage(path.string()), kFailure);
     EXPECT_FALSE(std::filesystem::exists(path));
 

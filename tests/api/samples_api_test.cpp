@@ -15,7 +15,7 @@ using Quorvel::Math::Matrix4d;
 
 using QvApiTest::host;
 
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new QvApiTest::CoreEnvironment);
+QV_TEST_START_CORE();
 
 std::vector<QvEntity> oddHandles() {
     const QvEntity marker = host().create(kMarker, "sampledMarker", QvNull);

@@ -4,13 +4,15 @@
 // scene still holds only the default entities.
 #include "api_fixture.h"
 
+#include "qvtest/files.h"
+#include "qvtest/process_log.h"
+
 #include <quorvel/quorvel.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -22,14 +24,7 @@ namespace {
 using Quorvel::Math::Matrix4d;
 using Quorvel::Math::Vector3d;
 
-// Never freed: the channels keep writing to it until process exit.
-std::stringstream& logText() {
-    static auto* text = new std::stringstream;
-    return *text;
-}
-
-const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QvApiTest::CoreEnvironment(nullptr, &logText()));
+QV_TEST_START_CORE(nullptr, &QvTest::processLog());
 
 std::vector<std::string> namesOf(const std::vector<QvEntity>& entities) {
     std::vector<std::string> names;
@@ -44,11 +39,11 @@ bool contains(const std::vector<QvEntity>& entities, QvEntity entity) {
 
 // Whether the log buffer gained a line holding the text since the mark.
 bool loggedSince(std::size_t mark, const std::string& text) {
-    return logText().str().find(text, mark) != std::string::npos;
+    return QvTest::processLog().str().find(text, mark) != std::string::npos;
 }
 
 std::size_t logMark() {
-    return logText().str().size();
+    return QvTest::processLog().str().size();
 }
 
 QvEntity deadMarker() {
@@ -448,17 +443,12 @@ TEST(SceneApiMatrices, ScalesAndMappingsOfTheDefaultScene) {
 }
 
 TEST(SceneApiGraphs, DotFilesOfBothGraphs) {
-    const auto dir = std::filesystem::temp_directory_path() / "qv_scene_api_dot";
-    std::filesystem::create_directories(dir);
+    const QvTest::TemporaryFolder dir{"qv_scene_api_dot"};
     for (const QvGraphType type : {kSceneGraph, kDependencyGraph}) {
         const auto path = dir / (type == kSceneGraph ? "scene.dot" : "dependencies.dot");
         ASSERT_EQ(QvSceneToDot(path, type), kSuccess);
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_NE(text.str().find("digraph"), std::string::npos) << path;
+        EXPECT_NE(QvTest::readFile(path).find("digraph"), std::string::npos) << path;
     }
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(QvSceneToDot("/nonexistent-folder/graph.dot", kSceneGraph), kFailure);
 }
 
@@ -513,7 +503,7 @@ TEST(SceneApiLogging, LevelsChannelsAndStreams) {
 
     std::size_t mark = logMark();
     QvLog(QvLoggingLevel::kWarning, QvLoggingName::kScene) << "scene line " << 7 << std::endl;
-    EXPECT_TRUE(loggedSince(mark, "[Scene] [warning] scene line 7\n")) << logText().str().substr(mark);
+    EXPECT_TRUE(loggedSince(mark, "[Scene] [warning] scene line 7\n")) << QvTest::processLog().str().substr(mark);
     mark = logMark();
     QvLog(static_cast<QvLoggingLevel>(42), QvLoggingName::kHost) << "odd level" << std::flush;
     EXPECT_TRUE(loggedSince(mark, "[Host] [info] odd level\n"));

@@ -1,5 +1,6 @@
 // The console end to end on a pseudo terminal: what a user types, what comes back, the history file and the end.
-#include "subprocess.h"
+#include "qvtest/files.h"
+#include "qvtest/subprocess.h"
 
 #include <pty.h>
 #include <sys/stat.h>
@@ -8,10 +9,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
+using QvTest::readFile;
 
 namespace {
 
@@ -95,22 +95,9 @@ private:
     std::size_t consumed_ = 0;
 };
 
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class Console : public testing::Test {
 protected:
-    void SetUp() override {
-        home_ = fs::temp_directory_path() / ("qv_console_" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-    }
-    void TearDown() override { fs::remove_all(home_); }
-    fs::path home_;
+    QvTest::TemporaryFolder home_{"qv_console"};
 };
 
 } // namespace

@@ -1,12 +1,15 @@
-// quorvelpy as a user runs it: its three modes, their exit statuses, the arguments Python sees, and module
-// folders from QUORVEL_PYTHON_PATH.
-#include "subprocess.h"
+// quorvelpy as a user runs it: its modes, their exit statuses, the arguments Python sees, module folders from
+// QUORVEL_PYTHON_PATH, and what a careless or hostile user gives it: scripts that cannot be read, NUL bytes,
+// Ctrl-C, threads, and a console history that is not a file.
+#include "qvtest/files.h"
+#include "qvtest/subprocess.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,30 +21,18 @@ const std::string kProgram = QV_QUORVELPY;
 
 class Quorvelpy : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("qv_quorvelpy_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string file(const std::string& name, const std::string& text) {
-        const fs::path path = folder_ / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-        return path.string();
-    }
+    std::string file(const std::string& name, const std::string& text) { return folder_.write(name, text).string(); }
 
     // A home of its own, so no run reads or writes the user's files.
-    QvTest::Outcome quorvelpy(std::vector<std::string> arguments, std::map<std::string, std::string> env = {},
-                              const std::string& input = {}) {
+    QvTest::Outcome quorvelpy(std::vector<std::string> arguments,
+                              std::map<std::string, std::optional<std::string>> env = {}, const std::string& input = {},
+                              const std::string& directory = {}) {
         env.emplace("HOME", folder_.string());
-        env.emplace("QUORVEL_PYTHON_PATH", "");
-        return QvTest::run(kProgram, std::move(arguments), env, input);
+        env.emplace("QUORVEL_PYTHON_PATH", std::nullopt);
+        return QvTest::run(kProgram, std::move(arguments), env, input, directory);
     }
 
-    fs::path folder_;
+    QvTest::TemporaryFolder folder_{"qv_quorvelpy"};
 };
 
 } // namespace
@@ -164,6 +155,154 @@ TEST_F(Quorvelpy, HelloExampleRuns) {
     const QvTest::Outcome outcome = quorvelpy({std::string(QV_EXAMPLES_DIR) + "/hello.py"});
     EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     EXPECT_NE(outcome.out.find("2026.12.17"), std::string::npos) << outcome.out;
+}
+
+TEST_F(Quorvelpy, ScriptsThatCannotBeReadFail) {
+    const fs::path fifo = folder_ / "script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(folder_ / "folder.py");
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {(folder_ / "folder.py").string(), " is not a regular file"},
+        // Opening a FIFO for reading would wait for a writer that never comes.
+        {fifo.string(), " is not a regular file"},
+        // A regular file whose read fails (the unmapped first page of the process's own memory).
+        {"/proc/self/mem", ": Input/output error"},
+    };
+    for (const Case& c : cases) {
+        const QvTest::Outcome outcome = quorvelpy({c.path});
+        EXPECT_EQ(outcome.status, 1) << c.path << "\n" << outcome.out << outcome.err;
+        EXPECT_NE(outcome.out.find("Quorvel execFile failed: Failed to read file: " + c.path + c.message),
+                  std::string::npos)
+            << c.path << "\n"
+            << outcome.out;
+        EXPECT_NE(outcome.out.find("I'm being destroyed"), std::string::npos) << c.path;
+    }
+}
+
+TEST_F(Quorvelpy, SourceWithANulByteIsRefusedWhole) {
+    const std::string source = std::string("print('before')\n") + '\0' + "print('after')\n";
+    const std::string script = file("nul.py", source);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string name;
+    };
+    const Case cases[] = {{{script}, "", script}, {{"-"}, source, "<stdin>"}};
+    for (const Case& c : cases) {
+        const QvTest::Outcome outcome = quorvelpy(c.arguments, {}, c.input);
+        EXPECT_EQ(outcome.status, 1) << c.name << "\n" << outcome.out << outcome.err;
+        EXPECT_NE(outcome.out.find("Python compile error in " + c.name +
+                                   " at line 2, column 1:\n\nsource code cannot contain null bytes"),
+                  std::string::npos)
+            << c.name << "\n"
+            << outcome.out;
+        EXPECT_EQ(outcome.out.find("before\n"), std::string::npos) << c.name;
+        EXPECT_EQ(outcome.out.find("after"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(Quorvelpy, DashReadsTheScriptFromStandardInput) {
+    QvTest::Outcome outcome =
+        quorvelpy({"-", "x"}, {}, "import sys\nprint(sys.argv[1:], __name__)\nraise SystemExit(5)\n");
+    EXPECT_EQ(outcome.status, 5) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("['-', 'x'] __main__\n"), std::string::npos) << outcome.out;
+
+    outcome = quorvelpy({"-"}, {}, "raise ValueError('from stdin')\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.out.find("File \"<stdin>\", line 1"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("ValueError: from stdin"), std::string::npos) << outcome.out;
+}
+
+// The interrupt comes from the script itself, so the test needs no timing: the signal arrives while the code runs.
+TEST_F(Quorvelpy, InterruptRaisesKeyboardInterruptAndTheShutDownRuns) {
+    const std::string code = "import atexit, os, signal, time\n"
+                             "atexit.register(lambda: print('atexit ran'))\n"
+                             "try:\n"
+                             "    os.kill(os.getpid(), signal.SIGINT)\n"
+                             "    time.sleep(60)\n"
+                             "finally:\n"
+                             "    print('finally ran')\n";
+    const std::string script = file("interrupted.py", code);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+    };
+    const Case cases[] = {{{"-c", code}, ""}, {{script}, ""}, {{"-"}, code}};
+    for (const Case& c : cases) {
+        const QvTest::Outcome outcome = quorvelpy(c.arguments, {}, c.input);
+        EXPECT_EQ(outcome.status, 1) << c.arguments[0] << "\n" << outcome.out << outcome.err;
+        const auto finallyRan = outcome.out.find("finally ran");
+        const auto destroyed = outcome.out.find("I'm being destroyed");
+        const auto atexitRan = outcome.out.find("atexit ran");
+        EXPECT_NE(outcome.out.find("\nKeyboardInterrupt\n"), std::string::npos) << c.arguments[0] << outcome.out;
+        ASSERT_NE(finallyRan, std::string::npos) << c.arguments[0] << outcome.out;
+        ASSERT_NE(destroyed, std::string::npos) << c.arguments[0];
+        ASSERT_NE(atexitRan, std::string::npos) << c.arguments[0];
+        EXPECT_LT(finallyRan, destroyed);
+        EXPECT_LT(destroyed, atexitRan);
+    }
+}
+
+// A thread stepped frames under the main thread's feet and was still inside a frame step when the script ended. Its
+// calls are refused now, and it keeps calling while the core shuts down, until the refusal says so. (An exit handler
+// joins it only because the interpreter never frees a thread that is still running when it ends.)
+TEST_F(Quorvelpy, ThreadsStepNoFrameAndTheScriptEndsCleanly) {
+    const QvTest::Outcome outcome = quorvelpy({"-c", "import atexit, threading, quorvelc\n"
+                                                     "refusals = []\n"
+                                                     "refused = threading.Event()\n"
+                                                     "def spin():\n"
+                                                     "    while True:\n"
+                                                     "        try:\n"
+                                                     "            quorvelc.nextFrame()\n"
+                                                     "        except RuntimeError as error:\n"
+                                                     "            refusals.append(str(error))\n"
+                                                     "            refused.set()\n"
+                                                     "            if 'shutting down' in str(error):\n"
+                                                     "                return\n"
+                                                     "spinner = threading.Thread(target=spin, daemon=True)\n"
+                                                     "spinner.start()\n"
+                                                     "def at_exit():\n"
+                                                     "    spinner.join()\n"
+                                                     "    print('at exit', refusals[-1])\n"
+                                                     "atexit.register(at_exit)\n"
+                                                     "for _ in range(200):\n"
+                                                     "    quorvelc.nextFrame()\n"
+                                                     "refused.wait()\n"
+                                                     "print('ticks', quorvelc.getTick(), refusals[0])\n"});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("ticks 200 quorvelc.nextFrame: the core is single-threaded; call it from the thread "
+                               "that started the core\n"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("I'm being destroyed"), std::string::npos);
+    EXPECT_NE(outcome.out.find("at exit quorvelc.nextFrame: the core is shutting down\n"), std::string::npos)
+        << outcome.out;
+}
+
+TEST_F(Quorvelpy, ConsoleRunsWithoutHistoryWhenItsFileIsNotUsable) {
+    const fs::path home = folder_ / "home";
+    const fs::path work = folder_ / "work";
+    fs::create_directories(home);
+    fs::create_directories(work);
+    ASSERT_EQ(mkfifo((home / ".quorvelpy_history").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::optional<std::string> home;
+    };
+    // A FIFO in the history file's place held the console's start for ever; an empty HOME put the history into
+    // the current folder.
+    const Case cases[] = {{"fifo", home.string()}, {"empty home", std::string()}};
+    for (const Case& c : cases) {
+        const QvTest::Outcome outcome = quorvelpy({}, {{"HOME", c.home}}, "print('typed', 6 * 7)\n", work.string());
+        EXPECT_EQ(outcome.status, 0) << c.name << "\n" << outcome.out << outcome.err;
+        EXPECT_NE(outcome.out.find("typed 42\n"), std::string::npos) << c.name << "\n" << outcome.out;
+        EXPECT_FALSE(fs::exists(work / ".quorvelpy_history")) << c.name;
+    }
+    EXPECT_EQ(fs::status(home / ".quorvelpy_history").type(), fs::file_type::fifo);
 }
 
 namespace {

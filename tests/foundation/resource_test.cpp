@@ -1,12 +1,14 @@
 #include "foundation/resources/resource_index.h"
 
+#include "qvtest/errors.h"
+#include "qvtest/files.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,22 +25,14 @@ QV_DECLARE_RESOURCE_GROUP(dup_python)
 namespace {
 
 namespace Res = Quorvel::Resources;
+using QvTest::errorOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 std::string readSourceFile(const std::string& relative) {
-    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/resources/" + relative, std::ios::binary);
-    EXPECT_TRUE(in) << relative;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-template <class F> std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no exception";
+    const std::optional<std::string> text = QvTest::tryReadFile(QvTest::dataFile("resources") / relative);
+    EXPECT_TRUE(text) << relative;
+    return text.value_or(std::string());
 }
 
 class ResourceTest : public ::testing::Test {
@@ -144,20 +138,21 @@ TEST_F(ResourceTest, UnknownFileIsReportedByName) {
     for (const char* name : {"nope.txt", "__init__.py", "fonts/font.ttf", ".hidden", "main.py", ""}) {
         const std::string expected = std::string("Embedded resource not found: ") + name;
         EXPECT_FALSE(Res::hasFile(index, name)) << name;
-        EXPECT_EQ(errorOf([&] { Res::getString(index, name); }), expected);
-        EXPECT_EQ(errorOf([&] { index.findResource(name); }), expected);
+        EXPECT_EQ(errorOf<std::runtime_error>([&] { Res::getString(index, name); }), expected);
+        EXPECT_EQ(errorOf<std::runtime_error>([&] { index.findResource(name); }), expected);
     }
 }
 
 TEST_F(ResourceTest, BaseNameWithoutGroupsIsRejected) {
     for (const char* name : {"nothing", "", "fixture_assets_", "data_", "_assets"})
-        EXPECT_EQ(errorOf([&] { QvResource{name}; }), std::string("No resource groups registered for ") + name);
+        EXPECT_EQ(errorOf<std::runtime_error>([&] { QvResource{name}; }),
+                  std::string("No resource groups registered for ") + name);
 }
 
 TEST_F(ResourceTest, AliasInTwoGroupsIsRejected) {
     Res::registerGroup_dup_assets();
     Res::registerGroup_dup_python();
-    EXPECT_EQ(errorOf([] { QvResource{"dup"}; }), "Duplicate embedded resource alias: a.txt");
+    EXPECT_EQ(errorOf<std::runtime_error>([] { QvResource{"dup"}; }), "Duplicate embedded resource alias: a.txt");
 }
 
 TEST_F(ResourceTest, RegistrationIsIdempotentAndReadersOutliveIt) {
@@ -167,9 +162,9 @@ TEST_F(ResourceTest, RegistrationIsIdempotentAndReadersOutliveIt) {
     Res::unregisterEmbeddedGroups();
 
     EXPECT_FALSE(Res::isGroupRegistered("data_python"));
-    EXPECT_EQ(errorOf([] { QvResource{"data"}; }), "No resource groups registered for data");
+    EXPECT_EQ(errorOf<std::runtime_error>([] { QvResource{"data"}; }), "No resource groups registered for data");
     EXPECT_THAT(std::string(reader.getRaw("main.py")), HasSubstr("def on_exit():"));
-    EXPECT_THAT(errorOf([] { Res::Group{"data_python"}; }), HasSubstr("data_python"));
+    EXPECT_THAT(errorOf<std::runtime_error>([] { Res::Group{"data_python"}; }), HasSubstr("data_python"));
 }
 
 TEST_F(ResourceTest, MalformedOrConflictingTablesAreRejected) {
@@ -178,10 +173,10 @@ TEST_F(ResourceTest, MalformedOrConflictingTablesAreRejected) {
     static const Res::EmbeddedFile repeated[] = {{"a", bytes, 1}, {"a", bytes, 1}};
     static const Res::EmbeddedFile other[] = {{"a", bytes, 1}};
 
-    EXPECT_THAT(errorOf([] { Res::registerGroup("bad", unsorted); }), HasSubstr("not sorted"));
-    EXPECT_THAT(errorOf([] { Res::registerGroup("bad", repeated); }), HasSubstr("not sorted"));
+    EXPECT_THAT(errorOf<std::runtime_error>([] { Res::registerGroup("bad", unsorted); }), HasSubstr("not sorted"));
+    EXPECT_THAT(errorOf<std::runtime_error>([] { Res::registerGroup("bad", repeated); }), HasSubstr("not sorted"));
     EXPECT_FALSE(Res::isGroupRegistered("bad"));
-    EXPECT_THAT(errorOf([] { Res::registerGroup("fixture", other); }), HasSubstr("fixture"));
+    EXPECT_THAT(errorOf<std::runtime_error>([] { Res::registerGroup("fixture", other); }), HasSubstr("fixture"));
     EXPECT_THAT(QvResource("fixture").files, ElementsAre("a.txt", "font.ttf"));
 }
 

@@ -15,6 +15,8 @@ ls "$prefix"/lib*/cmake/Quorvel/QuorvelConfig.cmake >/dev/null
 cmake -S "$examples" -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/examples" >/dev/null
 "$work/examples/demo_host" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; exit 1; }
-"$prefix/bin/quorvelpy" -c 'import quorvelc; print("installed", quorvelc.__version__)' | grep -q '^installed '
+# Read the whole output before matching: a grep that quits early would end quorvelpy by SIGPIPE under pipefail.
+out=$("$prefix/bin/quorvelpy" -c 'import quorvelc; print("installed", quorvelc.__version__)' 2>&1)
+grep -q '^installed ' <<<"$out" || { echo "$out"; exit 1; }
 rm -rf "$work"
 echo "installed tree: headers, library, package configuration and quorvelpy serve a host"

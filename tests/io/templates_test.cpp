@@ -1,18 +1,19 @@
 #include "io/templates/archetype_templates.h"
 #include "io/templates/template_merge.h"
 
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "foundation/resources/resource_index.h"
 #include "foundation/resources/resource_library.h"
 #include "scene/archetype_kinds.h"
-#include "foundation/logging.h"
-#include "foundation/registry/globals.h"
+
+#include "qvtest/errors.h"
+#include "qvtest/files.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +26,7 @@
 namespace {
 
 namespace Res = Quorvel::Resources;
+using QvTest::errorOf;
 
 // Files of tests/data/templates, with texts laid over them or hidden by name; records every name it is asked for.
 class FixtureSource {
@@ -42,22 +44,10 @@ public:
                 return laid->second;
             if (name.find('/') != std::string_view::npos)
                 return std::nullopt;
-            std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/templates/" + std::string(name), std::ios::binary);
-            if (!in)
-                return std::nullopt;
-            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return QvTest::tryReadFile(QvTest::dataFile("templates") / name);
         };
     }
 };
-
-template <class F> std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no exception";
-}
 
 const std::string kBasePanels = R"({"General":[],"__order__":[],"__openByDefault__":[]})";
 const std::string kQuorvelId = R"("quorvelId":{"type":"Integer","default":0,"shortName":"qvid"})";
@@ -177,7 +167,8 @@ TEST_P(TemplateMergeErrorTest, ThrowsAClearRuntimeError) {
     FixtureSource files;
     files.overlay = c.overlay;
     std::ostringstream warnings;
-    EXPECT_EQ(errorOf([&] { Res::mergeArchetypeTemplate(c.name, files.source(), warnings); }), c.message);
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { Res::mergeArchetypeTemplate(c.name, files.source(), warnings); }),
+              c.message);
 }
 
 std::string nested(std::size_t levels) {
@@ -252,8 +243,9 @@ TEST(TemplateMergeError, MissingBaseIsReported) {
     FixtureSource files;
     files.hidden.insert("qvArchetype.json");
     std::ostringstream warnings;
-    EXPECT_EQ(errorOf([&] { Res::mergeArchetypeTemplate("qvEmpty.json", files.source(), warnings); }),
-              "Embedded resource not found: qvArchetype.json");
+    EXPECT_EQ(
+        errorOf<std::runtime_error>([&] { Res::mergeArchetypeTemplate("qvEmpty.json", files.source(), warnings); }),
+        "Embedded resource not found: qvArchetype.json");
 }
 
 class TemplateCacheTest : public ::testing::Test {
@@ -288,7 +280,7 @@ TEST_F(TemplateCacheTest, EarlierReferencesStayValidAsTheCacheGrows) {
 TEST_F(TemplateCacheTest, FailedRequestStoresNothingAndIsTriedAgain) {
     FixtureSource files;
     files.hidden.insert("qvModule.json");
-    EXPECT_EQ(errorOf([&] { Res::getArchetypeTemplate("qvBlend.json", files.source()); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { Res::getArchetypeTemplate("qvBlend.json", files.source()); }),
               "Embedded resource not found: qvModule.json");
     files.hidden.clear();
     files.reads.clear();
@@ -407,10 +399,10 @@ TEST_F(EmbeddedTemplateTest, KindsOutsideTheTableThrowAndTheLoaderGoesOn) {
     for (std::uint64_t value :
          {std::uint64_t{kNone}, std::uint64_t{0x400}, std::uint64_t{kCitizen}, std::uint64_t{kJoint},
           std::uint64_t{kExternal}, std::uint64_t{kAnyClip}, std::uint64_t{kGravityModule}, std::uint64_t{1} << 40})
-        EXPECT_EQ(errorOf([&] { Res::getArchetypeTemplate(static_cast<QvArchetype>(value)); }),
+        EXPECT_EQ(errorOf<std::runtime_error>([&] { Res::getArchetypeTemplate(static_cast<QvArchetype>(value)); }),
                   "Embedded resource not found: qvUnknown.json")
             << value;
-    EXPECT_EQ(errorOf([] { Res::getArchetypeTemplate(std::string("qvNothing.json")); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([] { Res::getArchetypeTemplate(std::string("qvNothing.json")); }),
               "Embedded resource not found: qvNothing.json");
     EXPECT_NE(Res::getArchetypeTemplate(kMarker).find(R"("shapeType")"), std::string::npos);
 }

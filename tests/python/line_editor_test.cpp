@@ -1,5 +1,7 @@
 #include "python/line_editor.h"
 
+#include "qvtest/files.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,6 +26,7 @@
 #include <unistd.h>
 
 namespace LE = Quorvel::LineEditor;
+using QvTest::readFile;
 using namespace std::chrono_literals;
 
 namespace {
@@ -181,9 +184,6 @@ protected:
             savedTerm_ = term;
         ::setenv("TERM", "xterm", 1);
         LE::setHistoryFile({}, 1000);
-        char dir[] = "/tmp/qv_line_editor_XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        dir_ = dir;
     }
     void TearDown() override {
         if (hadTerm_)
@@ -191,22 +191,14 @@ protected:
         else
             ::unsetenv("TERM");
         LE::setHistoryFile({}, 1000);
-        std::filesystem::remove_all(dir_);
     }
 
-    std::filesystem::path dir_;
+    QvTest::TemporaryFolder dir_{"qv_line_editor"};
 
 private:
     bool hadTerm_ = false;
     std::string savedTerm_;
 };
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The text that `steps` times Ctrl-P brings back, read from the last line image before Ctrl-C.
 std::string historyAt(int steps) {
@@ -326,7 +318,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "c\r",
                 0, "abc"},
         KeyCase{"CtrlDOnEmptyLineIsEnd", "\x04", 1, ""}, KeyCase{"CtrlDAfterDeletingEverything", "a\x7f\x04", 1, ""},
-        KeyCase{"CtrlCInterrupts", "abc\x03", 2, ""}),
+        KeyCase{"CtrlCInterrupts", "abc\x03", 2, ""},
+        // Each round of kill and two yanks doubled the line, until memory ran out.
+        KeyCase{"KillAndYankStopAtTheLongestLine",
+                [] {
+                    std::string keys = "x";
+                    for (int round = 0; round < 20; ++round)
+                        keys += "\x15\x19\x19";
+                    return keys + "\r";
+                }(),
+                0, std::string(std::size_t{1} << 16, 'x')}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST_F(LineEditorTest, AcceptedLinesReachHistoryButInterruptedOnesDoNot) {

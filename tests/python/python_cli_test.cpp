@@ -2,13 +2,14 @@
 // interpreter to the core's shut-down.
 #include <quorvel/quorvel.h>
 
-#include "python/python_embedded.h"
 #include "foundation/logging.h"
+#include "python/python_embedded.h"
+
+#include "qvtest/files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -28,8 +29,8 @@ TEST(PythonCli, RunsTheFormsOfAPythonCommandLine) {
     Quorvel::setLoggingOutStream(&log);
     ASSERT_EQ(QvInit(nullptr, kIdle), kSuccess);
 
-    const auto script = std::filesystem::temp_directory_path() / "qv_cli_script.py";
-    std::ofstream(script) << "import sys\nprint('script', sys.argv[1:], __name__)\n";
+    const QvTest::TemporaryFolder folder{"qv_cli"};
+    const auto script = folder.write("script.py", "import sys\nprint('script', sys.argv[1:], __name__)\n");
 
     struct Case {
         std::vector<std::string> words;
@@ -64,5 +65,4 @@ TEST(PythonCli, RunsTheFormsOfAPythonCommandLine) {
     // Once the interpreter is gone nothing reaches it.
     EXPECT_EQ(Quorvel::PythonEmbedded::destroy(), kSuccess);
     Quorvel::setLoggingOutStream(nullptr);
-    std::filesystem::remove(script);
 }

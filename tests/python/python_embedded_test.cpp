@@ -1,13 +1,19 @@
 // The embedded interpreter on its own: output capture, error reports, namespaces, files, modules and its end.
 #include "python/emb_module.h"
 #include "python/python_embedded.h"
+#include "qvtest/file_environment.h"
+#include "qvtest/files.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 using namespace Quorvel;
@@ -56,7 +62,7 @@ public:
     }
 };
 
-const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new Interpreter);
+QV_TEST_FILE_ENVIRONMENT(new Interpreter);
 
 PyObject* mainDict() {
     const PythonEmbedded::Lock lock;
@@ -81,10 +87,10 @@ void run(const std::string& source, const char* fileName = "<string>", PyObject*
     release(PythonEmbedded::exec(source, globals, nullptr, fileName));
 }
 
+// In a folder of this process's own, gone when the process ends.
 std::filesystem::path writeFile(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / ("qv_embedded_" + name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    static const QvTest::TemporaryFolder folder{"qv_embedded"};
+    return folder.write(name, text);
 }
 
 void resetStreams() {
@@ -207,6 +213,126 @@ TEST(PythonEmbedded, FilesRunWithALineEndAfterTheirLastLine) {
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "Failed to open file: /nonexistent/missing.py");
     }
+}
+
+TEST(PythonEmbedded, FilesThatCannotBeReadWhollyAreRefused) {
+    const auto folder = std::filesystem::temp_directory_path() / ("qv_embedded_unreadable_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "folder.py");
+    ASSERT_EQ(mkfifo((folder / "script.fifo").c_str(), 0600), 0);
+    std::ofstream(folder / "victim.py") << "victimRan = True\n";
+    run("victimRan = False");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {(folder / "folder.py").string(),
+         "Failed to read file: " + (folder / "folder.py").string() + " is not a regular file"},
+        {(folder / "script.fifo").string(),
+         "Failed to read file: " + (folder / "script.fifo").string() + " is not a regular file"},
+        {"/proc/self/mem", "Failed to read file: /proc/self/mem: Input/output error"},
+        // The NUL used to end the path early, so another file ran.
+        {(folder / "victim.py").string() + std::string(1, '\0') + ".json",
+         "Failed to open file: the path holds a NUL byte: " + (folder / "victim.py").string() + "\\0.json"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PythonEmbedded::execFile(c.path);
+            ADD_FAILURE() << c.message;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    EXPECT_EQ(evalText("victimRan"), "False");
+    std::filesystem::remove_all(folder);
+}
+
+// The compiler reads C text: a NUL ended the source early, and the part before it ran as if it were all.
+TEST(PythonEmbedded, SourceWithANulByteIsRefusedByEveryRun) {
+    const std::string source = std::string("before = True\nx = 1") + '\0' + "\nafter = True\n";
+    const auto file = writeFile("nul.py", source);
+    PyObject* dict = mainDict();
+    const std::pair<const char*, std::function<void()>> runs[] = {
+        {"<string>", [&] { run(source); }},
+        {"named.py", [&] { run(source, "named.py"); }},
+        {"<string>",
+         [&] { release(PythonEmbedded::eval("1" + std::string(1, '\0') + "+ (before := True)", dict, nullptr)); }},
+        {"nulmodule", [&] { PythonEmbedded::loadModuleFromSource(source, "nulmodule"); }},
+        {file.c_str(), [&] { PythonEmbedded::execFile(file.string()); }},
+    };
+    for (const auto& [name, call] : runs) {
+        run("before = after = False");
+        try {
+            call();
+            ADD_FAILURE() << name;
+        } catch (const std::logic_error& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind("Python compile error in " + std::string(name) + " at line ", 0), 0u) << text;
+            EXPECT_TRUE(text.ends_with("\nsource code cannot contain null bytes")) << text;
+        }
+        EXPECT_EQ(evalText("before, after"), "(False, False)") << name;
+    }
+    EXPECT_EQ(evalText("'nulmodule' in sys.modules"), "False");
+    try {
+        run(source);
+    } catch (const std::logic_error& error) {
+        EXPECT_EQ(
+            std::string(error.what()),
+            "Python compile error in <string> at line 2, column 6:\nx = 1\nsource code cannot contain null bytes");
+    }
+}
+
+TEST(PythonEmbedded, ConsoleBufferKeepsTheNewestTextFromACharactersStart) {
+    // Two-byte characters before the newest text: with an odd tail the cut falls inside one of them.
+    for (const std::string tail : {"newest", "newest!"}) {
+        resetStreams();
+        run("import sys\n"
+            "for i in range(3):\n"
+            "    sys.stdout.write('\\u00e9' * (2 * 1024 * 1024))\n"
+            "sys.stdout.write('" +
+            tail + "')\n");
+        const std::string text = PythonEmbedded::getBuffer();
+        EXPECT_EQ(text.size(), PythonEmbedded::kBufferLimit - tail.size() % 2) << tail;
+        EXPECT_TRUE(text.ends_with(tail)) << tail;
+        EXPECT_EQ(text.front(), '\xc3') << tail << ": the text starts inside a character";
+    }
+    resetStreams();
+}
+
+// Python threads print under the interpreter lock while the host reads and clears without it. The text grows under
+// the reads, so that an unguarded read copies from memory that a growing append has just freed.
+TEST(PythonEmbedded, ConsoleBufferIsReadWhileThreadsPrint) {
+    resetStreams();
+    run("import threading\n"
+        "def _print_lines(n):\n"
+        "    for i in range(20000):\n"
+        "        print('thread', n, 'line', i, 'x' * 100)\n"
+        "_printers = [threading.Thread(target=_print_lines, args=(n,)) for n in range(4)]\n"
+        "for t in _printers:\n"
+        "    t.start()\n");
+    const std::string ending = " " + std::string(100, 'x');
+    bool printing = true;
+    for (int read = 1; printing; ++read) {
+        const std::string text = PythonEmbedded::getBuffer();
+        // The newest lines that a line end closes on both sides are whole: a clear may have cut the first line of
+        // the text, and the last print may not have written its line end yet.
+        std::size_t end = text.rfind('\n');
+        for (int line = 0; line < 8 && end != std::string::npos && end > 0; ++line) {
+            const std::size_t start = text.rfind('\n', end - 1);
+            if (start == std::string::npos)
+                break;
+            const std::string_view whole(text.data() + start + 1, end - start - 1);
+            EXPECT_TRUE(whole.starts_with("thread ") && whole.ends_with(ending)) << whole;
+            end = start;
+        }
+        if (read % 200 == 0)
+            PythonEmbedded::clearBuffer();
+        if (read % 50 == 0)
+            printing = evalText("any(t.is_alive() for t in _printers)") == "True";
+    }
+    run("for t in _printers:\n    t.join()\n");
+    resetStreams();
 }
 
 TEST(PythonEmbedded, ModulesFromSourceResolveBuiltinsAndRegisterOnlyOnSuccess) {

@@ -2,19 +2,29 @@
 // text, the package's modules and options, SystemExit, and the end.
 #include <quorvel/quorvel.h>
 
-#include "python/python_system.h"
 #include "foundation/logging.h"
+#include "python/python_system.h"
+#include "qvtest/core.h"
+#include "qvtest/files.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
+
+using QvTest::readFile;
 
 std::ostringstream gLog;
 
@@ -37,23 +47,22 @@ std::filesystem::path optionsFile() {
            ("qv_python_system_options_" + std::to_string(::getpid()) + ".json");
 }
 
-class Core : public testing::Environment {
+class Core : public QvTest::StartedCore {
 public:
+    Core() : QvTest::StartedCore(&gHost, &gLog) {}
     void SetUp() override {
         // The interpreter takes its environment when it starts.
         ::setenv("QUORVEL_OPTIONS_FILE", optionsFile().c_str(), 1);
         std::filesystem::remove(optionsFile());
-        Quorvel::setLoggingOutStream(&gLog);
-        ASSERT_EQ(QvInit(&gHost, kIdle), kSuccess);
+        QvTest::StartedCore::SetUp();
     }
     void TearDown() override {
-        QvDestroy();
-        Quorvel::setLoggingOutStream(nullptr);
+        QvTest::StartedCore::TearDown();
         std::filesystem::remove(optionsFile());
     }
 };
 
-const auto* const gEnvironment = testing::AddGlobalTestEnvironment(new Core);
+QV_TEST_FILE_ENVIRONMENT(new Core);
 
 std::string takeLog() {
     std::string text = gLog.str();
@@ -63,6 +72,45 @@ std::string takeLog() {
 
 std::string eval(const std::string& expression) {
     return QvEvalPython("", expression);
+}
+
+// A folder of its own for the hostile-target cases, with the options file pointed into it.
+class OptionTargets : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QvExecutePython("import os\nfrom quorvel import options\n"
+                                  "os.environ['QUORVEL_OPTIONS_FILE'] = " +
+                                  quoted(target()) + "\noptions.values.clear()\noptions.values['kept'] = 1\n"),
+                  kSuccess);
+    }
+    void TearDown() override {
+        QvExecutePython("os.environ['QUORVEL_OPTIONS_FILE'] = " + quoted(optionsFile()) + "\noptions.values.clear()\n");
+    }
+    static std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+    std::filesystem::path target() const { return folder_ / "options.json"; }
+    // Whatever is left in the folder besides the names given: a save leaves no temporary file behind.
+    std::vector<std::string> strays(const std::vector<std::string>& expected) const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(expected.begin(), expected.end(), name) == expected.end())
+                found.push_back(name);
+        }
+        return found;
+    }
+    QvTest::TemporaryFolder folder_{"qv_option_targets"};
+};
+
+// A socket in the folder, the way a device-like file would sit there.
+bool makeSocket(const std::filesystem::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const bool made = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return made;
 }
 
 } // namespace
@@ -169,8 +217,8 @@ TEST(PythonSystem, EveryFrameRunsTheTickHook) {
 }
 
 TEST(PythonSystem, FilesRunInTheMainGlobals) {
-    const auto path = std::filesystem::temp_directory_path() / "qv_python_system_file.py";
-    std::ofstream(path) << "fromFile = 5";
+    const QvTest::TemporaryFolder folder{"qv_python_system"};
+    const auto path = folder.write("file.py", "fromFile = 5");
     EXPECT_EQ(QvExecutePythonFile(path), kSuccess);
     EXPECT_EQ(eval("fromFile, __file__ == " + std::string("'") + path.string() + "'"), "(5, True)");
     takeLog();
@@ -243,4 +291,102 @@ TEST(PythonSystem, SystemExitEndsARunQuietly) {
     EXPECT_EQ(QvExecutePython("import quorvelc; quorvelc.quit('x')"), kFailure);
     EXPECT_NE(takeLog().find("TypeError"), std::string::npos);
     EXPECT_EQ(QvEvalPython("", "'still running'"), "still running");
+}
+
+TEST_F(OptionTargets, SaveNeverWritesThroughAPlantedTemporaryName) {
+    const auto victim = folder_ / "victim.txt";
+    std::ofstream(victim) << "unrelated";
+    std::filesystem::create_symlink(victim, folder_ / "options.json.tmp");
+    EXPECT_EQ(QvGetHostInterface()->saveOptions(), kSuccess);
+    EXPECT_EQ(readFile(victim), "unrelated");
+    EXPECT_EQ(readFile(target()), "{\n  \"kept\": 1\n}\n");
+    EXPECT_EQ(strays({"options.json", "options.json.tmp", "victim.txt"}), std::vector<std::string>{});
+}
+
+TEST_F(OptionTargets, SaveRefusesATargetThatIsNotARegularFile) {
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(makeSocket(folder_ / "socket"));
+    struct Case {
+        const char* name;
+        std::filesystem::file_type type;
+        bool link;
+    };
+    const Case cases[] = {
+        {"fifo", std::filesystem::file_type::fifo, false},
+        {"socket", std::filesystem::file_type::socket, false},
+        {"link to fifo", std::filesystem::file_type::fifo, true},
+        {"folder", std::filesystem::file_type::directory, false},
+    };
+    std::filesystem::create_directories(folder_ / "folder");
+    std::filesystem::create_symlink(folder_ / "fifo", folder_ / "link to fifo");
+    for (const Case& c : cases) {
+        const auto path = folder_ / c.name;
+        QvExecutePython("os.environ['QUORVEL_OPTIONS_FILE'] = " + quoted(path));
+        takeLog();
+        EXPECT_EQ(QvGetHostInterface()->saveOptions(), kFailure) << c.name;
+        EXPECT_NE(takeLog().find("OSError: options file is not a regular file: " + path.string()), std::string::npos)
+            << c.name;
+        EXPECT_EQ(std::filesystem::status(path).type(), c.type) << c.name;
+        EXPECT_EQ(std::filesystem::is_symlink(path), c.link) << c.name;
+    }
+    // Reading one of them would block for ever.
+    QvExecutePython("os.environ['QUORVEL_OPTIONS_FILE'] = " + quoted(folder_ / "fifo"));
+    EXPECT_EQ(QvGetHostInterface()->loadOptions(), kFailure);
+    EXPECT_NE(takeLog().find("OSError: options file is not a regular file"), std::string::npos);
+    EXPECT_EQ(strays({"fifo", "socket", "link to fifo", "folder"}), std::vector<std::string>{});
+}
+
+// With one fixed temporary name, one save moved the other's file into place and the other failed on a name that
+// was gone.
+TEST_F(OptionTargets, SavesAtTheSameTimeEachReplaceTheFileWhole) {
+    ASSERT_EQ(QvExecutePython("import json, threading\n"
+                              "failures = []\n"
+                              "def _save_often():\n"
+                              "    for _ in range(200):\n"
+                              "        try:\n"
+                              "            options.save()\n"
+                              "        except Exception as error:\n"
+                              "            failures.append(repr(error))\n"
+                              "_savers = [threading.Thread(target=_save_often) for _ in range(4)]\n"
+                              "for t in _savers:\n"
+                              "    t.start()\n"
+                              "for t in _savers:\n"
+                              "    t.join()\n"),
+              kSuccess);
+    EXPECT_EQ(eval("failures"), "[]");
+    EXPECT_EQ(readFile(target()), "{\n  \"kept\": 1\n}\n");
+    EXPECT_EQ(strays({"options.json"}), std::vector<std::string>{});
+}
+
+TEST(PythonSystem, SourceWithANulByteIsRefusedByEveryEntryPoint) {
+    const std::string source = std::string("ranBefore = True") + '\0' + "\nranAfter = True\n";
+    const auto file = std::filesystem::temp_directory_path() / ("qv_python_system_nul_" + std::to_string(::getpid()));
+    std::ofstream(file, std::ios::binary) << source;
+    const std::pair<const char*, std::function<bool()>> runs[] = {
+        {"QvExecutePython", [&] { return QvExecutePython(source) == kFailure; }},
+        {"QvExecutePythonScript", [&] { return QvExecutePythonScript(source, "tool.py") == kFailure; }},
+        {"QvExecutePythonFile", [&] { return QvExecutePythonFile(file) == kFailure; }},
+        {"QvEvalPython script", [&] { return QvEvalPython(source, "1") == "1"; }},
+        {"QvEvalPython expression", [&] { return QvEvalPython("", std::string("1") + '\0' + "+ 1").empty(); }},
+    };
+    for (const auto& [name, refused] : runs) {
+        QvExecutePython("ranBefore = ranAfter = False");
+        takeLog();
+        EXPECT_TRUE(refused()) << name;
+        EXPECT_NE(takeLog().find("source code cannot contain null bytes"), std::string::npos) << name;
+        EXPECT_EQ(eval("ranBefore, ranAfter"), "(False, False)") << name;
+    }
+    std::filesystem::remove(file);
+}
+
+TEST(PythonSystem, FilePathWithANulByteIsRefused) {
+    const auto victim =
+        std::filesystem::temp_directory_path() / ("qv_python_system_victim_" + std::to_string(::getpid()));
+    std::ofstream(victim) << "victimRan = True\n";
+    QvExecutePython("victimRan = False");
+    takeLog();
+    EXPECT_EQ(QvExecutePythonFile(victim.string() + std::string(1, '\0') + ".json"), kFailure);
+    EXPECT_NE(takeLog().find("the path holds a NUL byte"), std::string::npos);
+    EXPECT_EQ(eval("victimRan"), "False");
+    std::filesystem::remove(victim);
 }

@@ -8,6 +8,8 @@
 #include "runtime/main.h"
 #include "scene/creation.h"
 
+#include "qvtest/core.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -21,13 +23,7 @@ namespace {
 namespace Capture = Quorvel::Renderer3D::ImageCapture;
 namespace Backend = Quorvel::Renderer3D::Backend;
 
-class CoreEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(Quorvel::Main::init(nullptr, kIdle), kSuccess); }
-    void TearDown() override { Quorvel::Main::destroy(); }
-};
-
-::testing::Environment* const kCore = ::testing::AddGlobalTestEnvironment(new CoreEnvironment);
+QV_TEST_START_CORE();
 
 struct Decoded {
     int width{0};

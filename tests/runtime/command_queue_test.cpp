@@ -8,6 +8,8 @@
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
 
+#include "qvtest/core.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -16,13 +18,13 @@
 
 namespace {
 
+QV_TEST_START_CORE();
+
 Quorvel::Ecs::Dispatcher& dispatcher() {
     return QvGlobals->ctx().get<Quorvel::Ecs::Dispatcher>();
 }
 
 TEST(CommandQueue, ExecutedAtOnceQueuedUntilTheNextFrameAndDeliveredOnce) {
-    ASSERT_EQ(QvInit(nullptr, kIdle), kSuccess);
-
     // Nobody listens: the frame step still drops what was queued.
     EXPECT_EQ(QvEnqueueCommand("unheard"), kSuccess);
     EXPECT_EQ(QvEnqueueCommand("unheard too"), kSuccess);
@@ -57,8 +59,6 @@ TEST(CommandQueue, ExecutedAtOnceQueuedUntilTheNextFrameAndDeliveredOnce) {
         << "a failing handler must not cost the frame step its tick";
     failing.release();
     connection.release();
-
-    EXPECT_EQ(QvDestroy(), kSuccess);
 }
 
 } // namespace

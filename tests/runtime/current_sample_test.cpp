@@ -3,33 +3,36 @@
 #include <quorvel/core.h>
 #include <quorvel/samples.h>
 
-#include "samples/packed_buffer.h"
-#include "scene/buffer_samples.h"
-#include "scene/creation.h"
 #include "foundation/registry/globals.h"
+#include "samples/packed_buffer.h"
+#include "samples/packing.h"
+#include "scene/creation.h"
+
+#include "qvtest/core.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+QV_TEST_START_CORE();
+
 using Quorvel::Math::Matrix4d;
 
-Quorvel::QvPackedBuffer::Frame frameAt(QvEntity entity, double x, QvSampleState state) {
-    Quorvel::Scene::BufferSample sample;
-    sample.written = 1;
-    sample.transforms[entity] = Matrix4d::translation({x, 0, 0});
-    return {Quorvel::Scene::makeBufferSample(std::move(sample)), state};
+std::shared_ptr<const QvSimulationPayload> payloadAt(QvEntity entity, double x) {
+    QvSimulationSample sample;
+    sample.transforms[entity].matrix = Matrix4d::translation({x, 0, 0});
+    return Quorvel::Packing::pack(sample, nullptr);
 }
 
 TEST(CurrentSample, TheFrameAtTheCurrentIndexClampedToTheLast) {
-    ASSERT_EQ(QvInit(nullptr, kIdle), kSuccess);
     const QvEntity solver = Quorvel::Scene::create(kSolver, "bufferedSolver", QvNull);
     const QvEntity marker = Quorvel::Scene::create(kMarker, "bufferedMarker", QvNull);
     const auto emptyOutput = QvCurrentOutputSample(solver);
 
     auto& buffer = QvRegistry.emplace_or_replace<QvSimulationBufferComponent>(solver);
     EXPECT_EQ(QvCurrentSimulationSample(solver), QvCurrentSimulationSample(QvNull)) << "an empty buffer";
-    buffer.frames = {frameAt(marker, 1.0, QvSampleState::kActive), frameAt(marker, 2.0, QvSampleState::kCopied)};
+    buffer.assign(0, payloadAt(marker, 1.0), QvSampleState::kActive);
+    buffer.assign(1, payloadAt(marker, 2.0), QvSampleState::kCopied);
 
     buffer.currentIndex = 1;
     const auto second = QvCurrentSimulationSample(solver);
@@ -44,12 +47,10 @@ TEST(CurrentSample, TheFrameAtTheCurrentIndexClampedToTheLast) {
     EXPECT_EQ(QvCurrentSimulationSample(solver)->transforms.at(marker).matrix, Matrix4d::translation({2, 0, 0}));
 
     // What a caller holds survives the buffer's changes.
-    buffer.frames.clear();
+    buffer.reset(0, nullptr, QvSampleState::kInitialised);
     EXPECT_EQ(second->transforms.at(marker).matrix, Matrix4d::translation({2, 0, 0}));
     EXPECT_TRUE(QvCurrentSimulationSample(solver)->transforms.empty());
     EXPECT_EQ(QvCurrentOutputSample(solver), emptyOutput);
-
-    EXPECT_EQ(QvDestroy(), kSuccess);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "scene/bounding_boxes.h"
 
 #include "archetypes/components/joint.h"
+#include "archetypes/components/marker_enumerations.h"
 #include "buffer_world.h"
 #include "scene/connections.h"
 
@@ -155,7 +156,9 @@ protected:
         QvRegistry.get<QvRestComponent>(scene).matrix = translation(0, 10, 0);
         parent = shaped("parent", scene);
         child = shaped("child", scene);
-        QvRegistry.get<QvGeometryDescriptionComponent>(child).extents = {2, 4, 6};
+        auto& shape = QvRegistry.get<QvGeometryDescriptionComponent>(child);
+        shape.type = static_cast<std::int16_t>(QvGeometryType::kBox);
+        shape.extents = {2, 4, 6};
         QvRegistry.get<QvScaleComponent>(child).matrix = Matrix4d::scaling({2, 1, 1});
         pin = make(kPinConstraint, "pin");
         Scene::assign(pin, scene);

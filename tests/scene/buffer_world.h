@@ -6,15 +6,19 @@
 #include "archetypes/components/solver.h"
 #include "archetypes/components/transform_records.h"
 #include "samples/packed_buffer.h"
-#include "scene/buffer_samples.h"
+#include "samples/packing.h"
 #include "scene/connections.h"
 #include "scene_world.h"
+
+#include "qvtest/near.h"
 
 #include <quorvel/math/fuzzy.h>
 #include <quorvel/math/matrix.h>
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,46 +39,65 @@ inline double radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
-// Element by element within 1e-9, with the whole matrices printed on failure.
+// Within 1e-9, the tolerance of the scene's matrix and box tests.
 inline ::testing::AssertionResult near(const Matrix4d& actual, const Matrix4d& expected) {
-    for (std::size_t column = 0; column < 4; ++column)
-        for (std::size_t row = 0; row < 4; ++row)
-            if (std::abs(actual[column][row] - expected[column][row]) > 1e-9) {
-                auto failure = ::testing::AssertionFailure();
-                failure << "column " << column << " row " << row << ": " << actual[column][row]
-                        << " != " << expected[column][row];
-                return failure;
-            }
-    return ::testing::AssertionSuccess();
+    return QvTest::near(actual, expected, 1e-9);
 }
-
 inline ::testing::AssertionResult near(const Vector3d& actual, const Vector3d& expected) {
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::abs(actual[i] - expected[i]) > 1e-9)
-            return ::testing::AssertionFailure()
-                   << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") != (" << expected[0] << ", "
-                   << expected[1] << ", " << expected[2] << ")";
-    return ::testing::AssertionSuccess();
+    return QvTest::near(actual, expected, 1e-9);
 }
 
-using Sample = Quorvel::Scene::BufferSample;
+struct BufferDrive {
+    bool worldspace{false};
+    Matrix4d target;
+};
+
+// What a recorded frame holds for the scene's reads: a world matrix per entity and, in animation frames, the drive
+// records of pin constraints and end effectors. Unwritten frames are stored in state kInitialised.
+struct Sample {
+    bool written{true};
+    std::unordered_map<QvEntity, Matrix4d> transforms;
+    std::unordered_map<QvEntity, BufferDrive> drives;
+};
 
 template <class Buffer> Buffer& buffer(QvEntity solver) {
     return QvRegistry.get_or_emplace<Buffer>(solver);
 }
 
+// The buffer's own sample of the description. Each record carries a previous matrix, which packing keeps whole, so
+// that the reads see every matrix bit for bit rather than rounded to single precision.
+template <class Buffer> typename Buffer::SampleType recorded(const Sample& description) {
+    typename Buffer::SampleType sample;
+    for (const auto& [entity, matrix] : description.transforms) {
+        Quorvel::QvTransformComponent& record = sample.transforms[entity];
+        record.matrix = matrix;
+        record.previousMatrix = Matrix4d::scaling({2, 2, 2});
+    }
+    if constexpr (std::is_same_v<typename Buffer::SampleType, QvAnimationSample>) {
+        for (const auto& [entity, drive] : description.drives) {
+            QvDriveComponent& record = sample.drives[entity];
+            record.worldspace = drive.worldspace;
+            record.target = drive.target;
+        }
+    }
+    return sample;
+}
+
 // Replaces the buffer's frames with these samples, the current index at `current`.
-template <class Buffer> void fill(QvEntity solver, std::vector<Sample> samples, std::uint64_t current = 0) {
+template <class Buffer> void fill(QvEntity solver, const std::vector<Sample>& samples, std::uint64_t current = 0) {
     Buffer& frames = buffer<Buffer>(solver);
-    frames.frames.clear();
-    for (Sample& sample : samples)
-        frames.frames.push_back({Quorvel::Scene::makeBufferSample(std::move(sample)), QvSampleState::kActive});
+    frames.reset(0, nullptr, QvSampleState::kInitialised);
+    typename Buffer::PayloadRef previous;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        previous = Quorvel::Packing::pack(recorded<Buffer>(samples[i]), previous);
+        frames.assign(i, previous, samples[i].written ? QvSampleState::kActive : QvSampleState::kInitialised);
+    }
     frames.currentIndex = current;
 }
 
 inline Sample transforms(std::initializer_list<std::pair<const QvEntity, Matrix4d>> entries, bool written = true) {
     Sample sample;
-    sample.written = written ? 1 : 0;
+    sample.written = written;
     sample.transforms = entries;
     return sample;
 }

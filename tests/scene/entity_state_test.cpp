@@ -1,17 +1,20 @@
 #include "scene/entity_state.h"
 
+#include "archetypes/components/marker_settings.h"
 #include "archetypes/components/membership.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/components/flags.h"
 #include "scene/components/name.h"
-#include "foundation/logging.h"
-#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
-#include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
+#include "qvtest/log_capture.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -118,11 +121,7 @@ TEST(EntityState, SoftRemovedEntityIsLiveButNotValid) {
 }
 
 TEST(EntityState, OnlyAChangeOfDirtyBitsIsLogged) {
-    std::ostringstream lines;
-    setLoggingOutStream(&lines);
-    Logging::destroy();
-    Logging::init();
-    Logging::setLevel(QvLoggingLevel::kTrace);
+    auto capture = std::make_unique<QvTest::LogCapture>();
     const QvEntity e = makeEntity(kMarker);
     std::ostringstream entity;
     entity << e;
@@ -131,12 +130,8 @@ TEST(EntityState, OnlyAChangeOfDirtyBitsIsLogged) {
     Scene::setClean(e, QvDirty::kStartState);
     Scene::setDirty(e, QvDirty::kStartState);
     Scene::setDirty(e, QvDirty::kStartState);
-    const std::string log = lines.str();
-
-    Logging::destroy();
-    setLoggingOutStream(nullptr);
-    Logging::init();
-    spdlog::set_level(spdlog::level::info);
+    const std::string log = capture->lines.str();
+    capture.reset();
 
     const std::string cleaned = "'" + entity.str() + "' was cleaned: kAny";
     const std::string dirtied = "'" + entity.str() + "' was dirtied: kStartState";

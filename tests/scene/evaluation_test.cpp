@@ -4,6 +4,8 @@
 
 #include "foundation/frame_requests.h"
 #include "foundation/graph/dependency_graph.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
 #include "scene/archetype_base.h"
 #include "scene/archetype_kinds.h"
@@ -12,14 +14,13 @@
 #include "scene/components/name.h"
 #include "scene/context.h"
 #include "scene/entity_state.h"
-#include "foundation/logging.h"
 #include "scene/properties/property_block.h"
 #include "scene/properties/template_parse.h"
-#include "foundation/registry/globals.h"
+
+#include "qvtest/log_capture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <functional>
@@ -66,11 +67,6 @@ int count(const std::string& text, const std::string& part) {
 class Evaluation : public ::testing::Test {
 protected:
     void SetUp() override {
-        setLoggingOutStream(&lines);
-        Logging::destroy();
-        Logging::init();
-        Logging::setLevel(QvLoggingLevel::kTrace);
-
         auto& ctx = QvGlobals->ctx();
         ctx.emplace<Ecs::Dispatcher>();
         ctx.emplace<QvContext>();
@@ -91,9 +87,6 @@ protected:
         ctx.erase<QvUiInvalidation>();
         ctx.erase<QvContext>();
         ctx.erase<Ecs::Dispatcher>();
-        Logging::destroy();
-        setLoggingOutStream(nullptr);
-        spdlog::set_level(spdlog::level::info);
     }
 
     // An entity of the counting kind with the properties of the template text; it starts with every dirty bit
@@ -133,7 +126,9 @@ protected:
     }
 
     CountingKind* kind{nullptr};
-    std::ostringstream lines;
+    // Made with the fixture, so it outlives TearDown.
+    QvTest::LogCapture logCapture;
+    std::ostringstream& lines = logCapture.lines;
 };
 
 struct Shape {

@@ -14,13 +14,11 @@
 #include "scene/removal.h"
 #include "scene_world.h"
 
+#include "qvtest/files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include <unistd.h>
 
 using namespace Quorvel;
 
@@ -204,17 +202,13 @@ TEST_F(Membership, NoMembersWithoutTheStartingProperties) {
 
 class Dot : public SceneTest::World {};
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using QvTest::readFile;
 
 TEST_F(Dot, EachGraphIsWrittenAndAnnouncedOnce) {
     const QvEntity parent = make(kGroup, "dotParent");
     const QvEntity child = make(kMarker, "dotChild");
     Scene::setParent(child, parent);
-    const auto folder = std::filesystem::temp_directory_path() / ("quorvel_dot_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const QvTest::TemporaryFolder folder{"quorvel_dot"};
 
     for (const QvGraphType type : {kSceneGraph, kDependencyGraph}) {
         const auto path = folder / (type == kSceneGraph ? "scene.dot" : "dependencies.dot");
@@ -232,7 +226,6 @@ TEST_F(Dot, EachGraphIsWrittenAndAnnouncedOnce) {
         }
     }
     EXPECT_EQ(Scene::toDot(folder / "missing" / "graph.dot", kDependencyGraph), kFailure);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(Matrices, AMatrixReadIsACopyThatOutlivesTheBuffer) {
 
     const Matrix4d read = Scene::restMatrix(marker, scene);
     fill<QvAnimationBufferComponent>(scene, {transforms({{marker, translation(7, 7, 7)}})});
-    buffer<QvAnimationBufferComponent>(scene).frames.clear();
+    buffer<QvAnimationBufferComponent>(scene).reset(0, nullptr, QvSampleState::kInitialised);
 
     EXPECT_TRUE(near(read, translation(1, 2, 3)));
 }

@@ -5,23 +5,25 @@
 
 #include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
-#include "scene/host/host.h"
-#include "scene/host/option_cache.h"
+#include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
 #include "samples/packed_buffer.h"
+#include "samples/payload_records.h"
 #include "scene/components/base.h"
 #include "scene/creation.h"
 #include "scene/current_scene.h"
 #include "scene/defaults.h"
 #include "scene/frames.h"
+#include "scene/host/host.h"
+#include "scene/host/option_cache.h"
 #include "scene/modes.h"
-#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 #include "ui/manipulator/manipulator_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -57,27 +59,39 @@ public:
 };
 
 // Frame states as letters: Initialised, Active, iNactive, Copied.
-std::string statesOf(const QvPackedBuffer& buffer) {
+template <class Buffer> std::string statesOf(const Buffer& buffer) {
     std::string text;
-    for (const auto& frame : buffer.frames)
-        text += "IANC"[static_cast<int>(frame.state)];
+    for (std::uint64_t i = 0; i < buffer.size(); ++i)
+        text += "IANC"[static_cast<int>(buffer.state(i))];
     return text;
 }
 
-// Which of the original frames each frame's payload is, by the number stored in it.
-std::string payloadsOf(const QvPackedBuffer& buffer) {
+// The payloads fill made for a buffer kind, the one of frame i at position i.
+template <class Buffer> std::vector<typename Buffer::PayloadRef>& madePayloads() {
+    static std::vector<typename Buffer::PayloadRef> made;
+    return made;
+}
+
+// Which of the original frames each frame's payload is.
+template <class Buffer> std::string payloadsOf(const Buffer& buffer) {
+    const auto& made = madePayloads<Buffer>();
     std::string text;
-    for (const auto& frame : buffer.frames)
-        text += frame.payload ? std::to_string(*static_cast<const int*>(frame.payload.get())) : "-";
+    for (std::uint64_t i = 0; i < buffer.size(); ++i) {
+        const auto found = std::find(made.begin(), made.end(), buffer.payload(i));
+        text += found != made.end() ? std::to_string(found - made.begin()) : "-";
+    }
     return text;
 }
 
-// Frame i holds payload i, with the state the letter names.
-void fill(QvPackedBuffer& buffer, const std::string& states) {
-    buffer.frames.clear();
+// Frame i holds a payload of its own, with the state the letter names.
+template <class Buffer> void fill(Buffer& buffer, const std::string& states) {
+    auto& made = madePayloads<Buffer>();
+    made.clear();
+    buffer.reset(0, nullptr, QvSampleState::kInitialised);
     for (std::size_t i = 0; i < states.size(); ++i) {
         const auto state = static_cast<QvSampleState>(std::string("IANC").find(states[i]));
-        buffer.frames.push_back({std::make_shared<const int>(static_cast<int>(i)), state});
+        made.push_back(std::make_shared<const typename Buffer::PayloadType>());
+        buffer.assign(i, made.back(), state);
     }
 }
 

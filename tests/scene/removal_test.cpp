@@ -124,6 +124,16 @@ TEST_F(Removal, StatusesOfRemoveAndUnremove) {
 
 class Destruction : public SceneTest::World {
 protected:
+    // As the solver's frame step will: its simulation holds every member, and it collects those marked for later.
+    void SetUp() override {
+        World::SetUp();
+        QvGlobals->ctx().emplace<QvSimulationHold>(+[](QvEntity, QvEntity) { return true; });
+    }
+    void TearDown() override {
+        QvGlobals->ctx().erase<QvSimulationHold>();
+        World::TearDown();
+    }
+
     // A solver at the given simulation frame.
     QvEntity solverAt(std::int32_t simulationFrame) {
         const QvEntity solver = make(kSolver, "solver");

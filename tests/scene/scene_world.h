@@ -1,27 +1,29 @@
-// The whole core, started once per test executable, with scene entities made by scene creation. Each test gets the
-// log lines and the warning stream captured, and leaves the scene cleared, so tests in one executable do not see
-// each other's entities. Kinds whose archetypes do not yet emplace their own records get them from `owner` and
-// `member` here, as their creation will.
+// The whole core, started once for the tests of each file that includes this, with scene entities made by scene
+// creation. Each test gets the log lines and the warning stream captured, and leaves the scene cleared, so the tests
+// of one file do not see each other's entities. Kinds whose archetypes do not yet emplace their own records get them
+// from `owner` and `member` here, as their creation will.
 #pragma once
 
 #include "archetypes/components/change_flags.h"
 #include "archetypes/components/membership.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/scene_graph.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "runtime/main.h"
 #include "scene/archetype_kinds.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
 #include "scene/hierarchy.h"
-#include "foundation/logging.h"
 #include "scene/properties/property_block.h"
 #include "scene/property_events.h"
-#include "foundation/registry/globals.h"
 #include "scene/selection.h"
 #include "scene/text_forms.h"
 
+#include "qvtest/core.h"
+#include "qvtest/log_capture.h"
+
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <sstream>
@@ -30,35 +32,17 @@
 
 namespace SceneTest {
 
-class CoreEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(Quorvel::Main::init(nullptr, kIdle), kSuccess); }
-    void TearDown() override { Quorvel::Main::destroy(); }
-};
-
-inline ::testing::Environment* const kCore = ::testing::AddGlobalTestEnvironment(new CoreEnvironment);
+QV_TEST_START_CORE();
 
 class World : public ::testing::Test {
 protected:
     void SetUp() override {
-        Quorvel::setLoggingOutStream(&lines);
-        Quorvel::setLoggingErrorStream(&warnings);
-        Quorvel::Logging::destroy();
-        Quorvel::Logging::init();
-        Quorvel::Logging::setLevel(QvLoggingLevel::kTrace);
         // Graph events queued by an earlier test go to nobody.
         dependencyGraph().pollEvents();
         sceneGraph().pollEvents();
     }
 
-    void TearDown() override {
-        Quorvel::Scene::clear();
-        Quorvel::Logging::destroy();
-        Quorvel::setLoggingOutStream(nullptr);
-        Quorvel::setLoggingErrorStream(nullptr);
-        Quorvel::Logging::init();
-        spdlog::set_level(spdlog::level::info);
-    }
+    void TearDown() override { Quorvel::Scene::clear(); }
 
     static QvEntity make(QvArchetype kind, const std::string& name) {
         const QvEntity entity = Quorvel::Scene::create(kind, name);
@@ -105,21 +89,14 @@ protected:
         return os.str();
     }
 
-    std::size_t countLines(const std::string& text) const {
-        const std::string all = lines.str();
-        std::size_t count = 0;
-        for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size()))
-            ++count;
-        return count;
-    }
-    bool logged(const std::string& text) const { return lines.str().find(text) != std::string::npos; }
-    void clearLog() {
-        lines.str({});
-        warnings.str({});
-    }
+    std::size_t countLines(const std::string& text) const { return logCapture.count(text); }
+    bool logged(const std::string& text) const { return logCapture.logged(text); }
+    void clearLog() { logCapture.clear(); }
 
-    std::ostringstream lines;
-    std::ostringstream warnings;
+    // Made with the fixture, so it outlives TearDown's clearing of the scene.
+    QvTest::LogCapture logCapture;
+    std::ostringstream& lines = logCapture.lines;
+    std::ostringstream& warnings = logCapture.warnings;
 };
 
 // Counts the events of one type delivered while it lives, and keeps the last one.

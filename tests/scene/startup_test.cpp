@@ -4,6 +4,7 @@
 
 #include "archetypes/components/membership.h"
 #include "foundation/graph/dependency_graph.h"
+#include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/current_scene.h"
@@ -13,9 +14,10 @@
 #include "scene/membership.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
 
 #include <quorvel/math/angle.h>
+
+#include "qvtest/core.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,16 +49,17 @@ struct Snapshot {
 };
 Snapshot gAfterStartUp;
 
-class Core : public ::testing::Environment {
+class Core : public QvTest::StartedCore {
 public:
     void SetUp() override {
-        ASSERT_EQ(Main::init(nullptr, kIdle), kSuccess);
+        QvTest::StartedCore::SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return;
         gAfterStartUp = {names(Scene::ls(kAny, false)), names(Scene::ls(kAny, true)), names(Scene::ls(kCamera, false)),
                          names(Scene::ls(kCamera, true))};
     }
-    void TearDown() override { Main::destroy(); }
 };
-const auto* const gCore = ::testing::AddGlobalTestEnvironment(new Core);
+QV_TEST_FILE_ENVIRONMENT(new Core);
 
 QvPropertyBlock& block(QvEntity entity) {
     return QvRegistry.get<QvPropertyBlock>(entity);

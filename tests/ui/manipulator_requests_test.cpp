@@ -8,9 +8,13 @@
 #include "ui/manipulator/manipulator_requests.h"
 #include "ui/manipulator/manipulator_system.h"
 
+#include "qvtest/core.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+QV_TEST_START_CORE();
 
 bool active() {
     return QvGlobals->ctx().get<QvManipulator>().active;
@@ -21,7 +25,6 @@ std::size_t queued() {
 }
 
 TEST(ManipulatorRequests, HostRequestsWaitForTheFrameStepScriptRequestsApplyAtOnce) {
-    ASSERT_EQ(QvInit(nullptr, kIdle), kSuccess);
     ASSERT_FALSE(active());
 
     EXPECT_EQ(QvManipulatorEnter(), kSuccess);
@@ -44,8 +47,6 @@ TEST(ManipulatorRequests, HostRequestsWaitForTheFrameStepScriptRequestsApplyAtOn
     EXPECT_TRUE(active()) << "a script sees its request at once";
     EXPECT_EQ(queued(), 0u);
     ASSERT_EQ(QvUnsetContextState(kExecutingScript), kSuccess);
-
-    EXPECT_EQ(QvDestroy(), kSuccess);
 }
 
 } // namespace

@@ -1,9 +1,25 @@
-// The two ends of a constraint. For pin constraints and end effectors the child is the constrained marker.
+// The joint between a marker and its parent; pin, distance and fixed constraints carry one for their two ends too
+// (for pin constraints and end effectors the child is the constrained marker).
 #pragma once
 
+#include <quorvel/math/matrix.h>
 #include <quorvel/types.h>
 
 struct QvJointComponent {
+    // Null for a root without a world drive.
     QvEntity parent{QvNull};
     QvEntity child{QvNull};
+    // The joint frame in the parent's and in the child's space.
+    Quorvel::Math::Matrix4<double> parentFrame{};
+    Quorvel::Math::Matrix4<double> childFrame{};
+    // Parent and child do not collide.
+    bool disableCollision{true};
+    // The joint ignores the mass ratio.
+    bool ignoreMass{false};
+    // Set when the physics engine reports that the joint broke.
+    bool broken{false};
+    float reserved0{-1.0f};
+    float reserved1{-1.0f};
+    // The animated joint holds the child to its animated pose relative to its parent; set by post-processing.
+    bool animated{false};
 };

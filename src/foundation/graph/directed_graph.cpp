@@ -3,8 +3,8 @@
 #include "foundation/frame_requests.h"
 #include "foundation/graph/graph_context.h"
 #include "foundation/graph/graph_events.h"
-#include "foundation/ui_invalidation.h"
 #include "foundation/logging.h"
+#include "foundation/ui_invalidation.h"
 
 #include <spdlog/spdlog.h>
 
@@ -33,6 +33,8 @@ void QvDirectedGraph::removeNode(QvNodeId id) {
     for (const QvNodeId target : getOutgoing(id))
         setDirty(target);
     remove_vertex(id);
+    if (id >= mPolledBelow)
+        mPendingDirty.erase(id);
 }
 
 QvStatus QvDirectedGraph::connect(QvNodeId source, QvNodeId target, int weight) {
@@ -187,6 +189,7 @@ bool QvDirectedGraph::isValid() {
 }
 
 void QvDirectedGraph::pollEvents() {
+    mPolledBelow = has_vertex(mNextId) ? mNextId + 1 : mNextId;
     // Flag and set are taken before delivery, so whatever a listener changes or dirties is reported at the next
     // poll (with its own frame request) instead of being dropped with them.
     if (mTopologyChanged) {

@@ -38,7 +38,9 @@ public:
 
     // The new node starts dirty and is reported at the next poll.
     QvNodeId addNode(_NodePayload payload);
-    // Dirties the node's targets, then drops the node with its edges; an unknown id changes nothing.
+    // Dirties the node's targets, then drops the node with its edges; an unknown id changes nothing. A node added
+    // since the last poll leaves the ids to report with it: no listener has heard of it, and without it, adding and
+    // removing nodes between frame steps would grow that set without bound.
     void removeNode(QvNodeId id);
     // kIgnored for a self edge or an existing edge; kFailure, with a warning, for an edge that would close a
     // cycle. An end that is not a node throws std::invalid_argument before anything changes.
@@ -87,7 +89,8 @@ public:
     bool isValid();
 
     // Sends what happened since the last poll: one QvTopologyChangedEvent if the shape changed, one QvDirtyEvent
-    // per id named by setDirty (ascending), then every queued QvRemovedUnremovedEvent of either graph.
+    // per id named by setDirty (ascending; a removed node only if it was there at the last poll), then every queued
+    // QvRemovedUnremovedEvent of either graph.
     void pollEvents();
 
     void setHooks(QvGraphHooks hooks);
@@ -123,6 +126,8 @@ private:
     std::vector<QvNodeId> upstreamOrder(QvNodeId id, bool dirtyOnly) const;
 
     QvNodeId mNextId{1};
+    // Ids from here on were handed out after the last poll.
+    QvNodeId mPolledBelow{1};
     bool mValid{false};
     QvDenseIdSet mDirty;
     std::set<QvNodeId> mPendingDirty;

@@ -1,10 +1,9 @@
 #include "foundation/graph/dot_output.h"
 
+#include "foundation/file_replacement.h"
 #include "foundation/logging.h"
 
 #include <spdlog/spdlog.h>
-
-#include <fstream>
 
 namespace Quorvel::GraphDot {
 
@@ -20,18 +19,21 @@ std::string escaped(std::string_view text) {
 }
 
 QvStatus writeFile(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        Logging::get(QvLoggingName::kDG)->error("Could not open {} for writing", path.string());
+    const ReplaceOutcome outcome = replaceFile(path.native(), text);
+    switch (outcome.result) {
+    case ReplaceResult::kReplaced:
+        return kSuccess;
+    case ReplaceResult::kCannotCreate:
+        Logging::get(QvLoggingName::kDG)->error("Could not open {} for writing ({})", path.string(), outcome.reason);
+        return kFailure;
+    case ReplaceResult::kCannotWrite:
+        Logging::get(QvLoggingName::kDG)->error("Could not write {} ({})", path.string(), outcome.reason);
+        return kFailure;
+    case ReplaceResult::kRefused:
+        Logging::get(QvLoggingName::kDG)->error("Did not write {}: {}", path.string(), outcome.reason);
         return kFailure;
     }
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-        Logging::get(QvLoggingName::kDG)->error("Could not write {}", path.string());
-        return kFailure;
-    }
-    return kSuccess;
+    return kFailure;
 }
 
 } // namespace Quorvel::GraphDot

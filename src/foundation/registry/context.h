@@ -87,6 +87,27 @@ public:
         return false;
     }
 
+    // A mark of the values made so far: eraseSince of it later destroys exactly the values made after it.
+    std::uint64_t mark() const noexcept { return nextSequence_; }
+
+    // Destroys every value made since the mark, newest first, each detached before its destructor runs; what was
+    // there at the mark stays. A value replaced by insert_or_assign keeps its place in the order.
+    void eraseSince(std::uint64_t mark) {
+        for (;;) {
+            Entry* newest = nullptr;
+            for (Entry& entry : entries_) {
+                if (entry.value && entry.sequence >= mark && (newest == nullptr || entry.sequence > newest->sequence)) {
+                    newest = &entry;
+                }
+            }
+            if (newest == nullptr) {
+                return;
+            }
+            std::unique_ptr<Base> value = std::move(newest->value);
+            value.reset();
+        }
+    }
+
 private:
     template <class T> using Plain = std::remove_cvref_t<T>;
 

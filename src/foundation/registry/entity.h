@@ -1,7 +1,9 @@
 // Entity handles: a 20-bit index in the low bits and a 12-bit version in the high bits. The index names a slot of
 // the registry's entity table; the version tells the successive owners of a slot apart, so a handle kept after its
 // entity was destroyed no longer matches. The all-ones value is null. Version 0xfff is never handed out: it would
-// make the handle of index 0xfffff equal to null, so versions wrap from 0xffe to 0.
+// make the handle of index 0xfffff equal to null. Versions never wrap either: a slot released at version 0xffe is
+// retired for good instead of going back to version 0, where a handle kept from its first owner would name the new
+// entity.
 #pragma once
 
 #include <quorvel/types.h>
@@ -33,9 +35,12 @@ constexpr QvEntity makeEntity(std::uint32_t index, std::uint32_t version) noexce
     return static_cast<QvEntity>((index & kIndexMask) | ((version & kVersionMask) << kIndexBits));
 }
 
-// The version a slot gets when its entity is released.
+// The last version a slot hands out; releasing it retires the slot.
+inline constexpr std::uint32_t kLastVersion = kNullVersion - 1u;
+
+// The version a slot gets when its entity is released; kNullVersion, which no entity carries, for a retired slot.
 constexpr std::uint32_t nextVersion(std::uint32_t version) noexcept {
-    return version + 1u >= kNullVersion ? 0u : version + 1u;
+    return version >= kLastVersion ? kNullVersion : version + 1u;
 }
 
 } // namespace Quorvel::Ecs

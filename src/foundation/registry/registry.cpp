@@ -24,7 +24,8 @@ QvEntity Registry::create() {
         return entities_[index];
     }
     if (entities_.size() >= kNullIndex) {
-        throw std::length_error("Registry::create: all " + std::to_string(kNullIndex) + " entity indices are in use");
+        throw std::length_error("Registry::create: all " + std::to_string(kNullIndex) +
+                                " entity indices are in use or retired");
     }
     const QvEntity entity = makeEntity(static_cast<std::uint32_t>(entities_.size()), 0);
     entities_.push_back(entity);
@@ -56,7 +57,7 @@ QvEntity Registry::create(QvEntity hint) {
         entities_.push_back(hint);
         return hint;
     }
-    if (indexOf(entities_[index]) == index) {
+    if (indexOf(entities_[index]) == index || entities_[index] == QvNull) {
         return create();
     }
     const auto freed = std::find(free_.rbegin(), free_.rend(), index);
@@ -86,7 +87,7 @@ void Registry::release(QvEntity entity) {
 }
 
 QvEntity Registry::current(std::uint32_t index) const noexcept {
-    if (index >= entities_.size()) {
+    if (index >= entities_.size() || entities_[index] == QvNull) {
         return QvNull;
     }
     return makeEntity(index, versionOf(entities_[index]));
@@ -128,7 +129,12 @@ void Registry::removeComponents(QvEntity entity) {
 }
 
 void Registry::releaseIndex(std::uint32_t index) noexcept {
-    entities_[index] = makeEntity(kNullIndex, nextVersion(versionOf(entities_[index])));
+    const std::uint32_t version = nextVersion(versionOf(entities_[index]));
+    entities_[index] = makeEntity(kNullIndex, version);
+    if (version == kNullVersion) {
+        ++retired_;
+        return;
+    }
     free_.push_back(index);
 }
 

@@ -2,13 +2,14 @@
 // Including this header gives everything a user of the registry needs (storages, views, sinks, context, dispatcher).
 //
 // Entities: create reuses the most recently released index with its bumped version (a LIFO free list), else appends
-// a new index. Destroying removes the entity's components from the storages in the reverse order of the storages'
-// creation, each storage's destroy listeners seeing the component before it goes, then releases the entity.
-// Storages are created on first use by storage, emplace, emplace_or_replace, get_or_emplace, remove, clear<T>, a
-// non-const view and the signal sinks; queries (all_of, any_of, get, try_get, findStorage, a const view) and the
-// operations that need an existing component (replace, patch, erase) never create one.
-// Misuse throws: std::logic_error for a dead entity or a duplicate component, std::out_of_range for a missing one.
-// Not thread-safe: the registry belongs to the main thread.
+// a new index. An index released at its last version is retired: it never comes back, so no stale handle can come to
+// life again; once every index is taken or retired, create throws std::length_error. Destroying removes the entity's
+// components from the storages in the reverse order of the storages' creation, each storage's destroy listeners seeing
+// the component before it goes, then releases the entity. Storages are created on first use by storage, emplace,
+// emplace_or_replace, get_or_emplace, remove, clear<T>, a non-const view and the signal sinks; queries (all_of, any_of,
+// get, try_get, findStorage, a const view) and the operations that need an existing component (replace, patch, erase)
+// never create one. Misuse throws: std::logic_error for a dead entity or a duplicate component, std::out_of_range for a
+// missing one. Not thread-safe: the registry belongs to the main thread.
 #pragma once
 
 #include "foundation/registry/context.h"
@@ -45,8 +46,8 @@ public:
 
     QvEntity create();
     // Creates exactly the hinted handle when its index is free or beyond the table (indices skipped on the way
-    // become free with version 0); otherwise, and for a hint that is not a handle, behaves as create(). Taking a
-    // free index costs a search of the free list, which suits loading files.
+    // become free with version 0); otherwise (a live or retired index), and for a hint that is not a handle,
+    // behaves as create(). Taking a free index costs a search of the free list, which suits loading files.
     QvEntity create(QvEntity hint);
 
     // std::logic_error when the entity is not valid; callers check valid first. Destroy listeners may destroy the
@@ -60,8 +61,9 @@ public:
         const std::uint32_t index = indexOf(entity);
         return index < entities_.size() && entities_[index] == entity;
     }
-    std::size_t alive() const noexcept { return entities_.size() - free_.size(); }
-    // The handle that the index holds, or will hold when next created if it is free; QvNull beyond the table.
+    std::size_t alive() const noexcept { return entities_.size() - free_.size() - retired_; }
+    // The handle that the index holds, or will hold when next created if it is free; QvNull beyond the table and
+    // for a retired index.
     QvEntity current(std::uint32_t index) const noexcept;
 
     // Calls fn(entity) for every live entity, from the highest index down. Entities created by fn may be missed.
@@ -240,7 +242,8 @@ private:
 
     // Declared first so that it outlives the storages.
     Context context_;
-    // A live slot holds its own handle; a free one holds the null index and the version its next entity gets.
+    // A live slot holds its own handle; a free one holds the null index and the version its next entity gets; a
+    // retired one holds QvNull and is in no list.
     std::vector<QvEntity> entities_;
     // Free indices, the next to reuse last. Its capacity never falls below the table's size, so releasing never
     // allocates.
@@ -248,6 +251,7 @@ private:
     // Owned in the order of creation, found by type id.
     std::vector<std::unique_ptr<SparseSet>> storages_;
     std::vector<SparseSet*> byType_;
+    std::size_t retired_{0};
 };
 
 } // namespace Quorvel::Ecs

@@ -1,8 +1,17 @@
 #include "io/fbx/fbx_export.h"
 
+#include "foundation/stand_ins.h"
+
+#include <string_view>
+
 namespace Quorvel::FBX {
 
+namespace {
+constexpr std::string_view kPart = "FBX exporter";
+} // namespace
+
 FbxScene gather(const QvFBXExportOptions& options) {
+    StandIns::reached(kPart, "Quorvel::FBX::gather");
     FbxScene scene;
     scene.fps = options.fps;
     scene.writeToLayer = options.writeToLayer;
@@ -10,6 +19,7 @@ FbxScene gather(const QvFBXExportOptions& options) {
 }
 
 std::vector<std::uint8_t> encode(const FbxScene&) {
+    StandIns::reached(kPart, "Quorvel::FBX::encode");
     return {};
 }
 

@@ -6,6 +6,8 @@ namespace Quorvel::Geometry {
 
 std::vector<Math::Vector3<double>> ArcLineStrip(double angle, std::uint32_t count) {
     std::vector<Math::Vector3<double>> points;
+    if (count > kMaximumArcPoints)
+        return points;
     points.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         // The fraction along the arc is taken in single precision, as the drawing code always has.

@@ -85,6 +85,8 @@ private:
 QvMeshComponent Sphere3DSolid(std::uint32_t rings, std::uint32_t segments) {
     if (rings < 2 || segments < 3)
         return {};
+    if (2 + std::uint64_t{rings - 1} * segments > kMaximumSphereVertices)
+        return {};
     const double step = std::numbers::pi / rings;
     Spheroid sphere(segments);
     sphere.capVertex(-1.0, -1.0);

@@ -1,6 +1,8 @@
 // quorvelc.logging: Python writes to the core's log channels, so its messages share the core's line pattern.
 #include "python/module/quorvelc_module.h"
 
+#include "python/module/core_access.h"
+
 #include "foundation/logging.h"
 
 #include <ostream>
@@ -33,7 +35,9 @@ QvLoggingName toName(py::handle value) {
     return static_cast<QvLoggingName>(enumValue(value, 11, "LogName"));
 }
 
-void write(QvLoggingLevel level, QvLoggingName name, const std::string& message) {
+// The channels' streams serve one thread at a time, and shut-down deletes the channels.
+void write(const char* function, QvLoggingLevel level, QvLoggingName name, const std::string& message) {
+    requireCoreAccess(function);
     Logging::log(level, name) << message << std::endl;
 }
 
@@ -60,15 +64,27 @@ void initLogging(py::module_& module) {
 
     logging.def(
         "getLevel",
-        [levelEnum](py::object name) { return levelEnum(static_cast<int>(Logging::getLevel(toName(name)))); },
+        [levelEnum](py::object name) {
+            const QvLoggingName checkedName = toName(name);
+            requireCoreAccess("logging.getLevel");
+            return levelEnum(static_cast<int>(Logging::getLevel(checkedName)));
+        },
         py::arg("logger"));
     logging.def(
-        "setLevel", [](py::object level) { return static_cast<int>(Logging::setLevel(toLevel(level))); },
+        "setLevel",
+        [](py::object level) {
+            const QvLoggingLevel checkedLevel = toLevel(level);
+            requireCoreAccess("logging.setLevel");
+            return static_cast<int>(Logging::setLevel(checkedLevel));
+        },
         py::arg("level"));
     logging.def(
         "setLevelName",
         [](py::object level, py::object name) {
-            return static_cast<int>(Logging::setLevel(toLevel(level), toName(name)));
+            const QvLoggingLevel checkedLevel = toLevel(level);
+            const QvLoggingName checkedName = toName(name);
+            requireCoreAccess("logging.setLevelName");
+            return static_cast<int>(Logging::setLevel(checkedLevel, checkedName));
         },
         py::arg("level"), py::arg("logger"));
     logging.def(
@@ -76,7 +92,7 @@ void initLogging(py::module_& module) {
         [](py::object level, py::object name, py::object message) {
             const QvLoggingLevel checkedLevel = toLevel(level);
             const QvLoggingName checkedName = toName(name);
-            write(checkedLevel, checkedName, textArgument(message));
+            write("logging.log", checkedLevel, checkedName, textArgument(message));
         },
         py::arg("level"), py::arg("logger"), py::arg("message"));
 
@@ -86,9 +102,10 @@ void initLogging(py::module_& module) {
         {"error", QvLoggingLevel::kError}, {"critical", QvLoggingLevel::kCritical},
     };
     for (const auto& [functionName, level] : levels) {
-        logging.def(functionName, [level = level](py::object message) {
-            write(level, QvLoggingName::kDefault, textArgument(message));
-        });
+        logging.def(functionName,
+                    [level = level, function = std::string("logging.") + functionName](py::object message) {
+                        write(function.c_str(), level, QvLoggingName::kDefault, textArgument(message));
+                    });
     }
 }
 

@@ -1,11 +1,16 @@
 // The built-in module "quorvelc": the system's Python API. PyInit_quorvelc_embedded is entered in the
 // interpreter's built-in table under the name "quorvelc"; each submodule has its own init function, called by the
-// module body in a fixed order. So far it holds the core functions and the logging, resources and components
-// submodules; the data-model, host, scene, layout, render and interface bindings join it as they are written.
+// module body in a fixed order. So far it holds the core functions, the types layer (value classes, enumerations,
+// containers, records, Entity), the registry, math, logging, resources and components submodules; the host, scene,
+// layout, render and interface bindings join it as they are written.
 #pragma once
 
 #include <Python.h>
 #include <pybind11/pybind11.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 PyObject* PyInit_quorvelc_embedded();
 
@@ -18,6 +23,8 @@ void initComponents(pybind11::module_& module);
 
 // The UTF-8 text of a str; any other object is a TypeError (no implicit str()).
 std::string textArgument(pybind11::handle value);
+// The same text cut at its first NUL, for names that go on as C strings (paths, resource names).
+std::string toCStr(pybind11::handle value);
 
 // An integer enumeration made through Python's enum module, stored on the module with each member beside it.
 pybind11::object makeIntEnum(pybind11::module_& module, const char* name,

@@ -1,5 +1,6 @@
 // Exported built-in meshes. The cube is the interface's own fixed data; the arc and the sphere come from the
-// geometry builders. Nothing throws: a mesh too large to build is logged and given empty.
+// geometry builders. They need no running core. Nothing throws: a mesh too large to build is given empty, and a
+// failure to allocate is logged and gives the empty mesh too.
 #include <quorvel/geometry.h>
 
 #include "io/geometry/arc.h"
@@ -10,7 +11,7 @@
 #include <cstdint>
 #include <utility>
 
-using Quorvel::Boundary::guarded;
+using Quorvel::Boundary::contained;
 
 namespace {
 constexpr QvLoggingName kChannel = QvLoggingName::kDefault;
@@ -19,7 +20,7 @@ constexpr QvLoggingName kChannel = QvLoggingName::kDefault;
 QvMesh QvGeometryArcLineStrip(double angle, int count) {
     if (count <= 0)
         return {};
-    return guarded(kChannel, "QvGeometryArcLineStrip", QvMesh{}, [&] {
+    return contained(kChannel, "QvGeometryArcLineStrip", QvMesh{}, [&] {
         QvMesh mesh;
         mesh.vertices = Quorvel::Geometry::ArcLineStrip(angle, static_cast<std::uint32_t>(count));
         return mesh;
@@ -29,7 +30,7 @@ QvMesh QvGeometryArcLineStrip(double angle, int count) {
 QvMesh QvGeometrySphere(int rings, int segments) {
     if (rings < 2 || segments < 3)
         return {};
-    return guarded(kChannel, "QvGeometrySphere", QvMesh{}, [&] {
+    return contained(kChannel, "QvGeometrySphere", QvMesh{}, [&] {
         QvMeshComponent sphere =
             Quorvel::Geometry::Sphere3DSolid(static_cast<std::uint32_t>(rings), static_cast<std::uint32_t>(segments));
         QvMesh mesh;
@@ -57,6 +58,6 @@ QvMesh QvGeometryCube() {
 }
 
 QvConvexMeshComponent QvCollapseConvexMeshComponent(const QvConvexMeshComponent& piece) {
-    return guarded(kChannel, "QvCollapseConvexMeshComponent", QvConvexMeshComponent{},
-                   [&] { return Quorvel::Geometry::collapseConvexMeshComponent(piece); });
+    return contained(kChannel, "QvCollapseConvexMeshComponent", QvConvexMeshComponent{},
+                     [&] { return Quorvel::Geometry::collapseConvexMeshComponent(piece); });
 }

@@ -14,12 +14,15 @@ template <class Call, class Result> Result noThrow(const char* name, Result fail
 
 } // namespace
 
+// The console text stays readable when the core is not running, so a host can show why a start-up failed.
 std::string QvPythonGetBuffer() {
-    return noThrow("QvPythonGetBuffer", std::string(), [] { return Quorvel::PythonSystem::getBuffer(); });
+    return Quorvel::Boundary::contained(QvLoggingName::kPython, "QvPythonGetBuffer", std::string(),
+                                        [] { return Quorvel::PythonSystem::getBuffer(); });
 }
 
 QvStatus QvPythonClearBuffer() {
-    return noThrow("QvPythonClearBuffer", kFailure, [] { return Quorvel::PythonSystem::clearBuffer(); });
+    return Quorvel::Boundary::contained(QvLoggingName::kPython, "QvPythonClearBuffer", kFailure,
+                                        [] { return Quorvel::PythonSystem::clearBuffer(); });
 }
 
 QvStatus QvExecutePython(const std::string& source) {
@@ -27,7 +30,11 @@ QvStatus QvExecutePython(const std::string& source) {
 }
 
 QvStatus QvExecutePythonFile(const std::filesystem::path& path) {
-    return noThrow("QvExecutePythonFile", kFailure, [&] { return Quorvel::PythonSystem::execFile(path); });
+    return noThrow("QvExecutePythonFile", kFailure, [&] {
+        if (!Quorvel::Boundary::pathWithoutNul(QvLoggingName::kPython, "QvExecutePythonFile", path.native()))
+            return kFailure;
+        return Quorvel::PythonSystem::execFile(path);
+    });
 }
 
 QvStatus QvExecutePythonScript(const std::string& source, const std::string& fileName) {

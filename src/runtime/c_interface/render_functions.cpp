@@ -2,6 +2,7 @@
 // out: it is logged on the renderer's channel and the entry point gives its failure value.
 #include <quorvel/render.h>
 
+#include "foundation/frame_requests.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
 #include "render/renderer3d.h"
@@ -11,16 +12,12 @@
 #include "render/webgpu/interop.h"
 #include "render/window_fn.h"
 #include "runtime/c_interface/boundary.h"
-#include "foundation/frame_requests.h"
 #include "ui/imgui_impl_quorvel.h"
 #include "ui/renderer2d.h"
 
 #include <utility>
 
 namespace {
-
-// Written and read only by QvRenderSetIdle and QvRenderIsIdle, for the host's own bookkeeping.
-bool gIdle = false;
 
 template <class R, class F> R guarded(const char* entry, R fallback, F&& body) noexcept {
     return Quorvel::Boundary::guarded(QvLoggingName::kRenderer, entry, fallback, std::forward<F>(body));
@@ -111,12 +108,13 @@ void QvRenderSkipIdleTime() {
     ImGui_ImplQuorvel_SkipIdleTime();
 }
 
+// Written and read only by these two, for the host's own bookkeeping.
 void QvRenderSetIdle(bool idle) {
-    gIdle = idle;
+    Renderer5D::state().hostIdle = idle;
 }
 
 bool QvRenderIsIdle() {
-    return gIdle;
+    return Renderer5D::state().hostIdle;
 }
 
 std::uint64_t QvRenderGetSceneRenderCount() {
@@ -143,16 +141,19 @@ void QvRenderSetPresentationMode(QvPresentationMode mode) {
     guardedVoid("QvRenderSetPresentationMode", [&] { Renderer3D::Backend::setPresentationMode(mode); });
 }
 
+// The frame requests collect on any thread at any time, the core running or not.
 void QvRenderRequestFrame(const std::string& reason) {
-    guardedVoid("QvRenderRequestFrame", [&] { FrameRequests::request(reason); });
+    Boundary::contained(QvLoggingName::kRenderer, "QvRenderRequestFrame", [&] { FrameRequests::request(reason); });
 }
 
 void QvRenderRequestFrameIn(double seconds, const std::string& reason) {
-    guardedVoid("QvRenderRequestFrameIn", [&] { FrameRequests::requestIn(seconds, reason); });
+    Boundary::contained(QvLoggingName::kRenderer, "QvRenderRequestFrameIn",
+                        [&] { FrameRequests::requestIn(seconds, reason); });
 }
 
 QvFrameRequestSummary QvRenderTakeFrameRequests() {
-    return guarded("QvRenderTakeFrameRequests", QvFrameRequestSummary{}, [] { return FrameRequests::take(); });
+    return Boundary::contained(QvLoggingName::kRenderer, "QvRenderTakeFrameRequests", QvFrameRequestSummary{},
+                               [] { return FrameRequests::take(); });
 }
 
 Math::Vector2d QvRenderWorldToViewport(const Math::Vector4d& point, QvEntity viewport) {
@@ -206,12 +207,16 @@ std::vector<std::uint8_t> QvRenderEncodeToPng(const QvImageCapture& capture) {
 }
 
 std::vector<std::uint8_t> QvRenderEncodeToPng(const QvImageCapture& capture, int maxWidth) {
-    return guarded("QvRenderEncodeToPng", std::vector<std::uint8_t>{},
-                   [&] { return Renderer3D::ImageCapture::encodeToPng(capture, maxWidth); });
+    return Boundary::contained(QvLoggingName::kRenderer, "QvRenderEncodeToPng", std::vector<std::uint8_t>{},
+                               [&] { return Renderer3D::ImageCapture::encodeToPng(capture, maxWidth); });
 }
 
 QvStatus QvRenderViewportToImage(const std::string& path) {
-    return guarded("QvRenderViewportToImage", kFailure, [&] { return Renderer3D::renderToImage(path); });
+    return guarded("QvRenderViewportToImage", kFailure, [&] {
+        if (!Boundary::pathWithoutNul(QvLoggingName::kRenderer, "QvRenderViewportToImage", path))
+            return kFailure;
+        return Renderer3D::renderToImage(path);
+    });
 }
 
 QvStatus QvRenderViewportToBase64(std::string& out, int width) {

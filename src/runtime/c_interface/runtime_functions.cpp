@@ -1,27 +1,23 @@
 // Exported entry points of the core's own running. No exception leaves them except where the header says so.
 #include <quorvel/core.h>
 
-#include "io/templates/archetype_templates.h"
-#include "runtime/c_interface/boundary.h"
-#include "scene/host/host.h"
-#include "runtime/main.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "foundation/resources/resource_index.h"
 #include "foundation/up_axis.h"
 #include "foundation/version.h"
+#include "io/templates/archetype_templates.h"
+#include "python/python_system.h"
+#include "runtime/c_interface/boundary.h"
+#include "runtime/main.h"
 #include "scene/archetype_kinds.h"
 #include "scene/context.h"
-#include "foundation/logging.h"
+#include "scene/host/host.h"
 #include "scene/modes.h"
-#include "foundation/registry/globals.h"
 
 #include <spdlog/spdlog.h>
 
 #include <exception>
-
-namespace {
-// Between a successful QvInit and QvDestroy; the frame step and shut-down need what start-up builds.
-bool gRunning = false;
-} // namespace
 
 std::string QvVersionString() {
     return Quorvel::kVersionString;
@@ -33,20 +29,23 @@ QvStatus QvPreInitPythonArgv(std::vector<std::string> argv) {
 
 QvStatus QvInit(Quorvel::Host::Interface* host, QvContextState state) {
     try {
-        const QvStatus status = Quorvel::Main::init(host, state);
-        if (status == kSuccess)
-            gRunning = true;
-        return status;
+        return Quorvel::Main::init(host, state);
     } catch (const std::exception& e) {
         spdlog::critical("Quorvel: start-up failed: {}", e.what());
+        return kFailure;
+    } catch (...) {
+        spdlog::critical("Quorvel: start-up failed: unknown exception");
         return kFailure;
     }
 }
 
 QvStatus QvDestroy() {
-    if (!gRunning)
+    if (!Quorvel::Main::isRunning())
         return kSuccess;
-    gRunning = false;
+    // Python code still running (a host callback reached from a script, or another thread) would resume on a core
+    // taken apart under it.
+    if (Quorvel::PythonSystem::beginShutdown() != kSuccess)
+        return kFailure;
     try {
         return Quorvel::Main::destroy();
     } catch (const std::exception& e) {
@@ -56,7 +55,7 @@ QvStatus QvDestroy() {
 }
 
 void QvMainNextFrame() {
-    if (!gRunning) {
+    if (!Quorvel::Main::isRunning()) {
         spdlog::warn("Quorvel: frame step ignored, the core is not running");
         return;
     }

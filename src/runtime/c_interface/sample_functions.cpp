@@ -3,13 +3,12 @@
 // failure is logged on the "Solver" channel and answered with the empty sample or the declared failure value.
 #include <quorvel/samples.h>
 
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "runtime/c_interface/boundary.h"
 #include "samples/anim_system.h"
 #include "samples/packed_buffer.h"
-#include "scene/buffer_samples.h"
-#include "foundation/logging.h"
 #include "scene/matrices.h"
-#include "foundation/registry/globals.h"
 
 #include <spdlog/logger.h>
 
@@ -28,44 +27,25 @@ spdlog::logger& log() {
     return *Quorvel::Logging::get(kChannel);
 }
 
-// One per sample type, built on first use and shared by every caller that gets "no sample".
-template <class Sample> const std::shared_ptr<const Sample>& emptySample() {
-    static const std::shared_ptr<const Sample> empty = std::make_shared<const Sample>();
+// One per sample type, shared by every caller that gets "no sample": the one an empty buffer reads as, so that an
+// empty buffer, a frame without payload and a missing buffer all answer with the same object.
+template <class Buffer> const typename Buffer::SampleRef& emptySample() {
+    static const typename Buffer::SampleRef empty = Buffer{}.at(0);
     return empty;
 }
 
-// Stand-in until the sample subsystem packs its own payloads: the buffer's frames hold the scene's sample records,
-// which carry each entity's world matrix, so only the public samples' state and transform tables are filled.
-template <class Sample> std::shared_ptr<const Sample> unpack(const Quorvel::QvPackedBuffer& buffer) {
-    if (buffer.empty())
-        return emptySample<Sample>();
-    const std::uint64_t index = buffer.currentIndex;
-    const auto record = Quorvel::Scene::sampleAt(buffer, index);
-    if (record->transforms.empty() && record->written == 0)
-        return emptySample<Sample>();
-    auto sample = std::make_shared<Sample>();
-    sample->state = buffer.state(index);
-    sample->transforms.reserve(record->transforms.size());
-    for (const auto& [entity, matrix] : record->transforms) {
-        Quorvel::QvTransformComponent transform;
-        transform.matrix = matrix;
-        sample->transforms.emplace(entity, transform);
-    }
-    return sample;
-}
-
 template <class Sample, class Buffer> std::shared_ptr<const Sample> currentSample(const char* entry, QvEntity solver) {
-    return guarded(kChannel, entry, emptySample<Sample>(), [&] {
+    return guarded(kChannel, entry, emptySample<Buffer>(), [&] {
         if (!QvRegistry.valid(solver)) {
             log().error("{}: {} is not a live entity", entry, static_cast<std::uint32_t>(solver));
-            return emptySample<Sample>();
+            return emptySample<Buffer>();
         }
         const auto* buffer = QvRegistry.try_get<Buffer>(solver);
         if (buffer == nullptr) {
             log().error("{}: {} has no such sample buffer", entry, static_cast<std::uint32_t>(solver));
-            return emptySample<Sample>();
+            return emptySample<Buffer>();
         }
-        return unpack<Sample>(*buffer);
+        return buffer->at(buffer->currentIndex);
     });
 }
 

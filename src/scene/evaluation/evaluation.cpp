@@ -1,11 +1,12 @@
 #include "scene/evaluation/evaluation.h"
 
 #include "foundation/graph/dependency_graph.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/compute.h"
 #include "scene/entity_state.h"
-#include "foundation/logging.h"
 #include "scene/properties/property.h"
-#include "foundation/registry/globals.h"
+#include "scene/properties/property_traits.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>
@@ -49,18 +50,6 @@ public:
     ComputingScope& operator=(const ComputingScope&) = delete;
 };
 
-bool holdsValue(QvPropertyType type) {
-    switch (type) {
-    case QvPropertyType::kField:
-    case QvPropertyType::kMessage:
-    case QvPropertyType::kAuto:
-    case QvPropertyType::kInvalid:
-        return false;
-    default:
-        return static_cast<std::uint16_t>(type) < static_cast<std::uint16_t>(QvPropertyType::kInvalid);
-    }
-}
-
 void writeToOutgoing(QvDependencyGraph& dependencies, const QvProperty& source, QvNodeId id) {
     const QvEntity sourceEntity = dependencies.get_vertex(id).entity;
     const std::vector<QvNodeId> targets = dependencies.getValidOutgoing(id);
@@ -68,6 +57,7 @@ void writeToOutgoing(QvDependencyGraph& dependencies, const QvProperty& source, 
     spdlog::logger& log = logger();
     log.trace("Writing to {} outgoing dependencies", targets.size());
     const QvPropertyType sourceType = source.getType();
+    const bool carried = Properties::traits(sourceType).carriedAlongConnections;
     for (const QvNodeId target : targets) {
         const _NodePayload& payload = dependencies.get_vertex(target);
         if (payload.entity == sourceEntity || payload.property == nullptr)
@@ -76,7 +66,7 @@ void writeToOutgoing(QvDependencyGraph& dependencies, const QvProperty& source, 
         if (log.should_log(spdlog::level::trace))
             log.trace("{}.{} ({}) -> {}.{} ({})", fmt::streamed(sourceEntity), source.name, toString(sourceType),
                       fmt::streamed(payload.entity), destination.name, toString(destination.getType()));
-        if (!holdsValue(sourceType)) {
+        if (!carried) {
             log.warn("Ignoring {}.{}, no type defined", fmt::streamed(sourceEntity), source.name);
             continue;
         }

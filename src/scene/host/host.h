@@ -24,11 +24,15 @@ struct QvOptionStore {
 
 namespace Quorvel::Host {
 
-// Null is accepted and makes getInterface return null; no ownership is taken.
+// Null is accepted and makes getInterface return null; no ownership is taken. Returns once no wake() of the
+// interface it replaced is running on another thread, and none starts after, so the host may free the old object
+// at once. That wait is the one place where a host's wake() can hold up the main thread: the caller must not hold,
+// while it replaces an interface, a lock that the old interface's wake() takes (a binding for an interpreter
+// releases the interpreter lock around the call). Requesting frames while holding such a lock stays safe.
 void setInterface(Interface* host);
 Interface* getInterface();
 // Calls wake() on the installed interface, if any; the frame requests' wake function for worker threads. Lets
-// what wake() throws through.
+// what wake() throws through. No core lock is held while wake() runs.
 void wakeInterface();
 
 // Returns when the handle names a live entity of the registry, version included; otherwise throws

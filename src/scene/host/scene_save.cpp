@@ -1,8 +1,8 @@
 // The default saveScene: the registered scene writer's document, written through the atomic file replacement so
 // that a save which fails for any reason leaves the previous file as it was.
+#include "foundation/file_replacement.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "foundation/file_replacement.h"
 #include "scene/host/host.h"
 
 #include <spdlog/spdlog.h>
@@ -36,6 +36,9 @@ QvStatus Interface::saveScene(std::string fname) {
         return kFailure;
     case ReplaceResult::kCannotWrite:
         log->error("Failed to write file: {} ({})", fname, outcome.reason);
+        return kFailure;
+    case ReplaceResult::kRefused:
+        log->error("Scene not saved to {}: {}", fname, outcome.reason);
         return kFailure;
     }
     return kFailure;

@@ -1,9 +1,9 @@
 #include "scene/properties/property.h"
 
+#include "scene/properties/property_traits.h"
 #include "scene/text_forms.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 bool QvAffects::insert(std::string name) {
@@ -79,40 +79,9 @@ std::unique_ptr<QvProperty> make(std::string name, QvPropertyType type) {
     return nullptr;
 }
 
-namespace {
-
-// Each class copies to itself: the value is stored as it is.
-template <class... P> bool copySame(const QvProperty& source, QvProperty& destination, QvPropertyType type) {
-    return ((type == P::kType && (static_cast<P&>(destination).value = static_cast<const P&>(source).value, true)) ||
-            ...);
-}
-
-// The classes P hold the same numbers, each converting to and from Value unchanged, so a value moves between any
-// two of them; false, changing nothing, unless both properties are of one of them.
-template <class Value, class... P>
-bool copyAmong(const QvProperty& source, QvPropertyType from, QvProperty& destination, QvPropertyType to) {
-    std::optional<Value> held;
-    ((from == P::kType && (held = static_cast<Value>(static_cast<const P&>(source).value), true)) || ...);
-    return held &&
-           ((to == P::kType && (static_cast<P&>(destination).value = static_cast<decltype(P::value)>(*held), true)) ||
-            ...);
-}
-
-} // namespace
-
 bool copyValue(const QvProperty& source, QvProperty& destination) {
-    const QvPropertyType from = source.getType();
-    const QvPropertyType to = destination.getType();
-    if (from == to)
-        return copySame<QvBooleanProperty, QvIntegerProperty, QvScalarProperty, QvScalar3Property, QvEnumProperty,
-                        QvColorProperty, QvStringProperty, QvLinearProperty, QvLinear3Property, QvAngularProperty,
-                        QvAngular3Property, QvMatrix4Property, QvMeshProperty, QvTimeProperty, QvEntityProperty,
-                        QvReferenceProperty>(source, destination, from);
-    return copyAmong<double, QvScalarProperty, QvLinearProperty, QvAngularProperty, QvTimeProperty>(source, from,
-                                                                                                    destination, to) ||
-           copyAmong<std::uint32_t, QvIntegerProperty, QvEntityProperty>(source, from, destination, to) ||
-           copyAmong<Quorvel::Math::Vector3<double>, QvScalar3Property, QvLinear3Property>(source, from, destination,
-                                                                                           to);
+    const auto copy = traits(destination.getType()).copy;
+    return copy != nullptr && copy(source, destination);
 }
 
 } // namespace Quorvel::Properties

@@ -241,7 +241,8 @@ template <class P> const P* cast(const QvProperty* property) {
 // Stores the source's current value in the destination, as its setValue would, when a value of the source's type
 // can be stored there unchanged: the same valued type, or two types that hold the same numbers (kScalar, kLinear,
 // kAngular and kTime one double; kInteger and kEntity one 32-bit integer; kScalar3 and kLinear3 three doubles).
-// False, changing nothing, otherwise (kMessage included).
+// False, changing nothing, otherwise (kMessage included). The destination type's row of the type table
+// (property_traits.h) does the copy.
 bool copyValue(const QvProperty& source, QvProperty& destination);
 
 } // namespace Quorvel::Properties

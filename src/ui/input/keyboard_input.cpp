@@ -1,9 +1,17 @@
 #include "ui/input/keyboard_input.h"
 
+#include "foundation/stand_ins.h"
+
+#include <string_view>
+
 namespace Quorvel::KeyboardInput {
 
+namespace {
+constexpr std::string_view kDevices = "input devices";
+} // namespace
+
 // Filled while the library loads and never changed, so every thread may read it.
-const std::unordered_map<std::int32_t, std::string> gKeyToString = {
+const std::unordered_map<std::int32_t, std::string> kKeyToString = {
     {1, "SPACE"},
     {2, "'"},
     {3, ","},
@@ -127,14 +135,28 @@ const std::unordered_map<std::int32_t, std::string> gKeyToString = {
 };
 
 std::string toString(Key key) {
-    const auto found = gKeyToString.find(static_cast<std::int32_t>(key));
-    return found != gKeyToString.end() ? found->second : std::string("UNKNOWN");
+    const auto found = kKeyToString.find(static_cast<std::int32_t>(key));
+    return found != kKeyToString.end() ? found->second : std::string("UNKNOWN");
 }
 
-void pressEvent(const KeyEvent&) {}
-void releaseEvent(const KeyEvent&) {}
-void repeatEvent(const KeyEvent&) {}
-void charEvent(const CharEvent&) {}
-void focusEvent(bool) {}
+void pressEvent(const KeyEvent&) {
+    StandIns::reached(kDevices, "Quorvel::KeyboardInput::pressEvent");
+}
+
+void releaseEvent(const KeyEvent&) {
+    StandIns::reached(kDevices, "Quorvel::KeyboardInput::releaseEvent");
+}
+
+void repeatEvent(const KeyEvent&) {
+    StandIns::reached(kDevices, "Quorvel::KeyboardInput::repeatEvent");
+}
+
+void charEvent(const CharEvent&) {
+    StandIns::reached(kDevices, "Quorvel::KeyboardInput::charEvent");
+}
+
+void focusEvent(bool) {
+    StandIns::reached(kDevices, "Quorvel::KeyboardInput::focusEvent");
+}
 
 } // namespace Quorvel::KeyboardInput

@@ -14,7 +14,7 @@
 namespace Quorvel::KeyboardInput {
 
 // Codes 1 to 120 and their names; no entry for Key_None, Key_Unknown, Key_Last or any other value.
-extern const std::unordered_map<std::int32_t, std::string> gKeyToString;
+extern const std::unordered_map<std::int32_t, std::string> kKeyToString;
 
 // "UNKNOWN" for a code without a name.
 std::string toString(Key key);

@@ -1,12 +1,17 @@
 #include "ui/manipulator/manipulator_system.h"
 
 #include "foundation/graph/graph_context.h"
+#include "foundation/stand_ins.h"
 #include "scene/modes.h"
 #include "ui/manipulator/manipulator_requests.h"
+
+#include <string_view>
 
 namespace Quorvel::ManipulatorSystem {
 
 namespace {
+
+constexpr std::string_view kPart = "interaction";
 
 void onManipulatorEnteredExited(QvManipulatorActiveEvent& event) {
     if (auto* manipulator = QvGlobals->ctx().find<QvManipulator>())
@@ -38,19 +43,24 @@ QvStatus destroy() {
 }
 
 QvStatus onEntered() {
+    StandIns::reached(kPart, "Quorvel::ManipulatorSystem::onEntered");
     return kSuccess;
 }
 QvStatus onExited() {
+    StandIns::reached(kPart, "Quorvel::ManipulatorSystem::onExited");
     return kSuccess;
 }
 
 QvStatus exitMode(QvMode) {
+    StandIns::reached(kPart, "Quorvel::ManipulatorSystem::exitMode");
     return kSuccess;
 }
 QvStatus enterMode(QvMode) {
+    StandIns::reached(kPart, "Quorvel::ManipulatorSystem::enterMode");
     return kSuccess;
 }
 QvStatus reenterMode(QvMode) {
+    StandIns::reached(kPart, "Quorvel::ManipulatorSystem::reenterMode");
     return kSuccess;
 }
 

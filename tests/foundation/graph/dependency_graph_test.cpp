@@ -3,31 +3,23 @@
 
 #include "fake_scene.h"
 
+#include "qvtest/files.h"
+#include "qvtest/process_log.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 using ::testing::HasSubstr;
 
 namespace {
 
-std::ostringstream& logText() {
-    // Leaked on purpose: the loggers keep writing to it until the process ends.
-    static auto* text = new std::ostringstream;
-    return *text;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using QvTest::readFile;
 
 // The last line carries a measured time; the goldens hold "<ms>" in its place.
 std::string withoutTiming(const std::string& text) {
@@ -76,7 +68,7 @@ void chain(GraphTest::FakeScene& scene, QvDependencyGraph& graph) {
 
 class DependencyDotTest : public ::testing::TestWithParam<Case> {
 protected:
-    static void SetUpTestSuite() { Quorvel::setLoggingOutStream(&logText()); }
+    static void SetUpTestSuite() { Quorvel::setLoggingOutStream(&QvTest::processLog()); }
 };
 
 TEST_P(DependencyDotTest, MatchesTheGolden) {
@@ -98,14 +90,14 @@ INSTANTIATE_TEST_SUITE_P(Graphs, DependencyDotTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DependencyDot, AnUnwritablePathFailsWithAnError) {
-    Quorvel::setLoggingOutStream(&logText());
+    Quorvel::setLoggingOutStream(&QvTest::processLog());
     GraphTest::FakeScene scene;
     QvDependencyGraph graph;
     twoEntities(scene, graph);
     const auto path = std::filesystem::path(::testing::TempDir()) / "no_such_folder" / "dependency.dot";
     EXPECT_EQ(graph.toDot(path), kFailure);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_THAT(logText().str(), HasSubstr("[error] Could not open " + path.string()));
+    EXPECT_THAT(QvTest::processLog().str(), HasSubstr("[error] Could not open " + path.string()));
 }
 
 } // namespace

@@ -3,12 +3,13 @@
 
 #include "fake_scene.h"
 
+#include "qvtest/files.h"
+#include "qvtest/process_log.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using ::testing::ElementsAre;
@@ -18,24 +19,15 @@ using ::testing::Not;
 
 namespace {
 
-std::ostringstream& logText() {
-    // Leaked on purpose: the loggers keep writing to it until the process ends.
-    static auto* text = new std::ostringstream;
-    return *text;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using QvTest::readFile;
 
 class SceneGraphTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Quorvel::setLoggingOutStream(&logText()); }
+    static void SetUpTestSuite() { Quorvel::setLoggingOutStream(&QvTest::processLog()); }
 
     void SetUp() override {
         graph.setHooks(scene.hooks());
-        logText().str("");
+        QvTest::processLog().str("");
     }
 
     QvNodeId add(const std::string& name, QvArchetype kind = kNone) { return graph.addNode({scene.add(name, kind)}); }
@@ -120,7 +112,7 @@ TEST_F(SceneGraphTest, AParentBelowTheChildIsRefusedAndNothingMoves) {
         EXPECT_FALSE(graph.isTopologyChanged());
     }
     EXPECT_EQ(graph.getRoot(c), top);
-    EXPECT_THAT(logText().str(), HasSubstr("would close a cycle"));
+    EXPECT_THAT(QvTest::processLog().str(), HasSubstr("would close a cycle"));
 }
 
 TEST_F(SceneGraphTest, DotTextMatchesTheGolden) {
@@ -141,7 +133,7 @@ TEST_F(SceneGraphTest, DotTextMatchesTheGolden) {
     const auto path = outputPath("scene_graph.dot");
     ASSERT_EQ(graph.toDot(path), kSuccess);
     EXPECT_EQ(readFile(path), readFile(std::filesystem::path(QV_TEST_DATA_DIR) / "graph" / "scene_graph.dot"));
-    EXPECT_THAT(logText().str(), HasSubstr("Wrote " + path.string()));
+    EXPECT_THAT(QvTest::processLog().str(), HasSubstr("Wrote " + path.string()));
 }
 
 TEST_F(SceneGraphTest, FillColourGoesByTheFirstMatchingKind) {
@@ -173,8 +165,8 @@ TEST_F(SceneGraphTest, AnUnwritablePathFailsWithAnErrorAndNoWroteLine) {
     const auto path = outputPath("no_such_folder") / "scene.dot";
     EXPECT_EQ(graph.toDot(path), kFailure);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_THAT(logText().str(), HasSubstr("[error] Could not open " + path.string()));
-    EXPECT_THAT(logText().str(), Not(HasSubstr("Wrote")));
+    EXPECT_THAT(QvTest::processLog().str(), HasSubstr("[error] Could not open " + path.string()));
+    EXPECT_THAT(QvTest::processLog().str(), Not(HasSubstr("Wrote")));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "foundation/math/boxes.h"
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,10 +72,8 @@ TEST_P(Transform, BoxesTheEightMovedCorners) {
     const TransformCase& c = GetParam();
     QvBoundingBox box = c.box;
     transform(box, c.m);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(box.min[i], c.expected.min[i], 1e-14) << "min " << i;
-        EXPECT_NEAR(box.max[i], c.expected.max[i], 1e-14) << "max " << i;
-    }
+    EXPECT_TRUE(QvTest::near(box.min, c.expected.min, 1e-14)) << "min";
+    EXPECT_TRUE(QvTest::near(box.max, c.expected.max, 1e-14)) << "max";
 }
 
 INSTANTIATE_TEST_SUITE_P(

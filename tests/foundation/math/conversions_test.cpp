@@ -1,6 +1,8 @@
 #include "foundation/math/conversions.h"
 #include "foundation/math/transforms.h"
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,27 +13,10 @@
 namespace {
 
 using namespace Quorvel::Math;
+using QvTest::near;
+using QvTest::sameRotation;
 
 constexpr double kHalfSqrt2 = 0.70710678118654752440;
-
-template <class V>::testing::AssertionResult elementsNear(const V& actual, const V& expected, double tolerance) {
-    constexpr std::size_t count = sizeof(V) / sizeof(double);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!(std::abs(actual.data()[i] - expected.data()[i]) <= tolerance))
-            return ::testing::AssertionFailure()
-                   << "element " << i << " is " << actual.data()[i] << ", expected " << expected.data()[i];
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult quaternionNear(const Quaterniond& actual, const Quaterniond& expected, double tolerance) {
-    return elementsNear(Vector4d{actual.vector(), actual.scalar()}, Vector4d{expected.vector(), expected.scalar()},
-                        tolerance);
-}
-
-// The same rotation: q and -q are equal as rotations.
-::testing::AssertionResult sameRotation(const Quaterniond& a, const Quaterniond& b, double tolerance) {
-    return quaternionNear(dot(a, b) < 0.0 ? -a : a, b, tolerance);
-}
 
 QvEulerRotation degrees(double x, double y, double z) {
     return {degreesToRadians(x), degreesToRadians(y), degreesToRadians(z)};
@@ -40,12 +25,11 @@ QvEulerRotation degrees(double x, double y, double z) {
 TEST(EulerRotation, TurnsAboutXThenYThenZOfTheParent) {
     // X first takes Y to Z, then Y takes Z to X. The other order would leave Y on Y and then take it to Z.
     const QvEulerRotation e = degrees(90.0, 90.0, 0.0);
-    EXPECT_TRUE(elementsNear(transformVector(e, Vector3d::yAxis()), Vector3d::xAxis(), 1e-15));
-    EXPECT_TRUE(elementsNear(transformVector(e, Vector3d::zAxis()), -Vector3d::yAxis(), 1e-15));
+    EXPECT_TRUE(near(transformVector(e, Vector3d::yAxis()), Vector3d::xAxis(), 1e-15));
+    EXPECT_TRUE(near(transformVector(e, Vector3d::zAxis()), -Vector3d::yAxis(), 1e-15));
     // qy * qx worked by hand: ((0, s, 0), c) * ((s, 0, 0), c) with s = c = sqrt(1/2).
-    EXPECT_TRUE(quaternionNear(toQuaternion(e), Quaterniond{{0.5, 0.5, -0.5}, 0.5}, 1e-15));
-    EXPECT_TRUE(
-        quaternionNear(toQuaternion(degrees(90.0, 0.0, 0.0)), Quaterniond{{kHalfSqrt2, 0.0, 0.0}, kHalfSqrt2}, 1e-15));
+    EXPECT_TRUE(near(toQuaternion(e), Quaterniond{{0.5, 0.5, -0.5}, 0.5}, 1e-15));
+    EXPECT_TRUE(near(toQuaternion(degrees(90.0, 0.0, 0.0)), Quaterniond{{kHalfSqrt2, 0.0, 0.0}, kHalfSqrt2}, 1e-15));
 }
 
 class EulerAngles : public ::testing::TestWithParam<Vector3d> {};
@@ -55,14 +39,14 @@ TEST_P(EulerAngles, MatrixIsRzRyRx) {
     const QvEulerRotation e = degrees(a.x(), a.y(), a.z());
     const Matrix4d expected = Matrix4d::rotationZ(Rad<double>{e.z()}) * Matrix4d::rotationY(Rad<double>{e.y()}) *
                               Matrix4d::rotationX(Rad<double>{e.x()});
-    EXPECT_TRUE(elementsNear(toMatrix(e), expected, 1e-15));
-    EXPECT_TRUE(elementsNear(toMatrix(toQuaternion(e)), expected, 1e-15));
+    EXPECT_TRUE(near(toMatrix(e), expected, 1e-15));
+    EXPECT_TRUE(near(toMatrix(toQuaternion(e)), expected, 1e-15));
 }
 
 TEST_P(EulerAngles, QuaternionRoundTripGivesTheAnglesBack) {
     const Vector3d a = GetParam();
     const QvEulerRotation e = degrees(a.x(), a.y(), a.z());
-    EXPECT_TRUE(elementsNear(Vector3d{toEulerRotation(toQuaternion(e))}, Vector3d{e}, 1e-9));
+    EXPECT_TRUE(near(Vector3d{toEulerRotation(toQuaternion(e))}, Vector3d{e}, 1e-9));
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerAngles,
@@ -85,7 +69,7 @@ TEST_P(EulerGimbal, GivesAllOfTheFreeAngleToZ) {
     const Quaterniond q = toQuaternion(degrees(c.input.x(), c.input.y(), c.input.z()));
     const QvEulerRotation back = toEulerRotation(q);
     EXPECT_EQ(back.x(), 0.0);
-    EXPECT_TRUE(elementsNear(radiansToDegrees(Vector3d{back}), c.expected, 1e-9));
+    EXPECT_TRUE(near(radiansToDegrees(Vector3d{back}), c.expected, 1e-9));
     EXPECT_TRUE(sameRotation(toQuaternion(back), q, 1e-15));
 }
 
@@ -107,7 +91,7 @@ TEST(EulerRotation, ConversionsIgnoreAndClearTheOrderField) {
 TEST(EulerRotation, FromMatrixIgnoresScaleAndTranslation) {
     const QvEulerRotation e = degrees(10.0, -20.0, 30.0);
     const Matrix4d m = Matrix4d::translation({4.0, 5.0, 6.0}) * toMatrix(e) * Matrix4d::scaling({2.0, 3.0, 0.5});
-    EXPECT_TRUE(elementsNear(Vector3d{toEulerRotation(m)}, Vector3d{e}, 1e-12));
+    EXPECT_TRUE(near(Vector3d{toEulerRotation(m)}, Vector3d{e}, 1e-12));
 }
 
 struct RotationVectorCase {
@@ -120,7 +104,7 @@ class RotationVector : public ::testing::TestWithParam<RotationVectorCase> {};
 
 TEST_P(RotationVector, AxisTimesAngleBothWays) {
     const RotationVectorCase& c = GetParam();
-    EXPECT_TRUE(elementsNear(toRotationVector(c.q), c.rotationVector, 1e-15));
+    EXPECT_TRUE(near(toRotationVector(c.q), c.rotationVector, 1e-15));
     EXPECT_TRUE(sameRotation(fromRotationVector(c.rotationVector), c.q, 1e-15));
 }
 
@@ -155,8 +139,8 @@ TEST(Degrees, ConversionsInEachPrecision) {
     EXPECT_FLOAT_EQ(fromInt, pi<float>());
     EXPECT_DOUBLE_EQ(radiansToDegrees(piHalf<double>()), 90.0);
     EXPECT_FLOAT_EQ(radiansToDegrees(pi<float>()), 180.0f);
-    EXPECT_TRUE(elementsNear(radiansToDegrees(Vector3d{pi<double>(), -piHalf<double>(), 0.0}),
-                             Vector3d(180.0, -90.0, 0.0), 1e-13));
+    EXPECT_TRUE(
+        near(radiansToDegrees(Vector3d{pi<double>(), -piHalf<double>(), 0.0}), Vector3d(180.0, -90.0, 0.0), 1e-13));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "foundation/math/decompose.h"
 #include "foundation/math/edits.h"
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,20 +13,8 @@
 namespace {
 
 using namespace Quorvel::Math;
-
-template <class V>::testing::AssertionResult elementsNear(const V& actual, const V& expected, double tolerance) {
-    constexpr std::size_t count = sizeof(V) / sizeof(double);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!(std::abs(actual.data()[i] - expected.data()[i]) <= tolerance))
-            return ::testing::AssertionFailure()
-                   << "element " << i << " is " << actual.data()[i] << ", expected " << expected.data()[i];
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult sameRotation(const Quaterniond& a, const Quaterniond& b, double tolerance) {
-    const Quaterniond aligned = dot(a, b) < 0.0 ? -a : a;
-    return elementsNear(Vector4d{aligned.vector(), aligned.scalar()}, Vector4d{b.vector(), b.scalar()}, tolerance);
-}
+using QvTest::near;
+using QvTest::sameRotation;
 
 const Quaterniond kTurn = Quaterniond::rotation(Rad<double>{0.8}, Vector3d{1.0, 2.0, 2.0} / 3.0);
 
@@ -47,7 +37,7 @@ TEST(DescaleMatrix, CopiesTheTranslationColumnAndClearsTheBottomRow) {
     const Matrix4d descaled = descaleMatrix(m);
     EXPECT_EQ(descaled[3], m[3]);
     EXPECT_EQ(descaled[0][3], 0.0);
-    EXPECT_TRUE(elementsNear(descaled.rotationScaling(), kTurn.toMatrix(), 1e-15));
+    EXPECT_TRUE(near(descaled.rotationScaling(), kTurn.toMatrix(), 1e-15));
 }
 
 TEST(DescaleMatrix, RemovesShearKeepingTheFirstAxis) {
@@ -62,7 +52,7 @@ TEST_P(Recomposition, DescaledBasisTimesScaleGivesTheMatrixBack) {
     const Matrix4d m = trs(GetParam());
     Matrix4d rebuilt = descaleMatrix(m);
     preScale(rebuilt, scaleFromMatrix(m));
-    EXPECT_TRUE(elementsNear(rebuilt, m, 1e-14));
+    EXPECT_TRUE(near(rebuilt, m, 1e-14));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Recomposition,
@@ -94,15 +84,15 @@ TEST(Rotation, MirroredBasisBetweenTheTwoDecompositions) {
 TEST(Axes, AreTheUnitColumns) {
     const Matrix4d m = trs({2.0, 3.0, 4.0});
     const Matrix3d r = kTurn.toMatrix();
-    EXPECT_TRUE(elementsNear(xAxis(m), r[0], 1e-15));
-    EXPECT_TRUE(elementsNear(yAxis(m), r[1], 1e-15));
-    EXPECT_TRUE(elementsNear(zAxis(m), r[2], 1e-15));
+    EXPECT_TRUE(near(xAxis(m), r[0], 1e-15));
+    EXPECT_TRUE(near(yAxis(m), r[1], 1e-15));
+    EXPECT_TRUE(near(zAxis(m), r[2], 1e-15));
 }
 
 TEST(Invert, ProductWithTheInverseIsIdentity) {
     const Matrix4d m = trs({2.0, -3.0, 0.25});
-    EXPECT_TRUE(elementsNear(invert(m) * m, Matrix4d{}, 1e-14));
-    EXPECT_TRUE(elementsNear(m * invert(m), Matrix4d{}, 1e-14));
+    EXPECT_TRUE(near(invert(m) * m, Matrix4d{}, 1e-14));
+    EXPECT_TRUE(near(m * invert(m), Matrix4d{}, 1e-14));
 }
 
 } // namespace

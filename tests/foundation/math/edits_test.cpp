@@ -1,6 +1,8 @@
 #include "foundation/math/conversions.h"
 #include "foundation/math/edits.h"
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,15 +11,7 @@
 namespace {
 
 using namespace Quorvel::Math;
-
-template <class V>::testing::AssertionResult elementsNear(const V& actual, const V& expected, double tolerance) {
-    constexpr std::size_t count = sizeof(V) / sizeof(double);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!(std::abs(actual.data()[i] - expected.data()[i]) <= tolerance))
-            return ::testing::AssertionFailure()
-                   << "element " << i << " is " << actual.data()[i] << ", expected " << expected.data()[i];
-    return ::testing::AssertionSuccess();
-}
+using QvTest::near;
 
 const Quaterniond kQuarterZ = Quaterniond::rotation(Rad<double>{piHalf<double>()}, Vector3d::zAxis());
 
@@ -25,11 +19,11 @@ TEST(SetRotation, ScalesActAlongTheParentAxesAfterTheTurn) {
     Matrix4d m = Matrix4d::translation({1.0, 2.0, 3.0}) * Matrix4d::scaling({2.0, 3.0, 4.0});
     Matrix4d& result = setRotation(m, kQuarterZ);
     EXPECT_EQ(&result, &m);
-    EXPECT_TRUE(elementsNear(m[0].xyz(), Vector3d(0.0, 3.0, 0.0), 1e-15));
-    EXPECT_TRUE(elementsNear(m[1].xyz(), Vector3d(-2.0, 0.0, 0.0), 1e-15));
-    EXPECT_TRUE(elementsNear(m[2].xyz(), Vector3d(0.0, 0.0, 4.0), 1e-15));
+    EXPECT_TRUE(near(m[0].xyz(), Vector3d(0.0, 3.0, 0.0), 1e-15));
+    EXPECT_TRUE(near(m[1].xyz(), Vector3d(-2.0, 0.0, 0.0), 1e-15));
+    EXPECT_TRUE(near(m[2].xyz(), Vector3d(0.0, 0.0, 4.0), 1e-15));
     EXPECT_EQ(m[3], Vector4d(1.0, 2.0, 3.0, 1.0));
-    EXPECT_TRUE(elementsNear(m.scaling(), Vector3d(3.0, 2.0, 4.0), 1e-15));
+    EXPECT_TRUE(near(m.scaling(), Vector3d(3.0, 2.0, 4.0), 1e-15));
 }
 
 TEST(SetRotation, UniformScaleGivesTranslationRotationScale) {
@@ -38,7 +32,7 @@ TEST(SetRotation, UniformScaleGivesTranslationRotationScale) {
     setRotation(m, kQuarterZ);
     const Matrix4d expected =
         Matrix4d::translation({1.0, 2.0, 3.0}) * toMatrix(kQuarterZ) * Matrix4d::scaling(Vector3d{2.0});
-    EXPECT_TRUE(elementsNear(m, expected, 1e-15));
+    EXPECT_TRUE(near(m, expected, 1e-15));
 }
 
 // A transform at (1, 2, 3) whose X axis points along +Y with length 2.
@@ -54,34 +48,34 @@ TEST(Translate, PreMovesAlongOwnAxesAndPostAlongTheParents) {
 
     m = placed();
     preTranslate(m, {1.0, 0.0, 0.0});
-    EXPECT_TRUE(elementsNear(m.translation(), Vector3d(1.0, 4.0, 3.0), 1e-15));
-    EXPECT_TRUE(elementsNear(m.rotationScaling(), placed().rotationScaling(), 0.0));
+    EXPECT_TRUE(near(m.translation(), Vector3d(1.0, 4.0, 3.0), 1e-15));
+    EXPECT_TRUE(near(m.rotationScaling(), placed().rotationScaling(), 0.0));
 
     m = placed();
     postTranslate(m, {1.0, 0.0, 0.0});
-    EXPECT_TRUE(elementsNear(m.translation(), Vector3d(2.0, 2.0, 3.0), 1e-15));
+    EXPECT_TRUE(near(m.translation(), Vector3d(2.0, 2.0, 3.0), 1e-15));
 }
 
 TEST(Rotate, PreTurnsAboutOwnOriginAndPostAboutTheParents) {
     Matrix4d m = Matrix4d::translation({5.0, 0.0, 0.0});
     preRotate(m, kQuarterZ);
     EXPECT_EQ(m.translation(), Vector3d(5.0, 0.0, 0.0));
-    EXPECT_TRUE(elementsNear(m[0].xyz(), Vector3d::yAxis(), 1e-15));
+    EXPECT_TRUE(near(m[0].xyz(), Vector3d::yAxis(), 1e-15));
 
     m = Matrix4d::translation({5.0, 0.0, 0.0});
     postRotate(m, kQuarterZ);
-    EXPECT_TRUE(elementsNear(m.translation(), Vector3d(0.0, 5.0, 0.0), 1e-14));
-    EXPECT_TRUE(elementsNear(m[0].xyz(), Vector3d::yAxis(), 1e-15));
+    EXPECT_TRUE(near(m.translation(), Vector3d(0.0, 5.0, 0.0), 1e-14));
+    EXPECT_TRUE(near(m[0].xyz(), Vector3d::yAxis(), 1e-15));
 }
 
 TEST(Rotate, EulerFormsEqualTheQuaternionForms) {
     const QvEulerRotation e{0.1, -0.7, 1.3};
     Matrix4d byEuler = placed();
     Matrix4d byQuaternion = placed();
-    EXPECT_TRUE(elementsNear(preRotate(byEuler, e), preRotate(byQuaternion, toQuaternion(e)), 1e-15));
+    EXPECT_TRUE(near(preRotate(byEuler, e), preRotate(byQuaternion, toQuaternion(e)), 1e-15));
     byEuler = placed();
     byQuaternion = placed();
-    EXPECT_TRUE(elementsNear(postRotate(byEuler, e), postRotate(byQuaternion, toQuaternion(e)), 1e-15));
+    EXPECT_TRUE(near(postRotate(byEuler, e), postRotate(byQuaternion, toQuaternion(e)), 1e-15));
 }
 
 TEST(Scale, SetPreAndPost) {
@@ -89,7 +83,7 @@ TEST(Scale, SetPreAndPost) {
     setScale(m, {1.0, 3.0, 0.5});
     const Matrix4d expected = Matrix4d::translation({1.0, 2.0, 3.0}) *
                               Matrix4d::rotationZ(Rad<double>{piHalf<double>()}) * Matrix4d::scaling({1.0, 3.0, 0.5});
-    EXPECT_TRUE(elementsNear(m, expected, 1e-15));
+    EXPECT_TRUE(near(m, expected, 1e-15));
 
     m = Matrix4d::translation({1.0, 2.0, 3.0});
     preScale(m, {2.0, 3.0, 4.0});
@@ -114,7 +108,7 @@ TEST(SceneScale, OnlyTheTranslationChanges) {
 
     Matrix4d application = m;
     toApplicationScale(&application, 10.0);
-    EXPECT_TRUE(elementsNear(application[3], Vector4d(0.1, 0.2, 0.3, 1.0), 1e-16));
+    EXPECT_TRUE(near(application[3], Vector4d(0.1, 0.2, 0.3, 1.0), 1e-16));
 
     Matrix4d untouched = m;
     toApplicationScale(&untouched, 0.0);

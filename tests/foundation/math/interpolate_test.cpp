@@ -1,6 +1,8 @@
 #include "foundation/math/conversions.h"
 #include "foundation/math/interpolate.h"
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,15 +11,7 @@
 namespace {
 
 using namespace Quorvel::Math;
-
-template <class V>::testing::AssertionResult elementsNear(const V& actual, const V& expected, double tolerance) {
-    constexpr std::size_t count = sizeof(V) / sizeof(double);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!(std::abs(actual.data()[i] - expected.data()[i]) <= tolerance))
-            return ::testing::AssertionFailure()
-                   << "element " << i << " is " << actual.data()[i] << ", expected " << expected.data()[i];
-    return ::testing::AssertionSuccess();
-}
+using QvTest::near;
 
 Matrix4d turnZ(double degrees) {
     return Matrix4d::rotationZ(Rad<double>{degreesToRadians(degrees)});
@@ -35,23 +29,23 @@ TEST(InterpolateMatrix, EndPointsComeBackUntouched) {
 TEST(InterpolateMatrix, BlendsTranslationLinearlyAndRotationAlongTheArc) {
     const Matrix4d b = Matrix4d::translation({10.0, 0.0, 0.0}) * turnZ(90.0);
     const Matrix4d expected = Matrix4d::translation({5.0, 0.0, 0.0}) * turnZ(45.0);
-    EXPECT_TRUE(elementsNear(interpolateMatrix(Matrix4d{}, b, 0.5), expected, 1e-15));
-    EXPECT_TRUE(elementsNear(interpolateMatrix(Matrix4d{}, b, 0.25),
-                             Matrix4d::translation({2.5, 0.0, 0.0}) * turnZ(22.5), 1e-15));
+    EXPECT_TRUE(near(interpolateMatrix(Matrix4d{}, b, 0.5), expected, 1e-15));
+    EXPECT_TRUE(
+        near(interpolateMatrix(Matrix4d{}, b, 0.25), Matrix4d::translation({2.5, 0.0, 0.0}) * turnZ(22.5), 1e-15));
 }
 
 TEST(InterpolateMatrix, TakesTheShorterWayRound) {
-    EXPECT_TRUE(elementsNear(interpolateMatrix(Matrix4d{}, turnZ(270.0), 0.5), turnZ(-45.0), 1e-15));
+    EXPECT_TRUE(near(interpolateMatrix(Matrix4d{}, turnZ(270.0), 0.5), turnZ(-45.0), 1e-15));
 }
 
 TEST(InterpolateMatrix, BetweenTheEndsCarriesNoScaleAndNoMirroring) {
     const Matrix4d a = Matrix4d::scaling(Vector3d{2.0});
     const Matrix4d b = turnZ(90.0) * Matrix4d::scaling(Vector3d{2.0});
-    EXPECT_TRUE(elementsNear(interpolateMatrix(a, b, 0.5).rotationScaling(), turnZ(45.0).rotationScaling(), 1e-15));
+    EXPECT_TRUE(near(interpolateMatrix(a, b, 0.5).rotationScaling(), turnZ(45.0).rotationScaling(), 1e-15));
 
     // A basis mirrored along X is read as its unmirrored rotation, here none at all.
     const Matrix4d mirrored = Matrix4d::scaling({-1.0, 1.0, 1.0});
-    EXPECT_TRUE(elementsNear(interpolateMatrix(mirrored, Matrix4d{}, 0.5), Matrix4d{}, 1e-15));
+    EXPECT_TRUE(near(interpolateMatrix(mirrored, Matrix4d{}, 0.5), Matrix4d{}, 1e-15));
 }
 
 } // namespace

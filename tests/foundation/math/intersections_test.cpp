@@ -1,5 +1,7 @@
 #include "foundation/math/intersections.h"
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,8 +61,7 @@ class LineLine : public ::testing::TestWithParam<LinesCase> {};
 TEST_P(LineLine, ClosestPointOnTheFirstLineOrAMidpoint) {
     const LinesCase& c = GetParam();
     const Vector3d p = lineLineIntersection(c.a0, c.a1, c.b0, c.b1, 1e-6f);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(p[i], c.expected[i], 1e-15) << "component " << i;
+    EXPECT_TRUE(QvTest::near(p, c.expected, 1e-15));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,8 @@
 #include "foundation/math/decompose.h"
 #include "foundation/math/orientation.h"
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,22 +14,9 @@
 namespace {
 
 using namespace Quorvel::Math;
+using QvTest::near;
 
 constexpr double kHalfSqrt2 = 0.70710678118654752440;
-
-template <class V>::testing::AssertionResult elementsNear(const V& actual, const V& expected, double tolerance) {
-    constexpr std::size_t count = sizeof(V) / sizeof(double);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!(std::abs(actual.data()[i] - expected.data()[i]) <= tolerance))
-            return ::testing::AssertionFailure()
-                   << "element " << i << " is " << actual.data()[i] << ", expected " << expected.data()[i];
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult quaternionNear(const Quaterniond& actual, const Quaterniond& expected, double tolerance) {
-    return elementsNear(Vector4d{actual.vector(), actual.scalar()}, Vector4d{expected.vector(), expected.scalar()},
-                        tolerance);
-}
 
 TEST(LookAt, XAxisAlongTheDirection) {
     const Matrix4d forward = lookAt({1.0, 2.0, 3.0}, {0.0, 0.0, 2.0}, Vector3d::yAxis());
@@ -55,7 +44,7 @@ class RotationBetween : public ::testing::TestWithParam<BetweenCase> {};
 
 TEST_P(RotationBetween, TurnsFromOntoTo) {
     const BetweenCase& c = GetParam();
-    EXPECT_TRUE(quaternionNear(rotation(c.from, c.to), c.expected, 1e-15));
+    EXPECT_TRUE(near(rotation(c.from, c.to), c.expected, 1e-15));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RotationBetween, MapsTheDirection) {
     const Vector3d from{1.0, 2.0, -0.5};
     const Vector3d to{-3.0, 0.5, 2.0};
-    EXPECT_TRUE(elementsNear(rotation(from, to).transformVector(from.normalized()), to.normalized(), 1e-15));
+    EXPECT_TRUE(near(rotation(from, to).transformVector(from.normalized()), to.normalized(), 1e-15));
 }
 
 const Quaterniond kQ = Quaterniond{{0.1, 0.2, 0.3}, 0.9}.normalized();
@@ -98,7 +87,7 @@ class Reflect : public ::testing::TestWithParam<ReflectCase> {};
 // q1 * (0, -1, 0, 0), worked by hand for q = (x, y, z, w) and the axis' mirrored q1.
 TEST_P(Reflect, HandComputedComponents) {
     const ReflectCase& c = GetParam();
-    EXPECT_TRUE(quaternionNear(reflect(kQ, c.axis), c.expected, 1e-15));
+    EXPECT_TRUE(near(reflect(kQ, c.axis), c.expected, 1e-15));
 }
 
 // The mirror image of a rotation R across a plane with reflection M is M R M; the result then turns half about -Y.
@@ -106,7 +95,7 @@ TEST_P(Reflect, IsTheMirroredRotationThenAHalfTurnAboutMinusY) {
     const ReflectCase& c = GetParam();
     const Matrix4d halfTurn = Matrix4d::rotationY(Rad<double>{-pi<double>()});
     const Matrix4d expected = c.mirror * toMatrix(kQ) * c.mirror * halfTurn;
-    EXPECT_TRUE(elementsNear(toMatrix(reflect(kQ, c.axis)), expected, 1e-15));
+    EXPECT_TRUE(near(toMatrix(reflect(kQ, c.axis)), expected, 1e-15));
 }
 
 const double qx = kQ.x(), qy = kQ.y(), qz = kQ.z(), qw = kQ.w();
@@ -119,21 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string{info.param.name}; });
 
 TEST(Reflect, ZMirrorsZRatherThanX) {
-    EXPECT_FALSE(quaternionNear(reflect(kQ, QvAxis::kZ), reflect(kQ, QvAxis::kX), 1e-3));
+    EXPECT_FALSE(near(reflect(kQ, QvAxis::kZ), reflect(kQ, QvAxis::kX), 1e-3));
     // A turn about Z lies in the mirror plane's normal direction and survives mirroring across Z unchanged.
     const Quaterniond aboutZ = Quaterniond::rotation(Rad<double>{0.6}, Vector3d::zAxis());
     const Quaterniond halfTurn = Quaterniond::rotation(Rad<double>{-pi<double>()}, Vector3d::yAxis());
-    EXPECT_TRUE(quaternionNear(reflect(aboutZ, QvAxis::kZ), aboutZ * halfTurn, 1e-15));
+    EXPECT_TRUE(near(reflect(aboutZ, QvAxis::kZ), aboutZ * halfTurn, 1e-15));
 }
 
 TEST(Reflect, MatrixKeepsTranslationAndColumnLengths) {
     const Matrix4d m = Matrix4d::translation({1.0, 2.0, 3.0}) * toMatrix(kQ) * Matrix4d::scaling(Vector3d{2.0});
     const Matrix4d reflected = reflect(m, QvAxis::kX);
     EXPECT_EQ(reflected.translation(), m.translation());
-    EXPECT_TRUE(elementsNear(reflected.scaling(), Vector3d{2.0}, 1e-15));
-    EXPECT_TRUE(elementsNear(descaleMatrix(reflected),
-                             descaleMatrix(Matrix4d::translation({1.0, 2.0, 3.0}) * toMatrix(reflect(kQ, QvAxis::kX))),
-                             1e-15));
+    EXPECT_TRUE(near(reflected.scaling(), Vector3d{2.0}, 1e-15));
+    EXPECT_TRUE(near(descaleMatrix(reflected),
+                     descaleMatrix(Matrix4d::translation({1.0, 2.0, 3.0}) * toMatrix(reflect(kQ, QvAxis::kX))), 1e-15));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <quorvel/math/quaternion.h>
 #include <quorvel/math/vector.h>
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,25 +17,9 @@
 namespace {
 
 using namespace Quorvel::Math;
+using QvTest::near;
 
 constexpr double kHalfSqrt2 = 0.70710678118654752440;
-
-template <class V>::testing::AssertionResult elementsNear(const V& actual, const V& expected, double tolerance) {
-    constexpr std::size_t count = sizeof(V) / sizeof(double);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!(std::abs(actual.data()[i] - expected.data()[i]) <= tolerance)) {
-            std::ostringstream out;
-            out << "element " << i << " is " << actual.data()[i] << ", expected " << expected.data()[i];
-            return ::testing::AssertionFailure() << out.str();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult quaternionNear(const Quaterniond& actual, const Quaterniond& expected, double tolerance) {
-    return elementsNear(Vector4d{actual.vector(), actual.scalar()}, Vector4d{expected.vector(), expected.scalar()},
-                        tolerance);
-}
 
 TEST(Vector, ConstructorsAxesAndScales) {
     EXPECT_EQ(Vector3d{}, Vector3d(0.0, 0.0, 0.0));
@@ -69,7 +55,7 @@ TEST(Vector, ArithmeticProductsAndLength) {
     EXPECT_EQ(cross(Vector3d::xAxis(), Vector3d::yAxis()), Vector3d::zAxis());
     EXPECT_EQ(Vector3d(3.0, 4.0, 0.0).length(), 5.0);
     EXPECT_EQ(Vector3d(3.0, 4.0, 0.0).lengthSquared(), 25.0);
-    EXPECT_TRUE(elementsNear(Vector3d(3.0, 4.0, 0.0).normalized(), Vector3d(0.6, 0.8, 0.0), 1e-15));
+    EXPECT_TRUE(near(Vector3d(3.0, 4.0, 0.0).normalized(), Vector3d(0.6, 0.8, 0.0), 1e-15));
     EXPECT_TRUE(std::isnan(Vector3d{}.normalized().x()));
 }
 
@@ -111,9 +97,9 @@ TEST(Matrix, ProductAppliesRightOperandFirst) {
     const Matrix4d turn = Matrix4d::rotationZ(Rad<double>{piHalf<double>()});
     const Vector3d p{1.0, 0.0, 0.0};
     // Turn first: (1, 0, 0) -> (0, 1, 0), then move to (1, 1, 0).
-    EXPECT_TRUE(elementsNear((translate * turn).transformPoint(p), Vector3d(1.0, 1.0, 0.0), 1e-15));
+    EXPECT_TRUE(near((translate * turn).transformPoint(p), Vector3d(1.0, 1.0, 0.0), 1e-15));
     // Move first: (2, 0, 0), then turn to (0, 2, 0).
-    EXPECT_TRUE(elementsNear((turn * translate).transformPoint(p), Vector3d(0.0, 2.0, 0.0), 1e-15));
+    EXPECT_TRUE(near((turn * translate).transformPoint(p), Vector3d(0.0, 2.0, 0.0), 1e-15));
     EXPECT_EQ(translate.transformPoint({1.0, 1.0, 1.0}), Vector3d(2.0, 1.0, 1.0));
     EXPECT_EQ(translate.transformVector({1.0, 1.0, 1.0}), Vector3d(1.0, 1.0, 1.0));
     EXPECT_EQ(translate * Vector4d(1.0, 1.0, 1.0, 0.0), Vector4d(1.0, 1.0, 1.0, 0.0));
@@ -144,8 +130,8 @@ class MatrixInverse : public ::testing::TestWithParam<InverseCase> {};
 
 TEST_P(MatrixInverse, ProductWithInverseIsIdentity) {
     const Matrix4d& m = GetParam().m;
-    EXPECT_TRUE(elementsNear(m * m.inverted(), Matrix4d{}, 1e-12));
-    EXPECT_TRUE(elementsNear(m.inverted() * m, Matrix4d{}, 1e-12));
+    EXPECT_TRUE(near(m * m.inverted(), Matrix4d{}, 1e-12));
+    EXPECT_TRUE(near(m.inverted() * m, Matrix4d{}, 1e-12));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,36 +151,33 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Matrix, Inverse3x3) {
     const Matrix3d m{Vector3d{2.0, 1.0, 0.0}, Vector3d{-1.0, 3.0, 1.0}, Vector3d{0.5, 2.0, 4.0}};
     const Matrix3d product = m * m.inverted();
-    EXPECT_TRUE(elementsNear(product, Matrix3d{}, 1e-14));
+    EXPECT_TRUE(near(product, Matrix3d{}, 1e-14));
 }
 
 TEST(Matrix, InvertedRigidMatchesGeneralInverse) {
     const Matrix4d m =
         Matrix4d::translation({1.0, 2.0, 3.0}) * Matrix4d::rotation(Rad<double>{0.7}, Vector3d{1.0, 2.0, 2.0} / 3.0);
-    EXPECT_TRUE(elementsNear(m.invertedRigid(), m.inverted(), 1e-14));
-    EXPECT_TRUE(elementsNear(m.invertedRigid() * m, Matrix4d{}, 1e-14));
+    EXPECT_TRUE(near(m.invertedRigid(), m.inverted(), 1e-14));
+    EXPECT_TRUE(near(m.invertedRigid() * m, Matrix4d{}, 1e-14));
 }
 
 TEST(Matrix, RotationBuildersTurnRightHanded) {
     const Rad<double> quarter{piHalf<double>()};
-    EXPECT_TRUE(
-        elementsNear(Matrix4d::rotationX(quarter).transformVector(Vector3d::yAxis()), Vector3d::zAxis(), 1e-15));
-    EXPECT_TRUE(
-        elementsNear(Matrix4d::rotationY(quarter).transformVector(Vector3d::zAxis()), Vector3d::xAxis(), 1e-15));
-    EXPECT_TRUE(
-        elementsNear(Matrix4d::rotationZ(quarter).transformVector(Vector3d::xAxis()), Vector3d::yAxis(), 1e-15));
+    EXPECT_TRUE(near(Matrix4d::rotationX(quarter).transformVector(Vector3d::yAxis()), Vector3d::zAxis(), 1e-15));
+    EXPECT_TRUE(near(Matrix4d::rotationY(quarter).transformVector(Vector3d::zAxis()), Vector3d::xAxis(), 1e-15));
+    EXPECT_TRUE(near(Matrix4d::rotationZ(quarter).transformVector(Vector3d::xAxis()), Vector3d::yAxis(), 1e-15));
 
     const Rad<double> angle{0.3};
-    EXPECT_TRUE(elementsNear(Matrix4d::rotation(angle, Vector3d::xAxis()), Matrix4d::rotationX(angle), 1e-16));
-    EXPECT_TRUE(elementsNear(Matrix4d::rotation(angle, Vector3d::yAxis()), Matrix4d::rotationY(angle), 1e-16));
-    EXPECT_TRUE(elementsNear(Matrix4d::rotation(angle, Vector3d::zAxis()), Matrix4d::rotationZ(angle), 1e-16));
+    EXPECT_TRUE(near(Matrix4d::rotation(angle, Vector3d::xAxis()), Matrix4d::rotationX(angle), 1e-16));
+    EXPECT_TRUE(near(Matrix4d::rotation(angle, Vector3d::yAxis()), Matrix4d::rotationY(angle), 1e-16));
+    EXPECT_TRUE(near(Matrix4d::rotation(angle, Vector3d::zAxis()), Matrix4d::rotationZ(angle), 1e-16));
 }
 
 TEST(Matrix, OrthogonalityAndReaders) {
     const Matrix4d m = Matrix4d::translation({1.0, 2.0, 3.0}) * Matrix4d::rotationZ(Rad<double>{piHalf<double>()}) *
                        Matrix4d::scaling({2.0, 3.0, 4.0});
-    EXPECT_TRUE(elementsNear(m.scaling(), Vector3d(2.0, 3.0, 4.0), 1e-15));
-    EXPECT_TRUE(elementsNear(m.rotationScaling()[0], Vector3d(0.0, 2.0, 0.0), 1e-15));
+    EXPECT_TRUE(near(m.scaling(), Vector3d(2.0, 3.0, 4.0), 1e-15));
+    EXPECT_TRUE(near(m.rotationScaling()[0], Vector3d(0.0, 2.0, 0.0), 1e-15));
     EXPECT_FALSE(Matrix4d::scaling({2.0, 3.0, 4.0}).isOrthogonal());
     EXPECT_FALSE(Matrix4d::translation({1.0, 0.0, 0.0}).isOrthogonal());
     EXPECT_TRUE(Matrix4d{}.isOrthogonal());
@@ -203,12 +186,12 @@ TEST(Matrix, OrthogonalityAndReaders) {
 
 TEST(Matrix, LookAtPlacesCameraLookingAlongMinusZ) {
     const Matrix4d front = Matrix4d::lookAt({0.0, 0.0, 5.0}, {}, Vector3d::yAxis());
-    EXPECT_TRUE(elementsNear(front, Matrix4d::translation({0.0, 0.0, 5.0}), 1e-15));
+    EXPECT_TRUE(near(front, Matrix4d::translation({0.0, 0.0, 5.0}), 1e-15));
 
     const Matrix4d side = Matrix4d::lookAt({5.0, 0.0, 0.0}, {}, Vector3d::yAxis());
-    EXPECT_TRUE(elementsNear(side[0].xyz(), Vector3d(0.0, 0.0, -1.0), 1e-15));
-    EXPECT_TRUE(elementsNear(side[1].xyz(), Vector3d(0.0, 1.0, 0.0), 1e-15));
-    EXPECT_TRUE(elementsNear(side[2].xyz(), Vector3d(1.0, 0.0, 0.0), 1e-15));
+    EXPECT_TRUE(near(side[0].xyz(), Vector3d(0.0, 0.0, -1.0), 1e-15));
+    EXPECT_TRUE(near(side[1].xyz(), Vector3d(0.0, 1.0, 0.0), 1e-15));
+    EXPECT_TRUE(near(side[2].xyz(), Vector3d(1.0, 0.0, 0.0), 1e-15));
 }
 
 TEST(Matrix, PerspectiveProjectionWithHorizontalFieldOfView) {
@@ -228,24 +211,24 @@ TEST(Matrix, PerspectiveProjectionWithHorizontalFieldOfView) {
 
 TEST(Matrix, OrthographicProjectionMapsNearAndFarToClipRange) {
     const Matrix4d p = Matrix4d::orthographicProjection({4.0, 2.0}, 1.0, 11.0);
-    EXPECT_TRUE(elementsNear(p.transformPoint({2.0, 1.0, -1.0}), Vector3d(1.0, 1.0, -1.0), 1e-15));
-    EXPECT_TRUE(elementsNear(p.transformPoint({-2.0, -1.0, -11.0}), Vector3d(-1.0, -1.0, 1.0), 1e-15));
+    EXPECT_TRUE(near(p.transformPoint({2.0, 1.0, -1.0}), Vector3d(1.0, 1.0, -1.0), 1e-15));
+    EXPECT_TRUE(near(p.transformPoint({-2.0, -1.0, -11.0}), Vector3d(-1.0, -1.0, 1.0), 1e-15));
 }
 
 TEST(Quaternion, RotationAndProductOrder) {
     const Quaterniond aboutZ = Quaterniond::rotation(Rad<double>{piHalf<double>()}, Vector3d::zAxis());
     const Quaterniond aboutX = Quaterniond::rotation(Rad<double>{piHalf<double>()}, Vector3d::xAxis());
-    EXPECT_TRUE(quaternionNear(aboutZ, Quaterniond{{0.0, 0.0, kHalfSqrt2}, kHalfSqrt2}, 1e-15));
-    EXPECT_TRUE(elementsNear(aboutZ.transformVector(Vector3d::xAxis()), Vector3d::yAxis(), 1e-15));
+    EXPECT_TRUE(near(aboutZ, Quaterniond{{0.0, 0.0, kHalfSqrt2}, kHalfSqrt2}, 1e-15));
+    EXPECT_TRUE(near(aboutZ.transformVector(Vector3d::xAxis()), Vector3d::yAxis(), 1e-15));
     // (aboutZ * aboutX) turns about X first: Y -> Z, which Z leaves alone.
-    EXPECT_TRUE(elementsNear((aboutZ * aboutX).transformVector(Vector3d::yAxis()), Vector3d::zAxis(), 1e-15));
+    EXPECT_TRUE(near((aboutZ * aboutX).transformVector(Vector3d::yAxis()), Vector3d::zAxis(), 1e-15));
     // (aboutX * aboutZ) turns about Z first: Y -> -X, which X leaves alone.
-    EXPECT_TRUE(elementsNear((aboutX * aboutZ).transformVector(Vector3d::yAxis()), -Vector3d::xAxis(), 1e-15));
+    EXPECT_TRUE(near((aboutX * aboutZ).transformVector(Vector3d::yAxis()), -Vector3d::xAxis(), 1e-15));
 }
 
 TEST(Quaternion, NonUnitQuaternionRotatesWithoutScaling) {
     const Quaterniond doubled = 2.0 * Quaterniond::rotation(Rad<double>{piHalf<double>()}, Vector3d::zAxis());
-    EXPECT_TRUE(elementsNear(doubled.transformVector({3.0, 0.0, 0.0}), Vector3d(0.0, 3.0, 0.0), 1e-15));
+    EXPECT_TRUE(near(doubled.transformVector({3.0, 0.0, 0.0}), Vector3d(0.0, 3.0, 0.0), 1e-15));
     const Quaterniond scaledIdentity{{}, 2.0};
     EXPECT_EQ(scaledIdentity.transformVector({1.0, 2.0, 3.0}), Vector3d(1.0, 2.0, 3.0));
     EXPECT_EQ(scaledIdentity.inverted(), (Quaterniond{{}, 0.5}));
@@ -255,21 +238,20 @@ TEST(Quaternion, NonUnitQuaternionRotatesWithoutScaling) {
 
 TEST(Quaternion, UnitQuaternionForms) {
     const Quaterniond q = Quaterniond::rotation(Rad<double>{0.9}, Vector3d{2.0, -1.0, 2.0} / 3.0);
-    EXPECT_TRUE(quaternionNear(q * q.conjugated(), Quaterniond{}, 1e-16));
-    EXPECT_TRUE(quaternionNear(q.invertedNormalized(), q.inverted(), 1e-16));
+    EXPECT_TRUE(near(q * q.conjugated(), Quaterniond{}, 1e-16));
+    EXPECT_TRUE(near(q.invertedNormalized(), q.inverted(), 1e-16));
     const Vector3d v{0.3, -1.2, 2.5};
-    EXPECT_TRUE(elementsNear(q.transformVectorNormalized(v), q.transformVector(v), 1e-15));
-    EXPECT_TRUE(elementsNear(q.toMatrix() * v, q.transformVector(v), 1e-15));
+    EXPECT_TRUE(near(q.transformVectorNormalized(v), q.transformVector(v), 1e-15));
+    EXPECT_TRUE(near(q.toMatrix() * v, q.transformVector(v), 1e-15));
 
     const Quaterniond halfTurn = Quaterniond::rotation(Rad<double>{pi<double>()}, Vector3d::yAxis());
     EXPECT_DOUBLE_EQ(double(halfTurn.angle()), pi<double>());
-    EXPECT_TRUE(elementsNear(halfTurn.axis(), Vector3d::yAxis(), 1e-15));
+    EXPECT_TRUE(near(halfTurn.axis(), Vector3d::yAxis(), 1e-15));
 }
 
 TEST(Quaternion, ToMatrixOfQuarterTurn) {
     const Matrix3d m = Quaterniond::rotation(Rad<double>{piHalf<double>()}, Vector3d::zAxis()).toMatrix();
-    EXPECT_TRUE(
-        elementsNear(m, Matrix3d{Vector3d{0.0, 1.0, 0.0}, Vector3d{-1.0, 0.0, 0.0}, Vector3d{0.0, 0.0, 1.0}}, 1e-15));
+    EXPECT_TRUE(near(m, Matrix3d{Vector3d{0.0, 1.0, 0.0}, Vector3d{-1.0, 0.0, 0.0}, Vector3d{0.0, 0.0, 1.0}}, 1e-15));
 }
 
 struct RoundTripCase {
@@ -285,7 +267,7 @@ TEST_P(QuaternionMatrixRoundTrip, FromMatrixOfToMatrixGivesTheRotationBack) {
     Quaterniond back = Quaterniond::fromMatrix(q.toMatrix());
     if (dot(back, q) < 0.0)
         back = -back;
-    EXPECT_TRUE(quaternionNear(back, q, 1e-15));
+    EXPECT_TRUE(near(back, q, 1e-15));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,8 +293,8 @@ class QuaternionBetween : public ::testing::TestWithParam<BetweenCase> {};
 TEST_P(QuaternionBetween, ShortestRotation) {
     const BetweenCase& c = GetParam();
     const Quaterniond q = Quaterniond::rotation(c.from, c.to);
-    EXPECT_TRUE(quaternionNear(q, c.expected, 1e-15));
-    EXPECT_TRUE(elementsNear(q.transformVector(c.from), c.to, 1e-15));
+    EXPECT_TRUE(near(q, c.expected, 1e-15));
+    EXPECT_TRUE(near(q.transformVector(c.from), c.to, 1e-15));
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, QuaternionBetween,
@@ -333,17 +315,17 @@ TEST(Quaternion, SlerpShortestPathTakesTheShorterArc) {
     const Quaterniond identity;
     const Quaterniond quarter = Quaterniond::rotation(Rad<double>{piHalf<double>()}, Vector3d::zAxis());
     const Quaterniond eighth = Quaterniond::rotation(Rad<double>{0.25 * pi<double>()}, Vector3d::zAxis());
-    EXPECT_TRUE(quaternionNear(slerpShortestPath(identity, quarter, 0.5), eighth, 1e-15));
+    EXPECT_TRUE(near(slerpShortestPath(identity, quarter, 0.5), eighth, 1e-15));
 
     // -quarter is the same rotation from the other hemisphere: the shorter arc still turns by +45 degrees.
     const Vector3d turned = slerpShortestPath(identity, -quarter, 0.5).transformVector(Vector3d::xAxis());
-    EXPECT_TRUE(elementsNear(turned, Vector3d(kHalfSqrt2, kHalfSqrt2, 0.0), 1e-15));
+    EXPECT_TRUE(near(turned, Vector3d(kHalfSqrt2, kHalfSqrt2, 0.0), 1e-15));
     // Plain slerp follows the arc as given: halfway along 270 degrees turns by -135 degrees.
     const Vector3d longWay = slerp(identity, -quarter, 0.5).transformVector(Vector3d::xAxis());
-    EXPECT_TRUE(elementsNear(longWay, Vector3d(-kHalfSqrt2, -kHalfSqrt2, 0.0), 1e-15));
+    EXPECT_TRUE(near(longWay, Vector3d(-kHalfSqrt2, -kHalfSqrt2, 0.0), 1e-15));
 
-    EXPECT_TRUE(quaternionNear(slerpShortestPath(quarter, quarter, 0.3), quarter, 1e-16));
-    EXPECT_TRUE(quaternionNear(slerp(quarter, quarter, 0.3), quarter, 1e-16));
+    EXPECT_TRUE(near(slerpShortestPath(quarter, quarter, 0.3), quarter, 1e-16));
+    EXPECT_TRUE(near(slerp(quarter, quarter, 0.3), quarter, 1e-16));
 }
 
 struct FuzzyCase {

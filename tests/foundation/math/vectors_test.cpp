@@ -2,6 +2,8 @@
 #include "foundation/math/transforms.h"
 #include "foundation/math/vectors.h"
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,15 +13,7 @@
 namespace {
 
 using namespace Quorvel::Math;
-
-template <class V>::testing::AssertionResult elementsNear(const V& actual, const V& expected, double tolerance) {
-    constexpr std::size_t count = sizeof(V) / sizeof(double);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!(std::abs(actual.data()[i] - expected.data()[i]) <= tolerance))
-            return ::testing::AssertionFailure()
-                   << "element " << i << " is " << actual.data()[i] << ", expected " << expected.data()[i];
-    return ::testing::AssertionSuccess();
-}
+using QvTest::near;
 
 TEST(Distance, EuclideanInTwoAndThreeDimensions) {
     EXPECT_EQ(distance(Vector3d{1.0, 1.0, 1.0}, Vector3d{4.0, 5.0, 1.0}), 5.0);
@@ -50,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string{info.param.name}; });
 
 TEST(Normalise, DividesByTheLength) {
-    EXPECT_TRUE(elementsNear(normalise({0.0, 3.0, 4.0}), Vector3d(0.0, 0.6, 0.8), 1e-15));
+    EXPECT_TRUE(near(normalise({0.0, 3.0, 4.0}), Vector3d(0.0, 0.6, 0.8), 1e-15));
     EXPECT_TRUE(std::isnan(normalise({}).x()));
 }
 
@@ -105,11 +99,11 @@ TEST(TransformVector, IgnoresTranslationInEveryForm) {
     const Matrix4d m = Matrix4d::translation({10.0, 20.0, 30.0}) * toMatrix(quarterZ);
     const Vector3d v{1.0, 2.0, 3.0};
     const Vector3d turned{-2.0, 1.0, 3.0};
-    EXPECT_TRUE(elementsNear(transformVector(m, v), turned, 1e-15));
-    EXPECT_TRUE(elementsNear(transformVector(m.rotationScaling(), v), turned, 1e-15));
-    EXPECT_TRUE(elementsNear(transformVector(quarterZ, v), turned, 1e-15));
-    EXPECT_TRUE(elementsNear(transformVector(3.0 * quarterZ, v), turned, 1e-15));
-    EXPECT_TRUE(elementsNear(transformVector(QvEulerRotation{0.0, 0.0, piHalf<double>()}, v), turned, 1e-15));
+    EXPECT_TRUE(near(transformVector(m, v), turned, 1e-15));
+    EXPECT_TRUE(near(transformVector(m.rotationScaling(), v), turned, 1e-15));
+    EXPECT_TRUE(near(transformVector(quarterZ, v), turned, 1e-15));
+    EXPECT_TRUE(near(transformVector(3.0 * quarterZ, v), turned, 1e-15));
+    EXPECT_TRUE(near(transformVector(QvEulerRotation{0.0, 0.0, piHalf<double>()}, v), turned, 1e-15));
 }
 
 TEST(TransformPoint, DividesByTheResultingW) {

@@ -68,20 +68,19 @@ TEST(EntityTable, ReusesReleasedIndicesLastReleasedFirst) {
     EXPECT_EQ(registry.create(), makeEntity(3, 0));
 }
 
-TEST(EntityTable, VersionWrapsFromFFEToZeroWithoutFFF) {
+// Versions count up to 0xffe and never wrap (see version_retirement_test.cpp), so 0xfff is never handed out.
+TEST(EntityTable, VersionsCountUpToFFEWithoutFFF) {
     Registry registry;
     QvEntity e = registry.create();
     std::vector<std::uint32_t> versions{versionOf(e)};
     for (int i = 0; i < 0x1002; ++i) {
         registry.destroy(e);
         e = registry.create();
-        ASSERT_EQ(indexOf(e), 0u);
         ASSERT_NE(versionOf(e), kNullVersion);
         versions.push_back(versionOf(e));
     }
     EXPECT_EQ(versions[0xffe], 0xffeu);
-    EXPECT_EQ(versions[0xfff], 0u);
-    EXPECT_EQ(versions[0x1000], 1u);
+    EXPECT_EQ(indexOf(e), 1u) << "index 0 was retired at version 0xffe";
 }
 
 TEST(EntityTable, ReleasedSlotDoesNotValidateItsNextHandle) {

@@ -4,6 +4,8 @@
 #include "foundation/math/conversions.h"
 #include "foundation/math/decompose.h"
 
+#include "qvtest/near.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +20,7 @@ using namespace Quorvel::Math;
 using Quorvel::Curves::Keyframe;
 using Quorvel::Curves::Tangent;
 using Quorvel::Curves::TangentType;
+using QvTest::near;
 
 Tangent of(TangentType type) {
     return Tangent{type, 0.0f, 0.0f};
@@ -42,14 +45,6 @@ Matrix4d turnZ(double degrees) {
 
 Matrix4d placed(double x, double degrees) {
     return Matrix4d::translation({x, 0.0, 0.0}) * turnZ(degrees);
-}
-
-::testing::AssertionResult near(const Matrix4d& actual, const Matrix4d& expected, double tolerance = 1e-12) {
-    for (std::size_t i = 0; i < 16; ++i)
-        if (!(std::abs(actual.data()[i] - expected.data()[i]) <= tolerance))
-            return ::testing::AssertionFailure()
-                   << "element " << i << " is " << actual.data()[i] << ", expected " << expected.data()[i];
-    return ::testing::AssertionSuccess();
 }
 
 // Scaled keys show where a keyed matrix comes back untouched: every blend drops the scale.

@@ -1,9 +1,11 @@
 // The default host's edge cases: the operations that leave requests to a host, installation, the validity check,
 // messages, and defaults that reach other operations through the interface object so that overrides take part.
 #include "foundation/context_records.h"
-#include "scene/host/host.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "scene/host/host.h"
+
+#include "qvtest/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -105,15 +107,8 @@ TEST(CheckValidity, AcceptsLiveHandlesOnlyVersionIncluded) {
 
 class Messages : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Logging::destroy();
-        setLoggingOutStream(&log);
-    }
-    void TearDown() override {
-        Logging::destroy();
-        setLoggingOutStream(nullptr);
-    }
-    std::ostringstream log;
+    QvTest::LogCapture logCapture{std::nullopt};
+    std::ostringstream& log = logCapture.lines;
 };
 
 TEST_F(Messages, AreLoggedAsWrittenOnTheHostChannelAtTheirLevel) {

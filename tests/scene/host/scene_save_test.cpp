@@ -4,6 +4,9 @@
 #include "foundation/registry/globals.h"
 #include "scene/host/host.h"
 
+#include "qvtest/files.h"
+#include "qvtest/log_capture.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -13,7 +16,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -27,16 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using QvTest::readFile;
+using QvTest::writeFile;
 
 // A legacy scene document that names the file it was saved under, as the scene writer will write it.
 std::string fakeDocument(const std::string& fname) {
@@ -54,21 +48,8 @@ std::string fakeDocument(const std::string& fname) {
 
 class SaveScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QvGlobals->ctx().emplace<QvSceneWriter>(&fakeDocument);
-        std::string pattern = (fs::temp_directory_path() / "quorvel-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        Logging::destroy();
-        setLoggingOutStream(&log);
-    }
-    void TearDown() override {
-        QvGlobals->ctx().erase<QvSceneWriter>();
-        Logging::destroy();
-        setLoggingOutStream(nullptr);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { QvGlobals->ctx().emplace<QvSceneWriter>(&fakeDocument); }
+    void TearDown() override { QvGlobals->ctx().erase<QvSceneWriter>(); }
 
     std::vector<std::string> folderContents() const {
         std::vector<std::string> names;
@@ -79,8 +60,9 @@ protected:
     }
 
     Host::DefaultHostInterface host;
-    fs::path folder;
-    std::ostringstream log;
+    QvTest::TemporaryFolder folder{"quorvel-save"};
+    QvTest::LogCapture logCapture{std::nullopt};
+    std::ostringstream& log = logCapture.lines;
 };
 
 TEST_F(SaveScene, WritesTheSceneDocumentWithTheNameItWasSavedUnder) {

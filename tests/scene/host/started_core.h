@@ -1,14 +1,17 @@
-// What the default host's tests share: a core started once per test program (each test file is its own program)
-// and stopped after its last test, entities built from a template text as the archetype base builds them, a
+// What the default host's tests share: a core started once for the tests of each file that includes this and
+// stopped after their last, entities built from a template text as the archetype base builds them, a
 // template with a property of every valued type, and the text of an exception. Including this header registers the
 // start-up.
 #pragma once
 
+#include "foundation/registry/globals.h"
 #include "runtime/main.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/properties/template_parse.h"
-#include "foundation/registry/globals.h"
+
+#include "qvtest/core.h"
+#include "qvtest/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +21,7 @@
 
 namespace HostTest {
 
-class StartedCore : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(Quorvel::Main::init(nullptr, kIdle), kSuccess); }
-    void TearDown() override { Quorvel::Main::destroy(); }
-};
-inline const auto* const gStartedCore = ::testing::AddGlobalTestEnvironment(new StartedCore);
+QV_TEST_START_CORE();
 
 // One property of every valued type named after it, two array properties, a reference, a message and the start
 // state.
@@ -60,14 +58,6 @@ inline QvEntity makeEntity(QvArchetype kind, const std::string& name, std::strin
     return entity;
 }
 
-// The message of the exception the call throws, or "no exception".
-template <class Fn> std::string errorOf(Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "no exception";
-}
+using QvTest::errorOf;
 
 } // namespace HostTest

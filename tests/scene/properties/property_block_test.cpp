@@ -3,6 +3,8 @@
 #include "scene/property_events.h"
 #include "scene/text_forms.h"
 
+#include "qvtest/errors.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ using PropertyTest::LogCapture;
 using Quorvel::Math::Matrix4;
 using Quorvel::Math::Rad;
 using Quorvel::Math::Vector3;
+using QvTest::errorOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -60,17 +63,6 @@ std::string enumerator(T type) {
     std::ostringstream text;
     text << type;
     return text.str();
-}
-
-template <class E, class F> std::string messageOf(F&& call) {
-    try {
-        call();
-    } catch (const E& error) {
-        return error.what();
-    } catch (const std::exception& other) {
-        return std::string("wrong exception: ") + other.what();
-    }
-    return "no exception";
 }
 
 struct Accessor {
@@ -167,14 +159,14 @@ TEST_F(PropertyBlockTest, EveryAccessorRefusesAnotherTypeAndAMissingName) {
         for (const auto& [name, type] : kTypedNames) {
             if (type == accessor.type)
                 continue;
-            EXPECT_EQ(messageOf<std::domain_error>([&] { accessor.call(block(probe), name); }),
+            EXPECT_EQ(errorOf<std::domain_error>([&] { accessor.call(block(probe), name); }),
                       name + " is of '" + enumerator(type) + "' type, it was expected to be '" +
                           enumerator(accessor.type) + "'");
         }
         if (accessor.fallback)
             EXPECT_NO_THROW(accessor.call(block(probe), "nope"));
         else
-            EXPECT_EQ(messageOf<std::domain_error>([&] { accessor.call(block(probe), "nope"); }),
+            EXPECT_EQ(errorOf<std::domain_error>([&] { accessor.call(block(probe), "nope"); }),
                       "Property 'probe.nope' does not exist");
     }
     // Refused writes changed and notified nothing.
@@ -325,7 +317,7 @@ TEST_F(PropertyBlockTest, DynamicPropertiesOfEveryValueTypeFeedTheStartState) {
         const std::string name = "dynamic" + std::to_string(value);
         SCOPED_TRACE(name);
         if (type == T::kField || type == T::kAuto || type == T::kInvalid || value == 20) {
-            EXPECT_EQ(messageOf<std::runtime_error>([&] { block(probe).addProperty(name, type); }), "Unsupported type");
+            EXPECT_EQ(errorOf<std::runtime_error>([&] { block(probe).addProperty(name, type); }), "Unsupported type");
             EXPECT_EQ(block(probe).findProperty(name), nullptr);
             continue;
         }
@@ -354,14 +346,14 @@ TEST_F(PropertyBlockTest, WritingADynamicPropertyDirtiesTheStartState) {
 }
 
 TEST_F(PropertyBlockTest, NamesAlreadyHeldAreRefused) {
-    EXPECT_EQ(messageOf<std::runtime_error>([&] { block(probe).addProperty("s", T::kBoolean); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { block(probe).addProperty("s", T::kBoolean); }),
               "Dynamic property already exists");
     block(probe).addProperty("extra", T::kScalar);
-    EXPECT_EQ(messageOf<std::runtime_error>([&] { block(probe).addProperty("extra", T::kScalar); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { block(probe).addProperty("extra", T::kScalar); }),
               "Dynamic property already exists");
 
     auto duplicate = std::make_unique<QvScalarProperty>("s");
-    EXPECT_EQ(messageOf<std::runtime_error>([&] { block(probe).addProperty(std::move(duplicate)); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { block(probe).addProperty(std::move(duplicate)); }),
               "Static property already exists");
     EXPECT_NE(duplicate, nullptr);
     EXPECT_EQ(block(probe).getType("s"), T::kScalar);

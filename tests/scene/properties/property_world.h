@@ -1,11 +1,13 @@
 // What property blocks reach for in the registry context (the dispatcher, the context record, the dependency graph
 // with the scene's validity rule, the interface counters), entities built as the archetype base builds them from a
 // merged template text, and a capture of the log lines and the warning stream. Everything is torn down after each
-// test, so tests in one executable do not see each other's entities.
+// test, so the tests of one file do not see each other's entities.
 #pragma once
 
 #include "foundation/frame_requests.h"
 #include "foundation/graph/dependency_graph.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
@@ -13,13 +15,12 @@
 #include "scene/components/name.h"
 #include "scene/context.h"
 #include "scene/entity_state.h"
-#include "foundation/logging.h"
 #include "scene/properties/property_block.h"
 #include "scene/properties/template_parse.h"
-#include "foundation/registry/globals.h"
+
+#include "qvtest/log_capture.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/spdlog.h>
 
 #include <sstream>
 #include <string>
@@ -27,28 +28,7 @@
 
 namespace PropertyTest {
 
-// Every channel and the default logger write to `lines` at trace level; the warning stream goes to `warnings`.
-class LogCapture {
-public:
-    LogCapture() {
-        Quorvel::setLoggingOutStream(&lines);
-        Quorvel::setLoggingErrorStream(&warnings);
-        Quorvel::Logging::destroy();
-        Quorvel::Logging::init();
-        Quorvel::Logging::setLevel(QvLoggingLevel::kTrace);
-    }
-    ~LogCapture() {
-        Quorvel::Logging::destroy();
-        Quorvel::setLoggingOutStream(nullptr);
-        Quorvel::setLoggingErrorStream(nullptr);
-        spdlog::set_level(spdlog::level::info);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::ostringstream lines;
-    std::ostringstream warnings;
-};
+using QvTest::LogCapture;
 
 class World : public ::testing::Test {
 protected:

@@ -1,18 +1,18 @@
 #include "property_world.h"
 
-#include "io/templates/archetype_templates.h"
 #include "foundation/resources/resource_index.h"
 #include "foundation/resources/resource_library.h"
+#include "io/templates/archetype_templates.h"
 #include "scene/archetype_base.h"
 #include "scene/text_forms.h"
+
+#include "qvtest/files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,20 +31,13 @@ using T = QvPropertyType;
 namespace Properties = Quorvel::Properties;
 namespace Resources = Quorvel::Resources;
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The fixtures of tests/data/properties over the shipped base template.
 Resources::TemplateSource fixtures() {
     return [](std::string_view name) -> std::optional<std::string> {
-        if (auto text = readFile(std::string(QV_TEST_DATA_DIR) + "/properties/" + std::string(name)))
+        if (auto text = QvTest::tryReadFile(QvTest::dataFile("properties") / name))
             return text;
         if (name == "qvArchetype.json")
-            return readFile(std::string(QV_TEST_DATA_DIR) + "/../../resources/templates/qvArchetype.json");
+            return QvTest::tryReadFile(QvTest::dataFile("../../resources/templates/qvArchetype.json"));
         return std::nullopt;
     };
 }

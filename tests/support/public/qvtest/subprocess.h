@@ -1,13 +1,16 @@
-// Running quorvelpy as a child process: arguments, environment and standard input in; exit status and both
-// output streams out.
+// Running a program as a child process: arguments, environment, working folder and standard input in; exit status
+// and both output streams out.
 #pragma once
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +19,13 @@ extern char** environ;
 namespace QvTest {
 
 struct Outcome {
-    int status = -1; // exit status, or -1 when the child did not exit normally
+    int status = -1; // exit status, or -1 when the child did not exit normally (or was stopped for hanging)
     std::string out;
     std::string err;
 };
 
-// The current environment with the given names replaced (an empty value removes the name).
-inline std::vector<std::string> environment(const std::map<std::string, std::string>& overrides) {
+// The current environment with the given names set (std::nullopt removes the name).
+inline std::vector<std::string> environment(const std::map<std::string, std::optional<std::string>>& overrides) {
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -31,8 +34,8 @@ inline std::vector<std::string> environment(const std::map<std::string, std::str
             result.push_back(text);
     }
     for (const auto& [name, value] : overrides)
-        if (!value.empty())
-            result.push_back(name + "=" + value);
+        if (value)
+            result.push_back(name + "=" + *value);
     return result;
 }
 
@@ -44,8 +47,11 @@ inline std::vector<char*> pointers(std::vector<std::string>& texts) {
     return result;
 }
 
+// The child starts with SIGINT at its default, as from a terminal, whatever the test runner ignores. A child
+// still running after a generous bound is killed, so that a hang fails its test instead of the whole suite.
 inline Outcome run(const std::string& program, std::vector<std::string> arguments,
-                   const std::map<std::string, std::string>& overrides = {}, const std::string& input = {}) {
+                   const std::map<std::string, std::optional<std::string>>& overrides = {},
+                   const std::string& input = {}, const std::string& directory = {}) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
         return {};
@@ -60,12 +66,17 @@ inline Outcome run(const std::string& program, std::vector<std::string> argument
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
+        signal(SIGINT, SIG_DFL);
+        if (!directory.empty() && chdir(directory.c_str()) != 0)
+            _exit(127);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    // A child that exits without reading its input must not end the test with SIGPIPE.
+    const auto previousPipe = signal(SIGPIPE, SIG_IGN);
     std::size_t written = 0;
     while (written < input.size()) {
         const ssize_t n = write(in[1], input.data() + written, input.size() - written);
@@ -74,14 +85,24 @@ inline Outcome run(const std::string& program, std::vector<std::string> argument
         written += static_cast<std::size_t>(n);
     }
     close(in[1]);
+    signal(SIGPIPE, previousPipe);
 
     Outcome outcome;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool killed = false;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&outcome.out, &outcome.err};
     int open = 2;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+        if (!killed && std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+        const int ready = poll(fds, 2, 200);
+        if (ready < 0 && errno != EINTR)
             break;
+        if (ready <= 0)
+            continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
@@ -98,7 +119,7 @@ inline Outcome run(const std::string& program, std::vector<std::string> argument
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.status = WIFEXITED(status) && !killed ? WEXITSTATUS(status) : -1;
     return outcome;
 }
 

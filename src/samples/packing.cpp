@@ -1,0 +1,609 @@
+#include "samples/packing.h"
+
+#include "foundation/math/interpolate.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Quorvel::Packing {
+
+namespace {
+
+using Math::Matrix4d;
+using Math::Vector3d;
+
+constexpr double kVelocityThreshold = 1e-14;
+// The extras are floats, and so is their threshold: a value written as 1e-5f moves.
+constexpr float kExtrasThreshold = 1e-5f;
+constexpr double kOrthonormalTolerance = 1e-5;
+constexpr std::size_t kMaxContactsPerEntity = std::numeric_limits<std::uint16_t>::max();
+constexpr double kFloatRange = std::numeric_limits<float>::max();
+
+template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool isIdentity(const Matrix4d& matrix) {
+    static const Matrix4d identity;
+    return std::memcmp(matrix.data(), identity.data(), sizeof(double) * 16) == 0;
+}
+
+// The key lists one pack call has seen: those of the previous payload's tables, the main ones first, then each list
+// it built, so that equal lists come out as one object. Every previous table is seeded, not only the main ones, so
+// that a table over entities of its own (the constraints', the centres of mass) is shared too while it does not
+// change. A payload has few tables, hence a fixed array.
+class KeyPool {
+public:
+    void seed(const QvSharedKeys& keys) {
+        if (keys && count_ < lists_.size())
+            lists_[count_++] = keys;
+    }
+
+    QvSharedKeys share(const QvKeyList& keys) {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (*lists_[i] == keys)
+                return lists_[i];
+        QvSharedKeys made = std::make_shared<const QvKeyList>(keys);
+        if (count_ < lists_.size())
+            lists_[count_++] = made;
+        return made;
+    }
+
+private:
+    std::array<QvSharedKeys, 16> lists_;
+    std::size_t count_{0};
+};
+
+// A table's entries by ascending key, pointing into the table; reused between calls on the thread.
+template <class Record>
+const std::vector<std::pair<QvEntity, const Record*>>& sortedEntries(const QvSampleTable<Record>& table) {
+    thread_local std::vector<std::pair<QvEntity, const Record*>> entries;
+    entries.clear();
+    entries.reserve(table.size());
+    for (const auto& [entity, record] : table)
+        entries.emplace_back(entity, &record);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
+}
+
+template <class Entries> const QvKeyList& keysOf(const Entries& entries) {
+    thread_local QvKeyList keys;
+    keys.clear();
+    keys.reserve(entries.size());
+    for (const auto& entry : entries)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+template <class Table> QvSharedKeys keysIn(const std::shared_ptr<const Table>& table) {
+    return table ? table->keys : nullptr;
+}
+
+template <class Map> std::vector<typename Map::node_type>& spareNodes() {
+    thread_local std::vector<typename Map::node_type> spare;
+    return spare;
+}
+
+// Refills a table in place: the nodes of its old entries are taken out and reused for the new ones, so a table that
+// keeps its size is refilled without allocating, and it is sized once for the new count. A slot holds whatever the
+// reused node held; the caller overwrites it whole.
+template <class Map> class Refill {
+public:
+    Refill(Map& map, std::size_t count) : map_(map), spare_(spareNodes<Map>()) {
+        spare_.reserve(map_.size());
+        while (!map_.empty())
+            spare_.push_back(map_.extract(map_.begin()));
+        map_.reserve(count);
+    }
+    ~Refill() { spare_.clear(); }
+    Refill(const Refill&) = delete;
+    Refill& operator=(const Refill&) = delete;
+
+    typename Map::mapped_type& slot(QvEntity key) {
+        if (spare_.empty())
+            return map_.try_emplace(key).first->second;
+        typename Map::node_type node = std::move(spare_.back());
+        spare_.pop_back();
+        node.key() = key;
+        return map_.insert(std::move(node)).position->second;
+    }
+
+private:
+    Map& map_;
+    std::vector<typename Map::node_type>& spare_;
+};
+
+template <class Record>
+std::shared_ptr<const QvPackedTable<Record>> packTable(const QvSampleTable<Record>& table,
+                                                       const std::shared_ptr<const QvPackedTable<Record>>& previous,
+                                                       KeyPool& pool) {
+    if (table.empty())
+        return nullptr;
+    const auto& entries = sortedEntries(table);
+    thread_local std::vector<Record> values;
+    values.clear();
+    values.reserve(entries.size());
+    for (const auto& entry : entries)
+        values.push_back(*entry.second);
+    QvSharedKeys keys = pool.share(keysOf(entries));
+    if (previous && previous->keys == keys && sameBytes(previous->values, values))
+        return previous;
+    auto packed = std::make_shared<QvPackedTable<Record>>();
+    packed->keys = std::move(keys);
+    packed->values = values;
+    return packed;
+}
+
+template <class Record>
+void unpackTable(const std::shared_ptr<const QvPackedTable<Record>>& packed, QvSampleTable<Record>& table) {
+    if (!packed) {
+        table.clear();
+        return;
+    }
+    const QvKeyList& keys = *packed->keys;
+    Refill refill(table, keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        refill.slot(keys[i]) = packed->values[i];
+}
+
+// Below the threshold counts as still; not a number counts as moving.
+template <class T> bool moves(T value, T threshold) {
+    return !(std::abs(value) < threshold);
+}
+
+bool hasMotion(const std::vector<std::pair<QvEntity, const QvTransformComponent*>>& entries) {
+    for (const auto& entry : entries) {
+        const QvTransformComponent& record = *entry.second;
+        for (int axis = 0; axis < 3; ++axis)
+            if (moves(record.linearVelocity[axis], kVelocityThreshold) ||
+                moves(record.angularVelocity[axis], kVelocityThreshold))
+                return true;
+        for (const float extra : record.motionExtras)
+            if (moves(extra, kExtrasThreshold))
+                return true;
+    }
+    return false;
+}
+
+bool fitsFloat(const Vector3d& values) {
+    return std::abs(values[0]) <= kFloatRange && std::abs(values[1]) <= kFloatRange &&
+           std::abs(values[2]) <= kFloatRange;
+}
+
+// A pure rotation and translation with no previous matrix, whose values single precision can hold. Anything else
+// (scale, shear, mirroring, a projective row, a previous matrix, values out of float range or not numbers) is kept
+// whole, so that nothing but rounding is lost.
+bool isCompact(const QvTransformComponent& record) {
+    if (!isIdentity(record.previousMatrix))
+        return false;
+    const Matrix4d& m = record.matrix;
+    if (m[0][3] != 0.0 || m[1][3] != 0.0 || m[2][3] != 0.0 || m[3][3] != 1.0)
+        return false;
+    const Vector3d c[3] = {m[0].xyz(), m[1].xyz(), m[2].xyz()};
+    for (int i = 0; i < 3; ++i)
+        if (!(std::abs(Math::dot(c[i], c[i]) - 1.0) <= kOrthonormalTolerance))
+            return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+            if (!(std::abs(Math::dot(c[i], c[j])) <= kOrthonormalTolerance))
+                return false;
+    if (!(Math::dot(c[0], Math::cross(c[1], c[2])) > 0.0))
+        return false;
+    return fitsFloat(m.translation()) && fitsFloat(record.linearVelocity) && fitsFloat(record.angularVelocity);
+}
+
+// The rotation's quaternion by the standard conversion in double precision, normalised before rounding.
+QvPackedPose packPose(const Matrix4d& m) {
+    // m[column][row]: mRC below is row R, column C.
+    const double m00 = m[0][0], m01 = m[1][0], m02 = m[2][0];
+    const double m10 = m[0][1], m11 = m[1][1], m12 = m[2][1];
+    const double m20 = m[0][2], m21 = m[1][2], m22 = m[2][2];
+    double x, y, z, w;
+    const double trace = m00 + m11 + m22;
+    if (trace > 0.0) {
+        const double s = std::sqrt(trace + 1.0) * 2.0;
+        w = 0.25 * s;
+        x = (m21 - m12) / s;
+        y = (m02 - m20) / s;
+        z = (m10 - m01) / s;
+    } else if (m00 > m11 && m00 > m22) {
+        const double s = std::sqrt(1.0 + m00 - m11 - m22) * 2.0;
+        w = (m21 - m12) / s;
+        x = 0.25 * s;
+        y = (m01 + m10) / s;
+        z = (m02 + m20) / s;
+    } else if (m11 > m22) {
+        const double s = std::sqrt(1.0 + m11 - m00 - m22) * 2.0;
+        w = (m02 - m20) / s;
+        x = (m01 + m10) / s;
+        y = 0.25 * s;
+        z = (m12 + m21) / s;
+    } else {
+        const double s = std::sqrt(1.0 + m22 - m00 - m11) * 2.0;
+        w = (m10 - m01) / s;
+        x = (m02 + m20) / s;
+        y = (m12 + m21) / s;
+        z = 0.25 * s;
+    }
+    const double length = std::sqrt(x * x + y * y + z * z + w * w);
+    QvPackedPose pose;
+    const Vector3d t = m.translation();
+    pose.translation = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2])};
+    pose.rotation = {static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length),
+                     static_cast<float>(w / length)};
+    return pose;
+}
+
+Matrix4d poseMatrix(const QvPackedPose& pose) {
+    const double x = pose.rotation[0], y = pose.rotation[1], z = pose.rotation[2], w = pose.rotation[3];
+    return {{1.0 - 2.0 * (y * y + z * z), 2.0 * (x * y + z * w), 2.0 * (x * z - y * w), 0.0},
+            {2.0 * (x * y - z * w), 1.0 - 2.0 * (x * x + z * z), 2.0 * (y * z + x * w), 0.0},
+            {2.0 * (x * z + y * w), 2.0 * (y * z - x * w), 1.0 - 2.0 * (x * x + y * y), 0.0},
+            {pose.translation[0], pose.translation[1], pose.translation[2], 1.0}};
+}
+
+std::array<float, 3> toFloats(const Vector3d& v) {
+    return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+
+Vector3d toDoubles(const std::array<float, 3>& v) {
+    return {v[0], v[1], v[2]};
+}
+
+std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvTransformComponent>& table,
+                                                         const std::shared_ptr<const QvPackedTransforms>& previous,
+                                                         KeyPool& pool) {
+    if (table.empty())
+        return nullptr;
+    const auto& entries = sortedEntries(table);
+    const std::size_t count = entries.size();
+    thread_local std::vector<QvPackedPose> poses;
+    thread_local std::vector<QvPackedMotion> motions;
+    thread_local std::vector<std::pair<std::uint32_t, QvTransformComponent>> records;
+    poses.assign(count, QvPackedPose{});
+    motions.clear();
+    if (hasMotion(entries))
+        motions.assign(count, QvPackedMotion{});
+    records.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const QvTransformComponent& record = *entries[i].second;
+        if (!isCompact(record)) {
+            records.emplace_back(static_cast<std::uint32_t>(i), record);
+            continue;
+        }
+        poses[i] = packPose(record.matrix);
+        if (!motions.empty())
+            motions[i] = {toFloats(record.linearVelocity), toFloats(record.angularVelocity), record.motionExtras};
+    }
+    QvSharedKeys keys = pool.share(keysOf(entries));
+    if (previous && previous->keys == keys && previous->records.empty() && records.empty() &&
+        sameBytes(previous->poses, poses) && sameBytes(previous->motions, motions))
+        return previous;
+    auto packed = std::make_shared<QvPackedTransforms>();
+    packed->keys = std::move(keys);
+    packed->poses = poses;
+    packed->motions = motions;
+    packed->records = records;
+    return packed;
+}
+
+void unpackTransforms(const std::shared_ptr<const QvPackedTransforms>& packed,
+                      QvSampleTable<QvTransformComponent>& table) {
+    if (!packed) {
+        table.clear();
+        return;
+    }
+    const QvKeyList& keys = *packed->keys;
+    const bool moving = !packed->motions.empty();
+    Refill refill(table, keys.size());
+    std::size_t whole = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QvTransformComponent& record = refill.slot(keys[i]);
+        if (whole < packed->records.size() && packed->records[whole].first == i) {
+            record = packed->records[whole++].second;
+            continue;
+        }
+        record = QvTransformComponent{};
+        record.matrix = poseMatrix(packed->poses[i]);
+        if (moving) {
+            const QvPackedMotion& motion = packed->motions[i];
+            record.linearVelocity = toDoubles(motion.linearVelocity);
+            record.angularVelocity = toDoubles(motion.angularVelocity);
+            record.motionExtras = motion.motionExtras;
+        }
+    }
+}
+
+QvPackedContactPoint packContact(const QvContactPointInfo& point) {
+    QvPackedContactPoint packed;
+    packed.position = toFloats(point.position);
+    packed.normal = toFloats(point.normal);
+    packed.impulse = toFloats(point.impulse);
+    packed.reserved = point.reserved;
+    packed.flags = static_cast<std::uint8_t>(point.flags & 0xffu);
+    return packed;
+}
+
+std::shared_ptr<const QvPackedContacts> packContacts(const QvSampleTable<std::vector<QvContactPointInfo>>& table,
+                                                     const std::shared_ptr<const QvPackedContacts>& previous,
+                                                     KeyPool& pool) {
+    if (table.empty())
+        return nullptr;
+    const auto& entries = sortedEntries(table);
+    thread_local std::vector<std::uint16_t> counts;
+    thread_local std::vector<QvPackedContactPoint> points;
+    counts.clear();
+    points.clear();
+    std::size_t total = 0;
+    for (const auto& entry : entries)
+        total += std::min(entry.second->size(), kMaxContactsPerEntity);
+    if (total > 0) {
+        counts.reserve(entries.size());
+        points.reserve(total);
+        for (const auto& entry : entries) {
+            // A longer list keeps its first points: the cap is a limit of the count's width, not a wrap.
+            const std::size_t count = std::min(entry.second->size(), kMaxContactsPerEntity);
+            counts.push_back(static_cast<std::uint16_t>(count));
+            for (std::size_t i = 0; i < count; ++i)
+                points.push_back(packContact((*entry.second)[i]));
+        }
+    }
+    QvSharedKeys keys = pool.share(keysOf(entries));
+    if (previous && previous->keys == keys && sameBytes(previous->counts, counts) &&
+        sameBytes(previous->points, points))
+        return previous;
+    auto packed = std::make_shared<QvPackedContacts>();
+    packed->keys = std::move(keys);
+    packed->counts = counts;
+    packed->points = points;
+    return packed;
+}
+
+void unpackContacts(const std::shared_ptr<const QvPackedContacts>& packed,
+                    QvSampleTable<std::vector<QvContactPointInfo>>& table) {
+    if (!packed) {
+        table.clear();
+        return;
+    }
+    const QvKeyList& keys = *packed->keys;
+    Refill refill(table, keys.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::vector<QvContactPointInfo>& list = refill.slot(keys[i]);
+        const std::size_t count = packed->counts.empty() ? 0 : packed->counts[i];
+        list.resize(count);
+        for (QvContactPointInfo& point : list) {
+            const QvPackedContactPoint& from = packed->points[next++];
+            point = QvContactPointInfo{};
+            point.position = toDoubles(from.position);
+            point.normal = toDoubles(from.normal);
+            point.impulse = toDoubles(from.impulse);
+            point.flags = from.flags;
+            point.reserved = from.reserved;
+        }
+    }
+}
+
+std::shared_ptr<const QvFieldTable> packFields(const QvFieldTable& table,
+                                               const std::shared_ptr<const QvFieldTable>& previous) {
+    if (previous && previous->size() == table.size()) {
+        const bool same = std::all_of(table.begin(), table.end(), [&](const auto& entry) {
+            const auto found = previous->find(entry.first);
+            return found != previous->end() && found->second == entry.second;
+        });
+        if (same)
+            return previous;
+    }
+    return table.empty() ? nullptr : std::make_shared<const QvFieldTable>(table);
+}
+
+std::shared_ptr<const QvClusterTable> copyClusters(const QvClusterTable& table) {
+    return table.empty() ? nullptr : std::make_shared<const QvClusterTable>(table);
+}
+
+template <class Table> void unpackWhole(const std::shared_ptr<const Table>& packed, Table& table) {
+    if (packed)
+        table = *packed;
+    else
+        table.clear();
+}
+
+void blendClusters(const QvClusterTable& simulated, const QvSimulationSample* previous, QvClusterTable& output) {
+    output = simulated;
+    for (auto& [cluster, pieces] : output)
+        for (QvTransformComponent& piece : pieces.pieceTransforms)
+            piece.previousMatrix = piece.matrix;
+    if (previous == nullptr)
+        return;
+    for (auto& [cluster, pieces] : output) {
+        const auto found = previous->clusterTransforms.find(cluster);
+        if (found == previous->clusterTransforms.end())
+            continue;
+        const auto& before = found->second.pieceTransforms;
+        const std::size_t shared = std::min(before.size(), pieces.pieceTransforms.size());
+        for (std::size_t k = 0; k < shared; ++k)
+            pieces.pieceTransforms[k].previousMatrix = before[k].matrix;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const QvAnimationPayload> pack(const QvAnimationSample& sample,
+                                               const std::shared_ptr<const QvAnimationPayload>& previous) {
+    static const QvAnimationPayload none;
+    const QvAnimationPayload& base = previous ? *previous : none;
+    KeyPool pool;
+    pool.seed(keysIn(base.transforms));
+    pool.seed(keysIn(base.rigids));
+    pool.seed(keysIn(base.drives));
+    pool.seed(keysIn(base.limits));
+    pool.seed(keysIn(base.fixedJoints));
+    pool.seed(keysIn(base.distanceJoints));
+    pool.seed(keysIn(base.jointAnimations));
+    auto payload = std::make_shared<QvAnimationPayload>();
+    payload->transforms = packTransforms(sample.transforms, base.transforms, pool);
+    payload->rigids = packTable(sample.rigids, base.rigids, pool);
+    payload->drives = packTable(sample.drives, base.drives, pool);
+    payload->limits = packTable(sample.limits, base.limits, pool);
+    payload->fixedJoints = packTable(sample.fixedJoints, base.fixedJoints, pool);
+    payload->distanceJoints = packTable(sample.distanceJoints, base.distanceJoints, pool);
+    payload->jointAnimations = packTable(sample.jointAnimations, base.jointAnimations, pool);
+    payload->fields = packFields(sample.fields, base.fields);
+    payload->clusterTransforms = copyClusters(sample.clusterTransforms);
+    if (previous && payload->transforms == base.transforms && payload->rigids == base.rigids &&
+        payload->drives == base.drives && payload->limits == base.limits && payload->fixedJoints == base.fixedJoints &&
+        payload->distanceJoints == base.distanceJoints && payload->jointAnimations == base.jointAnimations &&
+        payload->fields == base.fields && !payload->clusterTransforms && !base.clusterTransforms)
+        return previous;
+    return payload;
+}
+
+std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample,
+                                                const std::shared_ptr<const QvSimulationPayload>& previous) {
+    static const QvSimulationPayload none;
+    const QvSimulationPayload& base = previous ? *previous : none;
+    KeyPool pool;
+    pool.seed(keysIn(base.transforms));
+    pool.seed(keysIn(base.contacts));
+    pool.seed(keysIn(base.rigidStates));
+    pool.seed(keysIn(base.coms));
+    auto payload = std::make_shared<QvSimulationPayload>();
+    payload->transforms = packTransforms(sample.transforms, base.transforms, pool);
+    payload->rigidStates = packTable(sample.rigidStates, base.rigidStates, pool);
+    payload->contacts = packContacts(sample.contacts, base.contacts, pool);
+    payload->coms = packTable(sample.coms, base.coms, pool);
+    payload->clusterTransforms = copyClusters(sample.clusterTransforms);
+    if (previous && payload->transforms == base.transforms && payload->rigidStates == base.rigidStates &&
+        payload->contacts == base.contacts && payload->coms == base.coms && !payload->clusterTransforms &&
+        !base.clusterTransforms)
+        return previous;
+    return payload;
+}
+
+std::shared_ptr<const QvOutputPayload> pack(const QvOutputSample& sample,
+                                            const std::shared_ptr<const QvOutputPayload>& previous) {
+    static const QvOutputPayload none;
+    const QvOutputPayload& base = previous ? *previous : none;
+    KeyPool pool;
+    pool.seed(keysIn(base.transforms));
+    auto payload = std::make_shared<QvOutputPayload>();
+    payload->transforms = packTransforms(sample.transforms, base.transforms, pool);
+    payload->clusterTransforms = copyClusters(sample.clusterTransforms);
+    if (previous && !base.derived && payload->transforms == base.transforms && !payload->clusterTransforms &&
+        !base.clusterTransforms)
+        return previous;
+    return payload;
+}
+
+void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample) {
+    unpackTransforms(payload.transforms, sample.transforms);
+    unpackTable(payload.rigids, sample.rigids);
+    unpackTable(payload.drives, sample.drives);
+    unpackTable(payload.limits, sample.limits);
+    unpackTable(payload.fixedJoints, sample.fixedJoints);
+    unpackTable(payload.distanceJoints, sample.distanceJoints);
+    unpackWhole(payload.fields, sample.fields);
+    unpackTable(payload.jointAnimations, sample.jointAnimations);
+    unpackWhole(payload.clusterTransforms, sample.clusterTransforms);
+}
+
+void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample) {
+    unpackTransforms(payload.transforms, sample.transforms);
+    unpackTable(payload.rigidStates, sample.rigidStates);
+    unpackContacts(payload.contacts, sample.contacts);
+    unpackTable(payload.coms, sample.coms);
+    unpackWhole(payload.clusterTransforms, sample.clusterTransforms);
+}
+
+void unpack(const QvOutputPayload& payload, QvOutputSample& sample) {
+    if (!payload.derived) {
+        unpackTransforms(payload.transforms, sample.transforms);
+        unpackWhole(payload.clusterTransforms, sample.clusterTransforms);
+        return;
+    }
+    if (!payload.simulation) {
+        sample.transforms.clear();
+        sample.clusterTransforms.clear();
+        return;
+    }
+    // Per thread, so that expansions on different threads never share them; they keep their storage between calls.
+    thread_local QvSimulationSample simulation;
+    thread_local QvSimulationSample previousSimulation;
+    thread_local QvAnimationSample animation;
+    unpack(*payload.simulation, simulation);
+    const QvSimulationSample* previous = nullptr;
+    if (payload.previousSimulation == payload.simulation) {
+        previous = &simulation;
+    } else if (payload.previousSimulation) {
+        unpack(*payload.previousSimulation, previousSimulation);
+        previous = &previousSimulation;
+    }
+    const QvAnimationSample* animated = nullptr;
+    if (payload.animation) {
+        unpack(*payload.animation, animation);
+        animated = &animation;
+    }
+    blend(simulation, previous, animated, payload.blendFactor, sample);
+}
+
+void blend(const QvSimulationSample& simulation, const QvSimulationSample* previous, const QvAnimationSample* animation,
+           float factor, QvOutputSample& output) {
+    static const QvTransformComponent rest;
+    {
+        Refill refill(output.transforms, simulation.transforms.size());
+        for (const auto& [entity, simulated] : simulation.transforms) {
+            QvTransformComponent& record = refill.slot(entity);
+            if (animation == nullptr) {
+                record = simulated;
+            } else {
+                const auto found = animation->transforms.find(entity);
+                const QvTransformComponent& animated = found != animation->transforms.end() ? found->second : rest;
+                if (factor == 0.0f) {
+                    record = animated;
+                } else if (factor < 1.0f) {
+                    record = QvTransformComponent{};
+                    record.matrix = Math::interpolateMatrix(animated.matrix, simulated.matrix, factor);
+                } else {
+                    record = simulated;
+                }
+            }
+            const QvTransformComponent* before = nullptr;
+            if (previous != nullptr) {
+                const auto found = previous->transforms.find(entity);
+                if (found != previous->transforms.end())
+                    before = &found->second;
+            }
+            record.previousMatrix = before != nullptr ? before->matrix : record.matrix;
+            record.motionExtras = simulated.motionExtras;
+        }
+    }
+    blendClusters(simulation.clusterTransforms, previous, output.clusterTransforms);
+}
+
+std::shared_ptr<const QvOutputPayload> derive(std::shared_ptr<const QvSimulationPayload> simulation,
+                                              std::shared_ptr<const QvSimulationPayload> previous,
+                                              std::shared_ptr<const QvAnimationPayload> animation, float factor,
+                                              const std::shared_ptr<const QvOutputPayload>& previousOutput) {
+    if (!(factor < 1.0f))
+        animation.reset();
+    if (previousOutput && previousOutput->derived && previousOutput->simulation == simulation &&
+        previousOutput->previousSimulation == previous && previousOutput->animation == animation &&
+        std::memcmp(&previousOutput->blendFactor, &factor, sizeof factor) == 0)
+        return previousOutput;
+    auto payload = std::make_shared<QvOutputPayload>();
+    payload->derived = true;
+    payload->blendFactor = factor;
+    payload->simulation = std::move(simulation);
+    payload->previousSimulation = std::move(previous);
+    payload->animation = std::move(animation);
+    return payload;
+}
+
+} // namespace Quorvel::Packing

@@ -1,0 +1,34 @@
+// Screen rectangles of the 2D layer: QvRect2D in GUI pixels (floats), QvRect2Di in grid cells. Containment and
+// intersection are strict, so a rectangle never contains a point of its own border. The default QvRect2D runs from
+// the largest float to the lowest, so it is empty and contains nothing until it is given corners.
+#pragma once
+
+#include <imgui/imgui.h>
+
+#include <cfloat>
+#include <cstdint>
+
+struct QvCoord2D {
+    std::int32_t x{0};
+    std::int32_t y{0};
+};
+
+struct QvRect2Di {
+    QvCoord2D topLeft;
+    QvCoord2D bottomRight;
+};
+
+struct QvRect2D {
+    ImVec2 topLeft{FLT_MAX, FLT_MAX};
+    ImVec2 bottomRight{-FLT_MAX, -FLT_MAX};
+
+    ImVec2 size() const { return {bottomRight.x - topLeft.x, bottomRight.y - topLeft.y}; }
+    ImVec2 center() const { return {(topLeft.x + bottomRight.x) * 0.5f, (topLeft.y + bottomRight.y) * 0.5f}; }
+    bool contains(const ImVec2& p) const {
+        return p.x > topLeft.x && p.x < bottomRight.x && p.y > topLeft.y && p.y < bottomRight.y;
+    }
+    bool intersects(const QvRect2D& other) const {
+        return topLeft.x < other.bottomRight.x && other.topLeft.x < bottomRight.x && topLeft.y < other.bottomRight.y &&
+               other.topLeft.y < bottomRight.y;
+    }
+};

@@ -1,0 +1,178 @@
+// Every stand-in body on a started core: each call is counted once under the stand-in's qualified name, the name
+// its warning gives. A start-up itself reaches no stand-in, and a frame step only the render driver's deferred work.
+#include "foundation/stand_ins.h"
+#include "io/fbx/fbx_export.h"
+#include "io/reports.h"
+#include "io/serialise.h"
+#include "physics/physics_system.h"
+#include "render/image_capture.h"
+#include "render/render_backend.h"
+#include "render/renderer5d.h"
+#include "render/renderer_fn.h"
+#include "render/viewport_fn.h"
+#include "render/webgpu/capture.h"
+#include "render/webgpu/interop.h"
+#include "render/window_fn.h"
+#include "samples/anim_system.h"
+#include "scene/creation.h"
+#include "ui/graph_views.h"
+#include "ui/imgui_impl_quorvel.h"
+#include "ui/input/keyboard_input.h"
+#include "ui/input/mouse_input.h"
+#include "ui/manipulator/manipulator_system.h"
+#include "ui/renderer2d.h"
+#include "ui/util2d.h"
+
+#include "qvtest/core.h"
+
+#include <quorvel/core.h>
+#include <quorvel/python.h>
+#include <quorvel/stand_ins.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+using namespace Quorvel;
+
+namespace {
+
+// The stand-in calls the start-up made, read as soon as it is over.
+class StartedCoreCountingStandIns final : public QvTest::StartedCore {
+public:
+    void SetUp() override {
+        StartedCore::SetUp();
+        afterStartUp = StandIns::calls("");
+    }
+    static inline std::uint64_t afterStartUp = 0;
+};
+QV_TEST_FILE_ENVIRONMENT(new StartedCoreCountingStandIns);
+
+struct StandInCase {
+    const char* name;
+    std::function<void()> call;
+};
+
+TEST(StandInBodies, AStartUpReachesNoStandInAndAFrameStepOnlyTheDeferredRenderWork) {
+    EXPECT_EQ(StartedCoreCountingStandIns::afterStartUp, 0u);
+    const std::uint64_t total = QvStandInCalls("");
+    const std::uint64_t flushes = QvStandInCalls("Quorvel::Renderer5D::flushDeferred");
+    QvMainNextFrame();
+    EXPECT_EQ(QvStandInCalls("Quorvel::Renderer5D::flushDeferred"), flushes + 1);
+    EXPECT_EQ(QvStandInCalls(""), total + 1);
+}
+
+TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
+    using namespace Renderer3D;
+    std::unordered_map<QvEntity, Math::Matrix4<double>> posed;
+    int width = 0;
+    int height = 0;
+    const std::vector<StandInCase> cases{
+        {"Quorvel::PhysicsSystem::reset", [] { PhysicsSystem::reset(QvNull); }},
+        {"Quorvel::PhysicsSystem::restore", [] { PhysicsSystem::restore(QvNull, 0); }},
+        {"Quorvel::PhysicsSystem::simulate", [] { PhysicsSystem::simulate(QvNull, 0); }},
+        {"Quorvel::PhysicsSystem::fetch", [] { PhysicsSystem::fetch(QvNull, 0); }},
+        {"Quorvel::PhysicsSystem::snapToAnimation", [] { PhysicsSystem::snapToAnimation(QvNull); }},
+        {"Quorvel::PhysicsSystem::raycast",
+         [] {
+             PhysicsSystem::raycast(QvNull, {}, {0.0, 1.0, 0.0}, 1.0f);
+         }},
+        {"Quorvel::PhysicsSystem::getMatrix", [] { PhysicsSystem::getMatrix(QvNull); }},
+        {"Quorvel::PhysicsSystem::getCenterOfMass", [] { PhysicsSystem::getCenterOfMass(QvNull); }},
+        {"Quorvel::PhysicsSystem::getMass", [] { PhysicsSystem::getMass(QvNull); }},
+        {"Quorvel::PhysicsSystem::getAngularMass", [] { PhysicsSystem::getAngularMass(QvNull); }},
+        {"Quorvel::PhysicsSystem::isKinematic", [] { PhysicsSystem::isKinematic(QvNull); }},
+        {"Quorvel::FBX::gather", [] { FBX::gather(QvFBXExportOptions{}); }},
+        {"Quorvel::FBX::encode", [] { FBX::encode(FBX::FbxScene{}); }},
+        {"Quorvel::Serialise::toJson", [] { Serialise::toJson(false, false, false); }},
+        {"Quorvel::Serialise::report", [] { Serialise::report(); }},
+        {"Quorvel::Renderer5D::flushDeferred", [] { Renderer5D::flushDeferred(); }},
+        {"Quorvel::Renderer5D::renderBegin", [] { Renderer5D::renderBegin(); }},
+        {"Quorvel::Renderer5D::renderEnd", [] { Renderer5D::renderEnd(); }},
+        {"Quorvel::Renderer5D::renderWindow", [] { Renderer5D::renderWindow(QvNull); }},
+        {"Quorvel::Renderer5D::renderTest", [] { Renderer5D::renderTest(); }},
+        {"Quorvel::Renderer3D::Backend::init", [] { Backend::init(nullptr); }},
+        {"Quorvel::Renderer3D::Backend::sceneRenderCount", [] { Backend::sceneRenderCount(); }},
+        {"Quorvel::Renderer3D::Backend::getRenderTargetWidth", [] { Backend::getRenderTargetWidth(); }},
+        {"Quorvel::Renderer3D::Backend::getRenderTargetHeight", [] { Backend::getRenderTargetHeight(); }},
+        {"Quorvel::Renderer3D::Backend::getSceneSurface",
+         [] { Backend::getSceneSurface(QvSceneSurfaceType::kFinalImage); }},
+        // Start-up's render state is of the WebGPU kind, where a surface that is no copy needs the backend's own.
+        {"Quorvel::Renderer3D::Backend::copySceneSurface", [] { Backend::copySceneSurface(QvSceneSurface{}); }},
+        {"Quorvel::QvWindowFn::getSize", [] { QvWindowFn{QvNull}.getSize(); }},
+        {"Quorvel::QvWindowFn::getViewport", [] { QvWindowFn{QvNull}.getViewport(0); }},
+        {"Quorvel::QvViewportFn::mapTo", [] { QvViewportFn{QvNull}.mapTo({}); }},
+        {"Quorvel::QvRendererFn::getSurface", [] { QvRendererFn{QvNull}.getSurface(QvSceneSurfaceType::kFinalImage); }},
+        {"Quorvel::Renderer3D::ImageCapture::captureViewport",
+         [] {
+             ImageCapture::captureViewport(Scene::create(kViewport, "captured", QvNull),
+                                           QvSceneSurfaceType::kFinalImage, 8, 8);
+         }},
+        {"Quorvel::Renderer3D::WebGPU::captureSceneTexture", [] { WebGPU::captureSceneTexture(); }},
+        {"Quorvel::Renderer3D::WebGPU::captureLastFrame", [] { WebGPU::captureLastFrame(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopColourAvailable", [] { WebGPU::interopColourAvailable(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopOverlayAvailable", [] { WebGPU::interopOverlayAvailable(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopDepthAvailable", [] { WebGPU::interopDepthAvailable(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopColourDupFd", [] { WebGPU::interopColourDupFd(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopOverlayDupFd", [] { WebGPU::interopOverlayDupFd(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopDepthDupFd", [] { WebGPU::interopDepthDupFd(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopColourAllocationSize", [] { WebGPU::interopColourAllocationSize(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopOverlayAllocationSize", [] { WebGPU::interopOverlayAllocationSize(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopDepthAllocationSize", [] { WebGPU::interopDepthAllocationSize(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopColourSize", [&] { WebGPU::interopColourSize(&width, &height); }},
+        {"Quorvel::Renderer3D::WebGPU::interopOverlaySize", [&] { WebGPU::interopOverlaySize(&width, &height); }},
+        {"Quorvel::Renderer3D::WebGPU::interopDepthSize", [&] { WebGPU::interopDepthSize(&width, &height); }},
+        {"Quorvel::Renderer3D::WebGPU::ensureInteropDepthGuest", [] { WebGPU::ensureInteropDepthGuest(8, 8); }},
+        {"Quorvel::Renderer3D::WebGPU::interopColourFormat", [] { WebGPU::interopColourFormat(); }},
+        {"Quorvel::Renderer3D::WebGPU::importInteropColour", [] { WebGPU::importInteropColour(1, 8, 8); }},
+        {"Quorvel::Renderer3D::WebGPU::importInteropDepth", [] { WebGPU::importInteropDepth(1, 8, 8); }},
+        {"Quorvel::Renderer3D::WebGPU::importInteropOverlay", [] { WebGPU::importInteropOverlay(1, 8, 8); }},
+        {"Quorvel::Renderer3D::WebGPU::interopSyncAvailable", [] { WebGPU::interopSyncAvailable(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopSyncSemaphoreDupFd", [] { WebGPU::interopSyncSemaphoreDupFd(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopSyncPending", [] { WebGPU::interopSyncPending(); }},
+        {"Quorvel::Renderer3D::WebGPU::interopSyncConsumed", [] { WebGPU::interopSyncConsumed(); }},
+        {"ImGui_ImplQuorvel_SkipIdleTime", [] { ImGui_ImplQuorvel_SkipIdleTime(); }},
+        {"Quorvel::Util2D::getFont", [] { Util2D::getFont(); }},
+        {"Quorvel::Util2D::pushFont", [] { Util2D::pushFont("Regular"); }},
+        {"Quorvel::Renderer2D::init", [] { Renderer2D::init(nullptr); }},
+        {"Quorvel::Renderer2D::beginDrawable", [] { Renderer2D::beginDrawable(); }},
+        {"Quorvel::Renderer2D::renderFrame", [] { Renderer2D::renderFrame(); }},
+        {"Quorvel::Renderer2D::renderDependencyGraph", [] { Renderer2D::renderDependencyGraph(nullptr); }},
+        {"Quorvel::Renderer2D::renderSceneGraph", [] { Renderer2D::renderSceneGraph(nullptr); }},
+        {"Quorvel::ManipulatorSystem::onEntered", [] { ManipulatorSystem::onEntered(); }},
+        {"Quorvel::ManipulatorSystem::onExited", [] { ManipulatorSystem::onExited(); }},
+        {"Quorvel::ManipulatorSystem::exitMode", [] { ManipulatorSystem::exitMode(kNoMode); }},
+        {"Quorvel::ManipulatorSystem::enterMode", [] { ManipulatorSystem::enterMode(kNoMode); }},
+        {"Quorvel::ManipulatorSystem::reenterMode", [] { ManipulatorSystem::reenterMode(kNoMode); }},
+        {"Quorvel::KeyboardInput::pressEvent", [] { KeyboardInput::pressEvent({}); }},
+        {"Quorvel::KeyboardInput::releaseEvent", [] { KeyboardInput::releaseEvent({}); }},
+        {"Quorvel::KeyboardInput::repeatEvent", [] { KeyboardInput::repeatEvent({}); }},
+        {"Quorvel::KeyboardInput::charEvent", [] { KeyboardInput::charEvent({}); }},
+        {"Quorvel::KeyboardInput::focusEvent", [] { KeyboardInput::focusEvent(true); }},
+        {"Quorvel::MouseInput::pressEvent", [] { MouseInput::pressEvent({}); }},
+        {"Quorvel::MouseInput::releaseEvent", [] { MouseInput::releaseEvent({}); }},
+        {"Quorvel::MouseInput::moveEvent", [] { MouseInput::moveEvent({}); }},
+        {"Quorvel::MouseInput::scrollEvent", [] { MouseInput::scrollEvent({}); }},
+        {"Quorvel::MouseInput::raycast", [] { MouseInput::raycast(); }},
+        {"Quorvel::MouseInput::rectangleOverlap",
+         [] {
+             MouseInput::rectangleOverlap({}, {1.0, 1.0}, QvNull);
+         }},
+        {"Quorvel::AnimSystem::evaluate", [&] { AnimSystem::evaluate(QvNull, 0, posed); }},
+        {"PyInit_imgui", [] { QvExecutePython("import imgui"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = QvStandInCalls(c.name);
+        const std::uint64_t total = QvStandInCalls("");
+        c.call();
+        EXPECT_EQ(QvStandInCalls(c.name), before + 1);
+        EXPECT_EQ(QvStandInCalls(""), total + 1);
+    }
+}
+
+} // namespace
