@@ -1,6 +1,6 @@
 #include "io/serialise_filters.h"
 
-#include "archetypes/components/membership.h"
+#include "archetypes/components/membership_components.h"
 #include "archetypes/components/solver.h"
 #include "scene/entity_state.h"
 #include "foundation/registry/globals.h"

@@ -1,7 +1,7 @@
 #include "scene/connections.h"
 
 #include "archetypes/components/change_flags.h"
-#include "archetypes/components/membership.h"
+#include "archetypes/components/membership_components.h"
 #include "archetypes/components/parent.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/graph_context.h"

@@ -6,7 +6,7 @@
 #include "archetypes/components/joint.h"
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership.h"
+#include "archetypes/components/membership_components.h"
 #include "archetypes/components/mesh_input.h"
 #include "archetypes/components/selectable.h"
 #include "archetypes/components/solver.h"

@@ -2,7 +2,7 @@
 // and edges creation makes, the links to the default entities, and what a duplicate copies.
 #include "scene_world.h"
 
-#include "archetypes/components/membership.h"
+#include "archetypes/components/membership_components.h"
 #include "io/templates/archetype_templates.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"

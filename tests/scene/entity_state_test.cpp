@@ -1,7 +1,7 @@
 #include "scene/entity_state.h"
 
 #include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership.h"
+#include "archetypes/components/membership_components.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"

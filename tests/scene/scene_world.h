@@ -5,7 +5,7 @@
 #pragma once
 
 #include "archetypes/components/change_flags.h"
-#include "archetypes/components/membership.h"
+#include "archetypes/components/membership_components.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/scene_graph.h"
 #include "foundation/logging.h"

@@ -2,7 +2,7 @@
 // listing order right after start-up.
 #include "runtime/main.h"
 
-#include "archetypes/components/membership.h"
+#include "archetypes/components/membership_components.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"

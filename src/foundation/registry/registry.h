@@ -12,7 +12,7 @@
 // missing one. Not thread-safe: the registry belongs to the main thread.
 #pragma once
 
-#include "foundation/registry/context.h"
+#include "foundation/registry/registry_context.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/entity.h"
 #include "foundation/registry/errors.h"

@@ -21,7 +21,7 @@
 #include "scene/matrices.h"
 #include "scene/membership.h"
 #include "scene/names.h"
-#include "scene/properties/connections.h"
+#include "scene/properties/property_connections.h"
 #include "scene/properties/property_block.h"
 #include "foundation/registry/globals.h"
 #include "scene/removal.h"

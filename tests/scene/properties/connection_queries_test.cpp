@@ -1,7 +1,7 @@
 #include "property_world.h"
 
 #include "scene/entity_state.h"
-#include "scene/properties/connections.h"
+#include "scene/properties/property_connections.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

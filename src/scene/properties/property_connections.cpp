@@ -1,9 +1,9 @@
-#include "scene/properties/connections.h"
+#include "scene/properties/property_connections.h"
 
 #include "foundation/graph/dependency_graph.h"
+#include "foundation/registry/globals.h"
 #include "scene/entity_state.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

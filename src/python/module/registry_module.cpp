@@ -11,7 +11,7 @@
 #include "archetypes/components/geometry_description.h"
 #include "archetypes/components/joint.h"
 #include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership.h"
+#include "archetypes/components/membership_components.h"
 #include "archetypes/components/mesh_input.h"
 #include "archetypes/components/parent.h"
 #include "archetypes/components/selectable.h"
