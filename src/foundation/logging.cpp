@@ -46,18 +46,18 @@ std::mutex& outputLock() {
 class StreamSink final : public spdlog::sinks::sink {
 public:
     explicit StreamSink(std::ostream& stream)
-        : mStream(stream), mFormatter(std::make_unique<spdlog::pattern_formatter>()) {}
+        : stream_(stream), formatter_(std::make_unique<spdlog::pattern_formatter>()) {}
 
     void log(const spdlog::details::log_msg& msg) override {
         spdlog::memory_buf_t formatted;
         std::lock_guard lock(outputLock());
-        mFormatter->format(msg, formatted);
-        mStream.write(formatted.data(), static_cast<std::streamsize>(formatted.size()));
+        formatter_->format(msg, formatted);
+        stream_.write(formatted.data(), static_cast<std::streamsize>(formatted.size()));
     }
 
     void flush() override {
         std::lock_guard lock(outputLock());
-        mStream.flush();
+        stream_.flush();
     }
 
     void set_pattern(const std::string& pattern) override {
@@ -66,43 +66,43 @@ public:
 
     void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override {
         std::lock_guard lock(outputLock());
-        mFormatter = std::move(formatter);
+        formatter_ = std::move(formatter);
     }
 
 private:
-    std::ostream& mStream;
-    std::unique_ptr<spdlog::formatter> mFormatter;
+    std::ostream& stream_;
+    std::unique_ptr<spdlog::formatter> formatter_;
 };
 
 // Stream syntax becomes records: each flush logs the whole buffer as one record.
 class QvLoggingStreamBuffer final : public std::stringbuf {
 public:
     QvLoggingStreamBuffer(spdlog::logger* logger, std::int32_t level)
-        : std::stringbuf(std::ios_base::in | std::ios_base::out), mLogger(logger), mLevel(level) {}
+        : std::stringbuf(std::ios_base::in | std::ios_base::out), logger_(logger), level_(level) {}
 
 protected:
     int sync() override {
         std::string text = str();
         if (!text.empty() && text.back() == '\n')
             text.pop_back();
-        mLogger->log(static_cast<spdlog::level::level_enum>(mLevel), spdlog::string_view_t(text));
+        logger_->log(static_cast<spdlog::level::level_enum>(level_), spdlog::string_view_t(text));
         str(std::string());
         return 0;
     }
 
 private:
-    spdlog::logger* mLogger;
-    std::int32_t mLevel;
+    spdlog::logger* logger_;
+    std::int32_t level_;
 };
 
 class QvLoggingStream final : public std::ostream {
 public:
-    QvLoggingStream(spdlog::logger* logger, std::int32_t level) : std::ostream(nullptr), mBuffer(logger, level) {
-        rdbuf(&mBuffer);
+    QvLoggingStream(spdlog::logger* logger, std::int32_t level) : std::ostream(nullptr), buffer_(logger, level) {
+        rdbuf(&buffer_);
     }
 
 private:
-    QvLoggingStreamBuffer mBuffer;
+    QvLoggingStreamBuffer buffer_;
 };
 
 class NullBuffer final : public std::streambuf {
@@ -113,10 +113,10 @@ protected:
 
 class NullStream final : public std::ostream {
 public:
-    NullStream() : std::ostream(nullptr) { rdbuf(&mBuffer); }
+    NullStream() : std::ostream(nullptr) { rdbuf(&buffer_); }
 
 private:
-    NullBuffer mBuffer;
+    NullBuffer buffer_;
 };
 
 struct Channel {

@@ -13,21 +13,21 @@ std::int64_t now() {
 
 } // namespace
 
-Stopwatch::Stopwatch() : mStart(now()) {}
+Stopwatch::Stopwatch() : start_(now()) {}
 
 std::int64_t Stopwatch::restart() {
-    mStart = now();
-    return mStart;
+    start_ = now();
+    return start_;
 }
 
 double Stopwatch::s() const {
-    return static_cast<double>(now() - mStart) / 1e9;
+    return static_cast<double>(now() - start_) / 1e9;
 }
 double Stopwatch::ms() const {
-    return static_cast<double>(now() - mStart) / 1e9 * 1000.0;
+    return static_cast<double>(now() - start_) / 1e9 * 1000.0;
 }
 double Stopwatch::microseconds() const {
-    return static_cast<double>(now() - mStart) / 1e9 * 1000000.0;
+    return static_cast<double>(now() - start_) / 1e9 * 1000000.0;
 }
 
 } // namespace Quorvel

@@ -23,7 +23,7 @@ public:
     static constexpr double period() { return 1e-9; }
 
 private:
-    std::int64_t mStart;
+    std::int64_t start_;
 };
 
 } // namespace Quorvel

@@ -262,22 +262,22 @@ void destroyGuiContext() noexcept {
 // What a start-up found, so that one which fails can leave the process as it was.
 class StartUndo {
 public:
-    StartUndo() : mHost(Host::getInterface()), mContext(QvGlobals->ctx().mark()), mLevel(spdlog::get_level()) {}
+    StartUndo() : host_(Host::getInterface()), context_(QvGlobals->ctx().mark()), level_(spdlog::get_level()) {}
 
     void run() noexcept {
         tearDownSystems();
         tearDownStep("properties", [] { Properties::destroy(); });
         destroyGuiContext();
         tearDownStep("names", [] { Scene::forgetNames(); });
-        tearDownStep("registry context", [this] { QvGlobals->ctx().eraseSince(mContext); });
-        Host::setInterface(mHost);
-        spdlog::set_level(mLevel);
+        tearDownStep("registry context", [this] { QvGlobals->ctx().eraseSince(context_); });
+        Host::setInterface(host_);
+        spdlog::set_level(level_);
     }
 
 private:
-    Host::Interface* mHost;
-    std::uint64_t mContext;
-    spdlog::level::level_enum mLevel;
+    Host::Interface* host_;
+    std::uint64_t context_;
+    spdlog::level::level_enum level_;
 };
 
 QvStatus start(Host::Interface* host, QvContextState state) {

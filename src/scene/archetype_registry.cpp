@@ -11,16 +11,16 @@ QvStatus QvArchetypeRegistry::add(QvArchetype kind, QvArchetypeBase* object) {
         throw std::runtime_error("Archetype object missing for kind " +
                                  std::to_string(static_cast<std::uint64_t>(kind)));
     // A second registration is a programming error of the core; refusing it keeps the host process alive.
-    const auto [it, inserted] = mObjects.try_emplace(static_cast<std::uint64_t>(kind), std::move(owned));
+    const auto [it, inserted] = objects_.try_emplace(static_cast<std::uint64_t>(kind), std::move(owned));
     if (!inserted)
         throw std::runtime_error("Archetype already registered: " + std::string(it->second->getTypeName()));
-    mOrder.push_back(kind);
+    order_.push_back(kind);
     return kSuccess;
 }
 
 QvArchetypeBase* QvArchetypeRegistry::get(QvArchetype kind) const {
-    const auto it = mObjects.find(static_cast<std::uint64_t>(kind));
-    return it == mObjects.end() ? nullptr : it->second.get();
+    const auto it = objects_.find(static_cast<std::uint64_t>(kind));
+    return it == objects_.end() ? nullptr : it->second.get();
 }
 
 } // namespace Quorvel

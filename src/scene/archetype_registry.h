@@ -18,13 +18,13 @@ public:
     QvStatus add(QvArchetype kind, QvArchetypeBase* object);
     // The object registered for exactly this value, or null (masks and kNone find nothing).
     QvArchetypeBase* get(QvArchetype kind) const;
-    std::size_t size() const { return mObjects.size(); }
+    std::size_t size() const { return objects_.size(); }
     // The registered kinds in registration order.
-    const std::vector<QvArchetype>& order() const { return mOrder; }
+    const std::vector<QvArchetype>& order() const { return order_; }
 
 private:
-    std::unordered_map<std::uint64_t, std::unique_ptr<QvArchetypeBase>> mObjects;
-    std::vector<QvArchetype> mOrder;
+    std::unordered_map<std::uint64_t, std::unique_ptr<QvArchetypeBase>> objects_;
+    std::vector<QvArchetype> order_;
 };
 
 } // namespace Quorvel

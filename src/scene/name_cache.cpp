@@ -1,7 +1,7 @@
 #include "scene/name_cache.h"
 
-#include "scene/components/name.h"
 #include "foundation/registry/globals.h"
+#include "scene/components/name.h"
 
 #include <system_error>
 #include <unordered_set>
@@ -9,55 +9,55 @@
 namespace Quorvel {
 
 void QvNameCache::emplace(QvEntity entity, const std::string& name) {
-    mNameToEntity.insert_or_assign(name, entity);
-    mEntityToName.insert_or_assign(entity, name);
+    nameToEntity_.insert_or_assign(name, entity);
+    entityToName_.insert_or_assign(entity, name);
 }
 
 void QvNameCache::update(QvEntity entity, const std::string& oldName, const std::string& newName) {
-    auto recorded = mEntityToName.find(entity);
-    if (recorded == mEntityToName.end())
+    auto recorded = entityToName_.find(entity);
+    if (recorded == entityToName_.end())
         return;
     // The old name may already belong to another entity when the caller's idea of it is stale; that entry stays.
-    if (auto old = mNameToEntity.find(oldName); old != mNameToEntity.end() && old->second == entity)
-        mNameToEntity.erase(old);
-    mNameToEntity.insert_or_assign(newName, entity);
+    if (auto old = nameToEntity_.find(oldName); old != nameToEntity_.end() && old->second == entity)
+        nameToEntity_.erase(old);
+    nameToEntity_.insert_or_assign(newName, entity);
     recorded->second = newName;
 }
 
 void QvNameCache::erase(const std::string& name) {
-    auto found = mNameToEntity.find(name);
-    if (found == mNameToEntity.end())
+    auto found = nameToEntity_.find(name);
+    if (found == nameToEntity_.end())
         return;
-    mEntityToName.erase(found->second);
-    mNameToEntity.erase(found);
+    entityToName_.erase(found->second);
+    nameToEntity_.erase(found);
 }
 
 void QvNameCache::erase(QvEntity entity) {
-    auto found = mEntityToName.find(entity);
-    if (found == mEntityToName.end())
+    auto found = entityToName_.find(entity);
+    if (found == entityToName_.end())
         return;
-    mNameToEntity.erase(found->second);
-    mEntityToName.erase(found);
+    nameToEntity_.erase(found->second);
+    entityToName_.erase(found);
 }
 
 const std::string& QvNameCache::at(QvEntity entity) const {
-    return mEntityToName.at(entity);
+    return entityToName_.at(entity);
 }
 
 QvEntity QvNameCache::at(std::string name) const {
-    return mNameToEntity.at(name);
+    return nameToEntity_.at(name);
 }
 
 bool QvNameCache::exists(const std::string& name) const {
-    return mNameToEntity.contains(name);
+    return nameToEntity_.contains(name);
 }
 
 bool QvNameCache::exists(QvEntity entity) const {
-    return mEntityToName.contains(entity);
+    return entityToName_.contains(entity);
 }
 
 std::uint32_t& QvNameCache::next(const std::string& baseName) {
-    return mCounters[baseName];
+    return counters_[baseName];
 }
 
 std::string makeUniqueName(const std::string& name) {

@@ -35,9 +35,9 @@ public:
     std::uint32_t& next(const std::string& baseName);
 
 private:
-    std::unordered_map<std::string, QvEntity> mNameToEntity;
-    std::unordered_map<QvEntity, std::string> mEntityToName;
-    std::unordered_map<std::string, std::uint32_t> mCounters;
+    std::unordered_map<std::string, QvEntity> nameToEntity_;
+    std::unordered_map<QvEntity, std::string> entityToName_;
+    std::unordered_map<std::string, std::uint32_t> counters_;
 };
 
 // Scans the registry, soft-removed entities included, and neither reads nor changes any name cache: the name

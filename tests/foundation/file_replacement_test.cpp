@@ -27,18 +27,18 @@ using Quorvel::ReplaceResult;
 // A socket bound at the path, as a daemon leaves one; it stays while the object lives.
 class BoundSocket {
 public:
-    explicit BoundSocket(const fs::path& path) : mFd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    explicit BoundSocket(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-        EXPECT_EQ(::bind(mFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << path;
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << path;
     }
-    ~BoundSocket() { ::close(mFd); }
+    ~BoundSocket() { ::close(fd_); }
     BoundSocket(const BoundSocket&) = delete;
     BoundSocket& operator=(const BoundSocket&) = delete;
 
 private:
-    int mFd;
+    int fd_;
 };
 
 fs::file_type typeAt(const fs::path& path) {

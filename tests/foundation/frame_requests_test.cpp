@@ -1,7 +1,7 @@
 #include "foundation/frame_requests.h"
 
-#include "scene/host/host.h"
 #include "foundation/logging.h"
+#include "scene/host/host.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ class LockingHost final : public Quorvel::Host::Interface {
 public:
     void wake() override {
         {
-            std::lock_guard guard(mSignal);
-            mEntered = true;
+            std::lock_guard guard(signal_);
+            entered_ = true;
         }
-        mEnteredChanged.notify_all();
+        enteredChanged_.notify_all();
         const auto giveUp = std::chrono::steady_clock::now() + kDeadlockTimeout;
         while (!hostLock.try_lock()) {
             if (std::chrono::steady_clock::now() > giveUp) {
@@ -47,8 +47,8 @@ public:
     }
 
     bool waitUntilEntered() {
-        std::unique_lock guard(mSignal);
-        return mEnteredChanged.wait_for(guard, kDeadlockTimeout, [this] { return mEntered; });
+        std::unique_lock guard(signal_);
+        return enteredChanged_.wait_for(guard, kDeadlockTimeout, [this] { return entered_; });
     }
 
     std::mutex hostLock;
@@ -56,9 +56,9 @@ public:
     std::atomic<bool> timedOut{false};
 
 private:
-    std::mutex mSignal;
-    std::condition_variable mEnteredChanged;
-    bool mEntered{false};
+    std::mutex signal_;
+    std::condition_variable enteredChanged_;
+    bool entered_{false};
 };
 
 class CountingHost final : public Quorvel::Host::Interface {

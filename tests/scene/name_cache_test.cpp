@@ -1,8 +1,8 @@
 #include "scene/name_cache.h"
 
+#include "foundation/registry/globals.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
-#include "foundation/registry/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -114,20 +114,20 @@ protected:
     void TearDown() override { destroyAll(); }
 
     void destroyAll() {
-        for (QvEntity entity : mEntities)
+        for (QvEntity entity : entities_)
             if (QvRegistry.valid(entity))
                 QvRegistry.destroy(entity);
-        mEntities.clear();
+        entities_.clear();
     }
 
     QvEntity named(const std::string& name) {
         const QvEntity entity = QvRegistry.create();
         QvRegistry.emplace<QvNameComponent>(entity, name);
-        mEntities.push_back(entity);
+        entities_.push_back(entity);
         return entity;
     }
 
-    std::vector<QvEntity> mEntities;
+    std::vector<QvEntity> entities_;
 };
 
 TEST_F(RegistryNames, UniqueNamesAppendTheFirstFreeNumber) {
@@ -179,7 +179,7 @@ TEST_F(RegistryNames, NameReadsTheComponentAndIsEmptyWithoutOne) {
     EXPECT_EQ(Quorvel::QvName(pelvis), QvRegistry.get<QvNameComponent>(pelvis).value.c_str());
 
     const QvEntity unnamed = QvRegistry.create();
-    mEntities.push_back(unnamed);
+    entities_.push_back(unnamed);
     EXPECT_STREQ(Quorvel::QvName(unnamed), "");
     EXPECT_STREQ(Quorvel::QvName(QvNull), "");
 

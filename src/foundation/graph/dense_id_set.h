@@ -24,13 +24,13 @@ public:
 
         const_iterator() = default;
         const_iterator(const std::vector<std::uint64_t>* words, std::size_t word, std::uint64_t bits)
-            : mWords(words), mWord(word), mBits(bits) {
+            : words_(words), word_(word), bits_(bits) {
             settle();
         }
 
-        Id operator*() const { return mWord * 64 + static_cast<Id>(std::countr_zero(mBits)); }
+        Id operator*() const { return word_ * 64 + static_cast<Id>(std::countr_zero(bits_)); }
         const_iterator& operator++() {
-            mBits &= mBits - 1;
+            bits_ &= bits_ - 1;
             settle();
             return *this;
         }
@@ -39,62 +39,62 @@ public:
             ++*this;
             return before;
         }
-        bool operator==(const const_iterator& other) const { return mWord == other.mWord && mBits == other.mBits; }
+        bool operator==(const const_iterator& other) const { return word_ == other.word_ && bits_ == other.bits_; }
 
     private:
         // Moves to the next word with a set bit, or to the end.
         void settle() {
-            while (mBits == 0 && mWords != nullptr && ++mWord < mWords->size())
-                mBits = (*mWords)[mWord];
-            if (mBits == 0 && mWords != nullptr)
-                mWord = mWords->size();
+            while (bits_ == 0 && words_ != nullptr && ++word_ < words_->size())
+                bits_ = (*words_)[word_];
+            if (bits_ == 0 && words_ != nullptr)
+                word_ = words_->size();
         }
 
-        const std::vector<std::uint64_t>* mWords{nullptr};
-        std::size_t mWord{0};
-        std::uint64_t mBits{0};
+        const std::vector<std::uint64_t>* words_{nullptr};
+        std::size_t word_{0};
+        std::uint64_t bits_{0};
     };
 
     // Returns false when the id was there already.
     bool insert(Id id) {
         const std::size_t word = static_cast<std::size_t>(id / 64);
-        if (word >= mWords.size())
-            mWords.resize(word + 1, 0);
+        if (word >= words_.size())
+            words_.resize(word + 1, 0);
         const std::uint64_t bit = std::uint64_t{1} << (id % 64);
-        if (mWords[word] & bit)
+        if (words_[word] & bit)
             return false;
-        mWords[word] |= bit;
-        ++mSize;
+        words_[word] |= bit;
+        ++size_;
         return true;
     }
 
     bool erase(Id id) {
         const std::size_t word = static_cast<std::size_t>(id / 64);
         const std::uint64_t bit = std::uint64_t{1} << (id % 64);
-        if (word >= mWords.size() || !(mWords[word] & bit))
+        if (word >= words_.size() || !(words_[word] & bit))
             return false;
-        mWords[word] &= ~bit;
-        --mSize;
+        words_[word] &= ~bit;
+        --size_;
         return true;
     }
 
     bool contains(Id id) const {
         const std::size_t word = static_cast<std::size_t>(id / 64);
-        return word < mWords.size() && (mWords[word] >> (id % 64) & 1u);
+        return word < words_.size() && (words_[word] >> (id % 64) & 1u);
     }
 
-    std::size_t size() const { return mSize; }
-    bool empty() const { return mSize == 0; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
 
     void clear() {
-        mWords.clear();
-        mSize = 0;
+        words_.clear();
+        size_ = 0;
     }
 
-    const_iterator begin() const { return mWords.empty() ? end() : const_iterator(&mWords, 0, mWords[0]); }
-    const_iterator end() const { return const_iterator(&mWords, mWords.size(), 0); }
+    const_iterator begin() const { return words_.empty() ? end() : const_iterator(&words_, 0, words_[0]); }
+    const_iterator end() const { return const_iterator(&words_, words_.size(), 0); }
 
 private:
-    std::vector<std::uint64_t> mWords;
-    std::size_t mSize{0};
+    std::vector<std::uint64_t> words_;
+    std::size_t size_{0};
 };

@@ -34,48 +34,48 @@ public:
     using VertexMap = std::map<Id, Vertex>;
     using EdgeMap = std::unordered_map<EdgeKey, Edge, EdgeKeyHash>;
 
-    const VertexMap& get_vertices() const { return mVertices; }
-    const EdgeMap& get_edges() const { return mEdges; }
+    const VertexMap& get_vertices() const { return vertices_; }
+    const EdgeMap& get_edges() const { return edges_; }
     std::vector<EdgeKey> sorted_edges() const {
         std::vector<EdgeKey> keys;
-        keys.reserve(mEdges.size());
-        for (const auto& [key, weight] : mEdges)
+        keys.reserve(edges_.size());
+        for (const auto& [key, weight] : edges_)
             keys.push_back(key);
         std::sort(keys.begin(), keys.end());
         return keys;
     }
-    std::size_t vertex_count() const { return mVertices.size(); }
-    std::size_t edge_count() const { return mEdges.size(); }
+    std::size_t vertex_count() const { return vertices_.size(); }
+    std::size_t edge_count() const { return edges_.size(); }
 
-    bool has_vertex(Id id) const { return mVertices.contains(id); }
-    bool has_edge(Id source, Id target) const { return mEdges.contains({source, target}); }
+    bool has_vertex(Id id) const { return vertices_.contains(id); }
+    bool has_edge(Id source, Id target) const { return edges_.contains({source, target}); }
 
     const Vertex& get_vertex(Id id) const {
-        const auto it = mVertices.find(id);
-        if (it == mVertices.end())
+        const auto it = vertices_.find(id);
+        if (it == vertices_.end())
             throw std::invalid_argument("Vertex with ID [" + std::to_string(id) + "] not found in graph.");
         return it->second;
     }
 
     Edge get_edge(Id source, Id target) const {
-        const auto it = mEdges.find({source, target});
-        if (it == mEdges.end())
+        const auto it = edges_.find({source, target});
+        if (it == edges_.end())
             throw std::invalid_argument("No edge found between vertices [" + std::to_string(source) + "] -> [" +
                                         std::to_string(target) + "].");
         return it->second;
     }
 
     // Empty for a vertex without edges and for an id that names no vertex.
-    const QvOrderedIdSet& get_outgoing(Id id) const { return neighbours(mOutgoing, id); }
-    const QvOrderedIdSet& get_incoming(Id id) const { return neighbours(mIncoming, id); }
+    const QvOrderedIdSet& get_outgoing(Id id) const { return neighbours(outgoing_, id); }
+    const QvOrderedIdSet& get_incoming(Id id) const { return neighbours(incoming_, id); }
 
     // Depth-first over all edges, whatever their weight; iterative, so deep chains cannot exhaust the stack.
     bool has_cycle() const {
         enum class Mark : unsigned char { kNew, kOnPath, kDone };
         std::unordered_map<Id, Mark> marks;
-        marks.reserve(mVertices.size());
+        marks.reserve(vertices_.size());
         std::vector<std::pair<Id, QvOrderedIdSet::const_iterator>> path;
-        for (const auto& [start, payload] : mVertices) {
+        for (const auto& [start, payload] : vertices_) {
             if (marks[start] != Mark::kNew)
                 continue;
             marks[start] = Mark::kOnPath;
@@ -129,34 +129,34 @@ protected:
     QvDigraph& operator=(QvDigraph&&) = default;
     ~QvDigraph() = default;
 
-    void add_vertex(Id id, Vertex payload) { mVertices.insert_or_assign(id, std::move(payload)); }
+    void add_vertex(Id id, Vertex payload) { vertices_.insert_or_assign(id, std::move(payload)); }
 
     void remove_vertex(Id id) {
-        if (const auto out = mOutgoing.find(id); out != mOutgoing.end()) {
+        if (const auto out = outgoing_.find(id); out != outgoing_.end()) {
             for (const Id target : out->second) {
-                mIncoming[target].erase(id);
-                mEdges.erase({id, target});
+                incoming_[target].erase(id);
+                edges_.erase({id, target});
             }
-            mOutgoing.erase(out);
+            outgoing_.erase(out);
         }
-        if (const auto in = mIncoming.find(id); in != mIncoming.end()) {
+        if (const auto in = incoming_.find(id); in != incoming_.end()) {
             for (const Id source : in->second) {
-                mOutgoing[source].erase(id);
-                mEdges.erase({source, id});
+                outgoing_[source].erase(id);
+                edges_.erase({source, id});
             }
-            mIncoming.erase(in);
+            incoming_.erase(in);
         }
-        mVertices.erase(id);
+        vertices_.erase(id);
     }
 
     // Adds the edge, or rewrites the weight of an existing one without moving it in the neighbour order.
     void add_edge(Id source, Id target, Edge weight) {
         if (!has_vertex(source) || !has_vertex(target))
             throwMissingEnds(source, target);
-        const auto [it, added] = mEdges.insert_or_assign({source, target}, std::move(weight));
+        const auto [it, added] = edges_.insert_or_assign({source, target}, std::move(weight));
         if (added) {
-            mOutgoing[source].insert(target);
-            mIncoming[target].insert(source);
+            outgoing_[source].insert(target);
+            incoming_[target].insert(source);
         }
     }
 
@@ -166,16 +166,16 @@ protected:
     }
 
     void set_edge(Id source, Id target, Edge weight) {
-        const auto it = mEdges.find({source, target});
-        if (it != mEdges.end())
+        const auto it = edges_.find({source, target});
+        if (it != edges_.end())
             it->second = std::move(weight);
     }
 
     void remove_edge(Id source, Id target) {
-        if (mEdges.erase({source, target}) == 0)
+        if (edges_.erase({source, target}) == 0)
             return;
-        mOutgoing[source].erase(target);
-        mIncoming[target].erase(source);
+        outgoing_[source].erase(target);
+        incoming_[target].erase(source);
     }
 
 private:
@@ -185,8 +185,8 @@ private:
         return it == sets.end() ? kNone : it->second;
     }
 
-    VertexMap mVertices;
-    EdgeMap mEdges;
-    std::unordered_map<Id, QvOrderedIdSet> mOutgoing;
-    std::unordered_map<Id, QvOrderedIdSet> mIncoming;
+    VertexMap vertices_;
+    EdgeMap edges_;
+    std::unordered_map<Id, QvOrderedIdSet> outgoing_;
+    std::unordered_map<Id, QvOrderedIdSet> incoming_;
 };

@@ -18,9 +18,9 @@ const std::string kFrameReason = "graph";
 
 QvNodeId QvDirectedGraph::addNode(_NodePayload payload) {
     setTopologyChanged();
-    while (mNextId == 0 || has_vertex(mNextId))
-        ++mNextId;
-    const QvNodeId id = mNextId;
+    while (nextId_ == 0 || has_vertex(nextId_))
+        ++nextId_;
+    const QvNodeId id = nextId_;
     add_vertex(id, payload);
     setDirty(id);
     return id;
@@ -33,8 +33,8 @@ void QvDirectedGraph::removeNode(QvNodeId id) {
     for (const QvNodeId target : getOutgoing(id))
         setDirty(target);
     remove_vertex(id);
-    if (id >= mPolledBelow)
-        mPendingDirty.erase(id);
+    if (id >= polledBelow_)
+        pendingDirty_.erase(id);
 }
 
 QvStatus QvDirectedGraph::connect(QvNodeId source, QvNodeId target, int weight) {
@@ -82,15 +82,15 @@ QvStatus QvDirectedGraph::enableNode(QvNodeId id, bool enabled) {
 void QvDirectedGraph::setDirty(QvNodeId id) {
     if (!has_vertex(id))
         return;
-    mDirty.insert(id);
+    dirty_.insert(id);
     propagateDirty(id);
-    if (mPendingDirty.empty())
+    if (pendingDirty_.empty())
         Quorvel::FrameRequests::request(kFrameReason);
-    mPendingDirty.insert(id);
+    pendingDirty_.insert(id);
 }
 
 void QvDirectedGraph::setClean(QvNodeId id) {
-    mDirty.erase(id);
+    dirty_.erase(id);
 }
 
 void QvDirectedGraph::propagateDirty(QvNodeId id) {
@@ -99,7 +99,7 @@ void QvDirectedGraph::propagateDirty(QvNodeId id) {
     // First in, first out: the queue only grows, and `next` is its front.
     std::vector<QvNodeId> queue;
     if (id == 0)
-        queue.assign(mDirty.begin(), mDirty.end());
+        queue.assign(dirty_.begin(), dirty_.end());
     else
         queue.push_back(id);
     // The dirty set is the walk's visited set: a node enters the queue only when it becomes dirty.
@@ -108,7 +108,7 @@ void QvDirectedGraph::propagateDirty(QvNodeId id) {
         for (const QvNodeId target : get_outgoing(node)) {
             if (get_edge(node, target) == 0)
                 continue;
-            if (mDirty.insert(target))
+            if (dirty_.insert(target))
                 queue.push_back(target);
         }
     }
@@ -116,7 +116,7 @@ void QvDirectedGraph::propagateDirty(QvNodeId id) {
 
 void QvDirectedGraph::setTopologyChanged() {
     dropCaches();
-    mTopologyChanged = true;
+    topologyChanged_ = true;
     Quorvel::GraphContext::bump(QvUiChange::Topology);
 }
 
@@ -137,11 +137,11 @@ std::vector<QvNodeId> QvDirectedGraph::getValidIncoming(QvNodeId id) const {
 }
 
 const std::vector<QvNodeId>& QvDirectedGraph::validIncoming(QvNodeId id) const {
-    return validNeighbours(mValidIncoming, get_incoming(id), id);
+    return validNeighbours(validIncoming_, get_incoming(id), id);
 }
 
 const std::vector<QvNodeId>& QvDirectedGraph::validOutgoing(QvNodeId id) const {
-    return validNeighbours(mValidOutgoing, get_outgoing(id), id);
+    return validNeighbours(validOutgoing_, get_outgoing(id), id);
 }
 
 const std::vector<QvNodeId>& QvDirectedGraph::validNeighbours(NeighbourCache& cache, const QvOrderedIdSet& all,
@@ -173,31 +173,31 @@ std::set<QvNodeId> QvDirectedGraph::getRoots() const {
 }
 
 bool QvDirectedGraph::isValid() {
-    if (!mTopologyChanged)
-        return mValid;
-    mTopologyChanged = false;
-    mValid = !has_cycle();
+    if (!topologyChanged_)
+        return valid_;
+    topologyChanged_ = false;
+    valid_ = !has_cycle();
     std::vector<QvNodeId> stale;
-    for (const QvNodeId id : mDirty)
+    for (const QvNodeId id : dirty_)
         if (!has_vertex(id))
             stale.push_back(id);
     for (const QvNodeId id : stale)
-        mDirty.erase(id);
+        dirty_.erase(id);
     if (!stale.empty())
         spdlog::debug("Removed {} stale dirty nodes", stale.size());
-    return mValid;
+    return valid_;
 }
 
 void QvDirectedGraph::pollEvents() {
-    mPolledBelow = has_vertex(mNextId) ? mNextId + 1 : mNextId;
+    polledBelow_ = has_vertex(nextId_) ? nextId_ + 1 : nextId_;
     // Flag and set are taken before delivery, so whatever a listener changes or dirties is reported at the next
     // poll (with its own frame request) instead of being dropped with them.
-    if (mTopologyChanged) {
-        mTopologyChanged = false;
+    if (topologyChanged_) {
+        topologyChanged_ = false;
         Quorvel::GraphContext::trigger(QvTopologyChangedEvent{this});
     }
-    if (!mPendingDirty.empty()) {
-        const std::set<QvNodeId> pending = std::exchange(mPendingDirty, {});
+    if (!pendingDirty_.empty()) {
+        const std::set<QvNodeId> pending = std::exchange(pendingDirty_, {});
         for (const QvNodeId id : pending)
             Quorvel::GraphContext::trigger(QvDirtyEvent{id, this});
     }
@@ -205,37 +205,37 @@ void QvDirectedGraph::pollEvents() {
 }
 
 void QvDirectedGraph::setHooks(QvGraphHooks hooks) {
-    mHooks = std::move(hooks);
+    hooks_ = std::move(hooks);
     // Cached validity answers came from the old hooks.
     dropCaches();
 }
 
 void QvDirectedGraph::dropCaches() {
     // Clearing costs the bucket count even when empty, and shapes change far more often than caches fill.
-    if (!mValidIncoming.empty())
-        mValidIncoming.clear();
-    if (!mValidOutgoing.empty())
-        mValidOutgoing.clear();
+    if (!validIncoming_.empty())
+        validIncoming_.clear();
+    if (!validOutgoing_.empty())
+        validOutgoing_.clear();
 }
 
 bool QvDirectedGraph::isEntityValid(QvEntity entity) const {
-    return mHooks.valid ? mHooks.valid(entity) : true;
+    return hooks_.valid ? hooks_.valid(entity) : true;
 }
 
 bool QvDirectedGraph::isEntityAlive(QvEntity entity) const {
-    return mHooks.alive ? mHooks.alive(entity) : true;
+    return hooks_.alive ? hooks_.alive(entity) : true;
 }
 
 std::string QvDirectedGraph::entityName(QvEntity entity) const {
-    return mHooks.name ? mHooks.name(entity) : std::to_string(static_cast<std::uint32_t>(entity));
+    return hooks_.name ? hooks_.name(entity) : std::to_string(static_cast<std::uint32_t>(entity));
 }
 
 QvArchetype QvDirectedGraph::entityKind(QvEntity entity) const {
-    return mHooks.archetype ? mHooks.archetype(entity) : kNone;
+    return hooks_.archetype ? hooks_.archetype(entity) : kNone;
 }
 
 std::string QvDirectedGraph::propertyName(const QvProperty* property) const {
-    return property != nullptr && mHooks.propertyName ? mHooks.propertyName(*property) : std::string{};
+    return property != nullptr && hooks_.propertyName ? hooks_.propertyName(*property) : std::string{};
 }
 
 void QvDirectedGraph::warnCycle(QvNodeId source, QvNodeId target) const {

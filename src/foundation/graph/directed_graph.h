@@ -60,11 +60,11 @@ public:
     void propagateDirty(QvNodeId id);
     void setTopologyChanged();
 
-    bool isDirty(QvNodeId id) const { return mDirty.contains(id); }
+    bool isDirty(QvNodeId id) const { return dirty_.contains(id); }
     // Ascending; may hold ids of nodes removed since.
-    const QvDenseIdSet& getDirty() const { return mDirty; }
-    const std::set<QvNodeId>& getPendingDirty() const { return mPendingDirty; }
-    bool isTopologyChanged() const { return mTopologyChanged; }
+    const QvDenseIdSet& getDirty() const { return dirty_; }
+    const std::set<QvNodeId>& getPendingDirty() const { return pendingDirty_; }
+    bool isTopologyChanged() const { return topologyChanged_; }
 
     // All neighbours over all edges, in the order the edges were added; empty for an unknown id.
     std::vector<QvNodeId> getOutgoing(QvNodeId id) const;
@@ -94,7 +94,7 @@ public:
     void pollEvents();
 
     void setHooks(QvGraphHooks hooks);
-    const QvGraphHooks& hooks() const { return mHooks; }
+    const QvGraphHooks& hooks() const { return hooks_; }
 
 protected:
     QvDirectedGraph() = default;
@@ -125,14 +125,14 @@ private:
     const std::vector<QvNodeId>& validNeighbours(NeighbourCache& cache, const QvOrderedIdSet& all, QvNodeId id) const;
     std::vector<QvNodeId> upstreamOrder(QvNodeId id, bool dirtyOnly) const;
 
-    QvNodeId mNextId{1};
+    QvNodeId nextId_{1};
     // Ids from here on were handed out after the last poll.
-    QvNodeId mPolledBelow{1};
-    bool mValid{false};
-    QvDenseIdSet mDirty;
-    std::set<QvNodeId> mPendingDirty;
-    mutable NeighbourCache mValidIncoming;
-    mutable NeighbourCache mValidOutgoing;
-    bool mTopologyChanged{true};
-    QvGraphHooks mHooks;
+    QvNodeId polledBelow_{1};
+    bool valid_{false};
+    QvDenseIdSet dirty_;
+    std::set<QvNodeId> pendingDirty_;
+    mutable NeighbourCache validIncoming_;
+    mutable NeighbourCache validOutgoing_;
+    bool topologyChanged_{true};
+    QvGraphHooks hooks_;
 };

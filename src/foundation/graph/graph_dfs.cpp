@@ -4,24 +4,24 @@
 
 #include <algorithm>
 
-QvGraphDfs::QvGraphDfs(std::uint64_t vertices) : mAdjacency(vertices) {}
+QvGraphDfs::QvGraphDfs(std::uint64_t vertices) : adjacency_(vertices) {}
 
-QvGraphDfs::QvGraphDfs(std::uint32_t vertices) : mAdjacency(vertices) {}
+QvGraphDfs::QvGraphDfs(std::uint32_t vertices) : adjacency_(vertices) {}
 
 void QvGraphDfs::addEdge(std::uint32_t a, std::uint32_t b) {
     // Both ends are looked up before either list grows, so a bad index leaves no edge to a missing vertex.
-    std::vector<std::uint32_t>& fromA = mAdjacency.at(a);
-    std::vector<std::uint32_t>& fromB = mAdjacency.at(b);
+    std::vector<std::uint32_t>& fromA = adjacency_.at(a);
+    std::vector<std::uint32_t>& fromB = adjacency_.at(b);
     fromA.push_back(b);
     fromB.push_back(a);
 }
 
 std::vector<std::vector<std::uint32_t>> QvGraphDfs::dfs() const {
     std::vector<std::vector<std::uint32_t>> components;
-    std::vector<bool> visited(mAdjacency.size(), false);
+    std::vector<bool> visited(adjacency_.size(), false);
     // An explicit stack: meshes can hold chains far longer than the call stack allows.
     std::vector<std::uint32_t> open;
-    for (std::size_t start = 0; start < mAdjacency.size(); ++start) {
+    for (std::size_t start = 0; start < adjacency_.size(); ++start) {
         if (visited[start])
             continue;
         std::vector<std::uint32_t> component;
@@ -31,7 +31,7 @@ std::vector<std::vector<std::uint32_t>> QvGraphDfs::dfs() const {
             const std::uint32_t vertex = open.back();
             open.pop_back();
             component.push_back(vertex);
-            for (const std::uint32_t neighbour : mAdjacency[vertex]) {
+            for (const std::uint32_t neighbour : adjacency_[vertex]) {
                 if (!visited[neighbour]) {
                     visited[neighbour] = true;
                     open.push_back(neighbour);
@@ -49,9 +49,9 @@ void QvGraphDfs::echo() const {
 }
 
 void QvGraphDfs::echo(std::ostream& out) const {
-    for (std::size_t vertex = 0; vertex < mAdjacency.size(); ++vertex) {
+    for (std::size_t vertex = 0; vertex < adjacency_.size(); ++vertex) {
         out << vertex << " -> ";
-        for (const std::uint32_t neighbour : mAdjacency[vertex])
+        for (const std::uint32_t neighbour : adjacency_[vertex])
             out << neighbour << " ";
         out << "\n";
     }

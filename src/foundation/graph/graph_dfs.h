@@ -21,8 +21,8 @@ public:
     void echo() const;
     void echo(std::ostream& out) const;
 
-    std::size_t size() const { return mAdjacency.size(); }
+    std::size_t size() const { return adjacency_.size(); }
 
 private:
-    std::vector<std::vector<std::uint32_t>> mAdjacency;
+    std::vector<std::vector<std::uint32_t>> adjacency_;
 };

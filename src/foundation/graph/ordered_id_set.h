@@ -22,11 +22,11 @@ public:
         using reference = const Id&;
 
         const_iterator() = default;
-        const_iterator(const Id* at, const Id* end) : mAt(at), mEnd(end) { skipErased(); }
+        const_iterator(const Id* at, const Id* end) : at_(at), end_(end) { skipErased(); }
 
-        reference operator*() const { return *mAt; }
+        reference operator*() const { return *at_; }
         const_iterator& operator++() {
-            ++mAt;
+            ++at_;
             skipErased();
             return *this;
         }
@@ -35,28 +35,28 @@ public:
             ++*this;
             return before;
         }
-        bool operator==(const const_iterator& other) const { return mAt == other.mAt; }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
 
     private:
         void skipErased() {
-            while (mAt != mEnd && *mAt == kErased)
-                ++mAt;
+            while (at_ != end_ && *at_ == kErased)
+                ++at_;
         }
 
-        const Id* mAt{nullptr};
-        const Id* mEnd{nullptr};
+        const Id* at_{nullptr};
+        const Id* end_{nullptr};
     };
 
     // Returns false when the id was there already; the id keeps its first place.
     bool insert(Id id) {
         if (id == kErased || contains(id))
             return false;
-        mSlots.push_back(id);
-        ++mSize;
-        if (mSlots.size() == kScanLimit + 1)
+        slots_.push_back(id);
+        ++size_;
+        if (slots_.size() == kScanLimit + 1)
             rebuildIndex();
         else if (indexed())
-            mIndex.emplace(id, mSlots.size() - 1);
+            index_.emplace(id, slots_.size() - 1);
         return true;
     }
 
@@ -64,27 +64,27 @@ public:
         const std::size_t at = find(id);
         if (at == kMissing)
             return false;
-        mSlots[at] = kErased;
-        --mSize;
+        slots_[at] = kErased;
+        --size_;
         if (indexed())
-            mIndex.erase(id);
-        if (indexed() && mSize * 2 < mSlots.size())
+            index_.erase(id);
+        if (indexed() && size_ * 2 < slots_.size())
             compact();
         return true;
     }
 
     bool contains(Id id) const { return id != kErased && find(id) != kMissing; }
-    std::size_t size() const { return mSize; }
-    bool empty() const { return mSize == 0; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
 
     void clear() {
-        mSlots.clear();
-        mIndex.clear();
-        mSize = 0;
+        slots_.clear();
+        index_.clear();
+        size_ = 0;
     }
 
-    const_iterator begin() const { return {mSlots.data(), mSlots.data() + mSlots.size()}; }
-    const_iterator end() const { return {mSlots.data() + mSlots.size(), mSlots.data() + mSlots.size()}; }
+    const_iterator begin() const { return {slots_.data(), slots_.data() + slots_.size()}; }
+    const_iterator end() const { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
 
     std::vector<Id> toVector() const { return {begin(), end()}; }
 
@@ -94,39 +94,39 @@ private:
     // Below this many slots a linear scan beats hashing and costs no memory per node.
     static constexpr std::size_t kScanLimit = 16;
 
-    bool indexed() const { return mSlots.size() > kScanLimit; }
+    bool indexed() const { return slots_.size() > kScanLimit; }
 
     std::size_t find(Id id) const {
         if (indexed()) {
-            const auto it = mIndex.find(id);
-            return it == mIndex.end() ? kMissing : it->second;
+            const auto it = index_.find(id);
+            return it == index_.end() ? kMissing : it->second;
         }
-        for (std::size_t i = 0; i < mSlots.size(); ++i)
-            if (mSlots[i] == id)
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i] == id)
                 return i;
         return kMissing;
     }
 
     void compact() {
         std::size_t kept = 0;
-        for (const Id id : mSlots)
+        for (const Id id : slots_)
             if (id != kErased)
-                mSlots[kept++] = id;
-        mSlots.resize(kept);
-        mIndex.clear();
+                slots_[kept++] = id;
+        slots_.resize(kept);
+        index_.clear();
         if (indexed())
             rebuildIndex();
     }
 
     void rebuildIndex() {
-        mIndex.clear();
-        mIndex.reserve(mSlots.size() * 2);
-        for (std::size_t i = 0; i < mSlots.size(); ++i)
-            if (mSlots[i] != kErased)
-                mIndex.emplace(mSlots[i], i);
+        index_.clear();
+        index_.reserve(slots_.size() * 2);
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i] != kErased)
+                index_.emplace(slots_[i], i);
     }
 
-    std::vector<Id> mSlots;
-    std::unordered_map<Id, std::size_t> mIndex;
-    std::size_t mSize{0};
+    std::vector<Id> slots_;
+    std::unordered_map<Id, std::size_t> index_;
+    std::size_t size_{0};
 };

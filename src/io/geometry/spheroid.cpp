@@ -10,14 +10,14 @@ namespace {
 // Rings of `segments` vertices around the X axis, built from the bottom pole up, and the triangles between them.
 class Spheroid {
 public:
-    explicit Spheroid(std::uint32_t segments) : mSegments(segments) {}
+    explicit Spheroid(std::uint32_t segments) : segments_(segments) {}
 
     void capVertex(double x, double nx) { append({x, 0.0, 0.0}, {nx, 0.0, 0.0}); }
 
     void hemisphereVertexRings(std::uint32_t count, double centreX, double startAngle, double angleStep) {
         for (std::uint32_t k = 0; k < count; ++k) {
             const double a = startAngle + k * angleStep;
-            for (std::uint32_t j = 0; j < mSegments; ++j) {
+            for (std::uint32_t j = 0; j < segments_; ++j) {
                 const double s = segmentAngle(j);
                 const Math::Vector3<double> normal{std::sin(a), std::cos(a) * std::sin(s), std::cos(a) * std::cos(s)};
                 append({centreX + normal.x(), normal.y(), normal.z()}, normal);
@@ -26,16 +26,16 @@ public:
     }
 
     void bottomFaceRing() {
-        for (std::uint32_t j = 0; j < mSegments; ++j) {
-            if (j + 1 == mSegments)
-                triangle(1, 0, mSegments);
+        for (std::uint32_t j = 0; j < segments_; ++j) {
+            if (j + 1 == segments_)
+                triangle(1, 0, segments_);
             else
                 triangle(j + 2, 0, j + 1);
         }
     }
 
     void faceRings(std::uint32_t count, std::uint32_t offset) {
-        const std::uint32_t s = mSegments;
+        const std::uint32_t s = segments_;
         for (std::uint32_t i = 0; i < count; ++i) {
             for (std::uint32_t j = 0; j < s; ++j) {
                 const std::uint32_t bl = offset + i * s + j;
@@ -49,8 +49,8 @@ public:
     }
 
     void topFaceRing() {
-        const auto n = static_cast<std::uint32_t>(mMesh.vertices.size());
-        const std::uint32_t s = mSegments;
+        const auto n = static_cast<std::uint32_t>(mesh_.vertices.size());
+        const std::uint32_t s = segments_;
         for (std::uint32_t j = 0; j < s; ++j) {
             const std::uint32_t c = n - s - 1 + j;
             if (j + 1 == s)
@@ -60,24 +60,24 @@ public:
         }
     }
 
-    QvMeshComponent finalize() { return std::move(mMesh); }
+    QvMeshComponent finalize() { return std::move(mesh_); }
 
 private:
-    double segmentAngle(std::uint32_t j) const { return j * 2.0 * std::numbers::pi / mSegments; }
+    double segmentAngle(std::uint32_t j) const { return j * 2.0 * std::numbers::pi / segments_; }
 
     void append(const Math::Vector3<double>& position, const Math::Vector3<double>& normal) {
-        mMesh.vertices.push_back(position);
-        mMesh.normals.push_back(normal);
+        mesh_.vertices.push_back(position);
+        mesh_.normals.push_back(normal);
     }
 
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        mMesh.indices.push_back(a);
-        mMesh.indices.push_back(b);
-        mMesh.indices.push_back(c);
+        mesh_.indices.push_back(a);
+        mesh_.indices.push_back(b);
+        mesh_.indices.push_back(c);
     }
 
-    std::uint32_t mSegments;
-    QvMeshComponent mMesh;
+    std::uint32_t segments_;
+    QvMeshComponent mesh_;
 };
 
 } // namespace

@@ -36,7 +36,7 @@ thread_local Interface* tWakingHost = nullptr;
 // Ends one wake's entry, also when wake() throws.
 class WakeEntry {
 public:
-    explicit WakeEntry(Interface* host) : mHost(host) { tWakingHost = host; }
+    explicit WakeEntry(Interface* host) : host_(host) { tWakingHost = host; }
     WakeEntry(const WakeEntry&) = delete;
     WakeEntry& operator=(const WakeEntry&) = delete;
     ~WakeEntry() {
@@ -44,13 +44,13 @@ public:
         Installed& s = installed();
         {
             std::lock_guard guard(s.lock);
-            s.waking.erase(std::find(s.waking.begin(), s.waking.end(), mHost));
+            s.waking.erase(std::find(s.waking.begin(), s.waking.end(), host_));
         }
         s.wakeEnded.notify_all();
     }
 
 private:
-    Interface* mHost;
+    Interface* host_;
 };
 
 } // namespace

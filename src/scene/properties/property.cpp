@@ -9,12 +9,12 @@
 bool QvAffects::insert(std::string name) {
     if (contains(name))
         return false;
-    mNames.push_back(std::move(name));
+    names_.push_back(std::move(name));
     return true;
 }
 
 bool QvAffects::contains(std::string_view name) const {
-    return std::find(mNames.begin(), mNames.end(), name) != mNames.end();
+    return std::find(names_.begin(), names_.end(), name) != names_.end();
 }
 
 QvProperty::QvProperty(std::string propertyName, QvPropertyType type)

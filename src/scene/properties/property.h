@@ -39,13 +39,13 @@ public:
     // False, changing nothing, when the name is there already.
     bool insert(std::string name);
     bool contains(std::string_view name) const;
-    std::size_t size() const { return mNames.size(); }
-    bool empty() const { return mNames.empty(); }
-    std::vector<std::string>::const_iterator begin() const { return mNames.begin(); }
-    std::vector<std::string>::const_iterator end() const { return mNames.end(); }
+    std::size_t size() const { return names_.size(); }
+    bool empty() const { return names_.empty(); }
+    std::vector<std::string>::const_iterator begin() const { return names_.begin(); }
+    std::vector<std::string>::const_iterator end() const { return names_.end(); }
 
 private:
-    std::vector<std::string> mNames;
+    std::vector<std::string> names_;
 };
 
 struct QvProperty {

@@ -1,13 +1,13 @@
 #include "scene/properties/property_block.h"
 
-#include "scene/evaluation/evaluation.h"
 #include "foundation/graph/dependency_graph.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/components/base.h"
 #include "scene/context.h"
-#include "foundation/logging.h"
+#include "scene/evaluation/evaluation.h"
 #include "scene/names.h"
 #include "scene/property_events.h"
-#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>
@@ -95,32 +95,32 @@ const std::string& fieldNameOf(const QvEnumProperty& property) {
 } // namespace
 
 QvPropertyBlock::QvPropertyBlock(QvPropertyBlock&& other) noexcept
-    : mEntity(std::exchange(other.mEntity, QvNull)), mProperties(std::move(other.mProperties)),
-      mIndex(std::move(other.mIndex)) {
-    other.mProperties.clear();
-    other.mIndex.clear();
+    : entity_(std::exchange(other.entity_, QvNull)), properties_(std::move(other.properties_)),
+      index_(std::move(other.index_)) {
+    other.properties_.clear();
+    other.index_.clear();
 }
 
 QvPropertyBlock& QvPropertyBlock::operator=(QvPropertyBlock&& other) noexcept {
     if (this == &other)
         return *this;
-    mIndex.clear();
-    mProperties.clear();
-    mEntity = std::exchange(other.mEntity, QvNull);
-    mProperties = std::move(other.mProperties);
-    mIndex = std::move(other.mIndex);
-    other.mProperties.clear();
-    other.mIndex.clear();
+    index_.clear();
+    properties_.clear();
+    entity_ = std::exchange(other.entity_, QvNull);
+    properties_ = std::move(other.properties_);
+    index_ = std::move(other.index_);
+    other.properties_.clear();
+    other.index_.clear();
     return *this;
 }
 
 QvProperty* QvPropertyBlock::findProperty(std::string_view name) const {
-    const auto found = mIndex.find(name);
-    return found != mIndex.end() ? found->second : nullptr;
+    const auto found = index_.find(name);
+    return found != index_.end() ? found->second : nullptr;
 }
 
 QvProperty& QvPropertyBlock::getProperty(std::string_view name, QvPropertyType type) const {
-    return checked(findProperty(name), mEntity, name, type);
+    return checked(findProperty(name), entity_, name, type);
 }
 
 QvPropertyType QvPropertyBlock::getType(std::string_view name) const {
@@ -137,7 +137,7 @@ QvProperty* QvPropertyBlock::read(std::string_view name, QvPropertyType type, bo
     QvProperty* property = findProperty(name);
     if (property == nullptr && !required)
         return nullptr;
-    const QvEntity owner = mEntity;
+    const QvEntity owner = entity_;
     preRead(owner, property);
     return &checked(property, owner, name, type);
 }
@@ -146,7 +146,7 @@ QvProperty* QvPropertyBlock::read(std::string_view name, QvPropertyType type, bo
 void QvPropertyBlock::written(const QvProperty& property, std::string_view name) {
     const QvNodeId node = property.nodeId;
     if (auto* events = QvGlobals->ctx().find<Quorvel::Ecs::Dispatcher>())
-        events->trigger(QvPropertyChangedEvent{mEntity, std::string(name)});
+        events->trigger(QvPropertyChangedEvent{entity_, std::string(name)});
     if (QvDependencyGraph* graph = dependencyGraph())
         graph->setDirty(node);
 }
@@ -171,27 +171,27 @@ void QvPropertyBlock::setField(std::string_view name, const std::string& field) 
 
 QvProperty& QvPropertyBlock::insert(std::unique_ptr<QvProperty> property) {
     QvProperty& added = *property;
-    mIndex.emplace(added.name, &added);
-    mProperties.push_back(std::move(property));
+    index_.emplace(added.name, &added);
+    properties_.push_back(std::move(property));
     QvDependencyGraph* graph = dependencyGraph();
-    added.nodeId = graph != nullptr ? graph->addNode({mEntity, &added}) : 0;
+    added.nodeId = graph != nullptr ? graph->addNode({entity_, &added}) : 0;
     return added;
 }
 
 QvProperty* QvPropertyBlock::addProperty(const std::string& name, QvPropertyType type) {
-    if (mIndex.contains(name))
+    if (index_.contains(name))
         throw std::runtime_error("Dynamic property already exists");
     std::unique_ptr<QvProperty> created = Quorvel::Properties::make(name, type);
     if (created == nullptr)
         throw std::runtime_error("Unsupported type");
     logger().trace("Added dynamic property '{}' ({})", name, fmt::streamed(type));
     created->flags |= kPropertyDynamic;
-    created->entity = mEntity;
+    created->entity = entity_;
     QvProperty& added = insert(std::move(created));
 
     const QvProperty* startState = findProperty("startState");
     if (startState == nullptr) {
-        logger().warn("Failed to find `startState` for `{}`", fmt::streamed(mEntity));
+        logger().warn("Failed to find `startState` for `{}`", fmt::streamed(entity_));
         return &added;
     }
     QvDependencyGraph* graph = dependencyGraph();

@@ -45,7 +45,7 @@
 class QvPropertyBlock {
 public:
     QvPropertyBlock() = default;
-    explicit QvPropertyBlock(QvEntity owner) : mEntity(owner) {}
+    explicit QvPropertyBlock(QvEntity owner) : entity_(owner) {}
     // The source is left with QvNull and no properties; assigning first destroys the target's own properties.
     QvPropertyBlock(QvPropertyBlock&& other) noexcept;
     QvPropertyBlock& operator=(QvPropertyBlock&& other) noexcept;
@@ -53,10 +53,10 @@ public:
     QvPropertyBlock& operator=(const QvPropertyBlock&) = delete;
     ~QvPropertyBlock() = default;
 
-    QvEntity owner() const { return mEntity; }
-    std::size_t size() const { return mProperties.size(); }
+    QvEntity owner() const { return entity_; }
+    std::size_t size() const { return properties_.size(); }
     // In the order the properties were added.
-    const std::vector<std::unique_ptr<QvProperty>>& properties() const { return mProperties; }
+    const std::vector<std::unique_ptr<QvProperty>>& properties() const { return properties_; }
 
     // No hook runs in these four.
     QvProperty& getProperty(std::string_view name, QvPropertyType type) const;
@@ -196,9 +196,9 @@ private:
     // Stores the property, gives it its graph node and returns it.
     QvProperty& insert(std::unique_ptr<QvProperty> property);
 
-    QvEntity mEntity{QvNull};
-    std::vector<std::unique_ptr<QvProperty>> mProperties;
-    std::unordered_map<std::string, QvProperty*, QvStringHash, std::equal_to<>> mIndex;
+    QvEntity entity_{QvNull};
+    std::vector<std::unique_ptr<QvProperty>> properties_;
+    std::unordered_map<std::string, QvProperty*, QvStringHash, std::equal_to<>> index_;
 };
 
 namespace Quorvel::Properties {

@@ -1,8 +1,8 @@
 #include "scene/properties/template_parse.h"
 
 #include "foundation/logging.h"
-#include "scene/properties/property_block.h"
 #include "foundation/registry/globals.h"
+#include "scene/properties/property_block.h"
 #include "scene/text_forms.h"
 
 #include <fmt/format.h>
@@ -57,15 +57,15 @@ constexpr std::array<std::pair<const char*, QvPropertyFlag>, 6> kFlagKeys{{
 class Definition {
 public:
     Definition(std::string_view templateName, std::string_view name, const Json& value)
-        : mTemplate(templateName), mName(name), mValue(value) {}
+        : template_(templateName), name_(name), value_(value) {}
 
     [[noreturn]] void malformed(std::string_view problem) const {
-        throw std::runtime_error(fmt::format("{}: property '{}' {}", mTemplate, mName, problem));
+        throw std::runtime_error(fmt::format("{}: property '{}' {}", template_, name_, problem));
     }
 
     const Json* member(const char* key) const {
-        const auto found = mValue.FindMember(key);
-        return found != mValue.MemberEnd() ? &found->value : nullptr;
+        const auto found = value_.FindMember(key);
+        return found != value_.MemberEnd() ? &found->value : nullptr;
     }
 
     double number() const {
@@ -133,9 +133,9 @@ public:
     }
 
 private:
-    std::string_view mTemplate;
-    std::string_view mName;
-    const Json& mValue;
+    std::string_view template_;
+    std::string_view name_;
+    const Json& value_;
 };
 
 std::unique_ptr<QvProperty> build(const Definition& definition, std::string name, QvPropertyType type) {

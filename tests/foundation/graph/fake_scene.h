@@ -24,17 +24,17 @@ struct FakeProperty {
 class FakeScene {
 public:
     QvEntity add(std::string name, QvArchetype kind = kNone) {
-        const auto entity = static_cast<QvEntity>(mEntities.size() + 1);
-        mEntities[entity] = {std::move(name), kind};
+        const auto entity = static_cast<QvEntity>(entities_.size() + 1);
+        entities_[entity] = {std::move(name), kind};
         return entity;
     }
 
-    FakeEntity& operator[](QvEntity entity) { return mEntities.at(entity); }
+    FakeEntity& operator[](QvEntity entity) { return entities_.at(entity); }
 
     // The graphs carry QvProperty pointers without ever looking inside; these point at fakes.
     QvProperty* property(std::string name) {
-        mProperties.push_back({std::move(name)});
-        return reinterpret_cast<QvProperty*>(&mProperties.back());
+        properties_.push_back({std::move(name)});
+        return reinterpret_cast<QvProperty*>(&properties_.back());
     }
 
     QvGraphHooks hooks(std::string version = "2026.12.17") {
@@ -50,12 +50,12 @@ public:
 
 private:
     const FakeEntity* find(QvEntity entity) const {
-        const auto it = mEntities.find(entity);
-        return it == mEntities.end() ? nullptr : &it->second;
+        const auto it = entities_.find(entity);
+        return it == entities_.end() ? nullptr : &it->second;
     }
 
-    std::map<QvEntity, FakeEntity> mEntities;
-    std::deque<FakeProperty> mProperties;
+    std::map<QvEntity, FakeEntity> entities_;
+    std::deque<FakeProperty> properties_;
 };
 
 } // namespace GraphTest

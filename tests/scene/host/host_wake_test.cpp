@@ -26,33 +26,33 @@ constexpr auto kGiveUp = std::chrono::seconds(20);
 class GatedHost final : public Interface {
 public:
     void wake() override {
-        std::unique_lock guard(mLock);
-        mEntered = true;
-        mChanged.notify_all();
-        if (!mChanged.wait_for(guard, kGiveUp, [this] { return mOpen; }))
+        std::unique_lock guard(lock_);
+        entered_ = true;
+        changed_.notify_all();
+        if (!changed_.wait_for(guard, kGiveUp, [this] { return open_; }))
             timedOut = true;
         finished = true;
     }
 
     bool waitUntilEntered() {
-        std::unique_lock guard(mLock);
-        return mChanged.wait_for(guard, kGiveUp, [this] { return mEntered; });
+        std::unique_lock guard(lock_);
+        return changed_.wait_for(guard, kGiveUp, [this] { return entered_; });
     }
 
     void open() {
-        std::lock_guard guard(mLock);
-        mOpen = true;
-        mChanged.notify_all();
+        std::lock_guard guard(lock_);
+        open_ = true;
+        changed_.notify_all();
     }
 
     std::atomic<bool> finished{false};
     std::atomic<bool> timedOut{false};
 
 private:
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    bool mEntered{false};
-    bool mOpen{false};
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool entered_{false};
+    bool open_{false};
 };
 
 // Counts wakes that arrive after the main thread was told the interface had been replaced.

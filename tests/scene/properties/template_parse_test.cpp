@@ -45,14 +45,14 @@ Resources::TemplateSource fixtures() {
 // A kind object that names any template.
 class TestKind final : public Quorvel::QvArchetypeBase {
 public:
-    TestKind(QvArchetype kind, std::string file) : mKind(kind), mFile(std::move(file)) {}
-    const char* getTypeName() const override { return Quorvel::kindNameOf(mKind); }
-    const char* getDefinition() const override { return mFile.c_str(); }
-    QvArchetype getArchetype() const override { return mKind; }
+    TestKind(QvArchetype kind, std::string file) : kind_(kind), file_(std::move(file)) {}
+    const char* getTypeName() const override { return Quorvel::kindNameOf(kind_); }
+    const char* getDefinition() const override { return file_.c_str(); }
+    QvArchetype getArchetype() const override { return kind_; }
 
 private:
-    QvArchetype mKind;
-    std::string mFile;
+    QvArchetype kind_;
+    std::string file_;
 };
 
 std::vector<std::string> namesOf(const QvPropertyBlock& block) {

@@ -6,7 +6,7 @@
 
 namespace QvTest {
 
-LogCapture::LogCapture(std::optional<QvLoggingLevel> level) : mLevelSet(level.has_value()) {
+LogCapture::LogCapture(std::optional<QvLoggingLevel> level) : levelSet_(level.has_value()) {
     Quorvel::setLoggingOutStream(&lines);
     Quorvel::setLoggingErrorStream(&warnings);
     Quorvel::Logging::destroy();
@@ -20,7 +20,7 @@ LogCapture::~LogCapture() {
     Quorvel::setLoggingOutStream(nullptr);
     Quorvel::setLoggingErrorStream(nullptr);
     Quorvel::Logging::init();
-    if (mLevelSet)
+    if (levelSet_)
         spdlog::set_level(spdlog::level::info);
 }
 

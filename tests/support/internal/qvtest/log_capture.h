@@ -33,7 +33,7 @@ public:
     std::ostringstream warnings;
 
 private:
-    bool mLevelSet;
+    bool levelSet_;
 };
 
 } // namespace QvTest

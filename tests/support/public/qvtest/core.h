@@ -22,23 +22,23 @@ namespace QvTest {
 class StartedCore : public ::testing::Environment {
 public:
     explicit StartedCore(Quorvel::Host::Interface* host = nullptr, std::ostream* log = nullptr)
-        : mHost(host), mLog(log) {}
+        : host_(host), log_(log) {}
 
     void SetUp() override {
-        if (mLog != nullptr)
-            QvSetLoggingOutStream(mLog);
-        ASSERT_EQ(QvInit(mHost, kIdle), kSuccess) << "the core did not start";
+        if (log_ != nullptr)
+            QvSetLoggingOutStream(log_);
+        ASSERT_EQ(QvInit(host_, kIdle), kSuccess) << "the core did not start";
     }
 
     void TearDown() override {
         EXPECT_EQ(QvDestroy(), kSuccess) << "the core did not shut down";
-        if (mLog != nullptr)
+        if (log_ != nullptr)
             QvSetLoggingOutStream(nullptr);
     }
 
 private:
-    Quorvel::Host::Interface* mHost;
-    std::ostream* mLog;
+    Quorvel::Host::Interface* host_;
+    std::ostream* log_;
 };
 
 } // namespace QvTest

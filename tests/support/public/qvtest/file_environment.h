@@ -54,29 +54,29 @@ public:
     }
 
     bool add(std::string file, ::testing::Environment* environment) {
-        mEntries.push_back({std::move(file), std::unique_ptr<::testing::Environment>(environment)});
+        entries_.push_back({std::move(file), std::unique_ptr<::testing::Environment>(environment)});
         return true;
     }
 
     void SetUp() override {
         const std::set<std::string> files = selectedFiles();
-        for (const Entry& entry : mEntries)
+        for (const Entry& entry : entries_)
             if (files.size() > 1 && files.count(entry.file) != 0)
                 FAIL() << "This run holds the tests of " << files.size() << " source files, and " << entry.file
                        << " needs a process of its own. ctest runs each file alone; by hand, name one with "
                           "--qv_source=<file>, or give no filter to run every file in turn.";
-        for (Entry& entry : mEntries)
+        for (Entry& entry : entries_)
             if (files.count(entry.file) != 0) {
-                mSetUp.push_back(entry.environment.get());
+                setUp_.push_back(entry.environment.get());
                 entry.environment->SetUp();
             }
     }
 
     // Also after a failed set-up, as gtest tears down its own environments.
     void TearDown() override {
-        for (auto it = mSetUp.rbegin(); it != mSetUp.rend(); ++it)
+        for (auto it = setUp_.rbegin(); it != setUp_.rend(); ++it)
             (*it)->TearDown();
-        mSetUp.clear();
+        setUp_.clear();
     }
 
 private:
@@ -86,8 +86,8 @@ private:
         std::string file;
         std::unique_ptr<::testing::Environment> environment;
     };
-    std::vector<Entry> mEntries;
-    std::vector<::testing::Environment*> mSetUp;
+    std::vector<Entry> entries_;
+    std::vector<::testing::Environment*> setUp_;
 };
 
 } // namespace QvTest

@@ -50,32 +50,32 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             ADD_FAILURE() << "could not make a temporary folder from " << pattern;
         else
-            mPath = pattern;
+            path_ = pattern;
     }
     ~TemporaryFolder() {
         std::error_code ignored;
-        if (!mPath.empty())
-            std::filesystem::remove_all(mPath, ignored);
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
     }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    const std::filesystem::path& path() const { return mPath; }
-    operator const std::filesystem::path&() const { return mPath; }
-    std::string string() const { return mPath.string(); }
+    const std::filesystem::path& path() const { return path_; }
+    operator const std::filesystem::path&() const { return path_; }
+    std::string string() const { return path_.string(); }
     friend std::filesystem::path operator/(const TemporaryFolder& folder, const std::filesystem::path& name) {
-        return folder.mPath / name;
+        return folder.path_ / name;
     }
 
     // Writes a file below the folder, making the folders between; its path back.
     std::filesystem::path write(const std::filesystem::path& name, const std::string& text) const {
-        const std::filesystem::path path = mPath / name;
+        const std::filesystem::path path = path_ / name;
         std::filesystem::create_directories(path.parent_path());
         return writeFile(path, text);
     }
 
 private:
-    std::filesystem::path mPath;
+    std::filesystem::path path_;
 };
 
 } // namespace QvTest
