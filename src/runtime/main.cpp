@@ -2,9 +2,9 @@
 
 #include "archetypes/constraint_kinds.h"
 #include "archetypes/gravity_modules.h"
-#include "archetypes/group.h"
+#include "archetypes/group/group_archetype.h"
 #include "archetypes/instrument_registry.h"
-#include "archetypes/marker.h"
+#include "archetypes/marker/marker_archetype.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "archetypes/timeline_kinds.h"
 #include "foundation/context_records.h"

@@ -157,8 +157,13 @@ TEST(PublicSerialise, ManipulatorDocumentIgnoresItsFlag) {
 }
 
 TEST(PublicSerialise, IsAliveAcceptsLiveEntitiesOnly) {
-    EXPECT_TRUE(QvSerialiseIsAlive(host().create(kSolver, "exportedSolver", QvNull)));
-    EXPECT_TRUE(QvSerialiseIsAlive(host().create(kMarker, "looseMarker", QvNull)));
+    const QvEntity solver = host().create(kSolver, "exportedSolver", QvNull);
+    EXPECT_TRUE(QvSerialiseIsAlive(solver));
+    // A marker is exported with its solver: one that belongs to none is left out.
+    const QvEntity marker = host().create(kMarker, "looseMarker", QvNull);
+    EXPECT_FALSE(QvSerialiseIsAlive(marker));
+    ASSERT_EQ(host().assign(marker, solver), kSuccess);
+    EXPECT_TRUE(QvSerialiseIsAlive(marker));
     for (const BadHandle& bad : deadHandles())
         EXPECT_FALSE(QvSerialiseIsAlive(bad.entity)) << bad.what;
 }

@@ -113,7 +113,7 @@ TEST_F(Boxes, AConvexHullIsTheUnionOfItsMeshBoxesGrownFromTheOrigin) {
     QvMeshList meshes(2);
     meshes[0].reserved0 = {1, 1, 1, 2, 2, 2};
     meshes[1].reserved0 = {-1, 0.5, 0.5, 0, 1, 0.5};
-    QvRegistry.emplace<QvMeshList>(marker, std::move(meshes));
+    QvRegistry.get<QvMeshList>(marker) = std::move(meshes);
 
     EXPECT_TRUE(sameBox(Scene::computeBoundingBox(marker), {{-1, 0, 0}, {2, 2, 2}}));
 }
@@ -140,6 +140,7 @@ TEST_F(Boxes, EntitiesMissingWhatABoxNeedsGiveTheOriginBox) {
     const QvEntity sceneless = shaped("sceneless");
     QvRegistry.get<QvGeometryDescriptionComponent>(sceneless).extents = {2, 2, 2};
     const QvEntity shapeless = make(kMarker, "shapeless");
+    QvRegistry.remove<QvGeometryDescriptionComponent>(shapeless);
     Scene::assign(shapeless, scene);
     const QvEntity dead = shaped("dead", scene);
     Scene::destroyNow(dead);

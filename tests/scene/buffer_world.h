@@ -1,5 +1,5 @@
-// Solvers with hand-filled sample buffers, time records and settings, and entities with the matrix records their
-// kinds will emplace, for the tests of matrix reads, boxes and the mirror search.
+// Solvers with hand-filled sample buffers, time records and settings, and markers with the matrix records their
+// creation gives, for the tests of matrix reads, boxes and the mirror search.
 #pragma once
 
 #include "archetypes/components/geometry_description.h"
@@ -104,25 +104,17 @@ inline Sample transforms(std::initializer_list<std::pair<const QvEntity, Matrix4
 
 class BufferWorld : public World {
 protected:
-    // A solver with a time record, settings and empty buffers.
+    // A solver as scene creation makes it (time record, settings, rest matrix, empty buffers), at the scene scale.
     static QvEntity solver(const std::string& name, float sceneScale = 1.0f) {
         const QvEntity entity = make(kSolver, name);
-        QvRegistry.emplace_or_replace<QvTimeComponent>(entity);
-        QvRegistry.emplace_or_replace<QvSolverComponent>(entity).sceneScale = sceneScale;
-        QvRegistry.emplace_or_replace<QvRestComponent>(entity);
-        QvRegistry.emplace_or_replace<QvAnimationBufferComponent>(entity);
-        QvRegistry.emplace_or_replace<QvSimulationBufferComponent>(entity);
-        QvRegistry.emplace_or_replace<QvOutputBufferComponent>(entity);
+        QvRegistry.get<QvSolverComponent>(entity).sceneScale = sceneScale;
         return entity;
     }
 
-    // A marker with identity scale, origin and rest records and a shape, member of the solver when one is given.
+    // A marker as scene creation makes it (identity scale, origin and rest records, a shape), member of the solver
+    // when one is given.
     static QvEntity shaped(const std::string& name, QvEntity scene = QvNull) {
         const QvEntity entity = make(kMarker, name);
-        QvRegistry.emplace_or_replace<QvScaleComponent>(entity);
-        QvRegistry.emplace_or_replace<QvOriginComponent>(entity);
-        QvRegistry.emplace_or_replace<QvRestComponent>(entity);
-        QvRegistry.emplace_or_replace<QvGeometryDescriptionComponent>(entity);
         if (scene != QvNull)
             Quorvel::Scene::assign(entity, scene);
         return entity;

@@ -305,7 +305,8 @@ TEST_F(Connections, SetParentMovesTheChildAndRecordsTheParent) {
     EXPECT_EQ(Scene::getParent(child), b);
     EXPECT_EQ(Scene::getChildren(a), std::vector<QvEntity>{});
     EXPECT_EQ(QvRegistry.get<QvParentComponent>(child).entity, b);
-    EXPECT_EQ(updates, 1);
+    // A marker carries its parent record from creation, so both moves are updates.
+    EXPECT_EQ(updates, 2);
     EXPECT_TRUE(logged("[trace] - " + textOf(child) + " has new parent: " + textOf(b)));
 }
 

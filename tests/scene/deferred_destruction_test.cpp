@@ -24,7 +24,7 @@ protected:
     // A solver that never computed a frame, as every solver is before the solver's frame step runs.
     QvEntity solverAtFrameZero() {
         const QvEntity solver = make(kSolver, "solver");
-        QvRegistry.emplace_or_replace<QvTimeComponent>(solver).simulationFrame = 0;
+        QvRegistry.get<QvTimeComponent>(solver).simulationFrame = 0;
         return solver;
     }
 

@@ -137,7 +137,7 @@ protected:
     // A solver at the given simulation frame.
     QvEntity solverAt(std::int32_t simulationFrame) {
         const QvEntity solver = make(kSolver, "solver");
-        QvRegistry.emplace_or_replace<QvTimeComponent>(solver).simulationFrame = simulationFrame;
+        QvRegistry.get<QvTimeComponent>(solver).simulationFrame = simulationFrame;
         return solver;
     }
 };

@@ -1,7 +1,7 @@
 // The whole core, started once for the tests of each file that includes this, with scene entities made by scene
 // creation. Each test gets the log lines and the warning stream captured, and leaves the scene cleared, so the tests
 // of one file do not see each other's entities. Kinds whose archetypes do not yet emplace their own records get them
-// from `owner` and `member` here, as their creation will.
+// from `member` here, as their creation will.
 #pragma once
 
 #include "archetypes/components/change_flags.h"
@@ -50,16 +50,19 @@ protected:
         return entity;
     }
 
-    // An owner with the members-changed flag that solvers and groups carry, cleared.
+    // A solver or group, whose creation raises its members-changed flag, with the flag lowered.
     static QvEntity owner(QvArchetype kind, const std::string& name) {
         const QvEntity entity = make(kind, name);
-        QvRegistry.emplace_or_replace<QvMembersChangedComponent>(entity, false);
+        resetMembersChanged(entity);
         return entity;
     }
 
-    // A member with every membership record and the constraints-changed flag, all empty.
+    // A member as its kind's creation makes it. Markers carry their membership records and the constraints-changed
+    // flag from creation; the clip kinds are given theirs here, all empty, until their own creation does.
     static QvEntity member(QvArchetype kind, const std::string& name) {
         const QvEntity entity = make(kind, name);
+        if (kind == kMarker)
+            return entity;
         QvRegistry.emplace_or_replace<QvSceneComponent>(entity);
         QvRegistry.emplace_or_replace<QvGroupComponent>(entity);
         QvRegistry.emplace_or_replace<QvCharacterComponent>(entity);

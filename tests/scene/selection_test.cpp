@@ -163,12 +163,15 @@ TEST_F(Selection, GetSelectionFiltersByKind) {
 
 TEST_F(Selection, EveryChangeMarksAllDrawablesAndHighlightsTheSelected) {
     for (const QvEntity entity : {a, b})
-        QvRegistry.emplace<QvDrawableComponent>(entity).selected = true;
+        QvRegistry.get<QvDrawableComponent>(entity).selected = true;
+    // Markers come with both records; c's drawable is gone, so it is not redrawn.
+    QvRegistry.remove<QvDrawableComponent>(c);
     for (const QvEntity entity : {a, b, c})
-        QvRegistry.emplace<QvDrawableChangedComponent>(entity, false);
+        QvRegistry.get<QvDrawableChangedComponent>(entity).value = false;
     int updates = 0;
-    auto connection =
-        QvRegistry.on_update<QvDrawableChangedComponent>().connect([&updates](Ecs::Registry&, QvEntity) { ++updates; });
+    // The scene's default entities are redrawn too; only these three count here.
+    auto connection = QvRegistry.on_update<QvDrawableChangedComponent>().connect(
+        [&updates, this](Ecs::Registry&, QvEntity entity) { updates += entity == a || entity == b || entity == c; });
 
     Scene::select(b);
     connection.release();

@@ -8,7 +8,9 @@
 //   solver_rewind.cpp           going back to an earlier frame
 //   solver_blend.cpp            simulation and animation blended into the output
 // and solver_frame_step.cpp, which runs them: the start state, or the current state of a later frame. Until the
-// frame step is built the stages are stand-ins that change nothing, and compute is not yet the kind's.
+// frame step is built the stages are stand-ins that change nothing, and compute is not yet the kind's. The kind
+// itself (creation, handlers, buffers) is solver_archetype.cpp; membership, culling, roots and default characters
+// are solver_membership.cpp.
 #pragma once
 
 #include "scene/archetype_base.h"
@@ -17,12 +19,48 @@
 
 namespace Quorvel {
 
+namespace Ecs {
+class Registry;
+}
+
+// On updates of the members-changed flag: a solver's flag marks it dirty with changed members and sets its
+// refresh mask, which the interface clears as it catches up.
+void onMembersChanged(Ecs::Registry& registry, QvEntity entity);
+
 class QvSolver final : public QvKindArchetype<kSolver> {
 public:
-    // A solver entity with its time record, settings and the three sample buffers, so that the scene's frame and
-    // matrix operations work on every solver from its creation. Stand-in until the solver kind arrives: it adds the
-    // rest of the solver's records and fills the settings from its properties.
+    // Connects the handlers that turn buffer, membership and topology changes into dirty state; constructing the
+    // object again (a restarted core) replaces them rather than doubling them.
+    QvSolver();
+
+    // A solver entity with every record the frame step, the scene operations and the renderer read, its physics
+    // scene and its centre-of-mass system.
     QvEntity create(const std::string& name) const override;
+    // Destroys the default characters the solver still holds; stale entries are skipped. Always kSuccess.
+    QvStatus preDestructor(QvEntity entity) const override;
+
+    // The simulation and output buffers rebuilt to the scene's buffer size from the solver's current members,
+    // after its members marked for destruction are destroyed. The animation buffer is left alone.
+    void _onBufferChanged(QvEntity solver) const;
+    // Numbers the solver's non-removed members that carry an order, 0, 1, 2, ... in scene order.
+    void _updateOrderComponent(QvEntity solver) const;
+    // Raises the drawable flag of every non-removed member.
+    void _updateDrawableComponent(QvEntity solver) const;
+
+    // The membership update: culling, drawables, order and the flags that make the next start state recompute
+    // roots and rebuild the buffers.
+    void _onMembersChanged(QvEntity solver) const;
+    // The membership update when the solver's members-changed flag is set, which it then clears. Always kSuccess.
+    QvStatus computeMembers(QvEntity solver) const;
+    // Level-of-detail culling: every member loses its culled mark, then the markers whose level the solver's
+    // excludes get it again.
+    void _updateCulling(QvEntity solver) const;
+    void _updateCulledComponent(QvEntity solver) const;
+    // Each member marker's root: its topmost marker ancestor below the solver, null when its parent is the solver.
+    void _onRootChanged(QvEntity solver) const;
+    // One character per root marker with children that belongs to no character yet, replacing the ones made by
+    // the previous call.
+    void _updateDefaultCharacters(QvEntity solver) const;
 
     // The solver's frame from the host's current time or index (never negative), with its time step, start frame,
     // start time and length stored in its time record. The solver entity must be valid.

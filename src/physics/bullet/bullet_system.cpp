@@ -6,4 +6,9 @@ namespace Quorvel::BulletSystem {
 void init() {}
 void destroy() {}
 
+// The handle components arrive with the backend's worlds and bodies; until then a new entity has none to get.
+void scenePostConstructor(QvEntity) {}
+void groupPostConstructor(QvEntity) {}
+void rigidPostConstructor(QvEntity) {}
+
 } // namespace Quorvel::BulletSystem
