@@ -108,4 +108,16 @@ std::string formatNumber(double value, int significantDigits) {
     return text;
 }
 
+std::string pythonErrorText(const py::error_already_set& error) {
+    try {
+        const py::object trace = error.trace() ? error.trace() : py::none();
+        py::object lines =
+            py::module_::import("traceback").attr("format_exception")(error.type(), error.value(), trace);
+        return py::str("").attr("join")(lines).cast<std::string>();
+    } catch (const std::exception&) {
+        PyErr_Clear();
+        return std::string(error.what()) + "\n";
+    }
+}
+
 } // namespace Quorvel::PythonModule

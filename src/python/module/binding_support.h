@@ -88,6 +88,10 @@ template <class Class> void keepIdentityHash(Class& cls) {
 }
 
 std::string formatNumber(double value, int significantDigits = 6);
+
+// A Python error as the interpreter prints it, traceback first, ending in a line break; the error itself is left
+// as it was. Needs the interpreter lock.
+std::string pythonErrorText(const py::error_already_set& error);
 template <class Components> std::string joinNumbers(const Components& values, std::size_t count, int digits = 6) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {

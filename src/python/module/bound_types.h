@@ -124,4 +124,9 @@ void initEnumerations(py::module_& types, py::module_& module, int step);
 void initRegistry(py::module_& module);
 void initMath(py::module_& module);
 
+// The live record of the entity's component by its Python class name ("TrackComponent"): a view that finds the
+// component again at every access and raises once the entity or the component is gone. std::invalid_argument
+// (ValueError) for a name without a class.
+py::object componentRecord(const std::string& name, QvEntity entity);
+
 } // namespace Quorvel::PythonModule

@@ -71,7 +71,7 @@ void topLevel(py::module_& module) {
         requireCoreAccess("install");
         if (eventSwitch().installed)
             return false;
-        StandIns::reached("Event bridge", "quorvelc.install");
+        Events::init();
         eventSwitch().installed = true;
         return true;
     });
@@ -79,6 +79,7 @@ void topLevel(py::module_& module) {
         requireCoreAccess("uninstall");
         if (!eventSwitch().installed)
             return false;
+        Events::destroy();
         eventSwitch().installed = false;
         return true;
     });
@@ -246,6 +247,8 @@ void py_init_module_quorvelc(py::module_& module) {
     topLevel(module);
     initMath(module);
     initLogging(module);
+    initHost(module);
+    initEvents(module);
     initResources(module);
     archetypes(module);
     standInSubmodules(module);

@@ -1,8 +1,8 @@
 // The built-in module "quorvelc": the system's Python API. PyInit_quorvelc_embedded is entered in the
 // interpreter's built-in table under the name "quorvelc"; each submodule has its own init function, called by the
 // module body in a fixed order. So far it holds the core functions, the types layer (value classes, enumerations,
-// containers, records, Entity), the registry, math, logging, resources and components submodules; the host, scene,
-// layout, render and interface bindings join it as they are written.
+// containers, records, Entity), the registry, math, logging, resources, host, handlers and components submodules;
+// the scene, layout, render and interface bindings join it as they are written.
 #pragma once
 
 #include <Python.h>
@@ -20,6 +20,16 @@ void py_init_module_quorvelc(pybind11::module_& module);
 void initLogging(pybind11::module_& module);
 void initResources(pybind11::module_& module);
 void initComponents(pybind11::module_& module);
+void initHost(pybind11::module_& module);
+// quorvelc.handlers, which holds only __getattr__ until the event bridge is installed.
+void initEvents(pybind11::module_& module);
+
+// The event bridge behind quorvelc.install() and quorvelc.uninstall(); both take the interpreter lock themselves
+// and raise the interpreter's error (uninstall's AttributeError for a list attribute that a script deleted).
+namespace Events {
+void init();
+void destroy();
+} // namespace Events
 
 // The UTF-8 text of a str; any other object is a TypeError (no implicit str()).
 std::string textArgument(pybind11::handle value);
