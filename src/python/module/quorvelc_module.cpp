@@ -250,6 +250,7 @@ void py_init_module_quorvelc(py::module_& module) {
     initHost(module);
     initEvents(module);
     initResources(module);
+    initHttps(module);
     archetypes(module);
     standInSubmodules(module);
     initRegistry(module);

@@ -19,6 +19,7 @@ namespace Quorvel::PythonModule {
 void py_init_module_quorvelc(pybind11::module_& module);
 void initLogging(pybind11::module_& module);
 void initResources(pybind11::module_& module);
+void initHttps(pybind11::module_& module);
 void initComponents(pybind11::module_& module);
 void initHost(pybind11::module_& module);
 // quorvelc.handlers, which holds only __getattr__ until the event bridge is installed.

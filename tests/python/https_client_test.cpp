@@ -1,0 +1,364 @@
+// The HTTPS client against a local HTTPS server made for the test: what it accepts and refuses before anything is
+// requested, a response taken apart into its status, length and chunks, every way a transfer can fail ending in
+// the failure value with a reason (never a crash, a hang or success), downloads that only ever leave a whole file,
+// and transfers aborted once nobody holds a handle.
+#include "python/https_client.h"
+
+#include "foundation/frame_requests.h"
+
+#include "qvtest/files.h"
+#include "qvtest/https_server.h"
+#include "qvtest/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace Quorvel::Https;
+using Bytes = std::vector<std::uint8_t>;
+using QvTest::eventually;
+using QvTest::HttpsServer;
+
+Bytes pattern(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 251);
+    return bytes;
+}
+
+// Polls until the transfer has ended and every chunk is taken.
+std::vector<Bytes> drain(const QvHttpsResponse& response) {
+    std::vector<Bytes> chunks;
+    EXPECT_TRUE(eventually([&] {
+        while (std::optional<Bytes> chunk = response.poll())
+            chunks.push_back(std::move(*chunk));
+        return response.exhausted();
+    }));
+    return chunks;
+}
+
+Bytes joined(const std::vector<Bytes>& chunks) {
+    Bytes all;
+    for (const Bytes& chunk : chunks)
+        all.insert(all.end(), chunk.begin(), chunk.end());
+    return all;
+}
+
+std::string text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class HttpsClient : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = std::make_unique<HttpsServer>(); }
+    static void TearDownTestSuite() { server_.reset(); }
+    void SetUp() override { ASSERT_TRUE(server_->started()); }
+    // Every worker has ended, so the log is complete and nothing runs on.
+    void TearDown() override {
+        EXPECT_TRUE(eventually([] { return detail::liveWorkers() == 0; }));
+    }
+
+    static std::unique_ptr<HttpsServer> server_;
+};
+
+std::unique_ptr<HttpsServer> HttpsClient::server_;
+
+} // namespace
+
+TEST(HttpsUrls, EachRuleRefusesWithItsMessageAndAcceptedUrlsGiveTheirTarget) {
+    const std::string host = HttpsServer::kHost;
+    struct Case {
+        std::string url;
+        std::string refusal; // empty: accepted
+        std::string target;
+    };
+    const Case cases[] = {
+        {"http://" + host + "/", "Only HTTPS URLs are supported", ""},
+        {"HTTPS://" + host + "/", "Only HTTPS URLs are supported", ""},
+        {" https://" + host + "/", "Only HTTPS URLs are supported", ""},
+        {"https://" + host + "/a#b", "URL fragments are not supported", ""},
+        {"https://", "URL is missing a host", ""},
+        {"https:///path", "URL is missing a host", ""},
+        {"https://?query", "URL is missing a host", ""},
+        {"https://user@" + host + "/", "Userinfo in URL is not supported", ""},
+        {"https://" + host + "\\@elsewhere.test/", "Userinfo in URL is not supported", ""},
+        {"https://other.quorvel.test/", "URL host is not allowlisted", ""},
+        {"https://sub." + host + "/", "URL host is not allowlisted", ""},
+        {"https://" + host + ".elsewhere.test/", "URL host is not allowlisted", ""},
+        {"https://:443/", "URL host is not allowlisted", ""},
+        {"https://" + host + ":8443/", "Only port 443 is supported", ""},
+        {"https://" + host + ":99999999999999999999443/", "Only port 443 is supported", ""},
+        {"https://" + host + ":44a/", "URL port is invalid", ""},
+        {"https://" + host + ":-443/", "URL port is invalid", ""},
+        {"https://" + host, "", "/"},
+        {"https://" + host + ":443/a/b", "", "/a/b"},
+        {"https://" + host + ":0443", "", "/"},
+        {"https://" + host + ":/x", "", "/x"},
+        {"https://Content.Quorvel.TEST/p?q=1", "", "/p?q=1"},
+        {"https://" + host + "?token=1", "", "/?token=1"},
+    };
+    for (const Case& c : cases) {
+        QvTest::LogCapture log;
+        if (c.refusal.empty()) {
+            EXPECT_EQ(detail::parseAndValidateUrl(c.url, host), c.target) << c.url;
+            continue;
+        }
+        try {
+            detail::parseAndValidateUrl(c.url, host);
+            ADD_FAILURE() << c.url << " was accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), c.refusal) << c.url;
+            EXPECT_TRUE(log.logged("[warning] HTTP GET failed: " + c.refusal)) << log.lines.str();
+        }
+    }
+}
+
+TEST(HttpsUrls, WithoutAnAllowedHostEveryUrlIsRefused) {
+    for (const char* url : {"https://:443/", "https://content.quorvel.test/", "https:///"}) {
+        try {
+            detail::parseAndValidateUrl(url, "");
+            ADD_FAILURE() << url << " was accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()), "") << url;
+        }
+    }
+    // The build's own host is the only one the public operations take.
+    const std::string refused = allowedHost == "refused.quorvel.test" ? "elsewhere.test" : "refused.quorvel.test";
+    EXPECT_THROW(get("https://" + refused + "/", 1), std::runtime_error);
+    EXPECT_THROW(download("https://" + refused + "/", "unused", 1), std::runtime_error);
+}
+
+TEST_F(HttpsClient, RefusedRequestsStartNothing) {
+    const std::string host = HttpsServer::kHost;
+    struct Case {
+        std::string url;
+        std::uint64_t chunkSize;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"http://" + host + "/json", 1024, "Only HTTPS URLs are supported"},
+        {"https://" + std::string(HttpsServer::kOtherHost) + "/json", 1024, "URL host is not allowlisted"},
+        {server_->url("/json"), 0, "Chunk size must be at least 1"},
+    };
+    const std::size_t requested = server_->requests().size();
+    for (const Case& c : cases) {
+        for (bool isDownload : {false, true}) {
+            try {
+                if (isDownload)
+                    detail::download(c.url, "unused", c.chunkSize, server_->transport());
+                else
+                    detail::get(c.url, c.chunkSize, server_->transport());
+                ADD_FAILURE() << c.url << " was requested";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(std::string(error.what()), c.refusal);
+            }
+            EXPECT_EQ(detail::liveWorkers(), 0u);
+        }
+    }
+    EXPECT_EQ(server_->requests().size(), requested);
+}
+
+TEST_F(HttpsClient, SuccessfulRequestGivesItsParsedResponse) {
+    QvHttpsResponse response = detail::get(server_->url("/json"), 65536, server_->transport());
+    const std::vector<Bytes> chunks = drain(response);
+    EXPECT_TRUE(response.ready());
+    EXPECT_TRUE(response.ok());
+    EXPECT_EQ(response.error(), "");
+    EXPECT_EQ(response.status(), 200);
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(response.contentLength(), chunks[0].size());
+    rapidjson::Document document;
+    document.Parse(text(chunks[0]).c_str());
+    ASSERT_FALSE(document.HasParseError()) << text(chunks[0]);
+    EXPECT_STREQ(document["version"].GetString(), "2026.12.17");
+    EXPECT_TRUE(document["licensed"].GetBool());
+    EXPECT_EQ(response.poll(), std::nullopt);
+}
+
+TEST_F(HttpsClient, BodiesArriveInChunksOfTheChunkSizeTheLastShorter) {
+    struct Case {
+        std::string target;
+        std::uint64_t chunkSize;
+        std::vector<std::size_t> sizes;
+        std::uint64_t contentLength;
+    };
+    const Case cases[] = {
+        {"/bytes?n=150000", 65536, {65536, 65536, 18928}, 150000},
+        {"/bytes?n=150000&form=chunked", 65536, {65536, 65536, 18928}, 0},
+        {"/bytes?n=100", 65536, {100}, 100},
+        {"/bytes?n=5", 1, {1, 1, 1, 1, 1}, 5},
+        // An interim 103 response before the real one is not the response.
+        {"/early-hints", 4, {4, 2}, 6},
+    };
+    for (const Case& c : cases) {
+        QvHttpsResponse response = detail::get(server_->url(c.target), c.chunkSize, server_->transport());
+        const std::vector<Bytes> chunks = drain(response);
+        EXPECT_TRUE(response.ok()) << c.target << ": " << response.error();
+        EXPECT_EQ(response.status(), 200) << c.target;
+        EXPECT_EQ(response.contentLength(), c.contentLength) << c.target;
+        std::vector<std::size_t> sizes;
+        for (const Bytes& chunk : chunks)
+            sizes.push_back(chunk.size());
+        EXPECT_EQ(sizes, c.sizes) << c.target;
+        if (c.target.starts_with("/bytes"))
+            EXPECT_EQ(joined(chunks), pattern(c.contentLength == 0 ? 150000 : c.contentLength)) << c.target;
+        else
+            EXPECT_EQ(text(joined(chunks)), "hinted");
+    }
+}
+
+TEST_F(HttpsClient, EveryFailedTransferEndsWithItsStatusAndReason) {
+    enum class Route { kServer, kMismatched, kUntrusted, kSilent };
+    struct Case {
+        std::string target;
+        Route route;
+        std::int64_t status;
+        std::string reason; // a part of error()
+    };
+    const std::string other = std::string("https://") + HttpsServer::kOtherHost + "/landed";
+    const std::string plain = std::string("http://") + HttpsServer::kHost + "/landed";
+    const Case cases[] = {
+        {"/status?code=404", Route::kServer, 404, "HTTP 404"},
+        {"/status?code=500", Route::kServer, 500, "HTTP 500"},
+        // Redirects are answers, not followed: the server never sees /landed.
+        {"/redirect?to=" + other, Route::kServer, 302, "HTTP 302"},
+        {"/redirect?to=" + plain, Route::kServer, 302, "HTTP 302"},
+        {"/json", Route::kMismatched, 500, "certificate"},
+        {"/json", Route::kUntrusted, 500, "certificate"},
+        {"/bytes?n=300000", Route::kServer, 200, "response body exceeds 200000 bytes"},
+        {"/bytes?n=300000&form=chunked", Route::kServer, 200, "response body exceeds 200000 bytes"},
+        {"/truncated", Route::kServer, 200, "transfer closed"},
+        {"/chunked-cut", Route::kServer, 200, ""},
+        {"/silent", Route::kServer, 500, "timed out"},
+        {"/stall", Route::kServer, 200, "timed out"},
+        {"/json", Route::kSilent, 500, "timeout"},
+    };
+    for (const Case& c : cases) {
+        detail::Transport transport = c.route == Route::kMismatched ? server_->mismatchedTransport()
+                                      : c.route == Route::kSilent   ? server_->silentTransport()
+                                                                    : server_->transport();
+        if (c.route == Route::kUntrusted)
+            transport.caFile.clear();
+        transport.connectTimeoutMs = 400;
+        transport.timeoutMs = 800;
+        QvTest::LogCapture log;
+        const std::string target = c.target + (c.target.find('?') == std::string::npos ? "?" : "&") + "token=s3cr3t";
+        QvHttpsResponse response = detail::get(server_->url(target), 65536, transport);
+        const std::vector<Bytes> chunks = drain(response);
+        EXPECT_TRUE(response.ready()) << c.target;
+        EXPECT_FALSE(response.ok()) << c.target;
+        EXPECT_EQ(response.status(), c.status) << c.target;
+        EXPECT_NE(response.error(), "") << c.target;
+        EXPECT_NE(response.error().find(c.reason), std::string::npos) << c.target << ": " << response.error();
+        EXPECT_LE(joined(chunks).size(), 200000u) << c.target;
+        ASSERT_TRUE(eventually([] { return detail::liveWorkers() == 0; }));
+        EXPECT_TRUE(log.logged("[warning] HTTP GET")) << c.target;
+        EXPECT_FALSE(log.logged("s3cr3t")) << log.lines.str();
+    }
+    for (const std::string& path : server_->requests())
+        EXPECT_FALSE(path.starts_with("/landed")) << path;
+}
+
+TEST_F(HttpsClient, StatusLogsShowThePathButNotTheQuery) {
+    QvTest::LogCapture log;
+    QvHttpsResponse response = detail::get(server_->url("/status?code=404&token=s3cr3t"), 16, server_->transport());
+    drain(response);
+    ASSERT_TRUE(eventually([] { return detail::liveWorkers() == 0; }));
+    EXPECT_TRUE(log.logged("[warning] HTTP GET /status?... returned status 404")) << log.lines.str();
+}
+
+TEST_F(HttpsClient, DownloadsLeaveAWholeFileOrNothing) {
+    QvTest::TemporaryFolder folder;
+    const std::filesystem::path root(folder);
+    QvTest::writeFile(root / "a-file", "");
+    struct Case {
+        std::string target;
+        std::filesystem::path path;
+        std::int64_t status;
+        std::string error; // empty: a whole file; else a part of error()
+    };
+    const Case cases[] = {
+        {"/bytes?n=150000", root / "new" / "folder" / "out.bin", 200, ""},
+        {"/bytes?n=150000&form=chunked", root / "chunked.bin", 200, ""},
+        {"/status?code=404", root / "missing.bin", 404, "HTTP 404"},
+        {"/redirect?to=https://other.quorvel.test/landed", root / "moved.bin", 302, "HTTP 302"},
+        {"/truncated", root / "truncated.bin", 200, "transfer closed"},
+        {"/chunked-cut", root / "cut.bin", 200, ""},
+        {"/bytes?n=300000", root / "large.bin", 200, "response body exceeds 200000 bytes"},
+        {"/bytes?n=300000&form=chunked", root / "large-chunked.bin", 200, "response body exceeds 200000 bytes"},
+        {"/bytes?n=10", root / "a-file" / "out.bin", 200,
+         "could not write to " + (root / "a-file/out.bin.part").string()},
+    };
+    for (const Case& c : cases) {
+        QvTest::LogCapture log;
+        Quorvel::FrameRequests::take();
+        QvHttpsDownload download =
+            detail::download(server_->url(c.target), c.path.string(), 4096, server_->transport());
+        ASSERT_TRUE(eventually([&] { return download.done(); })) << c.target;
+        const bool whole = c.error.empty() && c.target.find("cut") == std::string::npos;
+        EXPECT_EQ(download.ok(), whole) << c.target << ": " << download.error();
+        EXPECT_EQ(download.status(), c.status) << c.target;
+        EXPECT_FALSE(std::filesystem::exists(c.path.string() + ".part")) << c.target;
+        if (whole) {
+            EXPECT_EQ(download.error(), "");
+            EXPECT_EQ(download.received(), 150000u);
+            EXPECT_EQ(QvTest::readFile(c.path), text(pattern(150000))) << c.target;
+        } else {
+            EXPECT_NE(download.error(), "") << c.target;
+            EXPECT_NE(download.error().find(c.error), std::string::npos) << c.target << ": " << download.error();
+            EXPECT_FALSE(std::filesystem::exists(c.path)) << c.target;
+            EXPECT_TRUE(log.logged("[warning] Download of " + c.path.string() + " failed: " + download.error()))
+                << log.lines.str();
+        }
+        const QvFrameRequestSummary frames = Quorvel::FrameRequests::take();
+        EXPECT_TRUE(frames.requested);
+        ASSERT_FALSE(frames.reasons.empty());
+        EXPECT_EQ(frames.reasons.front().first, "download");
+    }
+    const QvHttpsDownload mismatched =
+        detail::download(server_->url("/json"), (root / "x.json").string(), 4096, server_->mismatchedTransport());
+    ASSERT_TRUE(eventually([&] { return mismatched.done(); }));
+    EXPECT_FALSE(mismatched.ok());
+    EXPECT_EQ(mismatched.status(), 500);
+    EXPECT_NE(mismatched.error().find("certificate"), std::string::npos) << mismatched.error();
+}
+
+TEST_F(HttpsClient, ReleasingTheLastHandleAbortsTheTransfer) {
+    QvTest::TemporaryFolder folder;
+    const std::string path = (std::filesystem::path(folder) / "stalled.bin").string();
+    detail::Transport transport = server_->transport();
+    transport.timeoutMs = 60000;
+    {
+        std::optional<QvHttpsDownload> download = detail::download(server_->url("/stall"), path, 1, transport);
+        ASSERT_TRUE(eventually([&] { return download->received() == 10; }));
+        // Until the whole body is there, only the part file exists.
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_TRUE(std::filesystem::exists(path + ".part"));
+        const QvHttpsDownload copy = *download;
+        download.reset();
+        EXPECT_FALSE(copy.done());
+        EXPECT_EQ(detail::liveWorkers(), 2u);
+    }
+    EXPECT_TRUE(eventually([] { return detail::liveWorkers() == 0; }));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    {
+        const QvHttpsResponse response = detail::get(server_->url("/silent"), 1, transport);
+        ASSERT_TRUE(eventually([&] {
+            const std::vector<std::string> paths = server_->requests();
+            return !paths.empty() && paths.back() == "/silent";
+        }));
+    }
+    EXPECT_TRUE(eventually([] { return detail::liveWorkers() == 0; }));
+}
