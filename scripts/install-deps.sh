@@ -12,6 +12,8 @@ set -euo pipefail
 #   /usr/bin/python3.11, the interpreter whose standard library the core embeds and the start-up benchmark's
 #   reference: python3.11
 #   GTest, GMock, benchmark: libgtest-dev libgmock-dev libbenchmark-dev   fuzz tests: clang libclang-rt-14-dev
+#   bullet.pc, the physics backend's dynamics, collision and maths libraries: libbullet-dev
+#   Bullet's extras (HACD convex decomposition, ConvexDecomposition): libbullet-extras-dev
 #   find_package(CURL), the HTTPS client's libcurl: libcurl4-openssl-dev   the HTTPS tests' certificates: openssl
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
@@ -20,6 +22,7 @@ PACKAGES=(
   python3.11 python3.11-dev libpython3.11-dev pybind11-dev libimgui-dev libstb-dev
   clang libclang-rt-14-dev
   libcurl4-openssl-dev openssl
+  libbullet-dev libbullet-extras-dev
 )
 
 missing=()

@@ -3,13 +3,45 @@
 
 #include <quorvel/types.h>
 
+#include <cstdint>
 #include <vector>
 
-// Timing statistics of the last simulated frames.
+// One timing statistic in milliseconds: an update with t keeps the extremes and moves the average by f.
+struct QvTimingEntry {
+    double minimum{3.4028234663852886e38};
+    double maximum{0.0};
+    double average{0.0};
+    double factor{0.05};
+
+    void update(double t) {
+        minimum = t < minimum ? t : minimum;
+        maximum = t > maximum ? t : maximum;
+        average = (1.0 - factor) * average + factor * t;
+    }
+};
+
+struct QvTelemetryCounter {
+    std::int32_t minimum{2147483647};
+    std::int32_t maximum{0};
+    std::int32_t current{0};
+
+    void update(std::int32_t value) {
+        current = value;
+        minimum = value < minimum ? value : minimum;
+        maximum = value > maximum ? value : maximum;
+    }
+};
+
+// Timing and size statistics of the physics scenes: the set-up time of the last scene builds, the fetch and the
+// step time of the simulated frames, and the bodies, constraints and scenes counted at each build.
 struct QvTelemetry {
-    double simulationTime{0.0};
-    double fetchTime{0.0};
-    double totalTime{0.0};
+    QvTimingEntry sceneSetup;
+    QvTimingEntry fetch;
+    QvTimingEntry step;
+    QvTelemetryCounter rigidCount;
+    QvTelemetryCounter constraintCount;
+    QvTelemetryCounter sceneCount;
+    std::int32_t reserved0{1};
 };
 
 // Live manipulation of bodies by the user; the scene's clear replaces it with a fresh value.

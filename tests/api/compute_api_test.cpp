@@ -94,7 +94,8 @@ TEST(PublicPhysics, BodyReadsOfEntitiesWithoutABodyAreZeroWithFailure) {
         EXPECT_EQ(QvPhysicsGetMatrix(bad.entity, &status), Matrix4d{}) << bad.what;
         EXPECT_EQ(status, kFailure) << bad.what;
         EXPECT_EQ(QvPhysicsGetMatrix(bad.entity, nullptr), Matrix4d{}) << bad.what;
-        EXPECT_FALSE(QvPhysicsIsKinematic(bad.entity)) << bad.what;
+        // Without a body nothing simulates the entity: it counts as kinematic.
+        EXPECT_TRUE(QvPhysicsIsKinematic(bad.entity)) << bad.what;
     }
 }
 

@@ -4,7 +4,7 @@
 #include "io/fbx/fbx_export.h"
 #include "io/reports.h"
 #include "io/serialise.h"
-#include "physics/physics_system.h"
+#include "physics/bullet/bullet_system.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
 #include "render/renderer5d.h"
@@ -72,20 +72,16 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
     int width = 0;
     int height = 0;
     const std::vector<StandInCase> cases{
-        {"Quorvel::PhysicsSystem::reset", [] { PhysicsSystem::reset(QvNull); }},
-        {"Quorvel::PhysicsSystem::restore", [] { PhysicsSystem::restore(QvNull, 0); }},
-        {"Quorvel::PhysicsSystem::simulate", [] { PhysicsSystem::simulate(QvNull, 0); }},
-        {"Quorvel::PhysicsSystem::fetch", [] { PhysicsSystem::fetch(QvNull, 0); }},
-        {"Quorvel::PhysicsSystem::snapToAnimation", [] { PhysicsSystem::snapToAnimation(QvNull); }},
-        {"Quorvel::PhysicsSystem::raycast",
-         [] {
-             PhysicsSystem::raycast(QvNull, {}, {0.0, 1.0, 0.0}, 1.0f);
-         }},
-        {"Quorvel::PhysicsSystem::getMatrix", [] { PhysicsSystem::getMatrix(QvNull); }},
-        {"Quorvel::PhysicsSystem::getCenterOfMass", [] { PhysicsSystem::getCenterOfMass(QvNull); }},
-        {"Quorvel::PhysicsSystem::getMass", [] { PhysicsSystem::getMass(QvNull); }},
-        {"Quorvel::PhysicsSystem::getAngularMass", [] { PhysicsSystem::getAngularMass(QvNull); }},
-        {"Quorvel::PhysicsSystem::isKinematic", [] { PhysicsSystem::isKinematic(QvNull); }},
+        {"Quorvel::BulletSystem::simulate", [] { BulletSystem::simulate(QvNull, 0); }},
+        {"Quorvel::BulletSystem::fetch", [] { BulletSystem::fetch(QvNull, 0); }},
+        {"Quorvel::BulletSystem::restore", [] { BulletSystem::restore(QvNull, 0); }},
+        {"Quorvel::BulletSystem::snapToAnimation", [] { BulletSystem::snapToAnimation(QvNull); }},
+        {"Quorvel::BulletSystem::updateInitialState", [] { BulletSystem::updateInitialState(QvNull); }},
+        {"Quorvel::BulletSystem::updateSceneForRayCast", [] { BulletSystem::updateSceneForRayCast(QvNull, 0); }},
+        {"Quorvel::BulletSystem::updateRigid", [] { BulletSystem::updateRigid(QvNull, QvNull); }},
+        {"Quorvel::BulletSystem::updateDrive", [] { BulletSystem::updateDrive(QvNull, {}, nullptr, 1.0f); }},
+        {"Quorvel::BulletSystem::overlap", [] { BulletSystem::overlap(QvNull, {}); }},
+        {"Quorvel::BulletSystem::getSceneBounds", [] { BulletSystem::getSceneBounds(QvNull, nullptr); }},
         {"Quorvel::FBX::gather", [] { FBX::gather(QvFBXExportOptions{}); }},
         {"Quorvel::FBX::encode", [] { FBX::encode(FBX::FbxScene{}); }},
         {"Quorvel::Serialise::toJson", [] { Serialise::toJson(false, false, false); }},

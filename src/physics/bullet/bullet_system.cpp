@@ -1,14 +1,394 @@
 #include "physics/bullet/bullet_system.h"
 
+#include "archetypes/components/geometry_description.h"
+#include "archetypes/components/marker_enumerations.h"
+#include "archetypes/components/membership_components.h"
+#include "archetypes/components/mesh_input.h"
+#include "archetypes/components/solver.h"
+#include "archetypes/components/solver_drawable.h"
+#include "archetypes/components/transform_records.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "foundation/stand_ins.h"
+#include "foundation/stopwatch.h"
+#include "physics/bullet/physics_world.h"
+#include "physics/bullet/rigid.h"
+#include "physics/components/cooking_statistics.h"
+#include "physics/components/hull.h"
+#include "physics/components/physics_handles.h"
+#include "physics/physics_records.h"
+#include "scene/components/name.h"
+#include "scene/entity_state.h"
+#include "scene/host/host.h"
+#include "scene/membership.h"
+#include "scene/text_forms.h"
+
+#include <quorvel/host_interface.h>
+#include <spdlog/spdlog.h>
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <cstdio>
+
 namespace Quorvel::BulletSystem {
 
-// No physics scene exists before the first solver asks for one, so start and stop hold nothing yet.
-void init() {}
-void destroy() {}
+namespace {
 
-// The handle components arrive with the backend's worlds and bodies; until then a new entity has none to get.
-void scenePostConstructor(QvEntity) {}
+constexpr std::string_view kPart = "physics backend";
+
+// Kept for the whole process, beyond shut-down: a backend is started once per process.
+struct PhysicsShared {
+    bool started{false};
+    bool running{false};
+    spdlog::logger* logger{nullptr};
+};
+
+PhysicsShared& shared() {
+    static PhysicsShared record;
+    return record;
+}
+
+spdlog::logger& log() {
+    return *Logging::get(QvLoggingName::kPhysicsSystem);
+}
+
+// What the operations built with stepping and restore answer until then.
+QvStatus standIn(std::string_view name) {
+    StandIns::reached(kPart, name);
+    return kSuccess;
+}
+
+PhysicsWorld* worldOf(QvEntity solver) {
+    auto* scene = QvRegistry.try_get<PhysicsScene>(solver);
+    return scene ? scene->world.get() : nullptr;
+}
+
+// The body of an entity, or null with the slot untouched.
+PhysicsWorld* bodyOf(QvEntity entity, BodySlot** slot) {
+    if (!QvRegistry.valid(entity))
+        return nullptr;
+    const auto* handle = QvRegistry.try_get<PhysicsBody>(entity);
+    if (handle == nullptr || handle->world == nullptr)
+        return nullptr;
+    *slot = &handle->world->slot(handle->slot);
+    return (*slot)->body ? handle->world : nullptr;
+}
+
+// bodyOf for the body queries, which say at debug level when there is none.
+PhysicsWorld* queriedBody(QvEntity entity, BodySlot** slot) {
+    PhysicsWorld* world = bodyOf(entity, slot);
+    if (world == nullptr)
+        log().debug("Rigid body {} had no PxRigidDynamic*", static_cast<std::uint32_t>(entity));
+    return world;
+}
+
+void releaseBody(Ecs::Registry& registry, QvEntity entity) {
+    PhysicsBody& handle = registry.get<PhysicsBody>(entity);
+    if (handle.world != nullptr)
+        handle.world->releaseBody(handle.slot);
+    handle.world = nullptr;
+}
+
+QvCookingStatistics& statistics() {
+    return QvGlobals->ctx().emplace<QvCookingStatistics>();
+}
+
+void reportCooking() {
+    auto& dishes = statistics().dishes;
+    // Fetched at each report: a host installed or replaced after the last report must be the one told.
+    Host::Interface* host = Host::getInterface();
+    double milliseconds = 0.0;
+    std::int32_t count = 0;
+    for (const auto& [entity, dish] : dishes) {
+        milliseconds += dish.milliseconds;
+        count += dish.count;
+        if (!dish.message.empty() && host != nullptr)
+            host->message("Quorvel Chef: " + dish.message, QvLoggingLevel::kInfo);
+    }
+    if (count > 0 && host != nullptr) {
+        char total[64];
+        std::snprintf(total, sizeof total, "%f", milliseconds);
+        host->message(fmt::format("Quorvel Chef: {} dishes cooked in {} ms, bon appetit", count, total),
+                      QvLoggingLevel::kInfo);
+    }
+    dishes.clear();
+}
+
+void _onNewScene(QvEntity solver) {
+    const Stopwatch stopwatch;
+    auto& scene = QvRegistry.get_or_emplace<PhysicsScene>(solver);
+    // Everything the old world made goes with it, and its members' handles are emptied.
+    scene.world.reset();
+    const auto& settings = QvRegistry.get<QvSolverComponent>(solver);
+    const auto* drawable = QvRegistry.try_get<QvSolverDrawableComponent>(solver);
+    WorldSettings world;
+    world.solver = solver;
+    world.separatingAxis = settings.collisionDetectionType == 0 && !settings.enableGPU;
+    world.enhancedFriction = settings.enableEnhancedFriction;
+    world.recordContacts = drawable != nullptr && drawable->drawContacts;
+    // 0.2 of a tolerance speed of 981 cm/s, in metres per second.
+    world.bounceThreshold = float(0.2 * 981.0 * kMetresPerUnit) * settings.bounceThresholdVelocity;
+    scene.world.reset(new PhysicsWorld(world));
+    reportCooking();
+    if (auto* telemetry = QvGlobals->ctx().find<QvTelemetry>())
+        telemetry->sceneSetup.update(stopwatch.ms());
+}
+
+std::string nameOf(QvEntity entity) {
+    const auto* name = QvRegistry.try_get<QvNameComponent>(entity);
+    return name ? name->value : std::string{};
+}
+
+} // namespace
+
+void init() {
+    PhysicsShared& record = shared();
+    record.logger = Logging::get(QvLoggingName::kPhysicsSystem);
+    if (record.started) {
+        log().warn("PhysX: Stop! Something is not right with Quorvel, application restart is required.");
+        return;
+    }
+    record.started = true;
+    record.running = true;
+    statistics();
+    installWorldCallbacks();
+    QvRegistry.on_destroy<PhysicsBody>().connect<&releaseBody>();
+}
+
+void destroy() {
+    PhysicsShared& record = shared();
+    if (!record.running)
+        return;
+    record.running = false;
+    QvRegistry.on_destroy<PhysicsBody>().disconnect<&releaseBody>();
+    removeWorldCallbacks();
+}
+
+spdlog::logger* logger() {
+    return shared().logger;
+}
+
+void scenePostConstructor(QvEntity solver) {
+    QvRegistry.emplace<PhysicsScene>(solver);
+}
+
 void groupPostConstructor(QvEntity) {}
-void rigidPostConstructor(QvEntity) {}
+
+void rigidPostConstructor(QvEntity marker) {
+    QvRegistry.emplace<PhysicsBody>(marker);
+    QvRegistry.emplace<ConvexMeshes>(marker);
+}
+
+void environmentPostConstructor(QvEntity environment) {
+    QvRegistry.emplace<PhysicsBody>(environment);
+    QvRegistry.emplace<TriangleMesh>(environment);
+}
+
+void reset(QvEntity solver) {
+    rebuild(solver, Scene::findMembers(solver, kAny, false));
+}
+
+void rebuild(QvEntity solver, const std::vector<QvEntity>& members) {
+    _onNewScene(solver);
+    rigid::initDynamicComponents(solver, members);
+    rigid::initStaticComponents(solver, members);
+    rigid::initFloor(solver);
+    gatherStatistics(solver);
+}
+
+void stepScene(QvEntity solver, double h) {
+    PhysicsWorld* world = worldOf(solver);
+    if (world == nullptr)
+        return;
+    // Capacity stays, so the lists stop allocating once they have seen their largest substep.
+    if (auto* lists = QvRegistry.findStorage<QvContactPointList>())
+        for (std::size_t i = 0; i < lists->size(); ++i)
+            lists->valueAt(i).clear();
+    world->step(float(h));
+}
+
+void setGravity(QvEntity solver, const Math::Vector3<double>& gravity) {
+    if (PhysicsWorld* world = worldOf(solver))
+        world->setGravity(toBtVector3(gravity));
+}
+
+void setDamping(QvEntity entity, float linear, float angular) {
+    BodySlot* slot = nullptr;
+    if (bodyOf(entity, &slot) != nullptr) {
+        slot->linearDamping = std::max(linear, 0.0f);
+        slot->angularDamping = std::max(angular, 0.0f);
+    }
+}
+
+void cookConvexMeshComponents(QvEntity marker) {
+    const std::string name = nameOf(marker);
+    auto& meshes = QvRegistry.get<ConvexMeshes>(marker);
+    auto& drawables = QvRegistry.get_or_emplace<QvConvexMeshList>(marker);
+    auto& hulls = QvRegistry.get_or_emplace<QvHullList>(marker);
+    meshes.clear();
+    drawables.clear();
+    hulls.clear();
+    const QvGeometryDescriptionComponent description = QvRegistry.get<QvGeometryDescriptionComponent>(marker);
+    Dish& dish = statistics().dishes[marker];
+    dish.count = 0;
+    dish.name = name;
+    const auto* pieces = QvRegistry.try_get<QvMeshList>(marker);
+    if (pieces == nullptr)
+        return;
+    for (const QvMeshComponent& piece : *pieces) {
+        const Stopwatch stopwatch;
+        ++dish.count;
+        if (piece.vertices.size() < 3) {
+            dish.message = "Uh oh, '" + name + "' has less than 3 points!";
+        } else {
+            bool compute = true;
+            if (!description.cookInputGeometry) {
+                const bool stored = !storedConvexIndices(piece).empty() && !storedPolygonSizes(piece).empty() &&
+                                    storedPlanes(piece).size() == storedPolygonSizes(piece).size();
+                if (stored) {
+                    log().debug("Creating convex mesh from previous cook for {}", fmt::streamed(marker));
+                    compute = false;
+                } else if (description.type == std::int16_t(QvGeometryType::kConvexHull)) {
+                    log().warn("No valid convex mesh data to load, cooking now... {}", fmt::streamed(marker));
+                }
+            }
+            const bool hard = meshPieceIsHard(piece);
+            if (auto hull = geometry::createConvexMesh(description, piece, compute)) {
+                meshes.push_back({hull, hard});
+                drawables.push_back(geometry::convexMeshToComponent(*hull, hard));
+                hulls.push_back(convexMeshToHull(*hull));
+            } else {
+                dish.message = "Uh oh, I was unable to cook '" + name + "'";
+            }
+        }
+        if (!dish.message.empty())
+            log().error(dish.message);
+        dish.milliseconds = stopwatch.ms();
+    }
+}
+
+void cookTriangleMeshComponent(QvEntity environment) {
+    const std::string name = nameOf(environment);
+    const Math::Vector3<double> scale = QvRegistry.get<QvScaleComponent>(environment).value;
+    const auto& mesh = QvRegistry.get<QvMeshComponent>(environment);
+    Dish& dish = statistics().dishes[environment];
+    const Stopwatch stopwatch;
+    dish.name = name;
+    if (mesh.vertices.size() < 3) {
+        dish.message = fmt::format("Uh oh, {} only has {} points", name, mesh.vertices.size());
+    } else {
+        auto& handle = QvRegistry.get_or_emplace<TriangleMesh>(environment);
+        // The previous mesh goes now unless a world still uses it; that world lets go at its rebuild.
+        handle.mesh = geometry::createTriangleMesh(mesh, scale);
+        if (!handle.mesh)
+            dish.message = fmt::format("Uh oh, I was unable to cook '{}'", name);
+    }
+    dish.count = 1;
+    dish.milliseconds = stopwatch.ms();
+}
+
+QvRaycastHit raycast(QvEntity solver, const Math::Vector3<double>& origin, const Math::Vector3<double>& direction,
+                     float maxDistance) {
+    PhysicsWorld* world = worldOf(solver);
+    if (world == nullptr)
+        return {};
+    return world->raycast(toBtVector3(origin * kMetresPerUnit), toBtVector3(direction),
+                          float(double(maxDistance) * kMetresPerUnit));
+}
+
+Math::Matrix4<double> getMatrix(QvEntity entity) {
+    BodySlot* slot = nullptr;
+    PhysicsWorld* world = queriedBody(entity, &slot);
+    if (world == nullptr)
+        return {};
+    Math::Matrix4<double> matrix = toQvMatrix(world->actorPose(*slot));
+    matrix[3] = {matrix.translation() * kUnitsPerMetre, 1.0};
+    return matrix;
+}
+
+double getMass(QvEntity entity) {
+    BodySlot* slot = nullptr;
+    return queriedBody(entity, &slot) ? slot->mass : 0.0;
+}
+
+Math::Vector3<double> getCenterOfMass(QvEntity entity) {
+    BodySlot* slot = nullptr;
+    return queriedBody(entity, &slot) ? slot->centerOfMass : Math::Vector3<double>{};
+}
+
+Math::Vector3<double> getAngularMass(QvEntity entity) {
+    BodySlot* slot = nullptr;
+    return queriedBody(entity, &slot) ? slot->angularMass : Math::Vector3<double>{};
+}
+
+bool isKinematic(QvEntity entity) {
+    BodySlot* slot = nullptr;
+    if (bodyOf(entity, &slot) == nullptr)
+        return true;
+    return slot->kinematic || !slot->dynamic;
+}
+
+bool isSameScene(QvEntity a, QvEntity b) {
+    return QvRegistry.get<QvSceneComponent>(a).entity == QvRegistry.get<QvSceneComponent>(b).entity;
+}
+
+void gatherStatistics(QvEntity solver) {
+    PhysicsWorld* world = worldOf(solver);
+    auto* telemetry = QvGlobals->ctx().find<QvTelemetry>();
+    if (world == nullptr || telemetry == nullptr)
+        return;
+    std::int32_t scenes = 0;
+    if (auto* worlds = QvRegistry.findStorage<PhysicsScene>())
+        for (std::size_t i = 0; i < worlds->size(); ++i)
+            scenes += worlds->valueAt(i).world != nullptr;
+    telemetry->rigidCount.update(world->dynamicCount() + world->staticCount());
+    telemetry->constraintCount.update(world->constraintCount());
+    telemetry->sceneCount.update(scenes);
+}
+
+QvStatus simulate(QvEntity, int) {
+    return standIn("Quorvel::BulletSystem::simulate");
+}
+
+QvStatus fetch(QvEntity, int) {
+    return standIn("Quorvel::BulletSystem::fetch");
+}
+
+QvStatus restore(QvEntity, int) {
+    return standIn("Quorvel::BulletSystem::restore");
+}
+
+QvStatus snapToAnimation(QvEntity) {
+    return standIn("Quorvel::BulletSystem::snapToAnimation");
+}
+
+QvStatus updateInitialState(QvEntity) {
+    return standIn("Quorvel::BulletSystem::updateInitialState");
+}
+
+QvStatus updateSceneForRayCast(QvEntity, int) {
+    return standIn("Quorvel::BulletSystem::updateSceneForRayCast");
+}
+
+QvStatus updateRigid(QvEntity, QvEntity) {
+    return standIn("Quorvel::BulletSystem::updateRigid");
+}
+
+void updateDrive(QvEntity, const QvDriveComponent&, const Math::Matrix4<double>*, float) {
+    StandIns::reached(kPart, "Quorvel::BulletSystem::updateDrive");
+}
+
+std::vector<QvEntity> overlap(QvEntity, const std::vector<Math::Vector3<double>>&) {
+    StandIns::reached(kPart, "Quorvel::BulletSystem::overlap");
+    return {};
+}
+
+QvBoundingBox getSceneBounds(QvEntity, bool* failed) {
+    StandIns::reached(kPart, "Quorvel::BulletSystem::getSceneBounds");
+    if (failed != nullptr)
+        *failed = true;
+    return {};
+}
 
 } // namespace Quorvel::BulletSystem

@@ -1,20 +1,90 @@
-// Start and stop of the physics backend (Bullet), and the post constructors that give a new entity of a simulated
-// kind its empty physics handles at the end of its creation. The simulation itself arrives with the physics
-// subsystem.
+// The physics backend on Bullet: start and stop, the post constructors that give a new entity of a simulated kind
+// its empty physics handles, the rebuild of a solver's world with its bodies and floor, one substep of a world,
+// mesh cooking, and the queries on a world and its bodies. Positions and lengths crossing here are physical units
+// (scene units times the solver's scene scale); inside the worlds they are metres. Main thread only.
+//
+// Operations whose bodies arrive with stepping, restore and joints answer as stand-ins: they report themselves
+// and return the neutral values.
 #pragma once
 
+#include <quorvel/body_records.h>
+#include <quorvel/math/matrix.h>
+#include <quorvel/math/vector.h>
+#include <quorvel/raycast_hit.h>
 #include <quorvel/types.h>
+#include <quorvel/values.h>
+
+#include <vector>
+
+namespace spdlog {
+class logger;
+}
 
 namespace Quorvel::BulletSystem {
 
+// Once per process: a second init logs "PhysX: Stop! Something is not right with Quorvel, application restart is
+// required." and does nothing. Installs the process-wide Bullet callbacks and the handles' release listeners.
 void init();
+// Removes what init installed; components destroyed afterwards touch no world. A second call does nothing.
 void destroy();
+spdlog::logger* logger();
 
-// The solver's physics scene and its physics components.
+// Called by each kind's creation after its own components.
+// The solver's world handle, empty until the first rebuild.
 void scenePostConstructor(QvEntity solver);
-// The group's empty aggregate handle.
+// Nothing: Bullet has no aggregates and no group owns physics objects.
 void groupPostConstructor(QvEntity group);
-// The marker's empty handles: body, material, joints, shapes and cooked meshes.
+// The marker's body handle and its list of cooked convex meshes.
 void rigidPostConstructor(QvEntity marker);
+// The environment's body handle and its cooked triangle mesh.
+void environmentPostConstructor(QvEntity environment);
+
+// Throws the solver's world away with every body and shape of its members and builds it again from the solver's
+// settings and its members (all kinds, enabled or not): the markers' dynamic bodies, the environments' static
+// bodies, the floor. Then tells the host what was cooked since the last build and updates the statistics.
+void reset(QvEntity solver);
+// reset with the members given instead of the solver's.
+void rebuild(QvEntity solver, const std::vector<QvEntity>& members);
+
+// One blocking substep of h seconds: empties every contact list of the registry, steps the world once, applies
+// the bodies' damping and wake times, and (when the world was built with the solver's drawContacts on) appends
+// this substep's contact records. Nothing without a world.
+void stepScene(QvEntity solver, double h);
+// Physical units per second squared, on the world and every body (sleeping ones included).
+void setGravity(QvEntity solver, const Math::Vector3<double>& gravity);
+// Per body, per second; our own law, any non-negative value.
+void setDamping(QvEntity entity, float linear, float angular);
+
+// The marker's convex meshes cooked again from its mesh pieces, with their drawable and hull read-backs.
+void cookConvexMeshComponents(QvEntity marker);
+// The environment's triangle mesh cooked again from its mesh and scale; the previous mesh is released (a world
+// built on it keeps it until its next rebuild).
+void cookTriangleMeshComponent(QvEntity environment);
+
+// The closest dynamic body along a unit direction; a fresh record without a world or a hit.
+QvRaycastHit raycast(QvEntity solver, const Math::Vector3<double>& origin, const Math::Vector3<double>& direction,
+                     float maxDistance);
+// The body's actor pose, mass, centre of mass in the actor frame, principal inertia; identity and zeros without
+// a body.
+Math::Matrix4<double> getMatrix(QvEntity entity);
+double getMass(QvEntity entity);
+Math::Vector3<double> getCenterOfMass(QvEntity entity);
+Math::Vector3<double> getAngularMass(QvEntity entity);
+// True for an invalid entity or one without a body.
+bool isKinematic(QvEntity entity);
+bool isSameScene(QvEntity a, QvEntity b);
+// Counts the solver's bodies and constraints and all worlds into the telemetry.
+void gatherStatistics(QvEntity solver);
+
+QvStatus simulate(QvEntity solver, int frame);
+QvStatus fetch(QvEntity solver, int frame);
+QvStatus restore(QvEntity solver, int frame);
+QvStatus snapToAnimation(QvEntity solver);
+QvStatus updateInitialState(QvEntity solver);
+QvStatus updateSceneForRayCast(QvEntity solver, int frame);
+QvStatus updateRigid(QvEntity marker, QvEntity solver);
+void updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* target, float scale);
+std::vector<QvEntity> overlap(QvEntity solver, const std::vector<Math::Vector3<double>>& points);
+QvBoundingBox getSceneBounds(QvEntity solver, bool* failed);
 
 } // namespace Quorvel::BulletSystem

@@ -1,0 +1,170 @@
+// The physics backend's world build and one substep for 1, 10 and 100 characters of sixteen bodies resting on the
+// floor, beside raw Bullet stepping the same bodies in a plain world as the floor of what the backend can cost.
+#include "archetypes/components/geometry_description.h"
+#include "archetypes/components/marker_enumerations.h"
+#include "archetypes/components/marker_settings.h"
+#include "archetypes/components/membership_components.h"
+#include "archetypes/components/mesh_input.h"
+#include "archetypes/components/solver.h"
+#include "archetypes/components/solver_drawable.h"
+#include "archetypes/components/transform_records.h"
+#include "foundation/registry/globals.h"
+#include "physics/bullet/bullet_system.h"
+#include "physics/components/physics_handles.h"
+#include "samples/packed_buffer.h"
+#include "samples/packing.h"
+#include "scene/archetype_kinds.h"
+#include "scene/components/base.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Quorvel;
+
+namespace {
+
+constexpr int kBodiesPerCharacter = 16;
+constexpr double kSubstep = 1.0 / 240.0;
+
+// Where body b of character c rests on the floor (centimetres), and whether it is a box or a sphere.
+struct Placement {
+    double x, y, z;
+    bool box;
+};
+
+Placement placement(int c, int b) {
+    const bool box = b % 2 == 0;
+    return {c % 10 * 200.0 + b % 4 * 30.0, box ? 5.0 : 4.0, c / 10 * 200.0 + b / 4 * 30.0, box};
+}
+
+QvEntity makeEntity(QvArchetype kind) {
+    const QvEntity entity = QvRegistry.create();
+    QvRegistry.emplace<QvArchetypeComponent>(entity, kind);
+    QvRegistry.emplace<QvEnabledComponent>(entity);
+    QvRegistry.emplace<QvUIEnabledComponent>(entity);
+    return entity;
+}
+
+struct Scene {
+    QvEntity solver{QvNull};
+    std::vector<QvEntity> members;
+};
+
+Scene makeScene(int characters) {
+    static const bool started = (BulletSystem::init(), true);
+    (void)started;
+    Scene scene;
+    scene.solver = makeEntity(kSolver);
+    QvRegistry.emplace<QvSolverComponent>(scene.solver).floorEnabled = true;
+    QvRegistry.emplace<QvSolverUIComponent>(scene.solver);
+    QvRegistry.emplace<QvSolverDrawableComponent>(scene.solver).drawContacts = true;
+    QvRegistry.emplace<QvTimeComponent>(scene.solver);
+    QvRegistry.emplace<QvAnimationBufferComponent>(scene.solver);
+    BulletSystem::scenePostConstructor(scene.solver);
+    QvAnimationSample sample;
+    for (int c = 0; c < characters; ++c) {
+        const QvEntity character = QvRegistry.create();
+        for (int b = 0; b < kBodiesPerCharacter; ++b) {
+            const Placement p = placement(c, b);
+            const QvEntity marker = makeEntity(kMarker);
+            QvGeometryDescriptionComponent shape;
+            shape.type = std::int16_t(p.box ? QvGeometryType::kBox : QvGeometryType::kSphere);
+            shape.extents = {10, 10, 10};
+            shape.radius = 4;
+            QvRegistry.emplace<QvGeometryDescriptionComponent>(marker, shape);
+            QvRegistry.emplace<QvScaleComponent>(marker);
+            QvRegistry.emplace<QvRigidComponent>(marker);
+            QvRegistry.emplace<QvMarkerUIComponent>(marker);
+            QvRegistry.emplace<QvContactPointList>(marker);
+            QvRegistry.emplace<QvCharacterComponent>(marker, character);
+            BulletSystem::rigidPostConstructor(marker);
+            sample.transforms[marker].matrix = Math::Matrix4<double>::translation({p.x, p.y, p.z});
+            scene.members.push_back(marker);
+        }
+    }
+    QvRegistry.get<QvAnimationBufferComponent>(scene.solver)
+        .assign(0, Packing::pack(sample, nullptr), QvSampleState::kActive);
+    return scene;
+}
+
+void destroyScene(const Scene& scene) {
+    QvRegistry.destroy(scene.solver);
+    for (const QvEntity member : scene.members)
+        QvRegistry.destroy(member);
+}
+
+void BM_WorldBuild(benchmark::State& state) {
+    const Scene scene = makeScene(int(state.range(0)));
+    for (auto _ : state)
+        BulletSystem::rebuild(scene.solver, scene.members);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kBodiesPerCharacter);
+    destroyScene(scene);
+}
+
+void BM_Substep(benchmark::State& state) {
+    const Scene scene = makeScene(int(state.range(0)));
+    BulletSystem::rebuild(scene.solver, scene.members);
+    BulletSystem::setGravity(scene.solver, {0, -982, 0});
+    for (int i = 0; i < 60; ++i)
+        BulletSystem::stepScene(scene.solver, kSubstep);
+    for (auto _ : state)
+        BulletSystem::stepScene(scene.solver, kSubstep);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kBodiesPerCharacter);
+    destroyScene(scene);
+}
+
+// The same bodies in a plain Bullet world: no compounds, no filters, no material callbacks, no contact records.
+struct RawWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape box{btVector3(0.05f, 0.05f, 0.05f)};
+    btSphereShape sphere{0.04f};
+    btStaticPlaneShape plane{btVector3(0, 1, 0), 0};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    explicit RawWorld(int characters) {
+        world.setGravity(btVector3(0, -9.82f, 0));
+        box.setMargin(0.001f);
+        add(&plane, 0, btVector3(0, 0, 0));
+        for (int c = 0; c < characters; ++c)
+            for (int b = 0; b < kBodiesPerCharacter; ++b) {
+                const Placement p = placement(c, b);
+                add(p.box ? static_cast<btCollisionShape*>(&box) : &sphere, p.box ? 1000.0f : 268.0f,
+                    btVector3(float(p.x), float(p.y), float(p.z)) * 0.01f);
+            }
+    }
+    ~RawWorld() {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+    }
+    void add(btCollisionShape* shape, float mass, const btVector3& at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0)
+            shape->calculateLocalInertia(mass, inertia);
+        bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, shape, inertia));
+        bodies.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(bodies.back().get());
+    }
+};
+
+void BM_RawBulletSubstep(benchmark::State& state) {
+    RawWorld raw(int(state.range(0)));
+    for (int i = 0; i < 60; ++i)
+        raw.world.stepSimulation(float(kSubstep), 0, float(kSubstep));
+    for (auto _ : state)
+        raw.world.stepSimulation(float(kSubstep), 0, float(kSubstep));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kBodiesPerCharacter);
+}
+
+} // namespace
+
+BENCHMARK(BM_WorldBuild)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Substep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletSubstep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,402 @@
+#include "physics/bullet/physics_world.h"
+
+#include "archetypes/components/membership_components.h"
+#include "archetypes/components/mesh_input.h"
+#include "foundation/registry/globals.h"
+#include "physics/components/physics_handles.h"
+#include "scene/entity_state.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quorvel {
+
+namespace {
+
+// Impulses below this (physical units) are grazing contacts and not recorded.
+constexpr double kMinimumImpulse = 1e-8;
+// Bullet's default margin (0.04 m) would inflate centimetre-sized hulls visibly; a millimetre keeps GJK robust.
+constexpr btScalar kHullMargin = 0.001f;
+
+const ShapeInfo* infoOf(const btCollisionObjectWrapper* wrapper) {
+    return static_cast<const ShapeInfo*>(wrapper->getCollisionShape()->getUserPointer());
+}
+
+double inverseMassOf(const btCollisionObject* object) {
+    const btRigidBody* body = btRigidBody::upcast(object);
+    return body ? double(body->getInvMass()) : 0.0;
+}
+
+bool contactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                  const btCollisionObjectWrapper* wrapper1, int, int) {
+    const ShapeInfo* a = infoOf(wrapper0);
+    const ShapeInfo* b = infoOf(wrapper1);
+    if (a == nullptr || b == nullptr || a->material == nullptr || b->material == nullptr)
+        return false;
+    const Material& ma = *a->material;
+    const Material& mb = *b->material;
+    point.m_combinedFriction = combine(ma.friction, mb.friction, ma.frictionCombine, mb.frictionCombine);
+    if (!ma.compliant && !mb.compliant) {
+        point.m_combinedRestitution =
+            combine(ma.restitution, mb.restitution, ma.restitutionCombine, mb.restitutionCombine);
+        return true;
+    }
+    float stiffness, damping;
+    bool acceleration;
+    if (ma.compliant && mb.compliant) {
+        stiffness = combine(ma.stiffness, mb.stiffness, ma.restitutionCombine, mb.restitutionCombine);
+        damping = combine(ma.damping, mb.damping, ma.restitutionCombine, mb.restitutionCombine);
+        acceleration = ma.accelerationSpring || mb.accelerationSpring;
+    } else {
+        const Material& m = ma.compliant ? ma : mb;
+        stiffness = m.stiffness, damping = m.damping, acceleration = m.accelerationSpring;
+    }
+    if (acceleration) {
+        const double inverse =
+            inverseMassOf(wrapper0->getCollisionObject()) + inverseMassOf(wrapper1->getCollisionObject());
+        const double effectiveMass = inverse > 0.0 ? 1.0 / inverse : 0.0;
+        stiffness = float(stiffness * effectiveMass);
+        damping = float(damping * effectiveMass);
+    }
+    point.m_combinedRestitution = 0.0f;
+    point.m_combinedContactStiffness1 = stiffness;
+    point.m_combinedContactDamping1 = damping;
+    point.m_contactPointFlags |= BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING;
+    return true;
+}
+
+class DynamicRayCallback final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    DynamicRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* floor)
+        : ClosestRayResultCallback(from, to), floor_(floor) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == floor_ || (object->isStaticObject() && !object->isKinematicObject()))
+            return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+
+private:
+    const btCollisionObject* floor_;
+};
+
+} // namespace
+
+float combine(float a, float b, CombineMode modeA, CombineMode modeB) {
+    switch (std::max(modeA, modeB)) {
+    case CombineMode::kAverage:
+        return 0.5f * (a + b);
+    case CombineMode::kMin:
+        return std::min(a, b);
+    case CombineMode::kMultiply:
+        return a * b;
+    case CombineMode::kMax:
+        return std::max(a, b);
+    }
+    return 0.5f * (a + b);
+}
+
+void installWorldCallbacks() {
+    gCompoundChildShapePairCallback = &compoundChildFilter;
+    gCompoundCompoundChildShapePairCallback = &compoundChildFilter;
+    gContactAddedCallback = &contactAdded;
+}
+
+void removeWorldCallbacks() {
+    gCompoundChildShapePairCallback = nullptr;
+    gCompoundCompoundChildShapePairCallback = nullptr;
+    gContactAddedCallback = nullptr;
+}
+
+void PhysicsWorldDeleter::operator()(PhysicsWorld* world) const noexcept {
+    delete world;
+}
+
+PhysicsWorld::PhysicsWorld(const WorldSettings& settings)
+    : settings_(settings), dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    // Bullet adds one contact point per step against a plane or a convex by default: a box landing flat would then
+    // be struck at one corner first and tumble. Several points at once make it land as it would.
+    configuration_.setPlaneConvexMultipointIterations();
+    configuration_.setConvexConvexMultipointIterations();
+    world_.getPairCache()->setOverlapFilterCallback(&pairFilter_);
+    world_.setGravity(btVector3(0, 0, 0));
+    world_.getDispatchInfo().m_enableSatConvex = settings.separatingAxis;
+    btContactSolverInfo& info = world_.getSolverInfo();
+    info.m_restitutionVelocityThreshold = settings.bounceThreshold;
+    if (settings.enhancedFriction)
+        info.m_solverMode |= SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        const BodySlot& slot = slots_[i];
+        if (slot.body == nullptr)
+            continue;
+        if (QvRegistry.valid(slot.entity)) {
+            if (auto* handle = QvRegistry.try_get<PhysicsBody>(slot.entity); handle && handle->world == this) {
+                handle->world = nullptr;
+                handle->slot = 0;
+            }
+        }
+        world_.removeRigidBody(slot.body);
+    }
+}
+
+std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
+    Owned owned;
+    owned.material = std::make_unique<Material>(desc.material);
+    owned.mesh = std::move(desc.mesh);
+    const btTransform comInActor(toBtQuaternion(desc.inertiaRotation), toBtVector3(desc.centerOfMass * kMetresPerUnit));
+    const btTransform actorInCom = comInActor.inverse();
+    for (BodyPart& part : desc.parts) {
+        auto info = std::make_unique<ShapeInfo>(part.info);
+        if (info->hard) {
+            if (!owned.hardMaterial)
+                owned.hardMaterial = std::make_unique<Material>();
+            info->material = owned.hardMaterial.get();
+        } else {
+            info->material = owned.material.get();
+        }
+        part.shape->setUserPointer(info.get());
+        if (auto* hull = dynamic_cast<btConvexHullShape*>(part.shape.get()); hull && settings_.separatingAxis)
+            hull->initializePolyhedralFeatures();
+        owned.infos.push_back(std::move(info));
+    }
+    btCollisionShape* shape = nullptr;
+    if (!desc.dynamic && desc.parts.size() == 1) {
+        shape = desc.parts[0].shape.get();
+    } else {
+        owned.compound = std::make_unique<btCompoundShape>(desc.parts.size() > 8);
+        for (BodyPart& part : desc.parts)
+            owned.compound->addChildShape(actorInCom * part.localPose, part.shape.get());
+        // The body's own record decides its broadphase pairs: the words of its first shape, collide-active when
+        // any shape is.
+        auto summary = std::make_unique<ShapeInfo>();
+        if (!owned.infos.empty()) {
+            summary->filter = owned.infos.front()->filter;
+            for (const auto& info : owned.infos)
+                summary->filter.word3 |= info->filter.word3 & kCollideActive;
+        }
+        owned.compound->setUserPointer(summary.get());
+        owned.summary = summary.get();
+        owned.infos.push_back(std::move(summary));
+        shape = owned.compound.get();
+    }
+    for (BodyPart& part : desc.parts)
+        owned.shapes.push_back(std::move(part.shape));
+
+    const bool kinematic = desc.dynamic && desc.kinematic;
+    const float mass = desc.dynamic && !kinematic ? float(desc.mass) : 0.0f;
+    // Principal moments from physical units (cm^2) to metres.
+    const btVector3 inertia =
+        mass > 0.0f ? toBtVector3(desc.angularMass * (kMetresPerUnit * kMetresPerUnit)) : btVector3(0, 0, 0);
+    btRigidBody::btRigidBodyConstructionInfo construction(mass, nullptr, shape, inertia);
+    construction.m_friction = desc.material.friction;
+    construction.m_restitution = std::max(desc.material.restitution, 0.0f);
+    const btScalar sleepSpeed = std::sqrt(2.0f * std::max(desc.sleepThreshold, 0.0f));
+    construction.m_linearSleepingThreshold = sleepSpeed * btScalar(kMetresPerUnit);
+    construction.m_angularSleepingThreshold = sleepSpeed;
+    owned.body = std::make_unique<btRigidBody>(construction);
+    btRigidBody* body = owned.body.get();
+    body->setWorldTransform(desc.pose * comInActor);
+    body->setUserPointer(EntityToUserData(desc.entity));
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                            (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
+    if (desc.contactOffset > 0.0f)
+        body->setContactProcessingThreshold(desc.contactOffset);
+    if (kinematic || (desc.dynamic && std::isinf(desc.wakeTime)))
+        body->setActivationState(DISABLE_DEACTIVATION);
+
+    const auto index = static_cast<std::uint32_t>(slots_.size());
+    // Hits and contacts find their slot from the object at once.
+    body->setUserIndex(static_cast<int>(index));
+    BodySlot slot;
+    slot.body = body;
+    slot.entity = desc.entity;
+    slot.comInActor = comInActor;
+    slot.actorInCom = actorInCom;
+    slot.wakeTime = desc.wakeTime;
+    slot.dynamic = desc.dynamic;
+    slot.kinematic = kinematic;
+    slot.mass = desc.mass;
+    slot.centerOfMass = desc.centerOfMass;
+    slot.angularMass = desc.angularMass;
+    slot.inertiaRotation = desc.inertiaRotation;
+    slots_.push_back(slot);
+    owned_.push_back(std::move(owned));
+    world_.addRigidBody(body);
+    if (desc.dynamic && desc.asleep && !kinematic) {
+        body->setActivationState(ISLAND_SLEEPING);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    return index;
+}
+
+void PhysicsWorld::releaseBody(std::uint32_t index) {
+    if (index >= slots_.size() || slots_[index].body == nullptr)
+        return;
+    world_.removeRigidBody(slots_[index].body);
+    slots_[index] = BodySlot{};
+    owned_[index] = Owned{};
+    if (floorSlot_ == index)
+        floorSlot_ = kNoSlot;
+}
+
+void PhysicsWorld::setFilter(std::uint32_t index, std::uint32_t word2, std::uint32_t word3, bool includeHard) {
+    if (index >= slots_.size() || slots_[index].body == nullptr)
+        return;
+    Owned& owned = owned_[index];
+    std::uint32_t active = 0;
+    for (const auto& info : owned.infos) {
+        if (info.get() == owned.summary)
+            continue;
+        if (!info->hard || includeHard) {
+            info->filter.word2 = word2;
+            info->filter.word3 = word3;
+        }
+        active |= info->filter.word3 & kCollideActive;
+    }
+    if (owned.summary != nullptr) {
+        owned.summary->filter.word2 = word2;
+        owned.summary->filter.word3 = (word3 & ~kCollideActive) | active;
+    }
+    refilter(index);
+}
+
+void PhysicsWorld::refilter(std::uint32_t index) {
+    btRigidBody* body = slots_[index].body;
+    if (body == nullptr)
+        return;
+    // Removing and adding the body drops its pairs; the broadphase then pairs it afresh through PairFilter.
+    const int group = body->getBroadphaseHandle()->m_collisionFilterGroup;
+    const int mask = body->getBroadphaseHandle()->m_collisionFilterMask;
+    world_.removeRigidBody(body);
+    world_.addRigidBody(body, group, mask);
+}
+
+void PhysicsWorld::setGravity(const btVector3& gravity) {
+    const btVector3 metres = gravity * btScalar(kMetresPerUnit);
+    world_.setGravity(metres);
+    // The world's own setGravity skips sleeping bodies.
+    for (const BodySlot& slot : slots_)
+        if (slot.body != nullptr && slot.dynamic)
+            slot.body->setGravity(metres);
+}
+
+void PhysicsWorld::setSolverIterations(int iterations) {
+    world_.getSolverInfo().m_numIterations = std::clamp(iterations, 1, 255);
+}
+
+Material* PhysicsWorld::floorMaterial() {
+    return floorSlot_ == kNoSlot ? nullptr : owned_[floorSlot_].material.get();
+}
+
+int PhysicsWorld::dynamicCount() const {
+    return int(std::count_if(slots_.begin(), slots_.end(), [](const BodySlot& s) { return s.body && s.dynamic; }));
+}
+
+int PhysicsWorld::staticCount() const {
+    return int(std::count_if(slots_.begin(), slots_.end(), [](const BodySlot& s) { return s.body && !s.dynamic; }));
+}
+
+btTransform PhysicsWorld::actorPose(const BodySlot& slot) const {
+    return slot.body->getWorldTransform() * slot.actorInCom;
+}
+
+void PhysicsWorld::step(float h) {
+    world_.stepSimulation(h, 0, h);
+    for (BodySlot& slot : slots_) {
+        btRigidBody* body = slot.body;
+        if (body == nullptr || !slot.dynamic || slot.kinematic || !body->isActive())
+            continue;
+        if (slot.linearDamping > 0.0f)
+            body->setLinearVelocity(body->getLinearVelocity() * (1.0f / (1.0f + h * slot.linearDamping)));
+        if (slot.angularDamping > 0.0f)
+            body->setAngularVelocity(body->getAngularVelocity() * (1.0f / (1.0f + h * slot.angularDamping)));
+        if (body->getDeactivationTime() >= slot.wakeTime) {
+            body->setActivationState(ISLAND_SLEEPING);
+            body->setLinearVelocity(btVector3(0, 0, 0));
+            body->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+    if (settings_.recordContacts)
+        recordContacts();
+}
+
+void PhysicsWorld::recordContacts() {
+    const btCollisionObject* floor = floorSlot_ == kNoSlot ? nullptr : slots_[floorSlot_].body;
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        if (points == 0)
+            continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        const bool staticOrKinematic = a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject();
+        const QvEntity e0 = UserDataToEntity(a->getUserPointer());
+        const QvEntity e1 = UserDataToEntity(b->getUserPointer());
+        if (!Scene::valid(e0) || !Scene::valid(e1))
+            continue;
+        auto* list0 = QvRegistry.try_get<QvContactPointList>(e0);
+        auto* list1 = QvRegistry.try_get<QvContactPointList>(e1);
+        const bool floor0 = a == floor, floor1 = b == floor;
+        if (!((floor0 || list0) && (list1 || (floor1 && list0))))
+            continue;
+        // Markers of no character are not "the same character".
+        const auto* character0 = QvRegistry.try_get<QvCharacterComponent>(e0);
+        const auto* character1 = QvRegistry.try_get<QvCharacterComponent>(e1);
+        const bool sameCharacter =
+            character0 && character1 && character0->entity != QvNull && character0->entity == character1->entity;
+        const std::uint32_t kind = (staticOrKinematic ? 9u : 1u) + (sameCharacter ? 16u : 0u);
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            QvContactPointInfo record;
+            record.position = toQvPoint(point.m_positionWorldOnB) * kUnitsPerMetre;
+            record.normal = toQvVector(point.m_normalWorldOnB);
+            record.impulse = toQvVector(point.m_normalWorldOnB * point.m_appliedImpulse) * kUnitsPerMetre;
+            record.flags = kind;
+            if (std::sqrt(Math::dot(record.impulse, record.impulse)) < kMinimumImpulse)
+                continue;
+            if (list0)
+                list0->push_back(record);
+            if (list1)
+                list1->push_back(record);
+        }
+    }
+}
+
+QvRaycastHit PhysicsWorld::raycast(const btVector3& from, const btVector3& direction, float maxDistance) const {
+    QvRaycastHit hit;
+    // The ray stops where the world ends: an unbounded end point (a maximum distance of the largest float) would
+    // overflow Bullet's single-precision ray tests.
+    btVector3 lo, hi;
+    broadphase_.getBroadphaseAabb(lo, hi);
+    const btScalar reach = (from - 0.5f * (lo + hi)).length() + 0.5f * (hi - lo).length() + 1.0f;
+    const btScalar length = std::min(btScalar(maxDistance), reach);
+    if (!(length > 0))
+        return hit;
+    const btVector3 to = from + direction * length;
+    const btCollisionObject* floor = floorSlot_ == kNoSlot ? nullptr : slots_[floorSlot_].body;
+    DynamicRayCallback callback(from, to, floor);
+    world_.rayTest(from, to, callback);
+    if (!callback.hasHit() || callback.m_collisionObject == nullptr)
+        return hit;
+    const btCollisionObject* object = callback.m_collisionObject;
+    hit.entity = UserDataToEntity(object->getUserPointer());
+    hit.position = toQvPoint(callback.m_hitPointWorld) * kUnitsPerMetre;
+    hit.normal = toQvVector(callback.m_hitNormalWorld);
+    hit.distance = double((callback.m_hitPointWorld - from).length()) * kUnitsPerMetre;
+    const auto index = static_cast<std::size_t>(object->getUserIndex());
+    if (index < slots_.size() && slots_[index].body == object)
+        hit.relativePosition = toQvPoint(actorPose(slots_[index]).invXform(callback.m_hitPointWorld)) * kUnitsPerMetre;
+    return hit;
+}
+
+} // namespace Quorvel

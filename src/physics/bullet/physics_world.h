@@ -1,0 +1,185 @@
+// One solver's Bullet world and everything in it. The world owns its collision configuration, dispatcher,
+// broadphase, constraint solver and dynamics world, and every body, shape and material made for the solver's
+// members; destroying it frees all of them together and empties the handles of the members it served. Cooked
+// triangle meshes are shared with their environment and kept alive while a static body uses them.
+//
+// Per-body data that the step touches lives in one contiguous array of slots, indexed by the members' handles.
+// Lengths inside are metres (kMetresPerUnit); mass, centre of mass and inertia are also kept in physical units
+// for the queries. Single-threaded, main thread only.
+#pragma once
+
+#include "physics/bullet/bullet_conversion.h"
+#include "physics/bullet/filter_shader.h"
+#include "physics/bullet/mesh_cooking.h"
+
+#include <quorvel/raycast_hit.h>
+#include <quorvel/sample_records.h>
+#include <quorvel/types.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace Quorvel {
+
+// Friction and restitution with their combine modes; a compliant material replaces restitution by a contact
+// spring (acceleration springs are scaled by the pair's effective mass, since Bullet's springs act on force).
+struct Material {
+    float friction{0.6f};
+    float restitution{0.01f};
+    CombineMode frictionCombine{CombineMode::kAverage};
+    CombineMode restitutionCombine{CombineMode::kAverage};
+    bool compliant{false};
+    bool accelerationSpring{false};
+    float stiffness{0.0f};
+    float damping{0.0f};
+};
+
+// Hangs off every shape the backend makes (its user pointer): the shape's filter words and material.
+struct ShapeInfo {
+    FilterData filter;
+    // Query word 0: bit 12 marks a ray-pickable shape.
+    std::uint32_t queryWord0{0};
+    const Material* material{nullptr};
+    bool hard{false};
+};
+
+// The hot per-body record.
+struct BodySlot {
+    btRigidBody* body{nullptr};
+    QvEntity entity{QvNull};
+    // The centre-of-mass frame in the actor frame and its inverse (metres).
+    btTransform comInActor{btTransform::getIdentity()};
+    btTransform actorInCom{btTransform::getIdentity()};
+    // Our own damping law, 1 / (1 + h c) per substep: Bullet's own is a fraction limited to [0, 1].
+    float linearDamping{0.0f};
+    float angularDamping{0.0f};
+    // Simulated seconds at rest before the body sleeps by itself; infinity keeps it awake.
+    float wakeTime{std::numeric_limits<float>::infinity()};
+    bool dynamic{false};
+    bool kinematic{false};
+    // Physical units.
+    double mass{0.0};
+    Math::Vector3<double> centerOfMass;
+    Math::Vector3<double> angularMass;
+    Math::Quaternion<double> inertiaRotation;
+};
+
+struct WorldSettings {
+    QvEntity solver{QvNull};
+    // PGS for every solver type: Bullet has no TGS.
+    bool separatingAxis{false};
+    bool enhancedFriction{false};
+    bool recordContacts{false};
+    // Metres per second.
+    float bounceThreshold{1.962f};
+};
+
+// What a new body is made of: child shapes in the actor frame (metres) with their records.
+struct BodyPart {
+    std::unique_ptr<btCollisionShape> shape;
+    btTransform localPose{btTransform::getIdentity()};
+    ShapeInfo info;
+};
+
+struct BodyDesc {
+    QvEntity entity{QvNull};
+    // The actor's pose (metres).
+    btTransform pose{btTransform::getIdentity()};
+    std::vector<BodyPart> parts;
+    Material material;
+    bool dynamic{true};
+    bool kinematic{false};
+    bool asleep{false};
+    float contactOffset{0.0f};
+    // Physical units; the centre-of-mass frame in the actor frame.
+    double mass{0.0};
+    Math::Vector3<double> centerOfMass;
+    Math::Quaternion<double> inertiaRotation;
+    Math::Vector3<double> angularMass;
+    float sleepThreshold{0.0f};
+    float wakeTime{std::numeric_limits<float>::infinity()};
+    // Kept alive while the body's shape reads it.
+    std::shared_ptr<const CookedTriangleMesh> mesh;
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(const WorldSettings& settings);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Builds the body and adds it to the world; its slot index.
+    std::uint32_t addBody(BodyDesc&& desc);
+    // Removes and frees one body, leaving an empty slot (a member destroyed while its world lives on).
+    void releaseBody(std::uint32_t slot);
+    // New words 2 and 3 on the body's shapes (hard pieces keep theirs unless includeHard), then refilter.
+    void setFilter(std::uint32_t slot, std::uint32_t word2, std::uint32_t word3, bool includeHard);
+    // The body's pairs are made and filtered again at the next step (after its shapes' words changed).
+    void refilter(std::uint32_t slot);
+    // Physical units per second squared.
+    void setGravity(const btVector3& gravity);
+    void setSolverIterations(int iterations);
+
+    // One substep of h seconds: the world steps once, our damping and wake times apply, and, when the world
+    // records contacts, every touching pair's points are appended to the contact lists of its entities.
+    void step(float h);
+
+    // The actor pose of a slot's body (metres).
+    btTransform actorPose(const BodySlot& slot) const;
+    // The dynamic body closest along the ray (metres), or a fresh record; static bodies and the floor are never hit.
+    QvRaycastHit raycast(const btVector3& from, const btVector3& direction, float maxDistance) const;
+
+    const std::vector<BodySlot>& slots() const { return slots_; }
+    BodySlot& slot(std::uint32_t index) { return slots_[index]; }
+    QvEntity solver() const { return settings_.solver; }
+    std::uint32_t floorSlot() const { return floorSlot_; }
+    void setFloorSlot(std::uint32_t slot) { floorSlot_ = slot; }
+    Material* floorMaterial();
+    int dynamicCount() const;
+    int staticCount() const;
+    int constraintCount() const { return world_.getNumConstraints(); }
+    btDiscreteDynamicsWorld& dynamics() { return world_; }
+
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+
+private:
+    struct Owned {
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        std::vector<std::unique_ptr<ShapeInfo>> infos;
+        // The compound's own record, the last of infos; null for a body of one plain shape.
+        ShapeInfo* summary{nullptr};
+        std::unique_ptr<Material> material;
+        std::unique_ptr<Material> hardMaterial;
+        std::shared_ptr<const CookedTriangleMesh> mesh;
+    };
+
+    void recordContacts();
+
+    WorldSettings settings_;
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    PairFilter pairFilter_;
+    std::vector<BodySlot> slots_;
+    std::vector<Owned> owned_;
+    std::uint32_t floorSlot_{kNoSlot};
+};
+
+// The process-wide Bullet callbacks every world relies on: child-shape filtering and material combination.
+// Installed by the backend's init, restored by its destroy.
+void installWorldCallbacks();
+void removeWorldCallbacks();
+
+// The combine rule of two materials: the higher of the two modes decides.
+float combine(float a, float b, CombineMode modeA, CombineMode modeB);
+
+} // namespace Quorvel

@@ -1,0 +1,79 @@
+// The facade's routing by solver type, mode and enabled state, and its reads of entities that have no body.
+#include "physics/physics_system.h"
+
+#include "archetypes/components/solver.h"
+#include "foundation/registry/globals.h"
+#include "foundation/stand_ins.h"
+#include "physics/components/physics_handles.h"
+#include "physics/multibody/com_system_records.h"
+
+#include "qvtest/core.h"
+#include "qvtest/log_capture.h"
+#include "qvtest/physics_scene.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quorvel;
+
+QV_TEST_START_CORE();
+
+namespace {
+
+bool hasWorld(QvEntity solver) {
+    return QvRegistry.get<PhysicsScene>(solver).world != nullptr;
+}
+
+} // namespace
+
+TEST(PhysicsFacade, SolverTypesReachTheBackendAsTheirRoutingSays) {
+    struct Case {
+        QvSolverType type;
+        bool enabled;
+        bool rebuilt;
+        bool warned;
+        bool stepped;
+    };
+    const Case cases[] = {
+        {QvSolverType::kTGS, true, true, false, true},
+        {QvSolverType::kPGS, true, true, false, true},
+        {QvSolverType::kJolt, true, false, true, false},
+        {QvSolverType::kWBC, true, false, false, false},
+        {QvSolverType::kNoSimulation, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        QvTest::BareSolver scene;
+        auto& settings = QvRegistry.get<QvSolverComponent>(scene.solver);
+        settings.solverType = std::int16_t(c.type);
+        settings.enabled = c.enabled;
+        QvRegistry.get<QvNewSceneComponent>(scene.solver).value = true;
+        const std::uint64_t steps = StandIns::calls("Quorvel::BulletSystem::simulate");
+        PhysicsSystem::simulate(scene.solver, 1);
+        EXPECT_FALSE(QvRegistry.get<QvNewSceneComponent>(scene.solver).value) << int(c.type);
+        EXPECT_EQ(hasWorld(scene.solver), c.rebuilt) << int(c.type);
+        EXPECT_EQ(StandIns::calls("Quorvel::BulletSystem::simulate") - steps, c.stepped ? 1u : 0u) << int(c.type);
+
+        QvRegistry.emplace<QvComSystem>(scene.solver).needsReset = false;
+        QvTest::LogCapture log;
+        const std::uint64_t rigids = StandIns::calls("Quorvel::BulletSystem::updateRigid");
+        PhysicsSystem::updateRigid(QvNull, scene.solver);
+        EXPECT_EQ(log.warnings.str() == "updateRigid not yet implemented for Jolt\n", c.warned) << log.warnings.str();
+        EXPECT_EQ(StandIns::calls("Quorvel::BulletSystem::updateRigid") - rigids, c.warned ? 0u : 1u) << int(c.type);
+        EXPECT_TRUE(QvRegistry.get<QvComSystem>(scene.solver).needsReset) << "warned or not";
+    }
+}
+
+TEST(PhysicsFacade, BodyReadsOfEntitiesThatAreNoBodiesFail) {
+    QvTest::BareSolver scene;
+    QvStatus status = kSuccess;
+    EXPECT_EQ(PhysicsSystem::getMass(scene.solver, &status), 0.0);
+    EXPECT_EQ(status, kFailure);
+    status = kSuccess;
+    EXPECT_EQ(PhysicsSystem::getMatrix(scene.solver, &status), Math::Matrix4<double>{});
+    EXPECT_EQ(status, kFailure);
+    // A marker that feeds no solver: identity, status untouched.
+    const QvEntity marker = scene.marker({}, QvTest::sphereShape(1));
+    status = kSuccess;
+    EXPECT_EQ(PhysicsSystem::getMatrix(marker, &status), Math::Matrix4<double>{});
+    EXPECT_EQ(status, kSuccess);
+    EXPECT_TRUE(PhysicsSystem::isKinematic(marker));
+}

@@ -1,0 +1,103 @@
+#include "qvtest/physics_scene.h"
+
+#include "archetypes/components/marker_enumerations.h"
+#include "archetypes/components/marker_settings.h"
+#include "archetypes/components/membership_components.h"
+#include "archetypes/components/mesh_input.h"
+#include "archetypes/components/solver.h"
+#include "archetypes/components/solver_drawable.h"
+#include "archetypes/components/transform_records.h"
+#include "foundation/registry/globals.h"
+#include "physics/bullet/bullet_system.h"
+#include "samples/packed_buffer.h"
+#include "samples/packing.h"
+#include "scene/archetype_kinds.h"
+#include "scene/components/base.h"
+
+namespace QvTest {
+
+using namespace Quorvel;
+
+namespace {
+
+QvEntity makeEntity(QvArchetype kind) {
+    const QvEntity entity = QvRegistry.create();
+    QvRegistry.emplace<QvArchetypeComponent>(entity, kind);
+    QvRegistry.emplace<QvEnabledComponent>(entity);
+    QvRegistry.emplace<QvUIEnabledComponent>(entity);
+    return entity;
+}
+
+} // namespace
+
+BareSolver::BareSolver(bool floor, float floorHeight) : solver(makeEntity(kSolver)) {
+    auto& settings = QvRegistry.emplace<QvSolverComponent>(solver);
+    settings.floorEnabled = floor;
+    settings.floorHeight = floorHeight;
+    settings.floorStiffness = -1.0f;
+    QvRegistry.emplace<QvSolverUIComponent>(solver);
+    QvRegistry.emplace<QvSolverDrawableComponent>(solver).drawContacts = true;
+    QvRegistry.emplace<QvTimeComponent>(solver);
+    QvRegistry.emplace<QvNewSceneComponent>(solver);
+    QvRegistry.emplace<QvAnimationBufferComponent>(solver);
+    BulletSystem::scenePostConstructor(solver);
+}
+
+QvEntity BareSolver::marker(const Math::Matrix4<double>& rest, const QvGeometryDescriptionComponent& shape,
+                            const QvRigidComponent& rigid) {
+    const QvEntity marker = makeEntity(kMarker);
+    QvRegistry.emplace<QvGeometryDescriptionComponent>(marker, shape);
+    QvRegistry.emplace<QvScaleComponent>(marker);
+    QvRegistry.emplace<QvRigidComponent>(marker, rigid);
+    QvRegistry.emplace<QvMarkerUIComponent>(marker);
+    QvRegistry.emplace<QvContactPointList>(marker);
+    QvRegistry.emplace<QvCharacterComponent>(marker);
+    QvRegistry.emplace<QvSceneComponent>(marker, solver);
+    QvRegistry.emplace<QvMeshList>(marker);
+    BulletSystem::rigidPostConstructor(marker);
+    rests_[marker] = rest;
+    members.push_back(marker);
+    return marker;
+}
+
+QvEntity BareSolver::environment(const std::vector<Math::Vector3<double>>& vertices,
+                                 const std::vector<std::uint32_t>& indices) {
+    const QvEntity environment = makeEntity(kEnvironment);
+    QvRegistry.emplace<QvScaleComponent>(environment);
+    QvRegistry.emplace<QvRigidComponent>(environment);
+    QvRegistry.emplace<QvContactPointList>(environment);
+    QvRegistry.emplace<QvRestComponent>(environment);
+    QvRegistry.emplace<QvSceneComponent>(environment, solver);
+    auto& mesh = QvRegistry.emplace<QvMeshComponent>(environment);
+    mesh.vertices = vertices;
+    mesh.indices = indices;
+    BulletSystem::environmentPostConstructor(environment);
+    BulletSystem::cookTriangleMeshComponent(environment);
+    members.push_back(environment);
+    return environment;
+}
+
+void BareSolver::rebuild() {
+    QvAnimationSample sample;
+    for (const auto& [entity, rest] : rests_)
+        sample.transforms[entity].matrix = rest;
+    QvRegistry.get<QvAnimationBufferComponent>(solver).assign(0, Packing::pack(sample, nullptr),
+                                                              QvSampleState::kActive);
+    BulletSystem::rebuild(solver, members);
+}
+
+QvGeometryDescriptionComponent boxShape(double x, double y, double z) {
+    QvGeometryDescriptionComponent shape;
+    shape.type = std::int16_t(QvGeometryType::kBox);
+    shape.extents = {float(x), float(y), float(z)};
+    return shape;
+}
+
+QvGeometryDescriptionComponent sphereShape(double radius) {
+    QvGeometryDescriptionComponent shape;
+    shape.type = std::int16_t(QvGeometryType::kSphere);
+    shape.radius = float(radius);
+    return shape;
+}
+
+} // namespace QvTest
