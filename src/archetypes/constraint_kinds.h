@@ -13,7 +13,6 @@ class QvEndEffector final : public QvKindArchetype<kEndEffector> {};
 class QvFixedConstraint final : public QvKindArchetype<kFixedConstraint> {};
 class QvNote final : public QvKindArchetype<kNote> {};
 class QvPiece final : public QvKindArchetype<kPiece> {};
-class QvEnvironment final : public QvKindArchetype<kEnvironment> {};
 class QvPinConstraint final : public QvKindArchetype<kPinConstraint> {};
 
 } // namespace Quorvel

@@ -1,6 +1,7 @@
 #include "runtime/main.h"
 
 #include "archetypes/constraint_kinds.h"
+#include "archetypes/environment/environment_archetype.h"
 #include "archetypes/gravity_modules.h"
 #include "archetypes/group/group_archetype.h"
 #include "archetypes/instrument_registry.h"
