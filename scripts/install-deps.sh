@@ -15,6 +15,7 @@ set -euo pipefail
 #   bullet.pc, the physics backend's dynamics, collision and maths libraries: libbullet-dev
 #   Bullet's extras (HACD convex decomposition, ConvexDecomposition): libbullet-extras-dev
 #   find_package(CURL), the HTTPS client's libcurl: libcurl4-openssl-dev   the HTTPS tests' certificates: openssl
+#   find_package(Eigen3), the tween pose solver's dense normal equations: libeigen3-dev
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
@@ -23,6 +24,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libcurl4-openssl-dev openssl
   libbullet-dev libbullet-extras-dev
+  libeigen3-dev
 )
 
 missing=()

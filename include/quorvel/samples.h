@@ -21,8 +21,9 @@ QV_EXPORT std::shared_ptr<const QvOutputSample> QvCurrentOutputSample(QvEntity s
 // dead handle, kSceneError without a scene, kDisabled for a disabled entity, kFailure when the rest read fails;
 // status may be null.
 QV_EXPORT Quorvel::Math::Matrix4<double> QvRigidOutputMatrix(QvEntity entity, QvStatus* status);
-// Evaluates the solver's animation at the frame. Both vectors are replaced, whatever the status, by one entry per
-// posed entity: entities[i] has the world matrix matrices[i]. kFailure for a dead or non-solver entity.
-// Not built yet: the animation tracks, so no entity is posed and both vectors come back empty.
+// Evaluates the solver's animation tracks at the absolute frame (the first frame of the playback range evaluates
+// the first key). Both vectors are replaced, whatever the status, by one entry per posed entity: entities[i] has
+// the world matrix matrices[i]. kFailure for a dead or non-solver entity; kUninitialised, both vectors empty, while
+// the solver's animation buffer holds no frame.
 QV_EXPORT QvStatus QvAnimationEvaluate(QvEntity solver, int frame, std::vector<QvEntity>& entities,
                                        std::vector<Quorvel::Math::Matrix4<double>>& matrices);

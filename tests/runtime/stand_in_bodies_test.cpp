@@ -13,7 +13,7 @@
 #include "render/webgpu/capture.h"
 #include "render/webgpu/interop.h"
 #include "render/window_fn.h"
-#include "samples/anim_system.h"
+#include "samples/timeline_queries.h"
 #include "scene/creation.h"
 #include "ui/graph_views.h"
 #include "ui/imgui_impl_quorvel.h"
@@ -34,7 +34,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 using namespace Quorvel;
@@ -68,7 +67,6 @@ TEST(StandInBodies, AStartUpReachesNoStandInAndAFrameStepOnlyTheDeferredRenderWo
 
 TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
     using namespace Renderer3D;
-    std::unordered_map<QvEntity, Math::Matrix4<double>> posed;
     int width = 0;
     int height = 0;
     const std::vector<StandInCase> cases{
@@ -158,7 +156,13 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
          [] {
              MouseInput::rectangleOverlap({}, {1.0, 1.0}, QvNull);
          }},
-        {"Quorvel::AnimSystem::evaluate", [&] { AnimSystem::evaluate(QvNull, 0, posed); }},
+        {"QvClipFn::hasMember", [] { TimelineQueries::hasMember(QvNull, QvNull); }},
+        {"QvTrackFn::ls",
+         [] {
+             std::vector<QvEntity> clips;
+             TimelineQueries::ls(QvNull, 0.0, clips);
+         }},
+        {"QvTrackFn::revision", [] { TimelineQueries::revision(QvNull); }},
         {"PyInit_imgui", [] { QvExecutePython("import imgui"); }},
     };
     for (const auto& c : cases) {
