@@ -797,6 +797,14 @@ class components:
         source: object
     class TextureAtlas:
         def __init__(self, *args) -> Any: ...
+        cellSize: types.Vector2f
+        handle: int
+        padding: types.Vector2f
+        size: types.Vector2f
+    class Textures:
+        Icon1x: components.TextureAtlas
+        Icon2x: components.TextureAtlas
+        def __init__(self, *args) -> Any: ...
     class TrackComponent:
         class LoopMode(IntEnum):
             kNone = 0
@@ -809,6 +817,20 @@ class components:
         kNone: int
         kPingPong: int
         kRepeat: int
+    class UIState:
+        def __init__(self, *args) -> Any: ...
+        focusedPanel: str
+        hoveredPanel: str
+        isWindowMaximised: bool
+        kCaption: int
+        kClose: int
+        kMaximise: int
+        kMinimise: int
+        kNone: int
+        windowCaptionHeight: float
+        windowCaptionLeft: float
+        windowCaptionRight: float
+        windowControlHovered: int
     class UiInvalidation:
         def __init__(self, *args) -> Any: ...
         def bump(self, arg0: object) -> None: ...

@@ -24,11 +24,10 @@
 #include "physics/gravity/gravity_fn.h"
 #include "physics/multibody/multibody_system.h"
 #include "physics/physics_records.h"
-#include "python/module/texture_atlas.h"
 #include "python/python_system.h"
 #include "render/render_records.h"
 #include "render/renderer5d.h"
-#include "render/webgpu/textures.h"
+#include "render/webgpu/texture_records.h"
 #include "scene/archetype_base.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
@@ -47,7 +46,7 @@
 #include "scene/symmetry.h"
 #include "ui/input/input_system.h"
 #include "ui/manipulator/manipulator_system.h"
-#include "ui/ui_state.h"
+#include "ui/ui_state_records.h"
 
 #include <quorvel/commands.h>
 

@@ -4,9 +4,8 @@
 #include "archetypes/instrument_registry.h"
 #include "io/file_records.h"
 #include "physics/physics_records.h"
-#include "python/module/texture_atlas.h"
 #include "render/render_records.h"
-#include "render/webgpu/textures.h"
+#include "render/webgpu/texture_records.h"
 #include "foundation/context_records.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/scene_graph.h"
@@ -20,7 +19,7 @@
 #include "scene/selection.h"
 #include "scene/symmetry.h"
 #include "ui/manipulator/manipulator_system.h"
-#include "ui/ui_state.h"
+#include "ui/ui_state_records.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

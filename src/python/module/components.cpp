@@ -7,9 +7,10 @@
 // reading a torn-down context. A component view holds its entity and looks the component up at every access, so a
 // view of a destroyed entity (or of one that lost the component) raises rather than reading freed memory.
 //
+// An atlas view points into the texture table, so it is honoured only while it is one of the table's atlases now.
+//
 // Fields are shown as far as the records hold them today; writes store into the live field at once, with no
-// event, dirty mark or undo step. The interface state and the GPU texture table get their classes once their
-// headers are records that this layer may read.
+// event, dirty mark or undo step.
 #include "python/module/bound_types.h"
 #include "python/module/core_access.h"
 #include "python/module/value_classes.h"
@@ -20,12 +21,13 @@
 #include "foundation/ui_invalidation.h"
 #include "io/file_records.h"
 #include "physics/physics_records.h"
-#include "python/module/texture_atlas.h"
 #include "render/render_records.h"
+#include "render/webgpu/texture_records.h"
 #include "scene/context.h"
 #include "scene/manipulator_records.h"
 #include "scene/selection.h"
 #include "scene/symmetry.h"
+#include "ui/ui_state_records.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -195,10 +197,59 @@ void applicationState(py::module_& components) {
     flag(cls, kName, "isRecording", &State::isRecording);
 }
 
-void interfaceRecords(py::module_& components) {
-    View<QvLiveManipulator> liveManipulator(components, "LiveManipulator");
-    flag(liveManipulator, "LiveManipulator", "includePins", &QvLiveManipulator::includePins);
-    View<_QvTextureAtlas>(components, "TextureAtlas");
+void liveManipulator(py::module_& components) {
+    View<QvLiveManipulator> cls(components, "LiveManipulator");
+    flag(cls, "LiveManipulator", "includePins", &QvLiveManipulator::includePins);
+}
+
+void interfaceState(py::module_& components) {
+    constexpr const char* kName = "UIState";
+    View<QvUIState> cls(components, kName);
+    for (const auto& [name, control] :
+         {std::pair{"kNone", QvWindowControl::kNone}, std::pair{"kMinimise", QvWindowControl::kMinimise},
+          std::pair{"kMaximise", QvWindowControl::kMaximise}, std::pair{"kClose", QvWindowControl::kClose},
+          std::pair{"kCaption", QvWindowControl::kCaption}})
+        cls.attr(name) = static_cast<std::int32_t>(control);
+    cls.def_property(
+        "windowControlHovered",
+        [](const QvUIState&) { return static_cast<std::int32_t>(live<QvUIState>(kName).windowControlHovered); },
+        [](QvUIState&, std::int32_t control) {
+            live<QvUIState>(kName).windowControlHovered = static_cast<QvWindowControl>(control);
+        });
+    readWrite(cls, kName, "focusedPanel", read(&QvUIState::focusedPanel),
+              Store<QvUIState, std::string>{&QvUIState::focusedPanel});
+    readWrite(cls, kName, "hoveredPanel", read(&QvUIState::hoveredPanel),
+              Store<QvUIState, std::string>{&QvUIState::hoveredPanel});
+    flag(cls, kName, "isWindowMaximised", &QvUIState::isWindowMaximised);
+    for (const auto& [name, field] : {std::pair{"windowCaptionHeight", &QvUIState::windowCaptionHeight},
+                                      std::pair{"windowCaptionLeft", &QvUIState::windowCaptionLeft},
+                                      std::pair{"windowCaptionRight", &QvUIState::windowCaptionRight}})
+        readWrite(cls, kName, name, read(field), Store<QvUIState, double>{field});
+}
+
+// The atlas the view points at, once it is shown to be one of the live table's.
+_QvTextureAtlas& atlasOf(_QvTextureAtlas& view) {
+    _QvTextures& table = live<_QvTextures>("TextureAtlas");
+    if (&view != &table.Icon1x && &view != &table.Icon2x)
+        throw std::runtime_error("quorvelc.components.TextureAtlas: the atlas is not in the texture table");
+    return view;
+}
+
+void interfaceTextures(py::module_& components) {
+    constexpr const char* kName = "Textures";
+    View<_QvTextures> textures(components, kName);
+    View<_QvTextureAtlas> atlas(components, "TextureAtlas");
+    // By reference: the atlas object views the table's field and keeps the table's object alive.
+    textures.def_property_readonly(
+        "Icon1x", [](const _QvTextures&) -> _QvTextureAtlas& { return live<_QvTextures>(kName).Icon1x; });
+    textures.def_property_readonly(
+        "Icon2x", [](const _QvTextures&) -> _QvTextureAtlas& { return live<_QvTextures>(kName).Icon2x; });
+    atlas.def_property_readonly("handle", [](_QvTextureAtlas& view) { return atlasOf(view).handle; });
+    for (const auto& [name, field] :
+         {std::pair{"size", &_QvTextureAtlas::size}, std::pair{"cellSize", &_QvTextureAtlas::cellSize},
+          std::pair{"padding", &_QvTextureAtlas::padding}})
+        atlas.def_property_readonly(
+            name, [field = field](_QvTextureAtlas& view) -> Math::Vector2f& { return atlasOf(view).*field; });
 }
 
 void context(py::module_& components) {
@@ -271,11 +322,13 @@ void initComponents(py::module_& module) {
     symmetry(components);
     files(components);
     manipulator(components);
-    interfaceRecords(components);
+    liveManipulator(components);
     renderState(components);
     selection(components);
     context(components);
     applicationState(components);
+    interfaceState(components);
+    interfaceTextures(components);
     track(components);
 }
 

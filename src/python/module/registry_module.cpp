@@ -24,6 +24,7 @@
 #include "foundation/ui_invalidation.h"
 #include "io/file_records.h"
 #include "physics/physics_records.h"
+#include "render/webgpu/texture_records.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/components/script_flags.h"
@@ -32,6 +33,7 @@
 #include "scene/names.h"
 #include "scene/selection.h"
 #include "scene/symmetry.h"
+#include "ui/ui_state_records.h"
 
 #include <quorvel/body_records.h>
 #include <quorvel/joint_records.h>
@@ -125,7 +127,7 @@ py::object contextValue(const std::string& name) {
         {"LinearUnit", &liveValue<QvLinearUnit>},
         {"CurrentFile", &liveValue<QvCurrentFile>},
         {"MouseDevice", unconvertible},
-        {"UIState", unconvertible},
+        {"UIState", &liveValue<QvUIState>},
         {"ApplicationStateComponent", &liveValue<QvApplicationStateComponent>},
         {"UpAxisIndex", unconvertible},
         {"FeatureFlags", unconvertible},
@@ -134,7 +136,7 @@ py::object contextValue(const std::string& name) {
         {"Changed", &liveValue<QvUiInvalidation>},
         {"UiInvalidation", &liveValue<QvUiInvalidation>},
         {"Selection", &liveValue<QvSelection>},
-        {"_Textures", unconvertible},
+        {"_Textures", &liveValue<_QvTextures>},
     };
     for (const auto& [known, fetch] : values) {
         if (known != name)
