@@ -21,6 +21,7 @@
 #include "io/serialise.h"
 #include "io/templates/archetype_templates.h"
 #include "physics/bullet/bullet_system.h"
+#include "physics/bullet/collision_view.h"
 #include "physics/gravity/gravity_fn.h"
 #include "physics/multibody/multibody_system.h"
 #include "physics/physics_records.h"
@@ -115,6 +116,7 @@ void emplaceContextSingletons() {
     ctx.emplace<QvContext>();
     ctx.emplace<Ecs::Dispatcher>();
     ctx.emplace<QvTemplateLoader>(&loadArchetypeTemplate);
+    ctx.emplace<QvCollisionViewProvider>(&BulletSystem::fillCollisionView);
     ctx.emplace<QvOptionStore>(&saveOptionsInPython, &loadOptionsInPython);
     ctx.emplace<QvResource>("data");
     ctx.emplace<QvRenderStateComponent>();
