@@ -255,7 +255,7 @@ TEST(PythonSystem, LoggingModuleWritesOneRecordPerMessage) {
     EXPECT_EQ(QvExecutePython("qvlog.setLevel(7)"), kFailure);
     EXPECT_NE(takeLog().find("TypeError"), std::string::npos);
     EXPECT_EQ(eval("qvlog.setLevelName(qvlog.kDebug, qvlog.kSolver), qvlog.getLevel(qvlog.kSolver).name"),
-              "(0, 'kDebug')");
+              "(<Status.kSuccess: 0>, 'kDebug')");
 }
 
 TEST(PythonSystem, ResourcesModuleReadsTheEmbeddedFiles) {

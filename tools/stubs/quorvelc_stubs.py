@@ -174,7 +174,7 @@ def module_lines(module, known, indent):
 
 
 def generate():
-    known = {"types", "components", "registry", "math", "archetypes", "logging"}
+    known = {n for n, v in vars(quorvelc).items() if inspect.ismodule(v)}
     known.update(n for n, v in vars(quorvelc).items() if isinstance(v, type))
     known.update("types." + n for n, v in vars(quorvelc.types).items() if isinstance(v, type))
     lines = [HEADER, "from enum import Enum, IntEnum", "from typing import Any, Iterator, overload", ""]

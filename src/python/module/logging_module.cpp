@@ -1,5 +1,5 @@
 // quorvelc.logging: Python writes to the core's log channels, so its messages share the core's line pattern.
-#include "python/module/quorvelc_module.h"
+#include "python/module/bound_types.h"
 
 #include "python/module/core_access.h"
 
@@ -75,7 +75,7 @@ void initLogging(py::module_& module) {
         [](py::object level) {
             const QvLoggingLevel checkedLevel = toLevel(level);
             requireCoreAccess("logging.setLevel");
-            return static_cast<int>(Logging::setLevel(checkedLevel));
+            return Logging::setLevel(checkedLevel);
         },
         py::arg("level"));
     logging.def(
@@ -84,7 +84,7 @@ void initLogging(py::module_& module) {
             const QvLoggingLevel checkedLevel = toLevel(level);
             const QvLoggingName checkedName = toName(name);
             requireCoreAccess("logging.setLevelName");
-            return static_cast<int>(Logging::setLevel(checkedLevel, checkedName));
+            return Logging::setLevel(checkedLevel, checkedName);
         },
         py::arg("level"), py::arg("logger"));
     logging.def(

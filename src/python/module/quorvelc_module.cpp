@@ -153,7 +153,7 @@ void archetypes(py::module_& module) {
         py::arg("entity"), "Return QvArchetypeBase instance from `entity`");
 }
 
-// Animation, physics, geometry and export answer through subsystems that this module does not reach yet.
+// Animation, physics and export answer through subsystems that this module does not reach yet.
 void standInSubmodules(py::module_& module) {
     py::module_ animation = module.def_submodule("animation", "Animation module");
     animation.def(
@@ -197,17 +197,6 @@ void standInSubmodules(py::module_& module) {
         "getCenterOfMass", [part](QvEntity) { return standIn(part, "physics.getCenterOfMass", Math::Vector3d{}); },
         py::arg("entity"));
 
-    // The geometry submodule of the interface bindings may exist already: opening it again keeps its functions.
-    py::module_ geometry = module.def_submodule("geometry");
-    geometry.attr("__doc__") = "Geometry module";
-    geometry.def("cube", [] { return standIn("Geometry for Python", "geometry.cube", QvMesh{}); });
-    geometry.def(
-        "sphere", [](int, int) { return standIn("Geometry for Python", "geometry.sphere", QvMesh{}); },
-        py::arg("rings") = 32, py::arg("segments") = 32);
-    geometry.def(
-        "arc", [](double, int) { return standIn("Geometry for Python", "geometry.arc", QvMesh{}); }, py::arg("angle"),
-        py::arg("segments") = 20);
-
     py::module_ io = module.def_submodule("io", "Import and export module");
     io.def(
         "exportFbx",
@@ -249,6 +238,11 @@ void py_init_module_quorvelc(py::module_& module) {
     initLogging(module);
     initHost(module);
     initEvents(module);
+    initScene(module);
+    initInput(module);
+    initProperties(module);
+    initInterface(module);
+    initGeometry(module);
     initResources(module);
     initHttps(module);
     archetypes(module);

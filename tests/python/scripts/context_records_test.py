@@ -59,7 +59,7 @@ ATLAS_WRITES = [
 
 # Run in a core of its own: every read happens in an exit handler, while the core shuts down.
 AFTER_SHUT_DOWN = """
-import atexit, sys
+import atexit, os
 import quorvelc as qv
 kept = {name: qv.registry.ctx(name) for name in %r}
 atlas = kept["_Textures"].Icon1x
@@ -88,7 +88,7 @@ def report():
             seen.append("read")
         except RuntimeError as error:
             seen.append(str(error))
-    with open(sys.argv[-1], "w") as out:
+    with open(os.environ["QV_CONTEXT_REPORT"], "w") as out:
         out.write("\\n".join(seen))
 atexit.register(report)
 """ % ([name for name, _ in NAMES],)
@@ -149,8 +149,10 @@ class ContextRecordTest(unittest.TestCase):
     def test_views_kept_past_shut_down_raise(self):
         with tempfile.TemporaryDirectory() as folder:
             report = os.path.join(folder, "report")
-            run = subprocess.run([os.readlink("/proc/self/exe"), "-c", AFTER_SHUT_DOWN, report],
-                                 capture_output=True, text=True)
+            # The report's path goes through the environment: how a program places its own arguments after "-c"
+            # in sys.argv is its own business.
+            run = subprocess.run([os.readlink("/proc/self/exe"), "-c", AFTER_SHUT_DOWN],
+                                 capture_output=True, text=True, env=dict(os.environ, QV_CONTEXT_REPORT=report))
             self.assertEqual(run.returncode, 0, run.stderr)
             with open(report, encoding="utf-8") as seen:
                 lines = seen.read().split("\n")

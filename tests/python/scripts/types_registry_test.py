@@ -253,8 +253,6 @@ class ContainerAndRecordTest(unittest.TestCase):
             with self.assertRaises(TypeError):
                 cls()
         self.assertEqual(list(T.Sequencer(qv.registry.null).update(1.0)), [])
-        self.assertEqual(qv.geometry.__doc__, "Geometry module")
-        self.assertIsInstance(qv.geometry.sphere(), T.Mesh)
 
 
 class TopLevelTest(unittest.TestCase):

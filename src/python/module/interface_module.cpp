@@ -1,0 +1,104 @@
+// quorvelc.ui: small services of the interface layer for the Python interface: the named GUI fonts, the mouse
+// cursor of this frame, the graph views drawn into a layout node, and the text the interpreter has printed. Each
+// forwards to one exported entry point, except popFont, which pops the GUI's font stack itself.
+#include "python/module/bound_types.h"
+#include "python/module/core_access.h"
+#include "python/module/input_enumerations.h"
+
+#include <quorvel/input.h>
+#include <quorvel/python.h>
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <string>
+
+namespace Quorvel::PythonModule {
+
+namespace {
+
+// The graph views draw into a quorvelc.layout.Node, which the layout bindings bring; until they are part of the
+// module no Python object is one, so every argument is refused as a node of another type is.
+[[noreturn]] void refuseNode(const char* function) {
+    throw py::type_error(std::string(function) + "(): expected a quorvelc.layout.Node");
+}
+
+} // namespace
+
+void initInterface(py::module_& module) {
+    py::module_ m = module.def_submodule("ui", "UI module");
+    m.def("getFont", [] {
+        requireCoreAccess("ui.getFont");
+        return QvGetFont();
+    });
+    m.def("pushFont", [](py::object name) {
+        const std::string font = toCStr(name);
+        requireCoreAccess("ui.pushFont");
+        return QvPushFont(font);
+    });
+    // Popping without a GUI, or past the bottom of its font stack, would take the process down: an unpaired pop
+    // does nothing.
+    m.def("popFont", [] {
+        requireCoreAccess("ui.popFont");
+        const ImGuiContext* context = ImGui::GetCurrentContext();
+        if (context != nullptr && !context->FontStack.empty())
+            ImGui::PopFont();
+    });
+    m.def("Console", [](int flags) {
+        requireCoreAccess("ui.Console");
+        return QvUIConsole(flags) != 0;
+    });
+    m.def("ConsoleClear", [] {
+        requireCoreAccess("ui.ConsoleClear");
+        QvUIConsoleClear();
+    });
+    m.def("TextEditor", [] {
+        requireCoreAccess("ui.TextEditor");
+        QvUITextEditor();
+    });
+    m.def("TextEditorGetText", [] {
+        requireCoreAccess("ui.TextEditorGetText");
+        return QvUITextEditorGetText();
+    });
+    m.def("DependencyGraph", [](py::object) { refuseNode("DependencyGraph"); });
+    m.def("SceneGraph", [](py::object) { refuseNode("SceneGraph"); });
+    makeEnum(m,
+             EnumDefinition{"MouseCursor",
+                            {{"kNone", -1},
+                             {"kArrow", 0},
+                             {"kTextInput", 1},
+                             {"kResizeAll", 2},
+                             {"kResizeNS", 3},
+                             {"kResizeEW", 4},
+                             {"kResizeNESW", 5},
+                             {"kResizeNWSE", 6},
+                             {"kHand", 7},
+                             {"kWait", 8},
+                             {"kProgress", 9},
+                             {"kNotAllowed", 10},
+                             {"kArrowDrag", 11},
+                             {"kArrowMask", 12},
+                             {"kArrowFreeze", 13}},
+                            EnumKind::kInteger,
+                            EnumSign::kSigned,
+                            false},
+             enumKey<MouseInput::Cursor>());
+    m.def(
+        "setMouseCursor",
+        [](MouseInput::Cursor cursor) {
+            requireCoreAccess("ui.setMouseCursor");
+            QvUISetMouseCursor(cursor);
+        },
+        "Change the mouse cursor, for this frame only");
+    // The printed text is kept safe for any thread, so a Python thread may read it too.
+    m.def("getBuffer", [] {
+        requireCoreRunning("ui.getBuffer");
+        return QvPythonGetBuffer();
+    });
+    m.def("clearBuffer", [] {
+        requireCoreRunning("ui.clearBuffer");
+        return QvPythonClearBuffer();
+    });
+}
+
+} // namespace Quorvel::PythonModule

@@ -1,0 +1,176 @@
+// quorvelc.properties: typed reads and writes straight on an entity's property block, so a read pulls evaluation
+// and a write notifies the entity's kind and dirties the graph as the core's own writes do (no host in between),
+// plus dynamic properties, listing, dirty state, the dependency graph's nodes and edges, and connections.
+//
+// The block's own errors reach Python by the standard translation: a missing or mistyped property is ValueError
+// with the block's text, an unknown field IndexError, a failed add RuntimeError. An entity without a block (the null
+// entity, a destroyed one, one made without a kind) is ValueError naming the entity, never an unchecked read.
+#include "python/module/bound_types.h"
+#include "python/module/core_access.h"
+#include "python/module/value_classes.h"
+
+#include "scene/properties/property_block.h"
+#include "scene/properties/property_connections.h"
+
+#include <quorvel/scene.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace Quorvel::PythonModule {
+
+namespace {
+
+QvPropertyBlock& blockOf(const char* function, QvEntity entity) {
+    requireCoreAccess(function);
+    QvPropertyBlock* block = Properties::findBlock(entity);
+    if (block == nullptr)
+        throw std::invalid_argument(std::string("quorvelc.") + function + ": entity " +
+                                    std::to_string(static_cast<std::uint32_t>(entity)) + " has no properties");
+    return *block;
+}
+
+// A label or value missing from an enum's table reads to scripts as the map lookup that failed, whatever the block
+// says about it.
+template <class Body> auto withFieldText(Body&& body) {
+    try {
+        return body();
+    } catch (const std::out_of_range&) {
+        throw py::index_error("_Map_base::at");
+    }
+}
+
+// Registered without parameter names: the accessors take their arguments by position only.
+template <class Read> void getter(py::module_& m, const char* name, Read read) {
+    const std::string function = std::string("properties.") + name;
+    m.def(name, [function, read](QvEntity entity, const std::string& property) {
+        return read(blockOf(function.c_str(), entity), property);
+    });
+}
+
+template <class Value, class Write> void setter(py::module_& m, const char* name, Write write) {
+    const std::string function = std::string("properties.") + name;
+    m.def(name, [function, write](QvEntity entity, const std::string& property, Value value) {
+        write(blockOf(function.c_str(), entity), property, value);
+    });
+}
+
+void getters(py::module_& m) {
+    getter(m, "getBoolean", [](QvPropertyBlock& b, const std::string& n) { return b.getBoolean(n); });
+    getter(m, "getInteger", [](QvPropertyBlock& b, const std::string& n) { return b.getInteger(n); });
+    getter(m, "getEnum", [](QvPropertyBlock& b, const std::string& n) { return b.getEnum(n); });
+    getter(m, "getColor", [](QvPropertyBlock& b, const std::string& n) { return b.getColor(n); });
+    getter(m, "getMatrix", [](QvPropertyBlock& b, const std::string& n) { return Math::Matrix4d(b.getMatrix(n)); });
+    getter(m, "getMesh", [](QvPropertyBlock& b, const std::string& n) { return QvMesh(b.getMesh(n)); });
+    getter(m, "getScalar", [](QvPropertyBlock& b, const std::string& n) { return b.getScalar(n); });
+    getter(m, "getScalar3", [](QvPropertyBlock& b, const std::string& n) { return b.getScalar3(n); });
+    getter(m, "getLinear", [](QvPropertyBlock& b, const std::string& n) { return b.getLinear(n); });
+    getter(m, "getLinear3", [](QvPropertyBlock& b, const std::string& n) { return b.getLinear3(n); });
+    getter(m, "getAngular3", [](QvPropertyBlock& b, const std::string& n) { return b.getAngular3(n); });
+    getter(m, "getString", [](QvPropertyBlock& b, const std::string& n) { return b.getString(n); });
+    getter(m, "getTime", [](QvPropertyBlock& b, const std::string& n) { return b.getTime(n); });
+    getter(m, "getEntity", [](QvPropertyBlock& b, const std::string& n) { return b.getEntity(n); });
+    getter(m, "getField", [](QvPropertyBlock& b, const std::string& n) {
+        return withFieldText([&] { return std::string(b.getField(n)); });
+    });
+}
+
+void setters(py::module_& m) {
+    using Block = QvPropertyBlock;
+    using Name = const std::string&;
+    setter<StrictBool>(m, "setBoolean", [](Block& b, Name n, StrictBool v) { b.setBoolean(n, v.value); });
+    setter<const Math::Matrix4d&>(m, "setMatrix", [](Block& b, Name n, const Math::Matrix4d& v) { b.setMatrix(n, v); });
+    setter<const QvMesh&>(m, "setMesh", [](Block& b, Name n, const QvMesh& v) { b.setMesh(n, v); });
+    setter<std::int32_t>(m, "setInteger", [](Block& b, Name n, std::int32_t v) { b.setInteger(n, v); });
+    setter<std::int16_t>(m, "setEnum", [](Block& b, Name n, std::int16_t v) { b.setEnum(n, v); });
+    setter<const QvColor&>(m, "setColor", [](Block& b, Name n, const QvColor& v) { b.setColor(n, v); });
+    setter<double>(m, "setScalar", [](Block& b, Name n, double v) { b.setScalar(n, v); });
+    setter<const Math::Vector3d&>(m, "setScalar3",
+                                  [](Block& b, Name n, const Math::Vector3d& v) { b.setScalar3(n, v); });
+    setter<double>(m, "setLinear", [](Block& b, Name n, double v) { b.setLinear(n, v); });
+    setter<const Math::Vector3d&>(m, "setLinear3",
+                                  [](Block& b, Name n, const Math::Vector3d& v) { b.setLinear3(n, v); });
+    setter<const QvEulerRotation&>(m, "setAngular3",
+                                   [](Block& b, Name n, const QvEulerRotation& v) { b.setAngular3(n, v); });
+    setter<const std::string&>(m, "setString", [](Block& b, Name n, const std::string& v) { b.setString(n, v); });
+    setter<double>(m, "setTime", [](Block& b, Name n, double v) { b.setTime(n, v); });
+    setter<QvEntity>(m, "setEntity", [](Block& b, Name n, QvEntity v) { b.setEntity(n, v); });
+    setter<const std::string&>(m, "setField", [](Block& b, Name n, const std::string& v) {
+        withFieldText([&] {
+            b.setField(n, v);
+            return 0;
+        });
+    });
+}
+
+} // namespace
+
+void initProperties(py::module_& module) {
+    py::module_ m = module.def_submodule("properties", "Properties module");
+    m.def("add", [](QvEntity entity, const std::string& name, QvPropertyType type) {
+        QvPropertyBlock& block = blockOf("properties.add", entity);
+        // The block would add it, but no accessor here reads or writes a single angle, so it is refused as the other
+        // types without one are.
+        if (type == QvPropertyType::kAngular)
+            throw std::runtime_error("Unsupported type");
+        block.addProperty(name, type);
+    });
+    m.def(
+        "ls",
+        [](QvEntity entity, StrictBool dynamic) {
+            std::vector<std::string> names;
+            for (const auto& property : blockOf("properties.ls", entity).properties()) {
+                if (!dynamic.value || property->hasFlag(kPropertyDynamic))
+                    names.push_back(property->name);
+            }
+            return names;
+        },
+        py::arg("entity"), py::arg("dynamic") = true);
+    m.def(
+        "hasProperty",
+        [](QvEntity entity, const std::string& name) {
+            requireCoreAccess("properties.hasProperty");
+            return QvPropertyHas(entity, name);
+        },
+        py::arg("entity"), py::arg("propertyName"), "");
+    m.def(
+        "isDirty",
+        [](QvEntity entity, const std::string& name) {
+            requireCoreAccess("properties.isDirty");
+            return QvPropertyIsDirty(entity, name);
+        },
+        py::arg("entity"), py::arg("propertyName"), "");
+    m.def("getEdges", [] {
+        requireCoreAccess("properties.getEdges");
+        return QvPropertyGetEdges();
+    });
+    // Straight to the graph: the exported read gives an empty payload for an unknown id, and a script is told why.
+    m.def("getPayload", [](std::uint64_t id) {
+        requireCoreAccess("properties.getPayload");
+        return Properties::getPayload(id);
+    });
+    m.def("getIncoming", [](QvEntity entity, const std::string& name) {
+        requireCoreAccess("properties.getIncoming");
+        return QvPropertyGetIncoming(entity, name);
+    });
+    m.def("getOutgoing", [](QvEntity entity, const std::string& name) {
+        requireCoreAccess("properties.getOutgoing");
+        return QvPropertyGetOutgoing(entity, name);
+    });
+    m.def("connect", [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
+                        const std::string& destinationProperty) {
+        requireCoreAccess("properties.connect");
+        return QvSceneConnect(source, sourceProperty, destination, destinationProperty);
+    });
+    m.def("disconnect", [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
+                           const std::string& destinationProperty) {
+        requireCoreAccess("properties.disconnect");
+        return QvSceneDisconnect(source, sourceProperty, destination, destinationProperty);
+    });
+    m.def("getType",
+          [](QvEntity entity, const std::string& name) { return blockOf("properties.getType", entity).getType(name); });
+    getters(m);
+    setters(m);
+}
+
+} // namespace Quorvel::PythonModule
