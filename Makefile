@@ -31,7 +31,7 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 
 demo: build
 	./$(BUILD_DIR)/examples/demo_host
-	./$(BUILD_DIR)/quorvelpy examples/hello.py
+	./$(BUILD_DIR)/quorvelpy examples/falling_character.py
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD_DIR)

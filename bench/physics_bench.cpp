@@ -1,5 +1,6 @@
-// The physics backend's world build and one substep for 1, 10 and 100 characters of sixteen bodies resting on the
-// floor, beside raw Bullet stepping the same bodies in a plain world as the floor of what the backend can cost.
+// The physics backend's world build, one substep, and one whole frame (simulate with its pushes and four substeps,
+// then fetch into the simulation buffer) for 1, 10 and 100 characters of sixteen bodies resting on the floor,
+// beside raw Bullet stepping the same bodies in a plain world as the floor of what the backend can cost.
 #include "archetypes/components/geometry_description.h"
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/marker_settings.h"
@@ -11,6 +12,7 @@
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/components/physics_handles.h"
+#include "physics/physics_records.h"
 #include "samples/packed_buffer.h"
 #include "samples/packing.h"
 #include "scene/archetype_kinds.h"
@@ -163,8 +165,66 @@ void BM_RawBulletSubstep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * kBodiesPerCharacter);
 }
 
+constexpr int kFrameSubsteps = 4;
+
+// What a solver's frame step reads besides the bodies: the per-frame rigid records, the simulation buffer with
+// its start state, and the context records the step consults.
+void prepareFrames(const Scene& scene) {
+    auto& ctx = QvGlobals->ctx();
+    if (ctx.find<QvLiveManipulator>() == nullptr)
+        ctx.emplace<QvLiveManipulator>();
+    if (ctx.find<QvTelemetry>() == nullptr)
+        ctx.emplace<QvTelemetry>();
+    auto& settings = QvRegistry.get<QvSolverComponent>(scene.solver);
+    settings.gravity = {0, -982, 0};
+    settings.substeps = kFrameSubsteps;
+    QvRegistry.get<QvTimeComponent>(scene.solver).deltaTime = float(kSubstep * kFrameSubsteps);
+    QvRegistry.emplace<QvFieldsComponent>(scene.solver);
+    auto& animationBuffer = QvRegistry.get<QvAnimationBufferComponent>(scene.solver);
+    QvAnimationSample animation = *animationBuffer.at(0);
+    QvSimulationSample start;
+    for (const QvEntity marker : scene.members) {
+        QvRegistry.emplace<QvRigidStateComponent>(marker);
+        animation.rigids[marker] = QvRegistry.get<QvRigidComponent>(marker);
+        start.transforms[marker] = animation.transforms[marker];
+        start.rigidStates[marker] = {};
+    }
+    animationBuffer.assign(0, Packing::pack(animation, nullptr), QvSampleState::kActive);
+    QvRegistry.emplace<QvSimulationBufferComponent>(scene.solver)
+        .reset(1, Packing::pack(start, nullptr), QvSampleState::kActive);
+}
+
+// Frame 1 is stepped and fetched again and again, so the buffer does not grow with the iterations.
+void BM_Frame(benchmark::State& state) {
+    const Scene scene = makeScene(int(state.range(0)));
+    prepareFrames(scene);
+    BulletSystem::rebuild(scene.solver, scene.members);
+    for (int i = 0; i < 15; ++i) {
+        BulletSystem::simulate(scene.solver, 1);
+        BulletSystem::fetch(scene.solver, 1);
+    }
+    for (auto _ : state) {
+        BulletSystem::simulate(scene.solver, 1);
+        BulletSystem::fetch(scene.solver, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kBodiesPerCharacter);
+    destroyScene(scene);
+}
+
+void BM_RawBulletFrame(benchmark::State& state) {
+    RawWorld raw(int(state.range(0)));
+    for (int i = 0; i < 60; ++i)
+        raw.world.stepSimulation(float(kSubstep), 0, float(kSubstep));
+    for (auto _ : state)
+        for (int i = 0; i < kFrameSubsteps; ++i)
+            raw.world.stepSimulation(float(kSubstep), 0, float(kSubstep));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kBodiesPerCharacter);
+}
+
 } // namespace
 
 BENCHMARK(BM_WorldBuild)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Substep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletSubstep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -18,9 +18,10 @@
 
 // Computes one property through the entity's kind; the kind's status, kFailure for a missing entity or property.
 QV_EXPORT QvStatus QvCompute(QvEntity entity, const std::string& property);
-// Works out the solver's frame and time from the host's time. kSuccess once done, kFailure for a dead, removed or
-// non-solver entity. The frame is not the status: it is written to *frame when frame is not null (0 on failure).
-// Not built yet: the solver's own time computation, so the frame is always 0 and the time record is left alone.
+// Works out the solver's frame and time from the host's time, storing the time step, start frame, start time and
+// length of the playback range in the solver's time record. kSuccess once done, kFailure for a dead, removed or
+// non-solver entity. The frame is not the status: it is written to *frame when frame is not null (0 on failure). It
+// is 0 until the solver has computed its start state, and never above the buffers' frame bound.
 QV_EXPORT QvStatus QvComputeSolverTime(QvEntity solver);
 QV_EXPORT QvStatus QvComputeSolverTime(QvEntity solver, int* frame);
 // The origin box when the entity has none.

@@ -44,8 +44,23 @@ struct QvTelemetry {
     std::int32_t reserved0{1};
 };
 
-// Live manipulation of bodies by the user; the scene's clear replaces it with a fresh value.
+// Live manipulation of bodies by the user; the scene's clear replaces it with a fresh value. The settings below
+// replace the solver's own while the user poses in animate mode without a running simulation.
 struct QvLiveManipulator {
     std::vector<QvEntity> entities;
     bool includePins{false};
+    // Of the uniform live drive that replaces the angular drives.
+    float stiffness{0.0f};
+    float damping{0.0f};
+    // Body damping is airDensity times each of these (the angular one halved).
+    float airDensity{5.0f};
+    float linearDamping{5.0f};
+    float angularDamping{10.0f};
+    bool ignoreContacts{false};
+    bool ignoreLimits{false};
+    // Replace the contact springs of compliant materials.
+    float contactStiffness{10000.0f};
+    float contactDamping{100.0f};
+    // Field forces act in animate mode too.
+    bool includeFields{false};
 };

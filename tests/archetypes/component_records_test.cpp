@@ -49,7 +49,7 @@ TEST(ComponentRecords, NegativeLimitsMeanNoLimit) {
     EXPECT_EQ(joint.parent, QvNull);
     EXPECT_EQ(joint.child, QvNull);
     EXPECT_TRUE(joint.disableCollision);
-    EXPECT_EQ(joint.reserved0, -1.0f);
+    EXPECT_EQ(joint.breakForce, -1.0f);
 }
 
 TEST(ComponentRecords, SixteenBitEnumerationsSurviveTheirStorage) {

@@ -2,6 +2,7 @@
 // and clamp once the state that the property makes dirty is pulled again, as a host's read pulls it.
 #include "archetypes/components/change_flags.h"
 #include "archetypes/components/drawable.h"
+#include "archetypes/components/geometry_description.h"
 #include "archetypes/components/joint.h"
 #include "archetypes/components/marker_settings.h"
 #include "archetypes/components/membership_components.h"
@@ -11,7 +12,6 @@
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/math/vectors.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
@@ -356,7 +356,8 @@ TEST_F(MarkerStates, TheScaleOfTheInputMatrixFollowsOnlyChangesAboveOnePercent) 
         SCOPED_TRACE(row.what);
         const QvEntity entity = computedMarker();
         QvRegistry.get<QvMeshChangedComponent>(entity) = {false, false};
-        const std::uint64_t meshComputes = StandIns::calls("Quorvel::QvMarker::computeMeshState");
+        // The mesh state rewrites the whole shape record from the properties.
+        QvRegistry.get<QvGeometryDescriptionComponent>(entity).radius = 123.0f;
         Matrix4d input = Matrix4d::translation({1, 2, 3}) * Matrix4d::rotationZ(Math::Rad<double>{0.5});
         input = input * Matrix4d::scaling(row.scale);
 
@@ -377,7 +378,7 @@ TEST_F(MarkerStates, TheScaleOfTheInputMatrixFollowsOnlyChangesAboveOnePercent) 
             EXPECT_EQ(scale.value, (Vector3d{1, 1, 1}));
             EXPECT_FALSE(QvRegistry.get<QvMeshChangedComponent>(entity).value);
         }
-        EXPECT_EQ(StandIns::calls("Quorvel::QvMarker::computeMeshState") - meshComputes, row.replaced ? 1u : 0u);
+        EXPECT_EQ(QvRegistry.get<QvGeometryDescriptionComponent>(entity).radius != 123.0f, row.replaced);
         Scene::clear();
     }
 }

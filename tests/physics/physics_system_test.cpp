@@ -3,7 +3,7 @@
 
 #include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
+#include "physics/bullet/physics_world.h"
 #include "physics/components/physics_handles.h"
 #include "physics/multibody/com_system_records.h"
 
@@ -21,6 +21,10 @@ namespace {
 
 bool hasWorld(QvEntity solver) {
     return QvRegistry.get<PhysicsScene>(solver).world != nullptr;
+}
+
+float worldGravity(QvEntity solver) {
+    return QvRegistry.get<PhysicsScene>(solver).world->dynamics().getGravity().length();
 }
 
 } // namespace
@@ -46,18 +50,22 @@ TEST(PhysicsFacade, SolverTypesReachTheBackendAsTheirRoutingSays) {
         settings.solverType = std::int16_t(c.type);
         settings.enabled = c.enabled;
         QvRegistry.get<QvNewSceneComponent>(scene.solver).value = true;
-        const std::uint64_t steps = StandIns::calls("Quorvel::BulletSystem::simulate");
+        settings.gravity = {0.0, -982.0, 0.0};
         PhysicsSystem::simulate(scene.solver, 1);
         EXPECT_FALSE(QvRegistry.get<QvNewSceneComponent>(scene.solver).value) << int(c.type);
         EXPECT_EQ(hasWorld(scene.solver), c.rebuilt) << int(c.type);
-        EXPECT_EQ(StandIns::calls("Quorvel::BulletSystem::simulate") - steps, c.stepped ? 1u : 0u) << int(c.type);
+        // A stepped world has taken the solver's gravity.
+        EXPECT_EQ(hasWorld(scene.solver) && worldGravity(scene.solver) != 0.0f, c.stepped) << int(c.type);
 
         QvRegistry.emplace<QvComSystem>(scene.solver).needsReset = false;
+        const QvEntity marker = scene.marker({}, QvTest::sphereShape(1));
         QvTest::LogCapture log;
-        const std::uint64_t rigids = StandIns::calls("Quorvel::BulletSystem::updateRigid");
-        PhysicsSystem::updateRigid(QvNull, scene.solver);
+        PhysicsSystem::updateRigid(marker, scene.solver);
         EXPECT_EQ(log.warnings.str() == "updateRigid not yet implemented for Jolt\n", c.warned) << log.warnings.str();
-        EXPECT_EQ(StandIns::calls("Quorvel::BulletSystem::updateRigid") - rigids, c.warned ? 0u : 1u) << int(c.type);
+        // The backend gives the marker a body, or says why it could not.
+        const bool reached =
+            QvRegistry.get<PhysicsBody>(marker).world != nullptr || log.logged("Dynamic rigid for");
+        EXPECT_EQ(reached, !c.warned) << int(c.type);
         EXPECT_TRUE(QvRegistry.get<QvComSystem>(scene.solver).needsReset) << "warned or not";
     }
 }

@@ -1,10 +1,12 @@
 // Every stand-in body on a started core: each call is counted once under the stand-in's qualified name, the name
 // its warning gives. A start-up itself reaches no stand-in, and a frame step only the render driver's deferred work.
+#include "archetypes/instrument_base.h"
+#include "archetypes/solver/solver_post_steps.h"
 #include "foundation/stand_ins.h"
 #include "io/fbx/fbx_export.h"
 #include "io/reports.h"
 #include "io/serialise.h"
-#include "physics/bullet/bullet_system.h"
+#include "physics/multibody/com_system_records.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
 #include "render/renderer5d.h"
@@ -70,16 +72,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
     int width = 0;
     int height = 0;
     const std::vector<StandInCase> cases{
-        {"Quorvel::BulletSystem::simulate", [] { BulletSystem::simulate(QvNull, 0); }},
-        {"Quorvel::BulletSystem::fetch", [] { BulletSystem::fetch(QvNull, 0); }},
-        {"Quorvel::BulletSystem::restore", [] { BulletSystem::restore(QvNull, 0); }},
-        {"Quorvel::BulletSystem::snapToAnimation", [] { BulletSystem::snapToAnimation(QvNull); }},
-        {"Quorvel::BulletSystem::updateInitialState", [] { BulletSystem::updateInitialState(QvNull); }},
-        {"Quorvel::BulletSystem::updateSceneForRayCast", [] { BulletSystem::updateSceneForRayCast(QvNull, 0); }},
-        {"Quorvel::BulletSystem::updateRigid", [] { BulletSystem::updateRigid(QvNull, QvNull); }},
-        {"Quorvel::BulletSystem::updateDrive", [] { BulletSystem::updateDrive(QvNull, {}, nullptr, 1.0f); }},
-        {"Quorvel::BulletSystem::overlap", [] { BulletSystem::overlap(QvNull, {}); }},
-        {"Quorvel::BulletSystem::getSceneBounds", [] { BulletSystem::getSceneBounds(QvNull, nullptr); }},
         {"Quorvel::FBX::gather", [] { FBX::gather(QvFBXExportOptions{}); }},
         {"Quorvel::FBX::encode", [] { FBX::encode(FBX::FbxScene{}); }},
         {"Quorvel::Serialise::toJson", [] { Serialise::toJson(false, false, false); }},
@@ -163,6 +155,10 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
              TimelineQueries::ls(QvNull, 0.0, clips);
          }},
         {"QvTrackFn::revision", [] { TimelineQueries::revision(QvNull); }},
+        {"Quorvel::QvComSystem::update", [] { QvComSystem{}.update(0); }},
+        {"Quorvel::QvComSystem::fetch", [] { QvComSystem{}.fetch(0); }},
+        {"Quorvel::QvInstrumentBase::dispatch", [] { QvInstrumentBase{}.dispatch({}); }},
+        {"Quorvel::PostProcess::Characters", [] { PostProcess::Characters(QvNull); }},
         {"PyInit_imgui", [] { QvExecutePython("import imgui"); }},
     };
     for (const auto& c : cases) {

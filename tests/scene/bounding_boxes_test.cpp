@@ -163,7 +163,9 @@ protected:
         QvRegistry.get<QvScaleComponent>(child).matrix = Matrix4d::scaling({2, 1, 1});
         pin = make(kPinConstraint, "pin");
         Scene::assign(pin, scene);
-        QvRegistry.emplace<QvJointComponent>(pin, parent, child);
+        auto& joint = QvRegistry.get<QvJointComponent>(pin);
+        joint.parent = parent;
+        joint.child = child;
         fill<QvSimulationBufferComponent>(scene, {transforms({{parent, translation(1, 0, 0)}})});
     }
 

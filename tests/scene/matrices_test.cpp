@@ -22,7 +22,7 @@ TEST_F(Matrices, ComponentMatricesAndTheirFailures) {
     const QvEntity marker = shaped("marker");
     QvRegistry.get<QvScaleComponent>(marker).matrix = Matrix4d::scaling({2, 3, 4});
     QvRegistry.get<QvOriginComponent>(marker).matrix = translation(1, 2, 3);
-    const QvEntity bare = make(kNote, "bare");
+    const QvEntity bare = make(kCharacter, "bare");
 
     QvStatus status = kIgnored;
     EXPECT_TRUE(near(Scene::scaleMatrix(marker, &status), Matrix4d::scaling({2, 3, 4})));
@@ -108,14 +108,9 @@ TEST_F(Matrices, ScaledAndShapeMatrices) {
 TEST_F(Matrices, OutputAndSimulationReadTheCurrentIndexInAnimateModeAndTheCurrentFrameOtherwise) {
     const QvEntity scene = solver("scene");
     const QvEntity marker = shaped("marker", scene);
-    auto& time = QvRegistry.get<QvTimeComponent>(scene);
-    time.currentIndex = 1;
-    time.currentFrame = 2;
     const std::vector<Sample> samples{transforms({{marker, translation(0, 0, 0)}}),
                                       transforms({{marker, translation(1, 0, 0)}}),
                                       transforms({{marker, translation(2, 0, 0)}})};
-    fill<QvOutputBufferComponent>(scene, samples);
-    fill<QvSimulationBufferComponent>(scene, samples);
     Scene::setCurrentScene(scene);
     const QvMode mode = Scene::getMode();
 
@@ -125,7 +120,14 @@ TEST_F(Matrices, OutputAndSimulationReadTheCurrentIndexInAnimateModeAndTheCurren
     } cases[] = {{kAnimateMode, 1}, {kBuildMode, 2}, {kPlaybackMode, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
+        // A mode change evaluates the solver, which computes its own time and buffers; the reads are checked on
+        // the hand-filled ones.
         Scene::setMode(c.mode);
+        auto& time = QvRegistry.get<QvTimeComponent>(scene);
+        time.currentIndex = 1;
+        time.currentFrame = 2;
+        fill<QvOutputBufferComponent>(scene, samples);
+        fill<QvSimulationBufferComponent>(scene, samples);
         EXPECT_TRUE(near(Scene::outputMatrix(marker, scene), translation(c.x, 0, 0)));
         EXPECT_TRUE(near(Scene::simulationMatrix(marker), translation(c.x, 0, 0)));
     }

@@ -33,9 +33,12 @@
 #include <vector>
 
 using namespace Quorvel;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -446,7 +449,9 @@ TEST_F(Modes, AChangeAndARepeatBothTellTheHostPullAndCount) {
         const std::uint32_t before = modeCounter();
         EXPECT_EQ(Scene::setMode(mode), kSuccess);
         EXPECT_EQ(Scene::getMode(), mode);
-        EXPECT_THAT(host.calls,
+        // The pull computes the current solver, which reads its own settings afterwards.
+        ASSERT_GE(host.calls.size(), 2u);
+        EXPECT_THAT(std::vector<std::string>(host.calls.begin(), host.calls.begin() + 2),
                     ElementsAre("setInteger mode " + std::to_string(static_cast<int>(mode)), "getInteger startState"));
         EXPECT_EQ(modeCounter(), before + 1);
         std::ostringstream text;
@@ -458,14 +463,16 @@ TEST_F(Modes, AChangeAndARepeatBothTellTheHostPullAndCount) {
 TEST_F(Modes, AHostThatDoesNotOwnTheSceneIsOnlyReadFrom) {
     host.owns = false;
     EXPECT_EQ(Scene::setMode(kPlaybackMode), kSuccess);
-    EXPECT_THAT(host.calls, ElementsAre("getInteger startState"));
+    EXPECT_THAT(host.calls, Not(Contains(StartsWith("set"))));
+    EXPECT_THAT(host.calls, Contains("getInteger startState"));
 
     // A removed current scene gives way to the default solver.
     host.calls.clear();
     QvRegistry.get<QvRemovedComponent>(stage).value = true;
     EXPECT_EQ(Scene::getCurrentScene(), Scene::getDefault(QvDefault::kScene));
     EXPECT_EQ(Scene::setMode(kPerformanceMode), kSuccess);
-    EXPECT_THAT(host.calls, ElementsAre("getInteger startState"));
+    EXPECT_THAT(host.calls, Not(Contains(StartsWith("set"))));
+    EXPECT_THAT(host.calls, Contains("getInteger startState"));
     QvRegistry.get<QvRemovedComponent>(stage).value = false;
 }
 

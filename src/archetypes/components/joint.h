@@ -18,8 +18,9 @@ struct QvJointComponent {
     bool ignoreMass{false};
     // Set when the physics engine reports that the joint broke.
     bool broken{false};
-    float reserved0{-1.0f};
-    float reserved1{-1.0f};
+    // Break factors, times the two bodies' mass over the scene scale; 0 or below never breaks.
+    float breakForce{-1.0f};
+    float breakTorque{-1.0f};
     // The animated joint holds the child to its animated pose relative to its parent; set by post-processing.
     bool animated{false};
 };

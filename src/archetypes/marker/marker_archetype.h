@@ -46,11 +46,12 @@ public:
     // The joint to the valid, enabled parent and its limits; a root marker keeps a joint only with root stiffness.
     // Always kIgnored.
     QvStatus computeLimitState(QvEntity entity) const;
-    // The shape components from the shape properties and, for a mesh, its convex pieces.
-    // Not built yet: a stand-in that changes nothing and gives kIgnored.
+    // The shape components from the shape properties, clamped, and, for a mesh, its convex pieces (taken back from
+    // the stored output geometry when the marker does not cook); a mesh without pieces becomes a magenta sphere.
+    // Raises the mesh flags, and the parent marker's when either is a tapered capsule. kSuccess.
     QvStatus computeMeshState(QvEntity entity) const;
-    // The cooked hulls of the marker packed into its "outputGeometry".
-    // Not built yet: a stand-in that changes nothing and gives kIgnored.
+    // The cooked hulls of the marker packed into its "outputGeometry"; without hulls a stored geometry stays
+    // (kSuccess) and an empty one gives kIgnored.
     QvStatus computeOutputGeometry(QvEntity entity, QvProperty* outputGeometry) const;
 
     // The installed host every read goes through; std::runtime_error when none is installed.

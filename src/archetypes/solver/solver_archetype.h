@@ -7,13 +7,14 @@
 //   solver_recording.cpp        the step record of each simulated frame
 //   solver_rewind.cpp           going back to an earlier frame
 //   solver_blend.cpp            simulation and animation blended into the output
-// and solver_frame_step.cpp, which runs them: the start state, or the current state of a later frame. Until the
-// frame step is built the stages are stand-ins that change nothing, and compute is not yet the kind's. The kind
-// itself (creation, handlers, buffers) is solver_archetype.cpp; membership, culling, roots and default characters
-// are solver_membership.cpp.
+// and solver_frame_step.cpp, which runs them: the start state, or the current state of a later frame. The kind's
+// compute of "startState" is that frame step. The kind itself (creation, handlers, buffers) is
+// solver_archetype.cpp; membership, culling, roots and default characters are solver_membership.cpp.
 #pragma once
 
 #include "scene/archetype_base.h"
+
+#include <quorvel/sample_records.h>
 
 #include <cstdint>
 
@@ -38,6 +39,9 @@ public:
     QvEntity create(const std::string& name) const override;
     // Destroys the default characters the solver still holds; stale entries are skipped. Always kSuccess.
     QvStatus preDestructor(QvEntity entity) const override;
+    // "startState": one frame step of the solver at the frame of the host's time, kSuccess. kIgnored for any other
+    // property and for a removed solver.
+    QvStatus compute(QvEntity entity, QvProperty* property, Host::Interface* host) const override;
 
     // The simulation and output buffers rebuilt to the scene's buffer size from the solver's current members,
     // after its members marked for destruction are destroyed. The animation buffer is left alone.
@@ -62,9 +66,10 @@ public:
     // the previous call.
     void _updateDefaultCharacters(QvEntity solver) const;
 
-    // The solver's frame from the host's current time or index (never negative), with its time step, start frame,
-    // start time and length stored in its time record. The solver entity must be valid.
-    // For now a stand-in that gives frame 0 and stores nothing; the solver's own time computation replaces it.
+    // The solver's frame from the host's current time or index, with its time step, start frame, start time and
+    // length stored in its time record. Never negative and never above the frame bound (the buffers' last frame, or
+    // the buffer limit option when it is lower), so that no later stage grows a list or a buffer past it. A
+    // playback rate that is not above 0 counts as 1, with a warning. The solver entity must be valid.
     std::int32_t computeTime(QvEntity solver) const;
 
     // The frame step: the start state (frame 0 or less, or a solver not initialised yet) or the state of a later
@@ -81,6 +86,13 @@ public:
     QvStatus _blendSimulationOutput(QvEntity solver, std::int32_t frame) const;
 };
 
+// The host's frame relative to the playback start, clamped to 0...100000: the animation buffer's index.
+std::uint64_t animationFrame();
+
+// The highest frame a solver computes: the buffers' last frame, or the buffer limit option when that is positive
+// and lower.
+std::int32_t solverFrameBound();
+
 // The host reads of the frame step: what a start state reads once, what every frame reads, and what a rebuild reads
 // of the solver's settings.
 void _readPassiveStartStateFromHost(QvEntity solver);
@@ -92,13 +104,37 @@ void _readActiveStartStateFromHost(QvEntity solver);
 void postProcessStartState(QvEntity solver);
 void postProcessFrame(QvEntity solver, bool forward);
 
-// One frame of physics, simulated and read back into the frame's simulation sample.
+// One frame of physics, simulated and read back into the frame's simulation sample: the step to a frame not
+// simulated yet (skipped frames flagged), its step record, the simulation frame and the centres of mass.
 void stepPhysics(QvEntity solver, std::int32_t frame);
+// A disabled solver's bodies follow the animation; the frame's sample and centres of mass are read back.
+void followAnimation(QvEntity solver, std::int32_t frame);
+// The solver's centre-of-mass system updated at the frame and read back into its simulation sample.
+void updateCentresOfMass(QvEntity solver, std::int32_t frame);
 
 // The accumulated time and step length of every frame up to frame.
 void _recordStep(QvEntity solver, std::int32_t frame);
 
-// Going back to an earlier frame: the simulation frame and buffer indices moved to frame.
+// Whether the user is going back over simulated frames, and the simulation frame reached when going back began.
+// Made on first use.
+struct _IsRewinding {
+    bool rewinding{false};
+    std::int32_t frame{0};
+};
+
+// Going back to an earlier frame: the simulation frame and buffer indices moved to frame (not with the cache on or
+// in animate mode, where the simulation frame stays).
 void _rewind(QvEntity solver, std::int32_t frame);
+// The rewind bookkeeping of one current-state computation from previous to frame: going back starts rewinding at
+// the simulation frame reached; going forward again ends it with one QvSimulationResumedEvent.
+void _trackRewinding(QvEntity solver, std::int32_t previous, std::int32_t frame, std::int32_t simulated);
+// A rebuilt start state ends any rewinding, with QvSimulationResumedEvent {frame recorded, 0} sent always.
+void _resumeFromStart(QvEntity solver);
+
+// The output's children placed where the blended joint puts them on their parent, from entity down its
+// hierarchy: each child's translation follows from its parent's output matrix and its joint frame interpolated
+// towards its simulated place by blend. A child without a record in both samples is left as blended, with its
+// subtree.
+void _applyJointProjection(const QvSimulationSample& simulation, QvOutputSample& output, QvEntity entity, float blend);
 
 } // namespace Quorvel

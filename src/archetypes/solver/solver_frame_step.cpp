@@ -2,35 +2,241 @@
 // or the state of a later frame (cached playback, a step forward, a restore and rewind). The animation fetch and
 // its copy into the simulation live here too: both state computations begin with them.
 //
-// Stand-ins until the frame step is built: nothing is computed, every computation reports kSuccess as the frame
-// step always will, and the kind's compute is not yet routed here.
+// Per frame and solver the step allocates only what the samples it packs need: the animation sample of the frame,
+// and the simulation and output payloads that packing shares with the frame before.
 #include "archetypes/solver/solver_archetype.h"
 
-#include "foundation/stand_ins.h"
+#include "archetypes/archetype_common.h"
+#include "archetypes/components/change_flags.h"
+#include "archetypes/components/cluster.h"
+#include "archetypes/components/selectable.h"
+#include "archetypes/components/solver.h"
+#include "archetypes/components/transform_records.h"
+#include "foundation/context_records.h"
+#include "foundation/registry/globals.h"
+#include "foundation/ui_invalidation.h"
+#include "physics/cluster_sampling.h"
+#include "physics/physics_system.h"
+#include "samples/anim_system.h"
+#include "samples/packed_buffer.h"
+#include "samples/sampler.h"
+#include "scene/archetype_kinds.h"
+#include "scene/destruction.h"
+#include "scene/entity_state.h"
+#include "scene/frames.h"
+#include "scene/host/host.h"
+#include "scene/membership.h"
+#include "scene/modes.h"
+#include "scene/properties/property.h"
+
+#include <quorvel/body_records.h>
+#include <quorvel/joint_records.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 namespace Quorvel {
 
 namespace {
-constexpr std::string_view kPart = "solver frame step";
+
+// The fetch reads what the animation asks for of these members.
+constexpr QvArchetype kFetchedMembers = static_cast<QvArchetype>(
+    kMarker | kCharacter | kPinConstraint | kDistanceConstraint | kFixedConstraint | kEndEffector | kPiece);
+// The animation buffer's highest index: the relative frame is clamped to it.
+constexpr int kMaxAnimationFrame = 100000;
+
+template <class Record, class Table> void copyInto(Table& table, QvEntity member) {
+    if (const auto* record = QvRegistry.try_get<Record>(member))
+        table.insert_or_assign(member, *record);
+}
+
+// A member the solver's simulation at its first frame still holds must wait there for the solver's collection of
+// members marked for destruction: the frame being rebuilt reads it.
+bool simulationHolds(QvEntity solver, QvEntity member) {
+    const auto* buffer = QvRegistry.try_get<QvSimulationBufferComponent>(solver);
+    if (buffer == nullptr || buffer->empty())
+        return false;
+    const auto sample = buffer->at(0);
+    return sample->transforms.contains(member) || sample->clusterTransforms.contains(member);
+}
+
+// Each flag's handler runs only when the flag is set, and clears it afterwards.
+template <class Flag, class Handler> void handleFlag(QvEntity solver, Handler&& handler) {
+    if (!QvRegistry.get<Flag>(solver).value)
+        return;
+    handler();
+    Common::raise<Flag>(solver, false);
+}
+
 } // namespace
 
-QvStatus QvSolver::computeStartState(QvEntity) const {
-    StandIns::reached(kPart, "Quorvel::QvSolver::computeStartState");
+std::uint64_t animationFrame() {
+    return static_cast<std::uint64_t>(std::clamp(Host::getInterface()->getRelativeFrame(), 0, kMaxAnimationFrame));
+}
+
+QvStatus QvSolver::compute(QvEntity entity, QvProperty* property, Host::Interface* host) const {
+    if (property == nullptr || property->name != "startState")
+        return kIgnored;
+    // A removed solver steps no more, as pull evaluation skips it; a direct compute is told so.
+    if (Scene::isRemoved(entity))
+        return kIgnored;
+    const std::int32_t frame = computeTime(entity);
+    // Pulls the evaluation of every member connected into it; the value itself means nothing.
+    host->getInteger(entity, "inputStart");
+    const bool initialised = Scene::isInitialised(entity);
+    if (frame > 0 && initialised) {
+        computeCurrentState(entity, frame);
+    } else {
+        computeStartState(entity);
+        if (!initialised)
+            PhysicsSystem::reset(entity);
+    }
+    if (auto* state = dynamic_cast<QvIntegerProperty*>(property))
+        state->setValue(0);
     return kSuccess;
 }
 
-QvStatus QvSolver::computeCurrentState(QvEntity, std::int32_t) const {
-    StandIns::reached(kPart, "Quorvel::QvSolver::computeCurrentState");
+QvStatus QvSolver::computeStartState(QvEntity solver) const {
+    if (QvGlobals->ctx().find<QvSimulationHold>() == nullptr)
+        QvGlobals->ctx().emplace<QvSimulationHold>(&simulationHolds);
+
+    Scene::setInitialised(solver);
+    _readPassiveStartStateFromHost(solver);
+    _readCurrentStateFromHost(solver);
+
+    const bool cached = QvRegistry.get<QvSolverComponent>(solver).cacheMethod != 0 &&
+                        QvRegistry.get<QvTimeComponent>(solver).simulationFrame > 0;
+    if (cached) {
+        _fetchAnimation(solver);
+        PhysicsSystem::snapToAnimation(solver);
+    } else {
+        _resumeFromStart(solver);
+        Scene::touchCurrentIndex(0, solver);
+        _readActiveStartStateFromHost(solver);
+        QvGlobals->ctx().get<QvUiInvalidation>().bump(QvUiChange::State);
+
+        handleFlag<QvMembersChangedComponent>(solver, [&] { _onMembersChanged(solver); });
+        handleFlag<QvBufferChangedComponent>(solver, [&] { _onBufferChanged(solver); });
+        handleFlag<QvRootChangedComponent>(solver, [&] { _onRootChanged(solver); });
+        Common::raise<QvNewSceneComponent>(solver);
+
+        _fetchAnimation(solver);
+        _copyAnimationToSimulation(solver, 0);
+        postProcessStartState(solver);
+
+        if (Scene::getSampleFrame(solver) != QvRegistry.get<QvTimeComponent>(solver).previousFrame) {
+            auto& output = QvRegistry.get<QvOutputBufferComponent>(solver);
+            for (std::uint64_t frame = 0; frame < output.size(); ++frame)
+                output.setState(frame, QvSampleState::kInactive);
+        }
+        PhysicsSystem::updateInitialState(solver);
+        QvRegistry.get<QvSceneRenderComponent>(solver).value = true;
+    }
+
+    _blendOutput(solver, 0);
+    updateCentresOfMass(solver, 0);
+    Common::raise<QvSolverChangedComponent>(solver);
+    Common::raise<QvScaleChangedComponent>(solver, false);
     return kSuccess;
 }
 
-QvStatus QvSolver::_fetchAnimation(QvEntity) const {
-    StandIns::reached(kPart, "Quorvel::QvSolver::_fetchAnimation");
+QvStatus QvSolver::computeCurrentState(QvEntity solver, std::int32_t frame) const {
+    const auto& time = QvRegistry.get<QvTimeComponent>(solver);
+    const std::int32_t simulated = time.simulationFrame;
+    const std::int32_t previous = time.previousFrame;
+
+    _fetchAnimation(solver);
+
+    const bool cached = QvRegistry.get<QvSolverComponent>(solver).cacheMethod != 0 && simulated >= frame;
+    if (cached) {
+        auto& simulation = QvRegistry.get<QvSimulationBufferComponent>(solver);
+        simulation.currentIndex = simulation.clamped(static_cast<std::uint64_t>(frame));
+    } else {
+        _readCurrentStateFromHost(solver);
+        if (!QvRegistry.get<QvSolverComponent>(solver).enabled) {
+            if (QvRegistry.get<QvNewSceneComponent>(solver).value)
+                PhysicsSystem::reset(solver);
+            // A disabled solver's post-processing delivers only the instrument events of animate mode.
+            postProcessFrame(solver, false);
+            followAnimation(solver, frame);
+        } else {
+            _trackRewinding(solver, previous, frame, simulated);
+            if (QvRegistry.get<QvNewSceneComponent>(solver).value)
+                PhysicsSystem::reset(solver);
+            postProcessFrame(solver, simulated < frame);
+            if (frame > simulated) {
+                stepPhysics(solver, frame);
+            } else {
+                if (frame < simulated || previous != frame)
+                    PhysicsSystem::restore(solver, frame);
+                _rewind(solver, frame);
+            }
+        }
+    }
+
+    _blendOutput(solver, frame);
+
+    auto& record = QvRegistry.get<QvTimeComponent>(solver);
+    record.previousTime = record.currentTime;
+    record.previousFrame = frame;
+    record.currentTime = QvGlobals->ctx().get<QvApplicationStateComponent>().currentTime;
+    Common::raise<QvSolverChangedComponent>(solver);
     return kSuccess;
 }
 
-QvStatus QvSolver::_copyAnimationToSimulation(QvEntity, std::int32_t) const {
-    StandIns::reached(kPart, "Quorvel::QvSolver::_copyAnimationToSimulation");
+QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
+    const std::uint64_t rel = animationFrame();
+    QvAnimationSample sample;
+
+    // One membership walk for bodies, constraints and clusters: it is the costly part of the fetch.
+    for (const QvEntity member :
+         Scene::findMembers(solver, static_cast<QvArchetype>(kFetchedMembers | kCluster), true)) {
+        if (Scene::isRemoved(member) || !Scene::isEnabled(member))
+            continue;
+        if (Archetypes::isarchetype(member, kCluster)) {
+            copyInto<QvRigidComponent>(sample.rigids, member);
+            if (const auto* pieces = QvRegistry.try_get<QvClusterPieces>(member)) {
+                auto& transforms = sample.clusterTransforms[member].pieceTransforms;
+                transforms.resize(pieces->matrices.size());
+                for (std::size_t piece = 0; piece < transforms.size(); ++piece)
+                    transforms[piece].matrix = pieces->matrices[piece];
+            }
+            continue;
+        }
+        if (const auto* kinematic = QvRegistry.try_get<QvKinematicComponent>(member)) {
+            QvTransformComponent transform;
+            transform.matrix = kinematic->matrix;
+            sample.transforms.insert_or_assign(member, transform);
+        }
+        copyInto<QvRigidComponent>(sample.rigids, member);
+        copyInto<QvDriveComponent>(sample.drives, member);
+        copyInto<QvLimitComponent>(sample.limits, member);
+        copyInto<QvJointAnimation>(sample.jointAnimations, member);
+        copyInto<QvDistanceJointComponent>(sample.distanceJoints, member);
+        copyInto<QvFixedJointComponent>(sample.fixedJoints, member);
+        copyInto<QvFieldComponent>(sample.fields, member);
+    }
+
+    AnimSystem::fetch(solver, static_cast<double>(rel), sample);
+
+    const std::int32_t animateIndex = QvRegistry.get<QvTimeComponent>(solver).currentIndex;
+    const std::uint64_t index =
+        Scene::getMode() == kAnimateMode ? static_cast<std::uint64_t>(std::max(animateIndex, 0)) : rel;
+    auto& animation = QvRegistry.get<QvAnimationBufferComponent>(solver);
+    Sampler::insert(animation, sample, index);
+    Sampler::touch(animation, index);
+    return kSuccess;
+}
+
+QvStatus QvSolver::_copyAnimationToSimulation(QvEntity solver, std::int32_t) const {
+    const auto& animation = QvRegistry.get<QvAnimationBufferComponent>(solver);
+    const auto animated = animation.at(animation.currentIndex);
+    auto& simulation = QvRegistry.get<QvSimulationBufferComponent>(solver);
+    Sampler::modify(simulation, simulation.currentIndex, [&](QvSimulationSample& sample) {
+        sample.transforms = animated->transforms;
+        cluster::writeToSample(solver, sample);
+    });
     return kSuccess;
 }
 

@@ -1,13 +1,39 @@
 // Stage 4 of the solver's frame step: one frame of physics through the physics facade, read back into the frame's
-// simulation sample. Stand-in until the physics backend steps worlds: nothing is simulated.
+// simulation sample. The facade runs the frame's substeps inside one call; nothing here loops over them.
 #include "archetypes/solver/solver_archetype.h"
 
-#include "foundation/stand_ins.h"
+#include "archetypes/components/solver.h"
+#include "foundation/registry/globals.h"
+#include "physics/multibody/com_system_records.h"
+#include "physics/physics_system.h"
+#include "scene/frames.h"
+
+#include <cstdint>
 
 namespace Quorvel {
 
-void stepPhysics(QvEntity, std::int32_t) {
-    StandIns::reached("solver physics step", "Quorvel::stepPhysics");
+void stepPhysics(QvEntity solver, std::int32_t frame) {
+    const std::int32_t simulated = QvRegistry.get<QvTimeComponent>(solver).simulationFrame;
+    if (frame > simulated + 1)
+        QvRegistry.get<QvSolverComponent>(solver).skipped = true;
+    PhysicsSystem::simulate(solver, frame);
+    PhysicsSystem::fetch(solver, frame);
+    _recordStep(solver, frame);
+    Scene::setSimulationFrame(frame, solver);
+    Scene::touchCurrentIndex(static_cast<std::uint64_t>(frame), solver);
+    updateCentresOfMass(solver, frame);
+}
+
+void followAnimation(QvEntity solver, std::int32_t frame) {
+    PhysicsSystem::snapToAnimation(solver);
+    PhysicsSystem::fetch(solver, frame);
+    updateCentresOfMass(solver, frame);
+}
+
+void updateCentresOfMass(QvEntity solver, std::int32_t frame) {
+    QvRegistry.get<QvComSystem>(solver).update(frame);
+    // Fetched again: the update may change the registry.
+    QvRegistry.get<QvComSystem>(solver).fetch(frame);
 }
 
 } // namespace Quorvel

@@ -1,4 +1,5 @@
 #include "physics/bullet/bullet_system.h"
+#include "physics/bullet/cluster_state.h"
 
 #include "archetypes/components/geometry_description.h"
 #include "archetypes/components/marker_enumerations.h"
@@ -8,15 +9,18 @@
 #include "archetypes/components/solver_drawable.h"
 #include "archetypes/components/transform_records.h"
 #include "foundation/logging.h"
+#include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
 #include "foundation/stopwatch.h"
+#include "physics/bullet/joint_setup.h"
 #include "physics/bullet/physics_world.h"
 #include "physics/bullet/rigid.h"
 #include "physics/components/cooking_statistics.h"
 #include "physics/components/hull.h"
+#include "physics/components/oriented_joint.h"
 #include "physics/components/physics_handles.h"
 #include "physics/physics_records.h"
+#include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/entity_state.h"
 #include "scene/host/host.h"
@@ -35,8 +39,6 @@ namespace Quorvel::BulletSystem {
 
 namespace {
 
-constexpr std::string_view kPart = "physics backend";
-
 // Kept for the whole process, beyond shut-down: a backend is started once per process.
 struct PhysicsShared {
     bool started{false};
@@ -51,12 +53,6 @@ PhysicsShared& shared() {
 
 spdlog::logger& log() {
     return *Logging::get(QvLoggingName::kPhysicsSystem);
-}
-
-// What the operations built with stepping and restore answer until then.
-QvStatus standIn(std::string_view name) {
-    StandIns::reached(kPart, name);
-    return kSuccess;
 }
 
 PhysicsWorld* worldOf(QvEntity solver) {
@@ -90,6 +86,48 @@ void releaseBody(Ecs::Registry& registry, QvEntity entity) {
     handle.world = nullptr;
 }
 
+template <class Handle> void releaseJoint(Ecs::Registry& registry, QvEntity entity) {
+    Handle& handle = registry.get<Handle>(entity);
+    if (handle.world != nullptr)
+        handle.world->releaseJoint(handle.slot);
+    handle.world = nullptr;
+}
+
+template <class Handle> void connectJointRelease() {
+    QvRegistry.on_destroy<Handle>().template connect<&releaseJoint<Handle>>();
+}
+
+template <class Handle> void disconnectJointRelease() {
+    QvRegistry.on_destroy<Handle>().template disconnect<&releaseJoint<Handle>>();
+}
+
+// Whether a joint's bodies take drives, as the drive push asks: kinematic when every body it has is static or
+// kinematic; asleep when it has two bodies, both moving and both asleep, or a static one.
+const BodySlot* slotOfBody(PhysicsWorld& world, const btRigidBody& body) {
+    if (&body == &btTypedConstraint::getFixedBody())
+        return nullptr;
+    return &world.slot(std::uint32_t(body.getUserIndex()));
+}
+
+bool jointIsKinematic(PhysicsWorld& world, const btTypedConstraint& joint) {
+    const BodySlot* a = slotOfBody(world, joint.getRigidBodyA());
+    const BodySlot* b = slotOfBody(world, joint.getRigidBodyB());
+    auto still = [](const BodySlot* s) { return s == nullptr || !s->dynamic || s->kinematic; };
+    return (a != nullptr || b != nullptr) && still(a) && still(b);
+}
+
+bool jointIsSleeping(PhysicsWorld& world, const btTypedConstraint& joint) {
+    const BodySlot* a = slotOfBody(world, joint.getRigidBodyA());
+    const BodySlot* b = slotOfBody(world, joint.getRigidBodyB());
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (!a->dynamic || !b->dynamic)
+        return true;
+    if (a->kinematic || b->kinematic)
+        return false;
+    return !a->body->isActive() && !b->body->isActive();
+}
+
 QvCookingStatistics& statistics() {
     return QvGlobals->ctx().emplace<QvCookingStatistics>();
 }
@@ -118,6 +156,8 @@ void reportCooking() {
 void _onNewScene(QvEntity solver) {
     const Stopwatch stopwatch;
     auto& scene = QvRegistry.get_or_emplace<PhysicsScene>(solver);
+    // Cluster states name slots of the old world, so they go before it.
+    cluster::clearComponents(solver);
     // Everything the old world made goes with it, and its members' handles are emptied.
     scene.world.reset();
     const auto& settings = QvRegistry.get<QvSolverComponent>(solver);
@@ -154,6 +194,10 @@ void init() {
     statistics();
     installWorldCallbacks();
     QvRegistry.on_destroy<PhysicsBody>().connect<&releaseBody>();
+    connectJointRelease<PhysicsD6Joint>();
+    connectJointRelease<PhysicsAnimatedJoint>();
+    connectJointRelease<PhysicsFixedJoint>();
+    connectJointRelease<PhysicsDistanceJoint>();
 }
 
 void destroy() {
@@ -162,6 +206,10 @@ void destroy() {
         return;
     record.running = false;
     QvRegistry.on_destroy<PhysicsBody>().disconnect<&releaseBody>();
+    disconnectJointRelease<PhysicsD6Joint>();
+    disconnectJointRelease<PhysicsAnimatedJoint>();
+    disconnectJointRelease<PhysicsFixedJoint>();
+    disconnectJointRelease<PhysicsDistanceJoint>();
     removeWorldCallbacks();
 }
 
@@ -177,12 +225,32 @@ void groupPostConstructor(QvEntity) {}
 
 void rigidPostConstructor(QvEntity marker) {
     QvRegistry.emplace<PhysicsBody>(marker);
+    QvRegistry.emplace<PhysicsD6Joint>(marker);
+    QvRegistry.emplace<PhysicsAnimatedJoint>(marker);
     QvRegistry.emplace<ConvexMeshes>(marker);
 }
 
 void environmentPostConstructor(QvEntity environment) {
     QvRegistry.emplace<PhysicsBody>(environment);
     QvRegistry.emplace<TriangleMesh>(environment);
+}
+
+void postConstructor(QvEntity note) {
+    if (Archetypes::isarchetype(note, kNote))
+        QvRegistry.emplace<PhysicsD6Joint>(note);
+}
+
+void distanceConstraintPostConstructor(QvEntity entity) {
+    QvRegistry.emplace<PhysicsDistanceJoint>(entity);
+}
+
+void fixedConstraintPostConstructor(QvEntity entity) {
+    QvRegistry.emplace<PhysicsFixedJoint>(entity);
+}
+
+void pinConstraintPostConstructor(QvEntity entity) {
+    QvRegistry.emplace<PhysicsD6Joint>(entity);
+    QvRegistry.emplace<PhysicsBody>(entity);
 }
 
 void reset(QvEntity solver) {
@@ -194,6 +262,9 @@ void rebuild(QvEntity solver, const std::vector<QvEntity>& members) {
     rigid::initDynamicComponents(solver, members);
     rigid::initStaticComponents(solver, members);
     rigid::initFloor(solver);
+    cluster::initComponents(solver, members);
+    joint::initJointComponents(solver, members);
+    joint::initMarkers(solver, members);
     gatherStatistics(solver);
 }
 
@@ -347,48 +418,31 @@ void gatherStatistics(QvEntity solver) {
     telemetry->sceneCount.update(scenes);
 }
 
-QvStatus simulate(QvEntity, int) {
-    return standIn("Quorvel::BulletSystem::simulate");
-}
-
-QvStatus fetch(QvEntity, int) {
-    return standIn("Quorvel::BulletSystem::fetch");
-}
-
-QvStatus restore(QvEntity, int) {
-    return standIn("Quorvel::BulletSystem::restore");
-}
-
-QvStatus snapToAnimation(QvEntity) {
-    return standIn("Quorvel::BulletSystem::snapToAnimation");
-}
-
-QvStatus updateInitialState(QvEntity) {
-    return standIn("Quorvel::BulletSystem::updateInitialState");
-}
-
-QvStatus updateSceneForRayCast(QvEntity, int) {
-    return standIn("Quorvel::BulletSystem::updateSceneForRayCast");
-}
-
-QvStatus updateRigid(QvEntity, QvEntity) {
-    return standIn("Quorvel::BulletSystem::updateRigid");
-}
-
-void updateDrive(QvEntity, const QvDriveComponent&, const Math::Matrix4<double>*, float) {
-    StandIns::reached(kPart, "Quorvel::BulletSystem::updateDrive");
-}
-
-std::vector<QvEntity> overlap(QvEntity, const std::vector<Math::Vector3<double>>&) {
-    StandIns::reached(kPart, "Quorvel::BulletSystem::overlap");
-    return {};
-}
-
-QvBoundingBox getSceneBounds(QvEntity, bool* failed) {
-    StandIns::reached(kPart, "Quorvel::BulletSystem::getSceneBounds");
-    if (failed != nullptr)
-        *failed = true;
-    return {};
+void updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale) {
+    const auto* handle = QvRegistry.valid(entity) ? QvRegistry.try_get<PhysicsD6Joint>(entity) : nullptr;
+    if (handle == nullptr) {
+        log().error("PhysXSystem::updateDrive() failed, possibly start-state not computed: {}", fmt::streamed(entity));
+        return;
+    }
+    D6Joint* d6 = joint::d6Of(*handle);
+    if (d6 == nullptr || jointIsKinematic(*handle->world, *d6) || jointIsSleeping(*handle->world, *d6))
+        return;
+    joint::setDrive(*d6, drive, 1.0f);
+    if (!(drive.linearStiffness > 0.0f) && !(drive.linearDamping > 0.0f) && !(drive.angularStiffness > 0.0f) &&
+        !(drive.angularDamping > 0.0f))
+        return;
+    const auto* oriented = QvRegistry.try_get<_OrientedJointComponent>(entity);
+    if (oriented == nullptr)
+        return;
+    Math::Matrix4<double> target = drive.target;
+    target[3] = {target.translation() * double(scale), 1.0};
+    Math::Matrix4<double> relative;
+    if (drive.worldspace && parent != nullptr) {
+        relative = Math::invert(*parent);
+        relative[3] = {relative.translation() * double(scale), 1.0};
+    }
+    const Math::Matrix4<double> pose = oriented->parentFrameInverse * relative * target * oriented->childFrame;
+    d6->setDrivePosition(toBtPose(pose, kMetresPerUnit));
 }
 
 } // namespace Quorvel::BulletSystem

@@ -3,8 +3,8 @@
 // mesh cooking, and the queries on a world and its bodies. Positions and lengths crossing here are physical units
 // (scene units times the solver's scene scale); inside the worlds they are metres. Main thread only.
 //
-// Operations whose bodies arrive with stepping, restore and joints answer as stand-ins: they report themselves
-// and return the neutral values.
+// The frame step and read-back (simulate, fetch, updateRigid) live in frame_step.cpp, restore and snapping in
+// restore.cpp, overlap and scene bounds in scene_queries.cpp.
 #pragma once
 
 #include <quorvel/body_records.h>
@@ -38,16 +38,26 @@ void groupPostConstructor(QvEntity group);
 void rigidPostConstructor(QvEntity marker);
 // The environment's body handle and its cooked triangle mesh.
 void environmentPostConstructor(QvEntity environment);
+// A note's six-axis joint handle (nothing for any other kind).
+void postConstructor(QvEntity note);
+// The distance-joint handle of a distance constraint or an end effector.
+void distanceConstraintPostConstructor(QvEntity entity);
+// The fixed-joint handle of a fixed constraint.
+void fixedConstraintPostConstructor(QvEntity entity);
+// The six-axis joint handle and the body handle of an end effector.
+void pinConstraintPostConstructor(QvEntity entity);
 
-// Throws the solver's world away with every body and shape of its members and builds it again from the solver's
-// settings and its members (all kinds, enabled or not): the markers' dynamic bodies, the environments' static
-// bodies, the floor. Then tells the host what was cooked since the last build and updates the statistics.
+// Throws the solver's world away with every body, shape and joint of its members and builds it again from the
+// solver's settings and its members (all kinds, enabled or not): the markers' dynamic bodies, the environments'
+// static bodies, the floor, the constraints' joints, then the markers' joints. Then tells the host what was cooked
+// since the last build and updates the statistics.
 void reset(QvEntity solver);
 // reset with the members given instead of the solver's.
 void rebuild(QvEntity solver, const std::vector<QvEntity>& members);
 
 // One blocking substep of h seconds: empties every contact list of the registry, steps the world once, applies
-// the bodies' damping and wake times, and (when the world was built with the solver's drawContacts on) appends
+// the bodies' damping and wake times, switches off every joint whose force or torque passed its break limit (and
+// sets its owner's joint record broken), and (when the world was built with the solver's drawContacts on) appends
 // this substep's contact records. Nothing without a world.
 void stepScene(QvEntity solver, double h);
 // Physical units per second squared, on the world and every body (sleeping ones included).
@@ -83,7 +93,11 @@ QvStatus snapToAnimation(QvEntity solver);
 QvStatus updateInitialState(QvEntity solver);
 QvStatus updateSceneForRayCast(QvEntity solver, int frame);
 QvStatus updateRigid(QvEntity marker, QvEntity solver);
-void updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* target, float scale);
+// The entity's six-axis joint takes the drive's gains and, when any gain is positive, its target: the drive's
+// target pose (translation times scale), relative to the parent matrix when the drive is in world space and one is
+// given, as a pose of the child's joint frame in the parent's. Nothing for a joint whose bodies are all kinematic
+// or all asleep; an error for an entity without a joint handle.
+void updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale);
 std::vector<QvEntity> overlap(QvEntity solver, const std::vector<Math::Vector3<double>>& points);
 QvBoundingBox getSceneBounds(QvEntity solver, bool* failed);
 

@@ -1,5 +1,6 @@
 #include "physics/bullet/physics_world.h"
 
+#include "archetypes/components/joint.h"
 #include "archetypes/components/membership_components.h"
 #include "archetypes/components/mesh_input.h"
 #include "foundation/registry/globals.h"
@@ -133,6 +134,9 @@ PhysicsWorld::PhysicsWorld(const WorldSettings& settings)
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (std::uint32_t i = 0; i < joints_.size(); ++i)
+        if (joints_[i].constraint != nullptr)
+            forgetJoint(i);
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         const BodySlot& slot = slots_[i];
         if (slot.body == nullptr)
@@ -241,6 +245,13 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
 void PhysicsWorld::releaseBody(std::uint32_t index) {
     if (index >= slots_.size() || slots_[index].body == nullptr)
         return;
+    // A joint never outlives either of its bodies.
+    const btRigidBody* body = slots_[index].body;
+    for (std::uint32_t j = 0; j < joints_.size(); ++j) {
+        const btTypedConstraint* joint = joints_[j].constraint;
+        if (joint != nullptr && (&joint->getRigidBodyA() == body || &joint->getRigidBodyB() == body))
+            releaseJoint(j);
+    }
     world_.removeRigidBody(slots_[index].body);
     slots_[index] = BodySlot{};
     owned_[index] = Owned{};
@@ -325,8 +336,88 @@ void PhysicsWorld::step(float h) {
             body->setAngularVelocity(btVector3(0, 0, 0));
         }
     }
+    processBreaks();
     if (settings_.recordContacts)
         recordContacts();
+}
+
+std::uint32_t PhysicsWorld::addJoint(std::unique_ptr<btTypedConstraint> joint, QvEntity owner, JointKind kind,
+                                     bool collide) {
+    OwnedJoint owned;
+    owned.feedback = std::make_unique<btJointFeedback>();
+    joint->setJointFeedback(owned.feedback.get());
+    joint->setUserConstraintPtr(EntityToUserData(owner));
+    owned.constraint = std::move(joint);
+    JointSlot slot;
+    slot.constraint = owned.constraint.get();
+    slot.owner = owner;
+    slot.kind = kind;
+    slot.feedback = owned.feedback.get();
+    world_.addConstraint(slot.constraint, !collide);
+    const auto index = static_cast<std::uint32_t>(joints_.size());
+    joints_.push_back(slot);
+    ownedJoints_.push_back(std::move(owned));
+    return index;
+}
+
+void PhysicsWorld::setBreakLimits(std::uint32_t index, float force, float torque, const btVector3& childAnchor) {
+    JointSlot& slot = joints_[index];
+    slot.breakForce = force;
+    slot.breakTorque = torque;
+    slot.childAnchor = childAnchor;
+}
+
+void PhysicsWorld::releaseJoint(std::uint32_t index) {
+    if (index >= joints_.size() || joints_[index].constraint == nullptr)
+        return;
+    forgetJoint(index);
+    joints_[index] = JointSlot{};
+    ownedJoints_[index] = OwnedJoint{};
+}
+
+void PhysicsWorld::forgetJoint(std::uint32_t index) {
+    const JointSlot& slot = joints_[index];
+    world_.removeConstraint(slot.constraint);
+    if (!QvRegistry.valid(slot.owner))
+        return;
+    JointHandle* handle = nullptr;
+    switch (slot.kind) {
+    case JointKind::kD6:
+        handle = QvRegistry.try_get<PhysicsD6Joint>(slot.owner);
+        break;
+    case JointKind::kAnimated:
+        handle = QvRegistry.try_get<PhysicsAnimatedJoint>(slot.owner);
+        break;
+    case JointKind::kFixed:
+        handle = QvRegistry.try_get<PhysicsFixedJoint>(slot.owner);
+        break;
+    case JointKind::kDistance:
+        handle = QvRegistry.try_get<PhysicsDistanceJoint>(slot.owner);
+        break;
+    }
+    if (handle != nullptr && handle->world == this && handle->slot == index) {
+        handle->world = nullptr;
+        handle->slot = 0;
+    }
+}
+
+void PhysicsWorld::processBreaks() {
+    for (JointSlot& slot : joints_) {
+        if (slot.constraint == nullptr || slot.broken || !slot.constraint->isEnabled() ||
+            (std::isinf(slot.breakForce) && std::isinf(slot.breakTorque)))
+            continue;
+        const btJointFeedback& feedback = *slot.feedback;
+        const btRigidBody& child = slot.constraint->getRigidBodyB();
+        const btVector3 arm = child.getCenterOfMassTransform().getBasis() * slot.childAnchor;
+        const btVector3& force = feedback.m_appliedForceBodyB;
+        const btVector3 torque = feedback.m_appliedTorqueBodyB - arm.cross(force);
+        if (!(force.length() > slot.breakForce) && !(torque.length() > slot.breakTorque))
+            continue;
+        slot.constraint->setEnabled(false);
+        slot.broken = true;
+        if (auto* record = QvRegistry.try_get<QvJointComponent>(slot.owner))
+            record->broken = true;
+    }
 }
 
 void PhysicsWorld::recordContacts() {
@@ -397,6 +488,75 @@ QvRaycastHit PhysicsWorld::raycast(const btVector3& from, const btVector3& direc
     if (index < slots_.size() && slots_[index].body == object)
         hit.relativePosition = toQvPoint(actorPose(slots_[index]).invXform(callback.m_hitPointWorld)) * kUnitsPerMetre;
     return hit;
+}
+
+
+Material* PhysicsWorld::material(std::uint32_t index) {
+    return index < owned_.size() ? owned_[index].material.get() : nullptr;
+}
+
+void PhysicsWorld::setIgnoreContacts(bool ignore) {
+    ignoreContacts_ = ignore;
+    for (const BodySlot& slot : slots_) {
+        if (slot.body == nullptr)
+            continue;
+        const int flags = slot.body->getCollisionFlags();
+        slot.body->setCollisionFlags(ignore ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                            : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+}
+
+void PhysicsWorld::dropContacts() {
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m)
+        dispatcher_.getManifoldByIndexInternal(m)->clearManifold();
+}
+
+void PhysicsWorld::teleport(std::uint32_t index, const btTransform& com) {
+    btRigidBody* body = slots_[index].body;
+    // Also turns the world inertia with the body, which setWorldTransform would leave at the old orientation.
+    body->setCenterOfMassTransform(com);
+    // A kinematic body's velocity is taken from its interpolation pose: the jump itself must not become one.
+    body->setInterpolationWorldTransform(com);
+    world_.updateSingleAabb(body);
+}
+
+void PhysicsWorld::setKinematic(std::uint32_t index, bool kinematic) {
+    BodySlot& slot = slots_[index];
+    btRigidBody* body = slot.body;
+    if (body == nullptr || !slot.dynamic || slot.kinematic == kinematic)
+        return;
+    slot.kinematic = kinematic;
+    if (kinematic) {
+        body->setMassProps(0.0f, btVector3(0, 0, 0));
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+        body->forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    }
+    const auto squareMetres = btScalar(kMetresPerUnit * kMetresPerUnit);
+    body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setMassProps(float(slot.mass), toBtVector3(slot.angularMass) * squareMetres);
+    body->updateInertiaTensor();
+    body->forceActivationState(std::isinf(slot.wakeTime) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // The world integrates only the bodies it was given as simulated ones.
+    refilter(index);
+}
+
+int PhysicsWorld::shapeCount() const {
+    int count = 0;
+    for (const Owned& owned : owned_)
+        count += int(owned.shapes.size());
+    return count;
+}
+
+int PhysicsWorld::materialCount() const {
+    int count = 0;
+    for (const Owned& owned : owned_)
+        count += int(owned.material != nullptr) + int(owned.hardMaterial != nullptr);
+    return count;
 }
 
 } // namespace Quorvel

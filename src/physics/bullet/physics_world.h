@@ -106,6 +106,22 @@ struct BodyDesc {
     std::shared_ptr<const CookedTriangleMesh> mesh;
 };
 
+enum class JointKind : std::uint8_t { kD6, kAnimated, kFixed, kDistance };
+
+// The per-joint record the break test reads after every substep.
+struct JointSlot {
+    btTypedConstraint* constraint{nullptr};
+    QvEntity owner{QvNull};
+    JointKind kind{JointKind::kD6};
+    bool broken{false};
+    // Newtons and newton-metres; infinity never breaks.
+    float breakForce{std::numeric_limits<float>::infinity()};
+    float breakTorque{std::numeric_limits<float>::infinity()};
+    // The joint's anchor in the child's centre-of-mass frame (metres): the torque is taken about it.
+    btVector3 childAnchor{0, 0, 0};
+    btJointFeedback* feedback{nullptr};
+};
+
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const WorldSettings& settings);
@@ -129,6 +145,15 @@ public:
     // records contacts, every touching pair's points are appended to the contact lists of its entities.
     void step(float h);
 
+    // Adds the joint to the world; collide keeps contacts between its two bodies. Its slot index.
+    std::uint32_t addJoint(std::unique_ptr<btTypedConstraint> joint, QvEntity owner, JointKind kind, bool collide);
+    // Limits of the forces the joint may carry before it breaks (newtons, newton-metres; infinity: never).
+    void setBreakLimits(std::uint32_t slot, float force, float torque, const btVector3& childAnchor);
+    // Removes and frees one joint and empties its owner's handle.
+    void releaseJoint(std::uint32_t slot);
+    JointSlot& joint(std::uint32_t index) { return joints_[index]; }
+    const std::vector<JointSlot>& joints() const { return joints_; }
+
     // The actor pose of a slot's body (metres).
     btTransform actorPose(const BodySlot& slot) const;
     // The dynamic body closest along the ray (metres), or a fresh record; static bodies and the floor are never hit.
@@ -147,6 +172,22 @@ public:
 
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
+    // What the frame step, restore and live mode need of a world.
+    // The material of a slot's body (its non-hard shapes); null for an empty slot.
+    Material* material(std::uint32_t slot);
+    // While set, every body's contacts are found and recorded but get no response (bodies pass through each other).
+    void setIgnoreContacts(bool ignore);
+    bool ignoresContacts() const { return ignoreContacts_; }
+    // Every contact point of the world forgotten with its warm start; the manifolds themselves stay.
+    void dropContacts();
+    // Moves a body to a centre-of-mass pose (metres) at once: no swept motion, no velocity from the jump, broadphase
+    // bounds updated for queries made before the next step.
+    void teleport(std::uint32_t slot, const btTransform& com);
+    // Switches a dynamic body between kinematic and simulated, with its mass restored from the slot.
+    void setKinematic(std::uint32_t slot, bool kinematic);
+    int shapeCount() const;
+    int materialCount() const;
+
 private:
     struct Owned {
         std::unique_ptr<btRigidBody> body;
@@ -160,7 +201,16 @@ private:
         std::shared_ptr<const CookedTriangleMesh> mesh;
     };
 
+    struct OwnedJoint {
+        std::unique_ptr<btTypedConstraint> constraint;
+        std::unique_ptr<btJointFeedback> feedback;
+    };
+
     void recordContacts();
+    // Joints whose force or torque in the last substep passed their limits are switched off and their owners' joint
+    // records marked broken.
+    void processBreaks();
+    void forgetJoint(std::uint32_t slot);
 
     WorldSettings settings_;
     btDefaultCollisionConfiguration configuration_;
@@ -171,7 +221,10 @@ private:
     PairFilter pairFilter_;
     std::vector<BodySlot> slots_;
     std::vector<Owned> owned_;
+    std::vector<JointSlot> joints_;
+    std::vector<OwnedJoint> ownedJoints_;
     std::uint32_t floorSlot_{kNoSlot};
+    bool ignoreContacts_{false};
 };
 
 // The process-wide Bullet callbacks every world relies on: child-shape filtering and material combination.

@@ -1,4 +1,5 @@
 #include "physics/bullet/rigid.h"
+#include "physics/fluid/fluid_shapes.h"
 
 #include "archetypes/components/geometry_description.h"
 #include "archetypes/components/marker_enumerations.h"
@@ -344,6 +345,7 @@ std::uint32_t dynamicRigidCreate(QvEntity solver, QvEntity owner, QvEntity sourc
                    shapeTypeName(description.type));
         return PhysicsWorld::kNoSlot;
     }
+    fluid::storeFluidShapes(source, shapes);
     MassProperties mass = massOf(shapes);
     const auto* ui = QvRegistry.try_get<QvMarkerUIComponent>(source);
     if (rigid.densityCustom > 0.0f) {

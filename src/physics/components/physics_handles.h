@@ -46,4 +46,19 @@ struct TriangleMesh {
     std::shared_ptr<const CookedTriangleMesh> mesh;
 };
 
+// Where one joint of an entity lives: its slot in the world that owns it. Null world means no joint. The world
+// empties the handle when it frees the joint (rebuild, either body released, world destroyed); destroying the
+// handle frees the joint.
+struct JointHandle {
+    PhysicsWorld* world{nullptr};
+    std::uint32_t slot{0};
+};
+
+// The six-axis joint of a marker, a pin constraint, a note or an end effector.
+struct PhysicsD6Joint : JointHandle {};
+// A marker's second joint, every axis locked, on only while the marker follows its parent's animation.
+struct PhysicsAnimatedJoint : JointHandle {};
+struct PhysicsFixedJoint : JointHandle {};
+struct PhysicsDistanceJoint : JointHandle {};
+
 } // namespace Quorvel

@@ -1,5 +1,7 @@
 #include "qvtest/physics_scene.h"
 
+#include "archetypes/components/constraint_settings.h"
+#include "archetypes/components/joint.h"
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/marker_settings.h"
 #include "archetypes/components/membership_components.h"
@@ -13,6 +15,8 @@
 #include "samples/packing.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
+
+#include <quorvel/joint_records.h>
 
 namespace QvTest {
 
@@ -40,6 +44,8 @@ BareSolver::BareSolver(bool floor, float floorHeight) : solver(makeEntity(kSolve
     QvRegistry.emplace<QvTimeComponent>(solver);
     QvRegistry.emplace<QvNewSceneComponent>(solver);
     QvRegistry.emplace<QvAnimationBufferComponent>(solver);
+    QvRegistry.emplace<QvSimulationBufferComponent>(solver);
+    QvRegistry.emplace<QvFieldsComponent>(solver);
     BulletSystem::scenePostConstructor(solver);
 }
 
@@ -54,8 +60,9 @@ QvEntity BareSolver::marker(const Math::Matrix4<double>& rest, const QvGeometryD
     QvRegistry.emplace<QvCharacterComponent>(marker);
     QvRegistry.emplace<QvSceneComponent>(marker, solver);
     QvRegistry.emplace<QvMeshList>(marker);
+    QvRegistry.emplace<QvRigidStateComponent>(marker);
     BulletSystem::rigidPostConstructor(marker);
-    rests_[marker] = rest;
+    animation.transforms[marker].matrix = rest;
     members.push_back(marker);
     return marker;
 }
@@ -78,12 +85,62 @@ QvEntity BareSolver::environment(const std::vector<Math::Vector3<double>>& verti
 }
 
 void BareSolver::rebuild() {
-    QvAnimationSample sample;
-    for (const auto& [entity, rest] : rests_)
-        sample.transforms[entity].matrix = rest;
-    QvRegistry.get<QvAnimationBufferComponent>(solver).assign(0, Packing::pack(sample, nullptr),
-                                                              QvSampleState::kActive);
+    storeAnimation();
+    QvSimulationSample start;
+    for (const auto& [entity, record] : animation.transforms) {
+        start.transforms[entity].matrix = record.matrix;
+        start.rigidStates[entity] = {};
+    }
+    QvRegistry.get<QvSimulationBufferComponent>(solver).reset(1, Packing::pack(start, nullptr),
+                                                               QvSampleState::kActive);
     BulletSystem::rebuild(solver, members);
+}
+
+void BareSolver::storeAnimation() {
+    QvRegistry.get<QvAnimationBufferComponent>(solver).assign(0, Packing::pack(animation, nullptr),
+                                                              QvSampleState::kActive);
+}
+
+void BareSolver::step(int frame) {
+    BulletSystem::simulate(solver, frame);
+    BulletSystem::fetch(solver, frame);
+}
+
+QvTransformComponent BareSolver::simulated(QvEntity entity, int frame) const {
+    const auto sample = QvRegistry.get<QvSimulationBufferComponent>(solver).at(std::uint64_t(frame));
+    const auto found = sample->transforms.find(entity);
+    return found != sample->transforms.end() ? found->second : QvTransformComponent{};
+}
+
+void BareSolver::join(QvEntity child, QvEntity parent, const Math::Matrix4<double>& parentFrame,
+                      const Math::Matrix4<double>& childFrame, const QvLimitComponent& limit) {
+    auto& joint = QvRegistry.get_or_emplace<QvJointComponent>(child);
+    joint.parent = parent;
+    joint.child = child;
+    joint.parentFrame = parentFrame;
+    joint.childFrame = childFrame;
+    QvRegistry.get_or_emplace<QvLimitComponent>(child) = limit;
+    QvRegistry.get_or_emplace<QvDriveComponent>(child);
+}
+
+QvEntity BareSolver::constraint(QvArchetype kind, QvEntity parent, QvEntity child) {
+    const QvEntity constraint = makeEntity(kind);
+    auto& joint = QvRegistry.emplace<QvJointComponent>(constraint);
+    joint.parent = parent;
+    joint.child = child;
+    QvRegistry.emplace<QvSceneComponent>(constraint, solver);
+    if (kind == kDistanceConstraint) {
+        QvRegistry.emplace<QvDistanceJointComponent>(constraint);
+        BulletSystem::distanceConstraintPostConstructor(constraint);
+    } else if (kind == kFixedConstraint) {
+        QvRegistry.emplace<QvFixedJointComponent>(constraint);
+        BulletSystem::fixedConstraintPostConstructor(constraint);
+    } else if (kind == kPinConstraint) {
+        QvRegistry.emplace<QvPinJointComponent>(constraint);
+        QvRegistry.emplace<QvDriveComponent>(constraint).worldspace = true;
+    }
+    members.push_back(constraint);
+    return constraint;
 }
 
 QvGeometryDescriptionComponent boxShape(double x, double y, double z) {

@@ -1,0 +1,74 @@
+#include "archetypes/note/note_archetype.h"
+
+#include "archetypes/components/drawable.h"
+#include "archetypes/components/end_effector.h"
+#include "archetypes/components/geometry_description.h"
+#include "archetypes/components/marker_enumerations.h"
+#include "archetypes/components/membership_components.h"
+#include "archetypes/components/note.h"
+#include "archetypes/components/parent.h"
+#include "archetypes/components/transform_records.h"
+#include "foundation/registry/globals.h"
+#include "physics/bullet/bullet_system.h"
+#include "scene/properties/property.h"
+
+#include <quorvel/body_records.h>
+#include <quorvel/sample_records.h>
+
+#include <cstdint>
+
+namespace Quorvel {
+
+QvEntity QvNote::create(const std::string& name) const {
+    const QvEntity note = QvKindArchetype<kNote>::create(name);
+    QvRegistry.emplace<QvParentComponent>(note, QvNull);
+    QvRegistry.emplace<QvChildrenComponent>(note);
+    QvRegistry.emplace<QvNoteComponent>(note);
+    QvRegistry.emplace<QvColorComponent>(note);
+    QvRegistry.emplace<QvSceneComponent>(note, QvNull);
+    QvRegistry.emplace<QvRestComponent>(note);
+    QvRegistry.emplace<QvRigidComponent>(note);
+    QvRegistry.emplace<QvRigidStateComponent>(note);
+    QvRegistry.emplace<QvKinematicComponent>(note);
+    QvRegistry.emplace<QvGeometryDescriptionComponent>(note);
+    QvRegistry.emplace<QvScaleComponent>(note);
+    QvRegistry.emplace<QvPhysicsNotInitialised>(note, true);
+    QvRegistry.emplace<QvPhysicsNotDestroyed>(note, true);
+    QvRegistry.emplace<QvClipMembershipComponent>(note, QvNull);
+
+    auto& rigid = QvRegistry.get<QvRigidComponent>(note);
+    rigid.collide = false;
+    rigid.kinematic = true;
+    auto& shape = QvRegistry.get<QvGeometryDescriptionComponent>(note);
+    shape.type = static_cast<std::int16_t>(QvGeometryType::kSphere);
+    shape.radius = 1.0f;
+
+    QvRegistry.emplace<QvEndEffectorComponent>(note);
+    BulletSystem::postConstructor(note);
+    return note;
+}
+
+QvStatus QvNote::compute(QvEntity entity, QvProperty* property, Host::Interface* host) const {
+    if (property == nullptr || property->name != "startState")
+        return kIgnored;
+    // Every value is read before the record is fetched: a read may pull other entities, which can add components.
+    QvNoteComponent note;
+    note.start = host->getInteger(entity, "start");
+    note.end = host->getInteger(entity, "end");
+    note.parent = host->getEntity(entity, "parent");
+    note.child = host->getEntity(entity, "child");
+    note.childFrame = host->getMatrix(entity, "childFrame");
+    note.parentFrame = host->getMatrix(entity, "parentFrame");
+    note.restFrame = host->getMatrix(entity, "restFrame");
+    note.pressure = host->getScalar(entity, "pressure");
+    note.velocity = host->getScalar(entity, "velocity");
+    note.linearPosition = host->getLinear3(entity, "linearPosition");
+    note.angularPosition = host->getAngular3(entity, "angularPosition");
+    QvRegistry.get<QvNoteComponent>(entity) = note;
+
+    if (auto* state = Properties::cast<QvIntegerProperty>(property))
+        state->setValue(0);
+    return kSuccess;
+}
+
+} // namespace Quorvel

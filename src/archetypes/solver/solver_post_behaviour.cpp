@@ -1,0 +1,186 @@
+// Behaviour, drives and limits: what each marker's and group's settings make of the kinematic and animated-joint
+// flags, the linear limits, the drive and the joint limits, all in single precision as the physics reads them.
+#include "archetypes/solver/solver_post_steps.h"
+
+#include "archetypes/components/joint.h"
+#include "archetypes/components/marker_enumerations.h"
+#include "archetypes/components/marker_settings.h"
+#include "archetypes/components/membership_components.h"
+#include "archetypes/components/solver.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "foundation/stand_ins.h"
+#include "scene/entity_state.h"
+#include "scene/hierarchy.h"
+#include "scene/membership.h"
+#include "scene/text_forms.h"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdint>
+
+namespace Quorvel::PostProcess {
+
+namespace {
+
+constexpr std::int16_t motion(QvMotion value) {
+    return static_cast<std::int16_t>(value);
+}
+constexpr std::int16_t behaviour(QvBehaviour value) {
+    return static_cast<std::int16_t>(value);
+}
+
+// The group whose settings a marker follows: valid and enabled, or none.
+const QvGroupUIComponent* activeGroup(QvEntity marker) {
+    const auto* membership = QvRegistry.try_get<QvGroupComponent>(marker);
+    if (membership == nullptr || !Scene::valid(membership->entity) || !Scene::isEnabled(membership->entity))
+        return nullptr;
+    return QvRegistry.try_get<QvGroupUIComponent>(membership->entity);
+}
+
+struct Spring {
+    float stiffness{0.0f};
+    float damping{0.0f};
+};
+
+// A strength is an angular frequency in degrees per second, so its spring is w² with critical damping 2 r w.
+Spring springOf(float value, float ratio, bool useStrength) {
+    if (value < 0.0f)
+        return {};
+    if (useStrength) {
+        const float w = 180.0f * (value + value);
+        return {w * w, (ratio + ratio) * w};
+    }
+    return {value, ratio * value};
+}
+
+bool usable(QvEntity member) {
+    return !Scene::isRemoved(member) && Scene::isEnabled(member);
+}
+
+} // namespace
+
+void DriveOf(QvEntity solver, QvEntity marker, float linear, float angular, QvDriveComponent& drive) {
+    const QvMarkerUIComponent& settings = QvRegistry.get<QvMarkerUIComponent>(marker);
+    std::int16_t linearMotion = settings.linearMotion;
+    float linearRatio = settings.linearDampingRatio;
+    float angularRatio = settings.angularDampingRatio;
+    // The marker's own lock wins over whatever the group would give.
+    if (linearMotion == motion(QvMotion::kLocked))
+        linear = 0.0f;
+    if (const QvGroupUIComponent* group = activeGroup(marker)) {
+        if (linearMotion == motion(QvMotion::kInherit))
+            linearMotion = group->linearMotion;
+        linear *= group->linearStiffness;
+        angular *= group->angularStiffness;
+        linearRatio *= group->linearDampingRatio;
+        angularRatio *= group->angularDampingRatio;
+    }
+    Spring linearSpring;
+    if (settings.useRootStiffness || linearMotion == motion(QvMotion::kFree))
+        linearSpring = springOf(linear, linearRatio, settings.useStrength);
+    const Spring angularSpring = springOf(angular, angularRatio, settings.useStrength);
+
+    const QvSolverUIComponent& multipliers = QvRegistry.get<QvSolverUIComponent>(solver);
+    drive.linearStiffness = linearSpring.stiffness * multipliers.linearDriveStiffness;
+    drive.linearDamping = linearSpring.damping * multipliers.linearDriveDamping;
+    drive.angularStiffness = angularSpring.stiffness * multipliers.angularDriveStiffness;
+    drive.angularDamping = angularSpring.damping * multipliers.angularDriveDamping;
+}
+
+void Groups(QvEntity solver) {
+    for (const QvEntity marker : Scene::findMembers(solver, kMarker, true)) {
+        if (!usable(marker))
+            continue;
+        const QvMarkerUIComponent settings = QvRegistry.get<QvMarkerUIComponent>(marker);
+        std::int16_t resolvedBehaviour = settings.inputType;
+        std::int16_t linearMotion = settings.linearMotion;
+        const QvEntity parent = Scene::getParent(marker);
+        const QvEntity groupEntity = QvRegistry.get<QvGroupComponent>(marker).entity;
+        bool kinematic = false;
+        bool animated = false;
+        if (const QvGroupUIComponent* group = activeGroup(marker)) {
+            if (linearMotion == motion(QvMotion::kInherit))
+                linearMotion = group->linearMotion;
+            if (settings.inputType == behaviour(QvBehaviour::kInherit))
+                resolvedBehaviour = group->inputType;
+            if (resolvedBehaviour == behaviour(QvBehaviour::kMixed)) {
+                // Inside the group a mixed marker follows its animated parent; the group's root stays free.
+                const auto* parentGroup = Scene::valid(parent) ? QvRegistry.try_get<QvGroupComponent>(parent) : nullptr;
+                animated = parentGroup != nullptr && parentGroup->entity == groupEntity;
+            } else {
+                kinematic = resolvedBehaviour == behaviour(QvBehaviour::kKinematic);
+            }
+        } else {
+            kinematic = settings.inputType == behaviour(QvBehaviour::kKinematic);
+        }
+        QvRegistry.get<QvJointComponent>(marker).animated = animated;
+        QvRegistry.get<QvRigidComponent>(marker).kinematic = kinematic;
+
+        const float linearLimit = linearMotion == motion(QvMotion::kFree) ? 0.0f : -1.0f;
+        auto& limit = QvRegistry.get<QvLimitComponent>(marker);
+        limit.x = linearLimit;
+        limit.y = linearLimit;
+        limit.z = linearLimit;
+
+        QvDriveComponent drive = QvRegistry.get<QvDriveComponent>(marker);
+        DriveOf(solver, marker, settings.linearStiffness, settings.angularStiffness, drive);
+        QvRegistry.get<QvDriveComponent>(marker) = drive;
+    }
+}
+
+void Drives(QvEntity solver) {
+    const QvSolverComponent& settings = QvRegistry.get<QvSolverComponent>(solver);
+    const float linear = settings.maxLinearDriveForce;
+    const float angular = settings.maxAngularDriveForce;
+    for (const QvEntity member : Scene::findMembers(solver, kAny, true)) {
+        if (!usable(member))
+            continue;
+        if (auto* drive = QvRegistry.try_get<QvDriveComponent>(member)) {
+            drive->linearForceLimit = linear;
+            drive->angularForceLimit = angular;
+        }
+    }
+}
+
+void Limits(QvEntity solver) {
+    const QvSolverUIComponent& multipliers = QvRegistry.get<QvSolverUIComponent>(solver);
+    for (const QvEntity member : Scene::findMembers(solver, kAny, true)) {
+        if (Scene::isRemoved(member))
+            continue;
+        const auto* joint = QvRegistry.try_get<QvJointComponent>(member);
+        auto* limit = QvRegistry.try_get<QvLimitComponent>(member);
+        if (joint == nullptr || limit == nullptr || !Scene::valid(joint->child))
+            continue;
+        // A constraint's limits are those of the marker it constrains.
+        const auto* child = QvRegistry.try_get<QvMarkerUIComponent>(joint->child);
+        if (child == nullptr)
+            continue;
+        const float stiffness = child->limitStiffness;
+        const float damping = stiffness * child->limitDampingRatio;
+        limit->angularStiffness = stiffness * multipliers.angularLimitStiffness;
+        limit->angularDamping = damping * multipliers.angularLimitDamping;
+        limit->linearStiffness = stiffness * multipliers.linearLimitStiffness;
+        limit->linearDamping = damping * multipliers.linearLimitDamping;
+    }
+}
+
+void Clusters(QvEntity) {}
+
+void Characters(QvEntity solver) {
+    StandIns::reached("multibody dynamics", "Quorvel::PostProcess::Characters");
+    Logging::get(QvLoggingName::kSolver)->debug("RBDynSystem::reset({}) failed", fmt::streamed(solver));
+}
+
+void SupportPolygon(QvEntity solver) {
+    for (const QvEntity character : Scene::findMembers(solver, kCharacter, true)) {
+        if (Scene::isRemoved(character))
+            continue;
+        if (auto* polygon = QvRegistry.try_get<QvSupportPolygonComponent>(character))
+            polygon->points.clear();
+    }
+}
+
+} // namespace Quorvel::PostProcess

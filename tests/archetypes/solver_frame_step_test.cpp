@@ -1,0 +1,373 @@
+// The solver's frame step without real physics: the frame from the host's time with its clamps, a playback rate
+// that is not above 0, the step record, cached playback that neither steps nor reads the solver's settings, the
+// rewind bookkeeping with its one resumed event, and the output records that "simulateEvery", the blend and joint
+// projection give. The host answers the time, index and settings a test sets; the simulated frames a test needs
+// are stored as the physics read-back stores them.
+#include "archetypes/components/change_flags.h"
+#include "archetypes/components/joint.h"
+#include "archetypes/components/solver.h"
+#include "archetypes/solver/solver_archetype.h"
+#include "foundation/context_records.h"
+#include "foundation/math/interpolate.h"
+#include "foundation/registry/dispatcher.h"
+#include "foundation/registry/globals.h"
+#include "python/module/core_event_records.h"
+#include "samples/packed_buffer.h"
+#include "samples/sampler.h"
+#include "scene/archetype_registry.h"
+#include "scene/compute.h"
+#include "scene/connections.h"
+#include "scene/creation.h"
+#include "scene/destruction.h"
+#include "scene/entity_state.h"
+#include "scene/frames.h"
+#include "scene/host/option_cache.h"
+#include "scene/modes.h"
+
+#include "qvtest/core.h"
+#include "qvtest/log_capture.h"
+
+#include <quorvel/host_interface.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Quorvel;
+using Math::Matrix4d;
+using Math::Vector3d;
+
+class ScriptedHost final : public Host::Interface {
+public:
+    std::map<std::string, double> numbers;
+    mutable std::map<std::string, int> reads;
+
+    double getTime(QvEntity entity, const std::string& name) const override {
+        ++reads[name];
+        const auto found = numbers.find(name);
+        return found != numbers.end() ? found->second : Interface::getTime(entity, name);
+    }
+    int getInteger(QvEntity entity, const std::string& name) const override {
+        ++reads[name];
+        const auto found = numbers.find(name);
+        return found != numbers.end() ? static_cast<int>(found->second) : Interface::getInteger(entity, name);
+    }
+    std::int16_t getEnum(QvEntity entity, const std::string& name) const override {
+        ++reads[name];
+        const auto found = numbers.find(name);
+        return found != numbers.end() ? static_cast<std::int16_t>(found->second) : Interface::getEnum(entity, name);
+    }
+    bool getBoolean(QvEntity entity, const std::string& name) const override {
+        ++reads[name];
+        const auto found = numbers.find(name);
+        return found != numbers.end() ? found->second != 0.0 : Interface::getBoolean(entity, name);
+    }
+    double getScalar(QvEntity entity, const std::string& name) const override {
+        ++reads[name];
+        const auto found = numbers.find(name);
+        return found != numbers.end() ? found->second : Interface::getScalar(entity, name);
+    }
+};
+
+ScriptedHost& host() {
+    static ScriptedHost scripted;
+    return scripted;
+}
+
+QV_TEST_START_CORE(&host());
+
+std::vector<std::pair<int, int>>& resumed() {
+    static std::vector<std::pair<int, int>> events;
+    return events;
+}
+
+void onResumed(QvSimulationResumedEvent& event) {
+    resumed().emplace_back(event.before, event.after);
+}
+
+Matrix4d at(double x, double y, double z) {
+    return Matrix4d::translation(Vector3d(x, y, z));
+}
+
+class FrameStep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host().numbers.clear();
+        host().reads.clear();
+        resumed().clear();
+        QvGlobals->ctx().get<Ecs::Dispatcher>().sink<QvSimulationResumedEvent>().connect<&onResumed>();
+        application() = QvApplicationStateComponent{};
+        solver = Scene::create(kSolver, "solver");
+        hip = marker("hip", QvNull);
+        knee = marker("knee", hip);
+    }
+    void TearDown() override {
+        QvGlobals->ctx().get<Ecs::Dispatcher>().sink<QvSimulationResumedEvent>().disconnect<&onResumed>();
+        QvGlobals->ctx().get<QvOptionCache>().maxFrames2 = QvOptionCache{}.maxFrames2;
+        application() = QvApplicationStateComponent{};
+        Scene::setMode(kNoMode);
+        Scene::clear();
+    }
+
+    static QvApplicationStateComponent& application() { return QvGlobals->ctx().get<QvApplicationStateComponent>(); }
+    static const QvSolver& kind() {
+        return dynamic_cast<const QvSolver&>(*QvGlobals->ctx().get<QvArchetypeRegistry>().get(kSolver));
+    }
+    QvEntity marker(const std::string& name, QvEntity parent) const {
+        const QvEntity entity = Scene::create(kMarker, name);
+        if (parent != QvNull)
+            Scene::setParent(entity, parent);
+        Scene::assign(entity, solver);
+        return entity;
+    }
+    QvTimeComponent& time() const { return QvRegistry.get<QvTimeComponent>(solver); }
+    QvSolverComponent& settings() const { return QvRegistry.get<QvSolverComponent>(solver); }
+
+    // The host at the frame of the playback range, then the solver's "startState" pulled.
+    void computeAt(int frame) const {
+        host().numbers["currentTime"] = frame / application().playbackRate;
+        application().currentFrame = application().minFrame + frame;
+        ASSERT_EQ(Scene::compute(solver, "startState"), kSuccess);
+    }
+    // What the physics read-back stores after a step: the hip at x = frame.
+    void recordSimulated(int frame) const {
+        QvSimulationSample sample;
+        sample.transforms[hip].matrix = at(frame, 0, 0);
+        Sampler::insert(QvRegistry.get<QvSimulationBufferComponent>(solver), sample, static_cast<std::uint64_t>(frame));
+    }
+    double outputHipX(std::uint64_t frame) const {
+        return QvRegistry.get<QvOutputBufferComponent>(solver).at(frame)->transforms.at(hip).matrix[3][0];
+    }
+
+    QvEntity solver{QvNull};
+    QvEntity hip{QvNull};
+    QvEntity knee{QvNull};
+};
+
+TEST_F(FrameStep, TheFrameFollowsTheHostTimeOrIndexWithinItsBounds) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        QvMode mode;
+        bool initialised;
+        double rate;
+        int minFrame;
+        double hostTime;
+        int hostIndex;
+        int frame;
+    };
+    const Case cases[] = {
+        {"rate 30, start 10, one second", kNoMode, true, 30, 10, 1.0, 0, 20},
+        {"before the start is frame 0, not -4", kNoMode, true, 30, 10, 0.2, 0, 0},
+        {"half a frame rounds away from zero", kNoMode, true, 2, 0, 1.25, 0, 3},
+        {"not initialised", kNoMode, false, 30, 10, 1.0, 0, 0},
+        {"build mode", kBuildMode, true, 30, 10, 1.0, 0, 0},
+        {"animate mode follows the index", kAnimateMode, true, 30, 10, 1.0, 7, 7},
+        {"a negative index is frame 0", kAnimateMode, true, 30, 10, 1.0, -3, 0},
+        {"a time that is not a number", kNoMode, true, 30, 0, nan, 0, 0},
+        {"a time far ahead stops at the buffer limit", kNoMode, true, 30, 0, 1e12, 0, 500},
+        {"an index far ahead too", kAnimateMode, true, 30, 0, 0.0, 2000000000, 500},
+    };
+    QvGlobals->ctx().get<QvOptionCache>().maxFrames2 = 500;
+    for (const Case& c : cases) {
+        const QvEntity subject = Scene::create(kSolver, "timed");
+        if (c.initialised)
+            Scene::setInitialised(subject);
+        Scene::setMode(c.mode);
+        application().playbackRate = c.rate;
+        application().minFrame = c.minFrame;
+        host().numbers = {{"currentTime", c.hostTime}, {"currentIndex", c.hostIndex}};
+        EXPECT_EQ(kind().computeTime(subject), c.frame) << c.what;
+        EXPECT_EQ(Scene::getCurrentFrame(subject), c.frame) << c.what;
+        const QvTimeComponent& record = QvRegistry.get<QvTimeComponent>(subject);
+        EXPECT_EQ(record.startFrame, c.minFrame) << c.what;
+        EXPECT_EQ(record.frameCount, application().endFrame - c.minFrame) << c.what;
+        const float step = c.mode == kAnimateMode ? 1.0f / 60.0f : 1.0f / static_cast<float>(c.rate);
+        EXPECT_FLOAT_EQ(record.deltaTime, step) << c.what;
+        Scene::setMode(kNoMode);
+        Scene::destroyNow(subject);
+    }
+}
+
+TEST_F(FrameStep, APlaybackRateNotAboveZeroCountsAsOneAndIsLogged) {
+    for (const double rate : {0.0, -24.0}) {
+        QvTest::LogCapture log;
+        Scene::setInitialised(solver);
+        application().playbackRate = rate;
+        application().minFrame = 3;
+        host().numbers = {{"currentTime", 8.0}};
+        EXPECT_EQ(kind().computeTime(solver), 5) << rate;
+        EXPECT_EQ(time().deltaTime, 1.0f) << rate;
+        EXPECT_EQ(time().startTime, 3.0) << rate;
+        EXPECT_TRUE(log.logged("is not above 0, 1 is used instead")) << rate;
+    }
+}
+
+TEST_F(FrameStep, AHostTimeFarAheadGrowsNothingPastTheBufferLimit) {
+    QvGlobals->ctx().get<QvOptionCache>().maxFrames2 = 300;
+    computeAt(0);
+    host().numbers["currentTime"] = 1e9;
+    ASSERT_EQ(Scene::compute(solver, "startState"), kSuccess);
+    EXPECT_EQ(time().simulationFrame, 300);
+    EXPECT_EQ(QvRegistry.get<QvStepsComponent>(solver).times.size(), 301u);
+    EXPECT_LE(QvRegistry.get<QvSimulationBufferComponent>(solver).size(), 301u);
+    EXPECT_LE(QvRegistry.get<QvOutputBufferComponent>(solver).size(), 301u);
+}
+
+TEST_F(FrameStep, AStepOverSeveralFramesIsFlaggedAndRecordsEachWithTheSameStep) {
+    computeAt(0);
+    EXPECT_TRUE(Scene::isInitialised(solver));
+    EXPECT_NE(QvGlobals->ctx().find<QvSimulationHold>(), nullptr);
+    for (int frame = 1; frame <= 5; ++frame)
+        computeAt(frame);
+    EXPECT_FALSE(settings().skipped);
+    computeAt(8);
+    EXPECT_TRUE(settings().skipped);
+    EXPECT_EQ(time().simulationFrame, 8);
+    EXPECT_EQ(time().previousFrame, 8);
+
+    const QvStepsComponent& steps = QvRegistry.get<QvStepsComponent>(solver);
+    ASSERT_EQ(steps.times.size(), 9u);
+    const double step = settings().timeMultiplier * static_cast<double>(1.0f / 24.0f);
+    for (std::size_t frame = 1; frame <= 8; ++frame) {
+        EXPECT_DOUBLE_EQ(steps.times[frame], frame * step) << frame;
+        EXPECT_FLOAT_EQ(steps.scales[frame], static_cast<float>(step * 24.0)) << frame;
+    }
+}
+
+TEST_F(FrameStep, GoingBackAndOnAgainSendsOneResumedEvent) {
+    computeAt(0);
+    // A rebuilt start state always ends rewinding, whether or not it was.
+    ASSERT_EQ(resumed(), (std::vector<std::pair<int, int>>{{0, 0}}));
+    resumed().clear();
+
+    struct Step {
+        int frame;
+        int simulationFrame;
+        bool rewinding;
+        std::vector<std::pair<int, int>> events;
+    };
+    const Step steps[] = {
+        {20, 20, false, {}}, {12, 12, true, {}}, {12, 12, true, {}}, {13, 13, false, {{20, 13}}}, {14, 14, false, {}},
+    };
+    for (const Step& step : steps) {
+        computeAt(step.frame);
+        EXPECT_EQ(time().simulationFrame, step.simulationFrame) << step.frame;
+        EXPECT_EQ(QvRegistry.get<_IsRewinding>(solver).rewinding, step.rewinding) << step.frame;
+        EXPECT_EQ(resumed(), step.events) << step.frame;
+        resumed().clear();
+    }
+}
+
+TEST_F(FrameStep, CachedPlaybackShowsRecordedFramesWithoutPhysicsOrSettingReads) {
+    host().numbers["cache"] = 1;
+    computeAt(0);
+    for (int frame = 1; frame <= 5; ++frame) {
+        computeAt(frame);
+        recordSimulated(frame);
+    }
+    ASSERT_EQ(time().simulationFrame, 5);
+
+    // A step's read-back would store a new payload at its frame, and its record would grow.
+    const auto& simulation = QvRegistry.get<QvSimulationBufferComponent>(solver);
+    std::vector<const QvSimulationPayload*> payloads;
+    for (std::uint64_t frame = 0; frame <= 5; ++frame)
+        payloads.push_back(simulation.payload(frame).get());
+    const std::size_t recordedSteps = QvRegistry.get<QvStepsComponent>(solver).times.size();
+
+    for (const int frame : {3, 1, 5}) {
+        host().reads.clear();
+        computeAt(frame);
+        for (std::uint64_t f = 0; f <= 5; ++f)
+            EXPECT_EQ(QvRegistry.get<QvSimulationBufferComponent>(solver).payload(f).get(), payloads[f]) << frame;
+        EXPECT_EQ(QvRegistry.get<QvStepsComponent>(solver).times.size(), recordedSteps) << frame;
+        EXPECT_EQ(host().reads.count("substeps"), 0u) << frame;
+        EXPECT_EQ(host().reads.count("enabled"), 0u) << frame;
+        EXPECT_EQ(time().simulationFrame, 5) << frame;
+        EXPECT_EQ(QvRegistry.get<QvSimulationBufferComponent>(solver).currentIndex, std::uint64_t(frame)) << frame;
+        EXPECT_EQ(QvRegistry.get<QvOutputBufferComponent>(solver).currentIndex, std::uint64_t(frame)) << frame;
+        EXPECT_EQ(outputHipX(frame), frame) << frame;
+    }
+
+    // Back at the start the recorded frames stay: the bodies only snap to the animation.
+    computeAt(0);
+    EXPECT_EQ(time().simulationFrame, 5);
+    EXPECT_EQ(outputHipX(3), 3.0);
+}
+
+TEST_F(FrameStep, SimulateEveryAndTheBlendGiveTheOutputRecords) {
+    computeAt(0);
+    auto& simulation = QvRegistry.get<QvSimulationBufferComponent>(solver);
+    auto& animation = QvRegistry.get<QvAnimationBufferComponent>(solver);
+    for (int frame = 0; frame <= 9; ++frame) {
+        QvSimulationSample simulated;
+        simulated.transforms[hip].matrix = at(frame, 0, 0);
+        simulated.transforms[knee].matrix = at(frame, 1, 0);
+        Sampler::insert(simulation, simulated, frame);
+        QvAnimationSample animated;
+        animated.transforms[hip].matrix = at(frame + 2, 0, 0);
+        animated.transforms[knee].matrix = at(frame + 2, 2, 0);
+        Sampler::insert(animation, animated, frame);
+    }
+    // The knee's joint sits three units above the hip; projection moves the blended knee onto the blended joint.
+    QvRegistry.get<QvJointComponent>(knee).parentFrame = at(0, 3, 0);
+
+    struct Case {
+        int simulateEvery;
+        float blend;
+        bool project;
+        Vector3d hip;
+        Vector3d knee;
+    };
+    const Case cases[] = {
+        {1, 1.0f, true, {7, 0, 0}, {7, 1, 0}},    {3, 1.0f, true, {6, 0, 0}, {6, 1, 0}},
+        {3, 0.0f, true, {8, 0, 0}, {8, 2, 0}},    {1, 0.0f, false, {9, 0, 0}, {9, 2, 0}},
+        {3, 0.5f, false, {7, 0, 0}, {7, 1.5, 0}}, {3, 0.5f, true, {7, 0, 0}, {7, 2, 0}},
+        {1, 0.5f, true, {8, 0, 0}, {8, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        settings().simulateEvery = c.simulateEvery;
+        settings().blend = c.blend;
+        settings().projectOnBlend = c.project;
+        ASSERT_EQ(kind()._blendOutput(solver, 7), kSuccess);
+        const auto& output = QvRegistry.get<QvOutputBufferComponent>(solver);
+        EXPECT_EQ(output.currentIndex, 7u);
+        const auto sample = output.at(7);
+        for (const auto& [entity, expected] : {std::pair{hip, c.hip}, std::pair{knee, c.knee}}) {
+            const Vector3d got = sample->transforms.at(entity).matrix.translation();
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(got[axis], expected[axis], 1e-6)
+                    << "every " << c.simulateEvery << " blend " << c.blend << " project " << c.project;
+        }
+    }
+}
+
+TEST_F(FrameStep, JointProjectionLeavesAChildWithoutRecordsAndItsSubtreeAsBlended) {
+    const QvEntity stranger = marker("stranger", hip);
+    const QvEntity below = marker("below", stranger);
+    QvRegistry.get<QvJointComponent>(knee).parentFrame = at(0, 3, 0);
+    QvRegistry.get<QvJointComponent>(below).parentFrame = at(0, 5, 0);
+
+    QvSimulationSample simulation;
+    simulation.transforms[hip].matrix = at(0, 0, 0);
+    simulation.transforms[knee].matrix = at(0, 1, 0);
+    simulation.transforms[below].matrix = at(0, 1, 1);
+    QvOutputSample output;
+    output.transforms[hip].matrix = at(1, 0, 0);
+    output.transforms[knee].matrix = at(1, 1.5, 0);
+    output.transforms[below].matrix = at(4, 4, 4);
+
+    _applyJointProjection(simulation, output, hip, 0.5f);
+    EXPECT_EQ(output.transforms.at(knee).matrix.translation(), Vector3d(1, 2, 0));
+    EXPECT_EQ(output.transforms.at(below).matrix.translation(), Vector3d(4, 4, 4));
+    EXPECT_FALSE(output.transforms.contains(stranger));
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// Breakable clusters in a solver world: the islands of an input mesh become pieces (a lone triangle skipped with its
+// warning), glue past the records' index width is left out, two cubes sharing a face are glued, hold when dropped
+// gently (from 1 cm, glue strength 10: the joint may carry ten times the pair's weight) and break under a large
+// impulse by either method, and a cluster recorded into a sample before the break comes back glued when restored.
+#include "archetypes/cluster/cluster_mesh_state.h"
+#include "archetypes/components/change_flags.h"
+#include "archetypes/components/cluster.h"
+#include "archetypes/components/membership_components.h"
+#include "archetypes/components/mesh_input.h"
+#include "archetypes/components/solver.h"
+#include "archetypes/components/transform_records.h"
+#include "foundation/registry/globals.h"
+#include "physics/bullet/bullet_system.h"
+#include "physics/bullet/cluster_breakage.h"
+#include "physics/bullet/cluster_state.h"
+#include "physics/bullet/cluster_step.h"
+#include "physics/cluster_sampling.h"
+#include "scene/archetype_kinds.h"
+#include "scene/components/base.h"
+
+#include "qvtest/core.h"
+#include "qvtest/log_capture.h"
+#include "qvtest/physics_scene.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quorvel;
+using Vec = Math::Vector3<double>;
+
+namespace {
+
+QV_TEST_START_CORE(nullptr);
+
+constexpr double kStep = 1.0 / 240.0;
+
+// A cube of side `size` with its lowest corner at `origin`: 8 vertices, 12 outward triangles, appended to the mesh.
+void addCube(QvMesh& mesh, const Vec& origin, double size) {
+    const auto base = std::uint32_t(mesh.vertices.size());
+    for (int k = 0; k < 8; ++k)
+        mesh.vertices.push_back(origin + Vec{double(k & 1), double((k >> 1) & 1), double((k >> 2) & 1)} * size);
+    static constexpr std::uint32_t kFaces[] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                               2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    for (const std::uint32_t index : kFaces)
+        mesh.indices.push_back(base + index);
+}
+
+QvEntity makeCluster(const QvMesh& mesh, float glue, std::int16_t method) {
+    const QvEntity cluster = QvRegistry.create();
+    QvRegistry.emplace<QvArchetypeComponent>(cluster, kCluster);
+    QvRegistry.emplace<QvEnabledComponent>(cluster);
+    QvRegistry.emplace<QvUIEnabledComponent>(cluster);
+    QvRegistry.emplace<QvScaleComponent>(cluster);
+    QvRegistry.emplace<QvRestComponent>(cluster);
+    QvRegistry.emplace<QvInputMeshComponent>(cluster);
+    QvRegistry.emplace<QvRigidComponent>(cluster);
+    QvRegistry.emplace<QvClusterPieces>(cluster);
+    auto& constraints = QvRegistry.emplace<QvClusterConstraints>(cluster);
+    constraints.glueStrength = glue;
+    constraints.breakMethod = method;
+    QvRegistry.emplace<QvMeshChangedComponent>(cluster);
+    QvRegistry.emplace<QvContactPointList>(cluster);
+    cluster::buildPieces(cluster, mesh, Math::Matrix4<double>{}, nullptr);
+    auto& pieces = QvRegistry.get<QvClusterPieces>(cluster);
+    for (std::size_t i = 0; i < pieces.count; ++i) {
+        pieces.friction[i] = 0.6f;
+        pieces.restitution[i] = 0.0f;
+        pieces.contactStiffness[i] = -1.0f;
+        pieces.density[i] = 1.0f;
+    }
+    return cluster;
+}
+
+struct World {
+    QvTest::BareSolver scene{true};
+    std::vector<QvEntity> clusters;
+
+    explicit World(QvEntity cluster) : clusters{cluster} {
+        QvRegistry.get<QvSolverComponent>(scene.solver).gravity = {0, -982, 0};
+        scene.rebuild();
+        BulletSystem::setGravity(scene.solver, {0, -982, 0});
+        cluster::initComponents(scene.solver, clusters);
+    }
+    ~World() { cluster::clearComponents(scene.solver); }
+    void substeps(int n) {
+        for (int i = 0; i < n; ++i) {
+            BulletSystem::stepScene(scene.solver, kStep);
+            cluster::updateBreakage(scene.solver, kStep, &clusters);
+        }
+    }
+};
+
+QvMesh twoTouchingCubes() {
+    QvMesh mesh;
+    addCube(mesh, {0, 1, 0}, 10);
+    addCube(mesh, {10, 1, 0}, 10);
+    return mesh;
+}
+
+} // namespace
+
+TEST(ClusterPhysics, IslandsBecomePiecesAndALoneTriangleIsSkippedOnce) {
+    QvMesh mesh;
+    addCube(mesh, {0, 0, 0}, 1);
+    addCube(mesh, {5, 0, 0}, 1);
+    const auto base = std::uint32_t(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), {{10, 0, 0}, {11, 0, 0}, {10, 1, 0}});
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+    QvTest::LogCapture capture;
+    const QvEntity cluster = makeCluster(mesh, 0.0f, 0);
+    const auto& pieces = QvRegistry.get<QvClusterPieces>(cluster);
+    ASSERT_EQ(pieces.count, 2u);
+    const std::string warnings = capture.warnings.str();
+    const std::string message = "Skipping qvCluster island with fewer than 4 vertices\n";
+    EXPECT_NE(warnings.find(message), std::string::npos);
+    EXPECT_EQ(warnings.find(message), warnings.rfind(message));
+    EXPECT_EQ(pieces.centroids[0], (Vec{0.5, 0.5, 0.5}));
+    EXPECT_EQ(pieces.centroids[1], (Vec{5.5, 0.5, 0.5}));
+    EXPECT_EQ(pieces.restMatrices[1].translation(), (Vec{5.5, 0.5, 0.5}));
+    const auto& flags = QvRegistry.get<QvMeshChangedComponent>(cluster);
+    EXPECT_TRUE(flags.value && flags.reserved0);
+}
+
+TEST(ClusterPhysics, GlueBeyondTheIndexWidthIsLeftOutWithAWarning) {
+    // Pieces past the first 65536 cannot be named by the glue records; they take no part in glue detection.
+    QvClusterPieces pieces;
+    pieces.count = cluster::kGluePieceLimit + 1;
+    pieces.hulls.resize(pieces.count);
+    pieces.centroids.resize(pieces.count);
+    for (std::size_t i = 0; i < pieces.count; ++i)
+        pieces.hulls[i].vertices = {Vec{double(i), 0, 0}};
+    // The last piece sits exactly on the one before: without the limit it would be glued to it.
+    pieces.hulls.back().vertices = {Vec{double(pieces.count - 2), 0, 0}};
+    QvClusterConstraints glue;
+    glue.glueStrength = 1.0f;
+    glue.glueDistance = 0.0f;
+    QvTest::LogCapture capture;
+    cluster::buildGlueRecords(QvNull, pieces, glue);
+    EXPECT_EQ(glue.count, 0u);
+    EXPECT_TRUE(capture.logged("only the first 65536 can be glued"));
+}
+
+TEST(ClusterPhysics, CubesSharingAFaceGlueHoldWhenDroppedAndBreakUnderALargeImpulse) {
+    struct Case {
+        std::int16_t method;
+        const char* name;
+    } cases[] = {{0, "Force"}, {1, "Impulse"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QvEntity cluster = makeCluster(twoTouchingCubes(), 10.0f, c.method);
+        World world(cluster);
+        const auto& glue = QvRegistry.get<QvClusterConstraints>(cluster);
+        ASSERT_EQ(glue.count, 1u);
+        ASSERT_EQ(glue.firstPieces[0], 0u);
+        ASSERT_EQ(glue.secondPieces[0], 1u);
+        world.substeps(240);
+        ASSERT_FALSE(glue.broken[0]);
+        const auto& state = QvRegistry.get<ClusterState>(cluster);
+        btRigidBody* right = state.world->slot(state.actors[1]).body;
+        // The pieces rest on the floor, side by side as built.
+        const double gap = double((right->getWorldTransform().getOrigin() -
+                                   state.world->slot(state.actors[0]).body->getWorldTransform().getOrigin())
+                                      .length()) *
+                           kUnitsPerMetre;
+        EXPECT_NEAR(gap, 10.0, 0.05);
+
+        QvSimulationSample before;
+        cluster::writeToSample(world.scene.solver, before, &world.clusters);
+        ASSERT_EQ(before.clusterTransforms.at(cluster).brokenConstraints, std::vector<bool>{false});
+
+        right->activate(true);
+        right->applyCentralImpulse(btVector3(0, 0, 50000.0f));
+        world.substeps(4);
+        EXPECT_TRUE(glue.broken[0]);
+        world.substeps(60);
+        QvSimulationSample after;
+        cluster::writeToSample(world.scene.solver, after, &world.clusters);
+        EXPECT_EQ(after.clusterTransforms.at(cluster).brokenConstraints, std::vector<bool>{true});
+
+        cluster::restore(world.scene.solver, before, &world.clusters);
+        EXPECT_FALSE(glue.broken[0]);
+        const JointSlot& joint = state.world->joint(state.joints[0]);
+        EXPECT_TRUE(joint.constraint != nullptr && joint.constraint->isEnabled());
+        world.substeps(120);
+        EXPECT_FALSE(glue.broken[0]);
+        const auto& pieces = QvRegistry.get<QvClusterPieces>(cluster);
+        EXPECT_NEAR((pieces.matrices[1].translation() - pieces.matrices[0].translation()).length(), 10.0, 0.05);
+    }
+}
