@@ -183,7 +183,7 @@ TEST_F(SolverEndToEnd, DISABLED_TheLegFallsOntoTheFloorAndComesToRest) {
     EXPECT_NEAR(output(markers.front()).translation().y(), hipBefore, 0.05);
 }
 
-TEST_F(SolverEndToEnd, DISABLED_DrivesAtFullStrengthHoldTheAnimatedPose) {
+TEST_F(SolverEndToEnd, DrivesAtFullStrengthHoldTheAnimatedPose) {
     for (std::size_t i = 1; i < markers.size(); ++i) {
         host().setBoolean(markers[i], "useStrength", true, false);
         host().setScalar(markers[i], "angularStiffness", 1.0, false);

@@ -4,6 +4,7 @@
 #include "physics/fluid/fluid_forces.h"
 
 #include "archetypes/components/geometry_description.h"
+#include "archetypes/components/joint.h"
 #include "archetypes/components/membership_components.h"
 #include "archetypes/components/mesh_input.h"
 #include "archetypes/components/selectable.h"
@@ -267,8 +268,24 @@ void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMo
 // the joint backend.
 void pushJoints(QvEntity, const QvAnimationSample&) {}
 
-// Drive targets and the frames of mixed markers for one substep are pushed here by the joint backend.
-void pushJointTargets(QvEntity, const QvAnimationSample&, double) {}
+// The drives of one substep, each towards its sampled target; a world-space drive is relative to its joint parent's
+// animated matrix when the sample has one. End effectors drive through their own constraint. The frames of mixed
+// markers are still to be pushed here.
+void pushJointTargets(QvEntity solver, const QvAnimationSample& current, double) {
+    const float scale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
+    for (const auto& [entity, drive] : current.drives) {
+        if (Archetypes::isarchetype(entity, kEndEffector))
+            continue;
+        const Math::Matrix4<double>* parent = nullptr;
+        if (drive.worldspace)
+            if (const auto* joint = QvRegistry.try_get<QvJointComponent>(entity)) {
+                const auto found = current.transforms.find(joint->parent);
+                if (found != current.transforms.end())
+                    parent = &found->second.matrix;
+            }
+        BulletSystem::updateDrive(entity, drive, parent, scale);
+    }
+}
 
 void moveKinematicBodies(PhysicsWorld& world, const FrameStepScratch& plan, double fraction, double sceneScale) {
     for (const KinematicTarget& target : plan.targets) {

@@ -2,8 +2,8 @@
 its JSON lands there: each finishes with one progress line per 20 frames and 200 recorded frames, and what its
 character does is checked against what the script asked for.
 
-Holding a keyed pose and a pin needs the joint drives and pins pushed into the physics every substep; until then
-those two checks are skipped with PHYSICS_PENDING as the reason. Remove the decorators when they land.
+Holding a keyed pose from the first frames and a pin need more of the per-frame pushes into the physics (pins,
+mixed markers, joint mass scales); until then those two checks are skipped with PHYSICS_PENDING as the reason.
 """
 import ast
 import json
@@ -18,7 +18,7 @@ import unittest
 EXAMPLES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples"))
 NAMES = ("falling_character", "animated_character", "pinned_character")
 PROGRESS = re.compile(r"^frame +(\d+) +\d+\.\d\d ms per frame$")
-PHYSICS_PENDING = "needs the per-substep pushes of joint drives and pins into the physics backend"
+PHYSICS_PENDING = "needs the pushes of pins and mixed markers into the physics, and the keyed legs held from the first frames"
 
 # The stated tolerances, in centimetres.
 FLOOR_TOLERANCE = 15.0
