@@ -2,8 +2,8 @@
 its JSON lands there: each finishes with one progress line per 20 frames and 200 recorded frames, and what its
 character does is checked against what the script asked for.
 
-Holding a keyed pose from the first frames and a pin need more of the per-frame pushes into the physics (pins,
-mixed markers, joint mass scales); until then those two checks are skipped with PHYSICS_PENDING as the reason.
+The keyed-pose check is skipped with PHYSICS_PENDING as the reason: the driven legs jump above their keys at the
+second frame before they follow them.
 """
 import ast
 import json
@@ -18,7 +18,7 @@ import unittest
 EXAMPLES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples"))
 NAMES = ("falling_character", "animated_character", "pinned_character")
 PROGRESS = re.compile(r"^frame +(\d+) +\d+\.\d\d ms per frame$")
-PHYSICS_PENDING = "needs the pushes of pins and mixed markers into the physics, and the keyed legs held from the first frames"
+PHYSICS_PENDING = "the driven legs jump 21 cm above their keys at the second frame, then follow them"
 
 # The stated tolerances, in centimetres.
 FLOOR_TOLERANCE = 15.0
@@ -101,7 +101,6 @@ class ExamplesTest(unittest.TestCase):
                 with self.subTest(frame=number, marker=name):
                     self.assertLess(distance(frame[name]["position"], (wanted.x, wanted.y, wanted.z)), KEYED_TOLERANCE)
 
-    @unittest.skip(PHYSICS_PENDING)
     def test_the_pinned_hand_stays_at_its_pin(self):
         _, frames = self.runs["pinned_character"]
         pin = definitions("pinned_character")["PIN"]
