@@ -1,6 +1,7 @@
 #include "physics/bullet/frame_step.h"
 #include "physics/bullet/cluster_breakage.h"
 #include "physics/bullet/cluster_step.h"
+#include "physics/bullet/d6_joint.h"
 #include "physics/fluid/fluid_forces.h"
 
 #include "archetypes/components/geometry_description.h"
@@ -264,9 +265,37 @@ void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMo
     }
 }
 
-// The joints' own per-frame state (distance settings, animated or simulated joint, mass scales) is pushed here by
-// the joint backend.
-void pushJoints(QvEntity, const QvAnimationSample&) {}
+// The marker joints' per-frame state: a mixed marker follows its parent through its animated joint, any other
+// through its six-axis joint, never both; the sampled influence shares the joint's pull between the two bodies
+// (exactly 0.5 keeps what the joint had). A broken joint stays off. The distance joints' per-frame settings are
+// still to be pushed here.
+void pushJoints(QvEntity, const QvAnimationSample& current) {
+    for (const auto& [entity, animation] : current.jointAnimations) {
+        const auto* handle = QvRegistry.try_get<PhysicsD6Joint>(entity);
+        if (handle == nullptr || handle->world == nullptr)
+            continue;
+        JointSlot& slot = handle->world->joint(handle->slot);
+        auto* joint = dynamic_cast<D6Joint*>(slot.constraint);
+        if (joint == nullptr || slot.broken)
+            continue;
+        const auto* record = QvRegistry.try_get<QvJointComponent>(entity);
+        const bool mixed = record != nullptr && record->animated;
+        if (const auto* animated = QvRegistry.try_get<PhysicsAnimatedJoint>(entity);
+            animated != nullptr && animated->world != nullptr) {
+            JointSlot& follower = animated->world->joint(animated->slot);
+            if (follower.constraint != nullptr && !follower.broken) {
+                follower.constraint->setEnabled(mixed);
+                joint->setEnabled(!mixed);
+            }
+        }
+        if (mixed)
+            continue;
+        const float influence = animation.influence;
+        if (influence > 0.5f || influence < 0.5f)
+            joint->setMassScales(2.0f * (1.0f - influence), 2.0f * (1.0f - influence), 2.0f * influence,
+                                 2.0f * influence);
+    }
+}
 
 // The drives of one substep, each towards its sampled target; a world-space drive is relative to its joint parent's
 // animated matrix when the sample has one. End effectors drive through their own constraint. The frames of mixed
