@@ -11,7 +11,8 @@
 #
 #   qv_add_resource_groups(<target>)
 #
-# embeds the core's own groups "data_assets", "data_python" and "data_shaders" from resources/.
+# embeds the core's own groups "data_assets", "data_python" and "data_shaders" from resources/. "data_assets" also
+# holds "human.zip", the built-in human figure, which tools/assets/human_figure.py writes at build time.
 #
 # A host tool does the generation because CMake's string commands are far too slow for megabyte assets. Globs use
 # CONFIGURE_DEPENDS, so adding or removing a file rewrites the group's manifest; the generated source depends on the
@@ -106,7 +107,16 @@ endfunction()
 function(qv_add_resource_groups target)
   set(root "${CMAKE_SOURCE_DIR}/resources")
   _qv_resource_glob("${root}/templates" templates)
-  qv_embed_resource_group(${target} GROUP data_assets DIR "${root}/assets" FLAT)
+  find_program(QV_PYTHON3 NAMES python3.11 python3 REQUIRED)
+  set(human_generator "${CMAKE_SOURCE_DIR}/tools/assets/human_figure.py")
+  set(human "${CMAKE_CURRENT_BINARY_DIR}/qv_assets/human.zip")
+  add_custom_command(
+    OUTPUT "${human}"
+    COMMAND ${QV_PYTHON3} "${human_generator}" "${human}"
+    DEPENDS "${human_generator}"
+    COMMENT "Generating the built-in human figure"
+    VERBATIM)
+  qv_embed_resource_group(${target} GROUP data_assets DIR "${root}/assets" FLAT FILES "${human}")
   qv_embed_resource_group(${target} GROUP data_python DIR "${root}/python" FILES ${templates})
   qv_embed_resource_group(${target} GROUP data_shaders DIR "${root}/shaders" FLAT)
 endfunction()

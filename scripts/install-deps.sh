@@ -16,6 +16,7 @@ set -euo pipefail
 #   Bullet's extras (HACD convex decomposition, ConvexDecomposition): libbullet-extras-dev
 #   find_package(CURL), the HTTPS client's libcurl: libcurl4-openssl-dev   the HTTPS tests' certificates: openssl
 #   find_package(Eigen3), the tween pose solver's dense normal equations: libeigen3-dev
+#   libzip.pc, tinyobjloader.pc, the built-in human figure's archive and OBJ reader: libzip-dev libtinyobjloader-dev
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
@@ -25,6 +26,7 @@ PACKAGES=(
   libcurl4-openssl-dev openssl
   libbullet-dev libbullet-extras-dev
   libeigen3-dev
+  libzip-dev libtinyobjloader-dev
 )
 
 missing=()

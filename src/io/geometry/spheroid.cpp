@@ -25,6 +25,27 @@ public:
         }
     }
 
+    // The rings of a straight or tapered side, from radius 1 at startX; each step adds step.x to the radius and step.y
+    // to x. The normal is perpendicular to the side with the length of the step; a step of no length (a capsule of
+    // half height 0) has no side to be perpendicular to, and its rings take the unit radial direction instead of a
+    // zero normal that no shading could use.
+    void cylinderVertexRings(std::uint32_t count, double startX, const Math::Vector2d& step) {
+        double radius = 1.0;
+        double x = startX;
+        const bool noLength = step.x() == 0.0 && step.y() == 0.0;
+        for (std::uint32_t k = 0; k < count; ++k) {
+            for (std::uint32_t j = 0; j < segments_; ++j) {
+                const double s = segmentAngle(j);
+                const Math::Vector3<double> normal =
+                    noLength ? Math::Vector3<double>{0.0, std::sin(s), std::cos(s)}
+                             : Math::Vector3<double>{-step.x(), step.y() * std::sin(s), step.y() * std::cos(s)};
+                append({x, radius * std::sin(s), radius * std::cos(s)}, normal);
+            }
+            radius += step.x();
+            x += step.y();
+        }
+    }
+
     void bottomFaceRing() {
         for (std::uint32_t j = 0; j < segments_; ++j) {
             if (j + 1 == segments_)
@@ -96,6 +117,30 @@ QvMeshComponent Sphere3DSolid(std::uint32_t rings, std::uint32_t segments) {
     sphere.faceRings(rings - 2, 1);
     sphere.topFaceRing();
     return sphere.finalize();
+}
+
+QvMeshComponent Capsule3DSolid(std::uint32_t hemisphereRings, std::uint32_t cylinderRings, std::uint32_t segments,
+                               double halfHeight) {
+    // No hemisphere ring leaves the ring angle step undefined, no cylinder ring makes the axial step infinite, and
+    // fewer than 3 segments enclose nothing.
+    if (hemisphereRings < 1 || cylinderRings < 1 || segments < 3)
+        return {};
+    const std::uint64_t rings = 2 * std::uint64_t{hemisphereRings} + cylinderRings - 1;
+    if (rings > kMaximumSphereVertices || segments > kMaximumSphereVertices ||
+        2 + rings * segments > kMaximumSphereVertices)
+        return {};
+    const double h = halfHeight;
+    const double step = (std::numbers::pi / 2.0) / hemisphereRings;
+    Spheroid capsule(segments);
+    capsule.capVertex(-(h + 1.0), -1.0);
+    capsule.hemisphereVertexRings(hemisphereRings - 1, -h, step - std::numbers::pi / 2.0, step);
+    capsule.cylinderVertexRings(cylinderRings + 1, -h, {0.0, 2.0 * h / cylinderRings});
+    capsule.hemisphereVertexRings(hemisphereRings - 1, h, step, step);
+    capsule.capVertex(h + 1.0, 1.0);
+    capsule.bottomFaceRing();
+    capsule.faceRings(cylinderRings + 2 * hemisphereRings - 2, 1);
+    capsule.topFaceRing();
+    return capsule.finalize();
 }
 
 } // namespace Quorvel::Geometry

@@ -37,12 +37,63 @@ class GeometryTest(unittest.TestCase):
             with self.assertRaises(TypeError):
                 call()
 
-    def test_builders_not_in_the_core_give_empty_meshes(self):
-        for mesh in (G.Cube(), G.Human(), G.Capsule(), G.Capsule(2, 1, 8, 0.0)):
-            self.assertIsInstance(mesh, T.Mesh)
-            self.assertEqual(len(mesh.vertices), 0)
+    def test_cube(self):
+        mesh = G.Cube()
+        self.assertIsInstance(mesh, T.Mesh)
+        self.assertEqual((len(mesh.vertices), len(mesh.indices)), (24, 36))
+        # Corners at -1 and +1 although the docstring says unit length, four per face, the +Z face first.
+        self.assertEqual({abs(c) for v in mesh.vertices for c in (v.x, v.y, v.z)}, {1.0})
+        self.assertEqual(len({(v.x, v.y, v.z) for v in mesh.vertices}), 8)
+        self.assertTrue(all(v.z == 1.0 for v in list(mesh.vertices)[:4]))
+        self.assertEqual(list(mesh.indices)[:12], [0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7])
+
+    def test_capsules_table(self):
+        cases = [
+            ((), 2 + 16 * 32, 6 * 16 * 32, 2.0),
+            ((16, 1, 16, 2.0), 514, 3072, 3.0),
+            ((2, 3, 5, 0.5), 32, 180, 1.5),
+            ((4, 1, 8, 0.0), 2 + 8 * 8, 6 * 8 * 8, 1.0),
+            ((0, 0, 2, 1.0), 0, 0, None),
+            ((0, 1, 16), 0, 0, None),
+            ((16, 0, 16), 0, 0, None),
+            ((16, 1, 2), 0, 0, None),
+        ]
+        for arguments, vertices, indices, end in cases:
+            with self.subTest(arguments=arguments):
+                mesh = G.Capsule(*arguments)
+                self.assertIsInstance(mesh, T.Mesh)
+                self.assertEqual((len(mesh.vertices), len(mesh.indices)), (vertices, indices))
+                if end is None:
+                    continue
+                # The core's capsule: radius 1 about the X axis, the straight part from -halfHeight to halfHeight.
+                half = end - 1
+                xs = [v.x for v in mesh.vertices]
+                self.assertAlmostEqual(min(xs), -end, places=12)
+                self.assertAlmostEqual(max(xs), end, places=12)
+                for v in mesh.vertices:
+                    axis = min(max(v.x, -half), half)
+                    self.assertAlmostEqual(((v.x - axis) ** 2 + v.y ** 2 + v.z ** 2) ** 0.5, 1.0, places=12)
+                self.assertLessEqual(max(abs(v.y) for v in mesh.vertices), 1.0 + 1e-12)
+        named = G.Capsule(hemisphereRings=2, cylinderRings=3, segments=5, halfHeight=0.5)
+        self.assertEqual(list(named.vertices), list(G.Capsule(2, 3, 5, 0.5).vertices))
+
+    def test_human(self):
+        first, second = G.Human(), G.Human()
+        self.assertIsInstance(first, T.Mesh)
+        self.assertGreater(len(first.vertices), 1000)
+        self.assertEqual(len(first.indices) % 3, 0)
+        self.assertLess(max(first.indices), len(first.vertices))
+        ys = [v.y for v in first.vertices]
+        self.assertAlmostEqual(max(ys) - min(ys), 182.0, delta=1.0)
+        self.assertAlmostEqual(min(ys), 0.0, delta=1e-3)
+        first.vertices[0] = T.Vector(5, 5, 5)
+        self.assertNotEqual(second.vertices[0], T.Vector(5, 5, 5))
+        self.assertEqual(list(second.indices), list(G.Human().indices))
+
+    def test_docstrings(self):
         self.assertEqual(G.__doc__, "Geometry to use with e.g. marker['inputGeometry']")
         self.assertTrue(G.Cube.__doc__.rstrip().endswith("A unit-length cube"))
+        self.assertTrue(G.Human.__doc__.rstrip().endswith("A vanilla human, 180 cm tall"))
 
 
 class InterfaceTest(unittest.TestCase):
