@@ -3,6 +3,7 @@
 // driven joints over a floor, beside a hand-written Bullet world of the same bodies, joints, limits, drives and
 // floor stepped 4 substeps per frame: the floor of what a solver frame can cost. The argument is the number of
 // bodies; each iteration is one frame.
+#include "physics/bullet/d6_joint.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +95,8 @@ QvEntity makeSolver(int characters) {
             host.setLinear(marker, "shapeRadius", body.radius, false);
             host.setLinear3(marker, "shapeOffset", {0, capsuleCentre(body), 0}, false);
             host.setField(marker, "inputType", "Simulated", false);
+            // The world iterates the solver's count times the most any body asks for: one leaves the solver's.
+            host.setInteger(marker, "positionIterations", 1, false);
             if (body.parent >= 0) {
                 host.setAngular3(marker, "limitRange",
                                  QvEulerRotation(body.twist * kDegrees, body.swing * kDegrees, body.swing * kDegrees),
@@ -129,9 +133,25 @@ void BM_SolverFrame(benchmark::State& state) {
     Scene::clear();
 }
 
-// The same characters in a plain Bullet world, in metres: capsules along Y, a cone-twist joint at each child's
-// joint with the limits of the table and a motor holding the standing pose, a static plane for the floor.
+// The same characters in a plain Bullet world, in metres and kilograms as the engine builds them: capsules along Y
+// of the engine's density, the engine's six-axis joint at each child's joint (linear axes locked, twist and swing
+// cone limited by springs, twist, swing and slerp drives towards the standing pose), a static plane for the floor,
+// bodies that never sleep, the solver's iterations, and per substep the drive targets pushed and the engine's
+// damping law applied. What it leaves out is what the engine adds: host reads, evaluation, post-processing,
+// read-back, packing and the blend.
 struct RawWorld {
+    // The engine's constants for the settings of the table: density in kilograms per cubic metre, the drive and
+    // limit springs of an angular stiffness of 10000 with critical damping and a limit stiffness of 1, and the
+    // damping of the default air density.
+    static constexpr double kDensity = 1.0e6;
+    static constexpr float kDriveStiffness = 1.0e9f;
+    static constexpr float kDriveDamping = 1.0e8f;
+    static constexpr float kLimitStiffness = 1.0e8f;
+    static constexpr float kLimitDamping = 1.0e6f;
+    static constexpr float kLinearDamping = 0.05f;
+    static constexpr float kAngularDamping = 0.1f;
+    static constexpr float kFriction = 0.8f;
+
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -140,13 +160,18 @@ struct RawWorld {
     btStaticPlaneShape plane{btVector3(0, 1, 0), 0};
     std::vector<std::unique_ptr<btCapsuleShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btConeTwistConstraint>> joints;
+    std::vector<std::unique_ptr<D6Joint>> joints;
+    // The drive target of each joint at the frame: the child's joint frame relative to the parent's.
+    std::vector<btTransform> targets;
     std::unique_ptr<btRigidBody> floor;
 
     explicit RawWorld(int characters) {
+        configuration.setPlaneConvexMultipointIterations();
+        configuration.setConvexConvexMultipointIterations();
         world.setGravity(btVector3(0, -9.82f, 0));
         world.getSolverInfo().m_numIterations = kIterations;
         floor = std::make_unique<btRigidBody>(0.0f, nullptr, &plane);
+        floor->setFriction(kFriction);
         world.addRigidBody(floor.get());
         for (const Capsule& body : kCharacter)
             shapes.push_back(std::make_unique<btCapsuleShape>(float(body.radius * 0.01), float(body.length * 0.01)));
@@ -161,13 +186,19 @@ struct RawWorld {
         world.removeRigidBody(floor.get());
     }
 
+    static float massOf(const Capsule& body) {
+        const double r = body.radius * 0.01;
+        const double volume = 3.14159265358979323846 * r * r * (body.length * 0.01 + 4.0 / 3.0 * r);
+        return float(volume * kDensity);
+    }
+
     void addCharacter(int character) {
         const std::size_t first = bodies.size();
         const Math::Vector3<double> origin = characterOrigin(character);
         for (int b = 0; b < kBodiesPerCharacter; ++b) {
             const Capsule& body = kCharacter[b];
-            btCapsuleShape* shape = shapes[b].get();
-            const float mass = 1.0f;
+            btCapsuleShape* shape = shapes[std::size_t(b)].get();
+            const float mass = massOf(body);
             btVector3 inertia;
             shape->calculateLocalInertia(mass, inertia);
             const btVector3 joint(float((origin.x() + body.x) * 0.01), float((origin.y() + body.y) * 0.01),
@@ -176,21 +207,44 @@ struct RawWorld {
             bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, shape, inertia));
             btRigidBody* rigid = bodies.back().get();
             rigid->setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
+            rigid->setFriction(kFriction);
+            rigid->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(rigid);
             if (body.parent < 0)
                 continue;
             btRigidBody* parent = bodies[first + std::size_t(body.parent)].get();
-            // The cone-twist constraint twists about its frames' X axis: turned onto the bone's Y axis.
+            // The joint twists about its frames' X axis: turned onto the bone's Y axis.
             const btQuaternion alongY(btVector3(0, 0, 1), float(90.0 * kDegrees));
             const btTransform inParent(alongY, joint - parent->getWorldTransform().getOrigin());
             const btTransform inChild(alongY, joint - centre);
-            joints.push_back(std::make_unique<btConeTwistConstraint>(*parent, *rigid, inParent, inChild));
-            btConeTwistConstraint* cone = joints.back().get();
-            cone->setLimit(float(body.swing * kDegrees), float(body.swing * kDegrees), float(body.twist * kDegrees));
-            cone->setMotorTarget(btQuaternion::getIdentity());
-            cone->setMaxMotorImpulse(10.0f);
-            cone->enableMotor(true);
-            world.addConstraint(cone, true);
+            joints.push_back(std::make_unique<D6Joint>(*parent, *rigid, inParent, inChild));
+            D6Joint* d6 = joints.back().get();
+            for (const D6Axis axis : {D6Axis::kX, D6Axis::kY, D6Axis::kZ})
+                d6->setMotion(axis, D6Motion::kLocked);
+            for (const D6Axis axis : {D6Axis::kTwist, D6Axis::kSwing1, D6Axis::kSwing2})
+                d6->setMotion(axis, D6Motion::kLimited);
+            const JointSpring limit{kLimitStiffness, kLimitDamping};
+            d6->setTwistLimit(float(-body.twist * kDegrees), float(body.twist * kDegrees), limit);
+            d6->setSwingLimit(float(body.swing * kDegrees), float(body.swing * kDegrees), limit);
+            const JointDrive drive{kDriveStiffness, kDriveDamping, std::numeric_limits<float>::max(), true};
+            for (const D6Drive axis : {D6Drive::kTwist, D6Drive::kSwing, D6Drive::kSlerp})
+                d6->setDrive(axis, drive);
+            world.addConstraint(d6, true);
+            targets.push_back(btTransform::getIdentity());
+        }
+    }
+
+    // One frame: per substep the drive targets go to the joints, the world steps once and the damping applies.
+    void stepFrame(float frame) {
+        const float h = frame / kSubsteps;
+        for (int substep = 0; substep < kSubsteps; ++substep) {
+            for (std::size_t j = 0; j < joints.size(); ++j)
+                joints[j]->setDrivePosition(targets[j]);
+            world.stepSimulation(h, 0, h);
+            for (auto& body : bodies) {
+                body->setLinearVelocity(body->getLinearVelocity() * (1.0f / (1.0f + h * kLinearDamping)));
+                body->setAngularVelocity(body->getAngularVelocity() * (1.0f / (1.0f + h * kAngularDamping)));
+            }
         }
     }
 };
@@ -209,7 +263,7 @@ void BM_RawBullet(benchmark::State& state) {
             state.ResumeTiming();
         }
         ++frame;
-        raw->world.stepSimulation(kFrame, kSubsteps, kFrame / kSubsteps);
+        raw->stepFrame(kFrame);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -11,7 +11,8 @@
 namespace Quorvel::cluster {
 
 // For every enabled cluster of the solver (or of the list), its entry of the sample's clusterTransforms and contacts;
-// a cluster with a physics state first reads its pieces back from the world.
+// a cluster with a physics state first reads its pieces back from the world, and its pieces then go on from exactly
+// the poses and velocities recorded, as a rewind to this sample would place them.
 void writeToSample(QvEntity solver, QvSimulationSample& sample, const std::vector<QvEntity>* clusters = nullptr);
 
 } // namespace Quorvel::cluster

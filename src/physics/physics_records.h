@@ -63,4 +63,6 @@ struct QvLiveManipulator {
     float contactDamping{100.0f};
     // Field forces act in animate mode too.
     bool includeFields{false};
+    // Simulated time per animate-mode frame against one frame of the simulation rate.
+    float timeScale{1.0f};
 };

@@ -1,10 +1,10 @@
 #include "scene/membership.h"
 
 #include "foundation/graph/dependency_graph.h"
+#include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
 
 namespace Quorvel::Scene {
 
@@ -50,13 +50,14 @@ std::vector<QvEntity> findMembers(QvEntity owner, QvArchetype mask, bool enabled
     const QvNodeId input = nodeOf(owner, kInputStart);
     if (input == 0)
         return members;
-    for (const QvNodeId id : dependencyGraph()->getValidIncoming(input)) {
-        const _NodePayload& payload = payloadOf(id);
-        if (!isNamed(payload, kStartState) || !Archetypes::isarchetype(payload.entity, mask))
+    const auto& payloads = dependencyGraph()->validIncomingPayloads(input);
+    members.reserve(payloads.size());
+    for (const _NodePayload* payload : payloads) {
+        if (!isNamed(*payload, kStartState) || !Archetypes::isarchetype(payload->entity, mask))
             continue;
-        if (enabledOnly && !isEnabled(payload.entity))
+        if (enabledOnly && !isEnabled(payload->entity))
             continue;
-        members.push_back(payload.entity);
+        members.push_back(payload->entity);
     }
     return members;
 }
@@ -66,11 +67,9 @@ std::vector<QvEntity> findMemberOf(QvEntity entity, QvArchetype mask) {
     const QvNodeId start = nodeOf(entity, kStartState);
     if (start == 0)
         return owners;
-    for (const QvNodeId id : dependencyGraph()->getValidOutgoing(start)) {
-        const _NodePayload& payload = payloadOf(id);
-        if (isNamed(payload, kInputStart) && Archetypes::isarchetype(payload.entity, mask))
-            owners.push_back(payload.entity);
-    }
+    for (const _NodePayload* payload : dependencyGraph()->validOutgoingPayloads(start))
+        if (isNamed(*payload, kInputStart) && Archetypes::isarchetype(payload->entity, mask))
+            owners.push_back(payload->entity);
     return owners;
 }
 
@@ -78,8 +77,8 @@ bool isMemberOf(QvEntity entity, QvEntity owner) {
     const QvNodeId start = nodeOf(entity, kStartState);
     if (start == 0)
         return false;
-    for (const QvNodeId id : dependencyGraph()->getValidOutgoing(start))
-        if (payloadOf(id).entity == owner)
+    for (const _NodePayload* payload : dependencyGraph()->validOutgoingPayloads(start))
+        if (payload->entity == owner)
             return true;
     return false;
 }

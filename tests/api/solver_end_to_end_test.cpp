@@ -1,9 +1,8 @@
 // A character simulated end to end through the C interface, as a host drives it: the host moves its time, then
 // pulls the solver's "startState". What the frame step decides is tested on any physics: the one resumed event
 // after going back and on, cached playback of recorded frames without a physics step, and the output records
-// that "simulateEvery" and the blend give. What the bodies do (falling onto the floor, holding the animated pose,
-// resimulating bit for bit after a rewind) needs the joints and the stepping of the physics backend; those tests
-// are disabled until both are built.
+// that "simulateEvery" and the blend give. What the bodies do: falling onto the floor and resting on it, holding the
+// animated pose, resimulating bit for bit after a rewind.
 #include "api_fixture.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +33,8 @@ ClockHost& clockHost() {
 
 QV_TEST_START_CORE(&clockHost());
 
-// A leg standing on its foot: hip, thigh, shin and foot, capsules along Y hanging from their joints, in
-// centimetres, lifted above the floor by the drop.
+// A leg standing on its foot: hip, thigh, shin and foot, each a capsule along its body's X axis (a capsule's own
+// axis) placed below its joint, in centimetres, lifted above the floor by the drop.
 struct Body {
     const char* name;
     double y;
@@ -93,13 +92,14 @@ protected:
     Matrix4<double> simulated(QvEntity marker) const {
         return QvCurrentSimulationSample(solver)->transforms.at(marker).matrix;
     }
-    // The lowest point of the leg's capsules in the output.
+    // The lowest point of the leg's capsules in the output: the lower end of each capsule's segment, which lies
+    // along the body's X axis, less its radius.
     double lowestPoint() const {
         double lowest = 1e30;
         for (std::size_t i = 0; i < markers.size(); ++i) {
             const Matrix4<double> pose = output(markers[i]);
             const Vector3<double> centre = pose.transformPoint(Vector3<double>(0, centreOffset(i), 0));
-            const double reach = std::abs(pose[1].xyz().normalized().y()) * kLeg[i].length * 0.5 + kLeg[i].radius;
+            const double reach = std::abs(pose[0].xyz().normalized().y()) * kLeg[i].length * 0.5 + kLeg[i].radius;
             lowest = std::min(lowest, centre.y() - reach);
         }
         return lowest;
@@ -173,10 +173,12 @@ TEST_F(SolverEndToEnd, SimulateEveryAndTheBlendGiveTheOutputRecords) {
     }
 }
 
-TEST_F(SolverEndToEnd, DISABLED_TheLegFallsOntoTheFloorAndComesToRest) {
+TEST_F(SolverEndToEnd, TheLegFallsOntoTheFloorAndComesToRest) {
     for (int frame = 0; frame < 200; ++frame)
         computeAt(frame);
-    EXPECT_NEAR(lowestPoint(), 0.0, 1.0);
+    // The default compliant contacts (marker and floor stiffness 1, times the solver's 10000 per second squared)
+    // hold a resting body g / k = 0.098 cm deep; bodies pressed down through their joints sink a little further.
+    EXPECT_NEAR(lowestPoint(), -0.1, 0.1);
     const double hipBefore = output(markers.front()).translation().y();
     for (int frame = 200; frame < 210; ++frame)
         computeAt(frame);

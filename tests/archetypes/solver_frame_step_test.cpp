@@ -5,12 +5,15 @@
 // are stored as the physics read-back stores them.
 #include "archetypes/components/change_flags.h"
 #include "archetypes/components/joint.h"
+#include "archetypes/components/pose_override.h"
 #include "archetypes/components/solver.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "foundation/context_records.h"
 #include "foundation/math/interpolate.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
+#include "foundation/stand_ins.h"
+#include "physics/physics_records.h"
 #include "python/module/core_event_records.h"
 #include "samples/packed_buffer.h"
 #include "samples/sampler.h"
@@ -89,7 +92,7 @@ std::vector<std::pair<int, int>>& resumed() {
 }
 
 void onResumed(QvSimulationResumedEvent& event) {
-    resumed().emplace_back(event.before, event.after);
+    resumed().emplace_back(event.fromFrame, event.toFrame);
 }
 
 Matrix4d at(double x, double y, double z) {
@@ -194,6 +197,49 @@ TEST_F(FrameStep, TheFrameFollowsTheHostTimeOrIndexWithinItsBounds) {
         Scene::setMode(kNoMode);
         Scene::destroyNow(subject);
     }
+}
+
+TEST_F(FrameStep, TheAnimateModeStepIsTheLiveTimeScaleOverTheSimulationRate) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float timeScale;
+        double simulationRate;
+        float step;
+    };
+    const Case cases[] = {
+        {1.0f, 60.0, 1.0f / 60.0f},    {0.5f, 60.0, 0.5f / 60.0f},     {2.0f, 0.0, 2.0f},
+        {0.0f, 60.0, 0.0001f / 60.0f}, {-3.0f, 30.0, 0.0001f / 30.0f}, {nan, 60.0, 0.0001f / 60.0f},
+    };
+    auto& live = QvGlobals->ctx().get<QvLiveManipulator>();
+    Scene::setMode(kAnimateMode);
+    for (const Case& c : cases) {
+        live.timeScale = c.timeScale;
+        application().simulationRate = c.simulationRate;
+        kind().computeTime(solver);
+        EXPECT_FLOAT_EQ(time().deltaTime, c.step) << "time scale " << c.timeScale << " rate " << c.simulationRate;
+    }
+    live.timeScale = QvLiveManipulator{}.timeScale;
+}
+
+TEST_F(FrameStep, APoseOverrideReplacesTheAnimatedMatricesOfFetchedMembersOnly) {
+    computeAt(0);
+    const QvEntity stranger = Scene::create(kMarker, "stranger");
+    QvRegistry.emplace<QvPoseOverrideComponent>(solver).matrices = {{hip, at(5, 6, 7)}, {stranger, at(1, 1, 1)}};
+    const auto& animation = QvRegistry.get<QvAnimationBufferComponent>(solver);
+    const Matrix4d knee0 = animation.at(animation.currentIndex)->transforms.at(knee).matrix;
+
+    ASSERT_EQ(kind()._fetchAnimation(solver), kSuccess);
+    const auto sample = animation.at(animation.currentIndex);
+    EXPECT_EQ(sample->transforms.at(hip).matrix, at(5, 6, 7));
+    EXPECT_EQ(sample->transforms.at(knee).matrix, knee0) << "a member without an override keeps its animation";
+    EXPECT_FALSE(sample->transforms.contains(stranger)) << "an override adds no entity to the sample";
+}
+
+TEST_F(FrameStep, EveryComputationMarksTheSolverCleanOnce) {
+    const std::uint64_t before = StandIns::calls("QvGravityFn::markClean");
+    computeAt(0);
+    computeAt(1);
+    EXPECT_EQ(StandIns::calls("QvGravityFn::markClean"), before + 2);
 }
 
 TEST_F(FrameStep, APlaybackRateNotAboveZeroCountsAsOneAndIsLogged) {

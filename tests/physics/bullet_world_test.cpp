@@ -102,6 +102,18 @@ TEST(BulletWorld, ABoxDroppedOntoTheFloorComesToRestWithStaticContacts) {
     EXPECT_NEAR(std::abs(total[1]), weight, 0.2 * weight);
 }
 
+TEST(BulletWorld, ABodyOfOnePrimitiveCollidesThroughThePrimitiveItself) {
+    QvTest::BareSolver scene(true);
+    const QvEntity box = scene.marker(at(0, 20, 0), QvTest::boxShape(10, 20, 30));
+    const QvEntity ball = scene.marker(at(50, 20, 0), QvTest::sphereShape(5));
+    scene.rebuild();
+    for (const QvEntity entity : {box, ball}) {
+        const btCollisionShape* shape = bodyOf(entity).getCollisionShape();
+        EXPECT_FALSE(shape->isCompound()) << "no compound around a single primitive on its centre of mass";
+        ASSERT_NE(shape->getUserPointer(), nullptr) << "its own record carries the filter words and the material";
+    }
+}
+
 TEST(BulletWorld, ACompliantFloorCarriesABodyOnItsSpring) {
     // Floor stiffness 0.1 with the solver's contact multiplier 10000: an acceleration spring of 1000 per second
     // squared, so a resting sphere sinks g / k = 0.982 whatever its mass.

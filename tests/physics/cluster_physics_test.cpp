@@ -2,6 +2,7 @@
 // warning), glue past the records' index width is left out, two cubes sharing a face are glued, hold when dropped
 // gently (from 1 cm, glue strength 10: the joint may carry ten times the pair's weight) and break under a large
 // impulse by either method, and a cluster recorded into a sample before the break comes back glued when restored.
+// The read-back takes the pieces' poses from their bodies and the broken mask from their joints.
 #include "archetypes/cluster/cluster_mesh_state.h"
 #include "archetypes/components/change_flags.h"
 #include "archetypes/components/cluster.h"
@@ -20,6 +21,7 @@
 
 #include "qvtest/core.h"
 #include "qvtest/log_capture.h"
+#include "qvtest/meshes.h"
 #include "qvtest/physics_scene.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +35,7 @@ QV_TEST_START_CORE(nullptr);
 
 constexpr double kStep = 1.0 / 240.0;
 
-// A cube of side `size` with its lowest corner at `origin`: 8 vertices, 12 outward triangles, appended to the mesh.
-void addCube(QvMesh& mesh, const Vec& origin, double size) {
-    const auto base = std::uint32_t(mesh.vertices.size());
-    for (int k = 0; k < 8; ++k)
-        mesh.vertices.push_back(origin + Vec{double(k & 1), double((k >> 1) & 1), double((k >> 2) & 1)} * size);
-    static constexpr std::uint32_t kFaces[] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                                               2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    for (const std::uint32_t index : kFaces)
-        mesh.indices.push_back(base + index);
-}
+using QvTest::addCube;
 
 QvEntity makeCluster(const QvMesh& mesh, float glue, std::int16_t method) {
     const QvEntity cluster = QvRegistry.create();
@@ -185,4 +178,23 @@ TEST(ClusterPhysics, CubesSharingAFaceGlueHoldWhenDroppedAndBreakUnderALargeImpu
         const auto& pieces = QvRegistry.get<QvClusterPieces>(cluster);
         EXPECT_NEAR((pieces.matrices[1].translation() - pieces.matrices[0].translation()).length(), 10.0, 0.05);
     }
+}
+
+TEST(ClusterPhysics, TheReadBackTakesPiecePosesAndTheBrokenMaskFromTheWorld) {
+    const QvEntity cluster = makeCluster(twoTouchingCubes(), 10.0f, 0);
+    World world(cluster);
+    world.substeps(24);
+    const auto& state = QvRegistry.get<ClusterState>(cluster);
+    auto& pieces = QvRegistry.get<QvClusterPieces>(cluster);
+    // Falling since the build: the matrices still hold the rest poses until read back.
+    ASSERT_EQ(pieces.matrices[0], pieces.restMatrices[0]);
+    // A joint switched off from outside counts as broken.
+    state.world->joint(state.joints[0]).constraint->setEnabled(false);
+    cluster::readBackTransforms(world.scene.solver, &world.clusters);
+    for (std::size_t piece = 0; piece < 2; ++piece) {
+        const QvTransformComponent body = cluster::sampleActorTransform(*state.world, state.actors[piece], 1.0f);
+        EXPECT_EQ(pieces.matrices[piece], body.matrix) << piece;
+        EXPECT_LT(pieces.matrices[piece].translation().y(), pieces.restMatrices[piece].translation().y()) << piece;
+    }
+    EXPECT_EQ(QvRegistry.get<QvClusterConstraints>(cluster).broken, std::vector<bool>{true});
 }

@@ -214,9 +214,10 @@ TEST(FrameStep, CollisionsComeBackWhenTheContactStiffnessTurnsPositiveAgain) {
     const QvEntity sphere = body(scene, at(0, 30, 0), QvTest::sphereShape(5), rigid);
     scene.rebuild();
     auto collides = [&] {
-        const auto* compound = static_cast<const btCompoundShape*>(slotOf(sphere).body->getCollisionShape());
-        return (static_cast<const ShapeInfo*>(compound->getChildShape(0)->getUserPointer())->filter.word3 &
-                kCollideActive) != 0;
+        const btCollisionShape* shape = slotOf(sphere).body->getCollisionShape();
+        if (shape->isCompound())
+            shape = static_cast<const btCompoundShape*>(shape)->getChildShape(0);
+        return (static_cast<const ShapeInfo*>(shape->getUserPointer())->filter.word3 & kCollideActive) != 0;
     };
     scene.step(1);
     EXPECT_FALSE(collides()) << "stiffness 0 switches collisions off";

@@ -3,6 +3,7 @@
 
 #include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
+#include "physics/bullet/bullet_system.h"
 #include "physics/bullet/physics_world.h"
 #include "physics/components/physics_handles.h"
 #include "physics/multibody/com_system_records.h"
@@ -59,12 +60,15 @@ TEST(PhysicsFacade, SolverTypesReachTheBackendAsTheirRoutingSays) {
 
         QvRegistry.emplace<QvComSystem>(scene.solver).needsReset = false;
         const QvEntity marker = scene.marker({}, QvTest::sphereShape(1));
+        // Before its world exists the backend has no body to rebuild and says nothing (the world's build makes them
+        // all), so every solver gets its world here.
+        if (!hasWorld(scene.solver))
+            BulletSystem::reset(scene.solver);
         QvTest::LogCapture log;
         PhysicsSystem::updateRigid(marker, scene.solver);
         EXPECT_EQ(log.warnings.str() == "updateRigid not yet implemented for Jolt\n", c.warned) << log.warnings.str();
         // The backend gives the marker a body, or says why it could not.
-        const bool reached =
-            QvRegistry.get<PhysicsBody>(marker).world != nullptr || log.logged("Dynamic rigid for");
+        const bool reached = QvRegistry.get<PhysicsBody>(marker).world != nullptr || log.logged("Dynamic rigid for");
         EXPECT_EQ(reached, !c.warned) << int(c.type);
         EXPECT_TRUE(QvRegistry.get<QvComSystem>(scene.solver).needsReset) << "warned or not";
     }

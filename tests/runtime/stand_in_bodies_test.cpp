@@ -6,6 +6,7 @@
 #include "io/fbx/fbx_export.h"
 #include "io/reports.h"
 #include "io/serialise.h"
+#include "physics/gravity/gravity_fn.h"
 #include "physics/multibody/com_system_records.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
@@ -78,6 +79,14 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         {"Quorvel::Serialise::report", [] { Serialise::report(); }},
         {"Quorvel::Renderer5D::flushDeferred", [] { Renderer5D::flushDeferred(); }},
         {"Quorvel::Renderer5D::renderBegin", [] { Renderer5D::renderBegin(); }},
+        {"QvGravityFn::markClean", [] { QvGravityFn::markClean(QvNull); }},
+        {"QvGravityFn::getShownPoses",
+         [] {
+             std::vector<QvEntity> entities{QvNull};
+             std::vector<Math::Matrix4<double>> matrices(1);
+             EXPECT_EQ(QvGravityFn::getShownPoses(QvNull, 1, entities, matrices), kUninitialised);
+             EXPECT_TRUE(entities.empty() && matrices.empty()) << "no pose is shown";
+         }},
         {"Quorvel::Renderer5D::renderEnd", [] { Renderer5D::renderEnd(); }},
         {"Quorvel::Renderer5D::renderWindow", [] { Renderer5D::renderWindow(QvNull); }},
         {"Quorvel::Renderer5D::renderTest", [] { Renderer5D::renderTest(); }},

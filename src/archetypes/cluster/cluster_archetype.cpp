@@ -13,6 +13,7 @@
 #include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/cluster_state.h"
+#include "physics/bullet/frame_step.h"
 #include "scene/properties/property.h"
 
 #include <quorvel/body_records.h>
@@ -47,8 +48,17 @@ QvStatus transformState(QvEntity cluster, Host::Interface* host) {
         scale.value = s;
         scale.derive();
     }
-    const Math::Matrix4<double> rest = Math::descaleMatrix(input);
-    QvRegistry.get<QvRestComponent>(cluster).matrix = rest;
+    auto& restRecord = QvRegistry.get<QvRestComponent>(cluster);
+    Math::Matrix4<double> rest = Math::descaleMatrix(input);
+    // An axis of zero length has no direction: the cluster keeps its rotation and follows the translation alone,
+    // so that no piece matrix, and no body placed from one, becomes not-a-number.
+    if (!isFinite(rest)) {
+        const Math::Vector3<double> translation = input[3].xyz();
+        rest = restRecord.matrix;
+        if (isFinite(translation))
+            rest[3] = {translation, 1.0};
+    }
+    restRecord.matrix = rest;
     QvRegistry.patch<QvKinematicComponent>(cluster, [&rest](QvKinematicComponent& k) { k.matrix = rest; });
     auto& pieces = QvRegistry.get<QvClusterPieces>(cluster);
     if (changed) {
@@ -135,11 +145,22 @@ QvEntity QvCluster::create(const std::string& name) const {
 }
 
 void QvCluster::onPropertyChanged(QvPropertyChangedEvent event) const {
-    static const std::set<std::string> kRebuild{
-        "inputMesh",   "inputGeometryMatrix", "glueStrength", "glueDistance",       "breakMethod",
-        "propagateBreakage", "selfCollide", "friction",    "contactStiffness",   "contactDampingRatio",
-        "restitution", "densityCustom",       "thickness",    "contactCombineMode", "contactAccelerationSpring",
-        "collide"};
+    static const std::set<std::string> kRebuild{"inputMesh",
+                                                "inputGeometryMatrix",
+                                                "glueStrength",
+                                                "glueDistance",
+                                                "breakMethod",
+                                                "propagateBreakage",
+                                                "selfCollide",
+                                                "friction",
+                                                "contactStiffness",
+                                                "contactDampingRatio",
+                                                "restitution",
+                                                "densityCustom",
+                                                "thickness",
+                                                "contactCombineMode",
+                                                "contactAccelerationSpring",
+                                                "collide"};
     if (!QvRegistry.valid(event.entity))
         return;
     if (event.name == "enabled") {

@@ -9,6 +9,7 @@
 #include "archetypes/archetype_common.h"
 #include "archetypes/components/change_flags.h"
 #include "archetypes/components/cluster.h"
+#include "archetypes/components/pose_override.h"
 #include "archetypes/components/selectable.h"
 #include "archetypes/components/solver.h"
 #include "archetypes/components/transform_records.h"
@@ -16,6 +17,7 @@
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
 #include "physics/cluster_sampling.h"
+#include "physics/gravity/gravity_fn.h"
 #include "physics/physics_system.h"
 #include "samples/anim_system.h"
 #include "samples/packed_buffer.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Quorvel {
 
@@ -69,6 +72,24 @@ template <class Flag, class Handler> void handleFlag(QvEntity solver, Handler&& 
     Common::raise<Flag>(solver, false);
 }
 
+// The look-ahead poses of the gravity simulation, then the solver's pose override, each over the animated matrix of
+// an entity the sample has a transform for; the others are left out.
+void showPoseOverrides(QvEntity solver, QvAnimationSample& sample) {
+    std::vector<QvEntity> entities;
+    std::vector<Math::Matrix4<double>> matrices;
+    if (QvGravityFn::getShownPoses(solver, Host::getInterface()->getAbsoluteFrame(), entities, matrices) == kSuccess) {
+        // Lists of unequal length pair up as far as both go.
+        const std::size_t count = std::min(entities.size(), matrices.size());
+        for (std::size_t i = 0; i < count; ++i)
+            if (const auto found = sample.transforms.find(entities[i]); found != sample.transforms.end())
+                found->second.matrix = matrices[i];
+    }
+    if (const auto* shown = QvRegistry.try_get<QvPoseOverrideComponent>(solver))
+        for (const auto& [entity, matrix] : shown->matrices)
+            if (const auto found = sample.transforms.find(entity); found != sample.transforms.end())
+                found->second.matrix = matrix;
+}
+
 } // namespace
 
 std::uint64_t animationFrame() {
@@ -92,6 +113,7 @@ QvStatus QvSolver::compute(QvEntity entity, QvProperty* property, Host::Interfac
         if (!initialised)
             PhysicsSystem::reset(entity);
     }
+    QvGravityFn::markClean(entity);
     if (auto* state = dynamic_cast<QvIntegerProperty*>(property))
         state->setValue(0);
     return kSuccess;
@@ -192,7 +214,8 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     // One membership walk for bodies, constraints and clusters: it is the costly part of the fetch.
     for (const QvEntity member :
          Scene::findMembers(solver, static_cast<QvArchetype>(kFetchedMembers | kCluster), true)) {
-        if (Scene::isRemoved(member) || !Scene::isEnabled(member))
+        // The walk asked for enabled members already.
+        if (Scene::isRemoved(member))
             continue;
         if (Archetypes::isarchetype(member, kCluster)) {
             copyInto<QvRigidComponent>(sample.rigids, member);
@@ -219,6 +242,7 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     }
 
     AnimSystem::fetch(solver, static_cast<double>(rel), sample);
+    showPoseOverrides(solver, sample);
 
     const std::int32_t animateIndex = QvRegistry.get<QvTimeComponent>(solver).currentIndex;
     const std::uint64_t index =

@@ -97,7 +97,6 @@ void Groups(QvEntity solver) {
         const QvMarkerUIComponent settings = QvRegistry.get<QvMarkerUIComponent>(marker);
         std::int16_t resolvedBehaviour = settings.inputType;
         std::int16_t linearMotion = settings.linearMotion;
-        const QvEntity parent = Scene::getParent(marker);
         const QvEntity groupEntity = QvRegistry.get<QvGroupComponent>(marker).entity;
         bool kinematic = false;
         bool animated = false;
@@ -107,7 +106,9 @@ void Groups(QvEntity solver) {
             if (settings.inputType == behaviour(QvBehaviour::kInherit))
                 resolvedBehaviour = group->inputType;
             if (resolvedBehaviour == behaviour(QvBehaviour::kMixed)) {
-                // Inside the group a mixed marker follows its animated parent; the group's root stays free.
+                // Inside the group a mixed marker follows its animated parent; the group's root stays free. Only
+                // this asks for the parent, whose lookup reads the host.
+                const QvEntity parent = Scene::getParent(marker);
                 const auto* parentGroup = Scene::valid(parent) ? QvRegistry.try_get<QvGroupComponent>(parent) : nullptr;
                 animated = parentGroup != nullptr && parentGroup->entity == groupEntity;
             } else {

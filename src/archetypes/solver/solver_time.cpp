@@ -9,6 +9,7 @@
 #include "foundation/context_records.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "physics/physics_records.h"
 #include "samples/packed_buffer.h"
 #include "scene/entity_state.h"
 #include "scene/frames.h"
@@ -25,9 +26,6 @@
 namespace Quorvel {
 
 namespace {
-
-// The live manipulator carries no time scale of its own yet; its default is 1.
-constexpr float kLiveTimeScale = 1.0f;
 
 // A rate that is not above 0 would divide by zero into the time step and from there into every recorded pose.
 double usablePlaybackRate(QvEntity solver, double rate) {
@@ -84,7 +82,10 @@ std::int32_t QvSolver::computeTime(QvEntity solver) const {
     if (mode == kAnimateMode) {
         const float simulationRate =
             application.simulationRate > 0.0 ? static_cast<float>(application.simulationRate) : 1.0f;
-        const float timeScale = kLiveTimeScale > 0.0001f ? kLiveTimeScale : 0.0001f;
+        // A scale that is not a number fails the comparison and gives the smallest step too.
+        const auto* live = QvGlobals->ctx().find<QvLiveManipulator>();
+        const float liveScale = live != nullptr ? live->timeScale : QvLiveManipulator{}.timeScale;
+        const float timeScale = liveScale > 0.0001f ? liveScale : 0.0001f;
         time.deltaTime = timeScale / simulationRate;
     } else {
         time.deltaTime = 1.0f / static_cast<float>(rate);

@@ -156,6 +156,25 @@ const std::vector<QvNodeId>& QvDirectedGraph::validNeighbours(NeighbourCache& ca
     return cache.emplace(id, std::move(valid)).first->second;
 }
 
+const std::vector<const _NodePayload*>& QvDirectedGraph::validIncomingPayloads(QvNodeId id) const {
+    return payloadsOf(validIncomingPayloads_, validIncoming(id), id);
+}
+
+const std::vector<const _NodePayload*>& QvDirectedGraph::validOutgoingPayloads(QvNodeId id) const {
+    return payloadsOf(validOutgoingPayloads_, validOutgoing(id), id);
+}
+
+const std::vector<const _NodePayload*>&
+QvDirectedGraph::payloadsOf(PayloadCache& cache, const std::vector<QvNodeId>& ids, QvNodeId id) const {
+    if (const auto it = cache.lists.find(id); it != cache.lists.end())
+        return it->second;
+    std::vector<const _NodePayload*> payloads;
+    payloads.reserve(ids.size());
+    for (const QvNodeId neighbour : ids)
+        payloads.push_back(&get_vertex(neighbour));
+    return cache.lists.emplace(id, std::move(payloads)).first->second;
+}
+
 QvDirectedGraph::NodeMap QvDirectedGraph::getValidNodes() const {
     NodeMap valid;
     for (const auto& [id, payload] : get_vertices())
@@ -216,6 +235,10 @@ void QvDirectedGraph::dropCaches() {
         validIncoming_.clear();
     if (!validOutgoing_.empty())
         validOutgoing_.clear();
+    if (!validIncomingPayloads_.lists.empty())
+        validIncomingPayloads_.lists.clear();
+    if (!validOutgoingPayloads_.lists.empty())
+        validOutgoingPayloads_.lists.clear();
 }
 
 bool QvDirectedGraph::isEntityValid(QvEntity entity) const {

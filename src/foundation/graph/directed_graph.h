@@ -72,6 +72,10 @@ public:
     // The neighbours whose entity is valid, whatever the edge weight; memoised until the next change of shape.
     std::vector<QvNodeId> getValidOutgoing(QvNodeId id) const;
     std::vector<QvNodeId> getValidIncoming(QvNodeId id) const;
+    // The payloads of those neighbours, in the same order and memoised with them: walking them looks no node up.
+    // The pointers stay good until the next change of shape, the only thing that removes a node.
+    const std::vector<const _NodePayload*>& validOutgoingPayloads(QvNodeId id) const;
+    const std::vector<const _NodePayload*>& validIncomingPayloads(QvNodeId id) const;
     NodeMap getValidNodes() const;
     // Valid nodes without a valid incoming neighbour.
     std::set<QvNodeId> getRoots() const;
@@ -120,9 +124,21 @@ protected:
 
 private:
     using NeighbourCache = std::unordered_map<QvNodeId, std::vector<QvNodeId>>;
+    // Its pointers lead into this graph's own nodes, so a copied or moved graph starts without them.
+    struct PayloadCache {
+        std::unordered_map<QvNodeId, std::vector<const _NodePayload*>> lists;
+        PayloadCache() = default;
+        PayloadCache(const PayloadCache&) {}
+        PayloadCache& operator=(const PayloadCache&) {
+            lists.clear();
+            return *this;
+        }
+    };
 
     void dropCaches();
     const std::vector<QvNodeId>& validNeighbours(NeighbourCache& cache, const QvOrderedIdSet& all, QvNodeId id) const;
+    const std::vector<const _NodePayload*>& payloadsOf(PayloadCache& cache, const std::vector<QvNodeId>& ids,
+                                                       QvNodeId id) const;
     std::vector<QvNodeId> upstreamOrder(QvNodeId id, bool dirtyOnly) const;
 
     QvNodeId nextId_{1};
@@ -133,6 +149,8 @@ private:
     std::set<QvNodeId> pendingDirty_;
     mutable NeighbourCache validIncoming_;
     mutable NeighbourCache validOutgoing_;
+    mutable PayloadCache validIncomingPayloads_;
+    mutable PayloadCache validOutgoingPayloads_;
     bool topologyChanged_{true};
     QvGraphHooks hooks_;
 };

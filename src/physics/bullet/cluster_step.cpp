@@ -7,6 +7,7 @@
 #include "foundation/registry/globals.h"
 #include "physics/bullet/cluster_breakage.h"
 #include "physics/bullet/cluster_state.h"
+#include "physics/bullet/frame_step.h"
 #include "physics/cluster_sampling.h"
 #include "scene/modes.h"
 
@@ -41,6 +42,8 @@ void pushMaterials(QvEntity cluster, QvEntity solver, ClusterState& state) {
     }
 }
 
+// With records, each recorded piece then goes on from exactly what it recorded: the conversion to a matrix and
+// back is not exact in single precision, and a rewind to this frame will have only the record.
 void readBack(QvEntity cluster, ClusterState& state, float s, std::vector<QvTransformComponent>* records) {
     auto& pieces = QvRegistry.get<QvClusterPieces>(cluster);
     for (std::size_t i = 0; i < pieces.matrices.size() && i < state.actors.size(); ++i) {
@@ -50,8 +53,10 @@ void readBack(QvEntity cluster, ClusterState& state, float s, std::vector<QvTran
         pieces.matrices[i] = record.matrix;
         if (i < pieces.boundsCentres.size())
             pieces.boundsCentres[i] = comInScene(state.world->slot(state.actors[i]), s);
-        if (records != nullptr && i < records->size())
+        if (records != nullptr && i < records->size()) {
             (*records)[i] = record;
+            placeBody(*state.world, state.actors[i], record, s, true);
+        }
     }
     updateConstraintBrokenState(cluster);
 }

@@ -75,6 +75,11 @@ public:
     const btTransform& parentFrame() const { return frameA_; }
     const btTransform& childFrame() const { return frameB_; }
 
+    // Whether live posing has lifted this joint's limits. Kept on the joint rather than only beside its owner, so
+    // that a joint built afresh (a rebuild while live) starts with its limits in force and is lifted again.
+    void setLimitsLifted(bool lifted) { limitsLifted_ = lifted; }
+    bool limitsLifted() const { return limitsLifted_; }
+
     // The swing of the child frame against the parent frame as a rotation vector about Y and Z (radians), and the
     // twist about X: what the limits measure.
     void measure(btScalar& twist, btScalar& swingY, btScalar& swingZ) const;
@@ -112,8 +117,8 @@ private:
     void addLinearRow(RowKind kind, const btVector3& axis, const btVector3& rA, const btVector3& rB, btScalar error);
     void addAngularRow(RowKind kind, const btVector3& axis, btScalar error);
     // The lower or the upper row of a limited coordinate x, whichever side is nearer.
-    void addLimit(bool linear, const btVector3& axis, const btVector3& rA, const btVector3& rB, btScalar x,
-                  float lower, float upper, JointSpring spring);
+    void addLimit(bool linear, const btVector3& axis, const btVector3& rA, const btVector3& rB, btScalar x, float lower,
+                  float upper, JointSpring spring);
     void addDriveRow(bool linear, const btVector3& axis, const btVector3& rA, const btVector3& rB, btScalar error,
                      btScalar velocity, const JointDrive& drive);
     void buildRows();
@@ -141,6 +146,7 @@ private:
     float invInertia0_{1.0f};
     float invMass1_{1.0f};
     float invInertia1_{1.0f};
+    bool limitsLifted_{false};
     Row rows_[kMaxRows];
     int rowCount_{0};
 };

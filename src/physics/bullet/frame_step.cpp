@@ -2,9 +2,11 @@
 #include "physics/bullet/cluster_breakage.h"
 #include "physics/bullet/cluster_step.h"
 #include "physics/bullet/d6_joint.h"
+#include "physics/bullet/joint_setup.h"
 #include "physics/fluid/fluid_forces.h"
 
 #include "archetypes/components/geometry_description.h"
+#include "archetypes/components/instrument_events.h"
 #include "archetypes/components/joint.h"
 #include "archetypes/components/membership_components.h"
 #include "archetypes/components/mesh_input.h"
@@ -12,7 +14,10 @@
 #include "archetypes/components/solver.h"
 #include "archetypes/components/solver_drawable.h"
 #include "archetypes/components/transform_records.h"
+#include "archetypes/instrument_base.h"
 #include "foundation/logging.h"
+#include "foundation/math/decompose.h"
+#include "foundation/math/edits.h"
 #include "foundation/math/interpolate.h"
 #include "foundation/registry/globals.h"
 #include "foundation/stopwatch.h"
@@ -20,6 +25,8 @@
 #include "physics/bullet/live_mode.h"
 #include "physics/bullet/physics_world.h"
 #include "physics/bullet/rigid.h"
+#include "physics/cluster_sampling.h"
+#include "physics/components/oriented_joint.h"
 #include "physics/components/physics_handles.h"
 #include "physics/physics_records.h"
 #include "samples/packed_buffer.h"
@@ -28,6 +35,7 @@
 #include "scene/components/script_flags.h"
 #include "scene/entity_state.h"
 #include "scene/frames.h"
+#include "scene/membership.h"
 #include "scene/modes.h"
 #include "scene/text_forms.h"
 
@@ -67,6 +75,26 @@ struct FieldPush {
     const QvFieldComponent* field{nullptr};
 };
 
+// A mixed marker's animation over the frame, its parent's, and the animated joint that holds it to them.
+struct MixedFollow {
+    std::uint32_t joint{0};
+    Math::Matrix4<double> previous;
+    Math::Matrix4<double> current;
+    Math::Matrix4<double> parentPrevious;
+    Math::Matrix4<double> parentCurrent;
+    bool interpolate{false};
+    bool parentInterpolate{false};
+    // The joint frame in the parent (physical units), which the child frame is made to meet.
+    Math::Matrix4<double> parentFrame;
+};
+
+// The value changes one instrument object receives at every substep: a range of the frame's copies.
+struct InstrumentDelivery {
+    const QvInstrumentBase* instrument{nullptr};
+    std::uint32_t first{0};
+    std::uint32_t count{0};
+};
+
 // What the substeps of one frame read, gathered once per frame into storage that keeps its capacity, so that the
 // substeps walk arrays and never look an entity up. Lives on the solver.
 struct FrameStepScratch {
@@ -74,6 +102,12 @@ struct FrameStepScratch {
     std::vector<FieldPush> fields;
     // Per slot: the body is masked or frozen, so live mode leaves its damping alone.
     std::vector<std::uint8_t> held;
+    std::vector<MixedFollow> mixed;
+    std::vector<InstrumentDelivery> instruments;
+    // The frame's value changes, copied so that a dispatch reaching back into the registry moves nothing the
+    // substeps read; each substep rewrites their delivery fields, times from the gathered ones.
+    std::vector<QvInstrumentEvent> events;
+    std::vector<double> eventTimes;
 };
 
 PhysicsWorld* worldOf(QvEntity solver) {
@@ -265,11 +299,41 @@ void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMo
     }
 }
 
+// Each distance joint takes its sampled settings (its distances too unless it keeps those it started with) and
+// its anchors from its owner's joint frames, so that editing them between frames takes effect.
+void pushDistanceJoints(const QvAnimationSample& current, double sceneScale) {
+    for (const auto& [entity, settings] : current.distanceJoints) {
+        const auto* handle = QvRegistry.valid(entity) ? QvRegistry.try_get<PhysicsDistanceJoint>(entity) : nullptr;
+        DistanceJoint* joint = handle != nullptr ? joint::distanceOf(*handle) : nullptr;
+        if (joint == nullptr)
+            continue;
+        // Method 0 keeps the distances the joint was built with.
+        if (!joint::setDistanceSettings(*joint, settings, sceneScale, settings.method != 0))
+            refuse(entity, "a distance setting");
+        const auto* record = QvRegistry.try_get<QvJointComponent>(entity);
+        if (record == nullptr)
+            continue;
+        if (!isFinite(record->parentFrame) || !isFinite(record->childFrame)) {
+            refuse(entity, "a joint frame");
+            continue;
+        }
+        PhysicsWorld& world = *handle->world;
+        const btTransform parent = joint::jointFrame(joint::bodyOf(world, joint->getRigidBodyA()),
+                                                     Math::toPhysicalScale(record->parentFrame, sceneScale));
+        const btTransform child = joint::jointFrame(joint::bodyOf(world, joint->getRigidBodyB()),
+                                                    Math::toPhysicalScale(record->childFrame, sceneScale));
+        if (isFinite(parent) && isFinite(child))
+            joint->setAnchors(parent.getOrigin(), child.getOrigin());
+        else
+            refuse(entity, "a joint frame");
+    }
+}
+
 // The marker joints' per-frame state: a mixed marker follows its parent through its animated joint, any other
 // through its six-axis joint, never both; the sampled influence shares the joint's pull between the two bodies
-// (exactly 0.5 keeps what the joint had). A broken joint stays off. The distance joints' per-frame settings are
-// still to be pushed here.
-void pushJoints(QvEntity, const QvAnimationSample& current) {
+// (exactly 0.5 keeps what the joint had). A broken joint stays off. The distance joints come first.
+void pushJoints(QvEntity solver, const QvAnimationSample& current) {
+    pushDistanceJoints(current, QvRegistry.get<QvSolverComponent>(solver).sceneScale);
     for (const auto& [entity, animation] : current.jointAnimations) {
         const auto* handle = QvRegistry.try_get<PhysicsD6Joint>(entity);
         if (handle == nullptr || handle->world == nullptr)
@@ -298,8 +362,7 @@ void pushJoints(QvEntity, const QvAnimationSample& current) {
 }
 
 // The drives of one substep, each towards its sampled target; a world-space drive is relative to its joint parent's
-// animated matrix when the sample has one. End effectors drive through their own constraint. The frames of mixed
-// markers are still to be pushed here.
+// animated matrix when the sample has one. End effectors drive through their own constraint.
 void pushJointTargets(QvEntity solver, const QvAnimationSample& current, double) {
     const float scale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
     for (const auto& [entity, drive] : current.drives) {
@@ -314,6 +377,111 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, double)
             }
         BulletSystem::updateDrive(entity, drive, parent, scale);
     }
+}
+
+// The mixed markers of the frame: a marker that follows its parent's animation through its animated joint, with
+// its own and its parent's animated matrices at the previous and the current frame.
+void planMixed(PhysicsWorld& world, const QvAnimationSample& current, const QvAnimationSample* previous,
+               FrameStepScratch& plan) {
+    plan.mixed.clear();
+    for (const auto& [entity, record] : current.transforms) {
+        if (!QvRegistry.valid(entity))
+            continue;
+        const auto* joint = QvRegistry.try_get<QvJointComponent>(entity);
+        const auto* handle = QvRegistry.try_get<PhysicsAnimatedJoint>(entity);
+        const auto* oriented = QvRegistry.try_get<_OrientedJointComponent>(entity);
+        if (joint == nullptr || !joint->animated || handle == nullptr || handle->world != &world ||
+            oriented == nullptr || joint::d6Of(*handle) == nullptr)
+            continue;
+        const auto parent = current.transforms.find(joint->parent);
+        if (parent == current.transforms.end())
+            continue;
+        MixedFollow follow;
+        follow.joint = handle->slot;
+        follow.current = record.matrix;
+        follow.parentCurrent = parent->second.matrix;
+        follow.parentFrame = oriented->parentFrame;
+        if (previous != nullptr) {
+            if (const auto found = previous->transforms.find(entity); found != previous->transforms.end()) {
+                follow.previous = found->second.matrix;
+                follow.interpolate = true;
+            }
+            if (const auto found = previous->transforms.find(joint->parent); found != previous->transforms.end()) {
+                follow.parentPrevious = found->second.matrix;
+                follow.parentInterpolate = true;
+            }
+        }
+        if (!isFinite(follow.current) || !isFinite(follow.parentCurrent) || !isFinite(follow.parentFrame) ||
+            (follow.interpolate && !isFinite(follow.previous)) ||
+            (follow.parentInterpolate && !isFinite(follow.parentPrevious))) {
+            refuse(entity, "an animated matrix");
+            continue;
+        }
+        plan.mixed.push_back(follow);
+    }
+}
+
+// Each mixed marker's animated joint takes the child frame that meets its parent frame exactly when the marker sits
+// at its animated pose relative to its parent at this point of the frame, so the joint pulls it along the
+// animation substep by substep.
+void pushMixedFrames(PhysicsWorld& world, const FrameStepScratch& plan, double fraction, double sceneScale) {
+    for (const MixedFollow& follow : plan.mixed) {
+        auto* joint = static_cast<D6Joint*>(world.joint(follow.joint).constraint);
+        if (joint == nullptr)
+            continue;
+        const Math::Matrix4<double> child =
+            follow.interpolate ? Math::interpolateMatrix(follow.previous, follow.current, fraction) : follow.current;
+        const Math::Matrix4<double> parent =
+            follow.parentInterpolate ? Math::interpolateMatrix(follow.parentPrevious, follow.parentCurrent, fraction)
+                                     : follow.parentCurrent;
+        Math::Matrix4<double> relative = Math::invert(parent) * child;
+        if (sceneScale != 1.0)
+            relative = Math::toPhysicalScale(relative, sceneScale);
+        const btTransform frame = joint::jointFrame(joint::bodyOf(world, joint->getRigidBodyB()),
+                                                    Math::invert(relative) * follow.parentFrame);
+        // A degenerate matrix (zero scale) gives no frame; the joint keeps its last one.
+        if (isFinite(frame))
+            joint->setFrames(joint->parentFrame(), frame);
+    }
+}
+
+// The instrument objects of the solver's instrument members (enabled or not) with the value changes they gathered
+// for the frame, copied once per frame so that the substeps allocate nothing. The note events were delivered when
+// the frame was evaluated; value changes of a stepped frame are left to its substeps.
+void planInstruments(QvEntity solver, FrameStepScratch& plan) {
+    plan.instruments.clear();
+    std::uint32_t count = 0;
+    for (const QvEntity member : Scene::findMembers(solver, kInstrument, false)) {
+        const auto* gathered = QvRegistry.try_get<QvInstrumentEvents>(member);
+        if (gathered == nullptr || gathered->instrument == nullptr || gathered->valueChanges.empty())
+            continue;
+        plan.instruments.push_back({gathered->instrument, count, std::uint32_t(gathered->valueChanges.size())});
+        for (const QvInstrumentEvent& event : gathered->valueChanges) {
+            // Assigned over the copies of earlier frames, so that their strings keep their storage.
+            if (count < plan.events.size()) {
+                plan.events[count] = event;
+                plan.eventTimes[count] = event.time;
+            } else {
+                plan.events.push_back(event);
+                plan.eventTimes.push_back(event.time);
+            }
+            ++count;
+        }
+    }
+}
+
+// Substep i of the frame (from 1) hands every instrument its events with the solver, the substep, its length and
+// the time i / n of the way from the frame before; the gathered events stay as they were.
+void dispatchInstruments(QvEntity solver, FrameStepScratch& plan, std::uint32_t i, double f, double h) {
+    for (const InstrumentDelivery& delivery : plan.instruments)
+        for (std::uint32_t k = delivery.first; k < delivery.first + delivery.count; ++k) {
+            QvInstrumentEvent& event = plan.events[k];
+            event.scene = solver;
+            event.substep = std::int32_t(i);
+            event.dt = h;
+            event.time = plan.eventTimes[k] - 1.0 + f * double(i);
+            delivery.instrument->dispatch(event);
+        }
 }
 
 void moveKinematicBodies(PhysicsWorld& world, const FrameStepScratch& plan, double fraction, double sceneScale) {
@@ -473,6 +641,8 @@ QvStatus simulate(QvEntity solver, int) {
         applyFields(*world, settings, forceMode, plan);
     cluster::updateComponents(solver);
     pushJoints(solver, *current);
+    planMixed(*world, *current, previous.get(), plan);
+    planInstruments(solver, plan);
 
     const double dt = Scene::getDeltaTime(solver) * double(settings.timeMultiplier);
     const std::uint32_t n = Scene::getSubsteps(solver);
@@ -486,11 +656,14 @@ QvStatus simulate(QvEntity solver, int) {
         const double fraction = f * double(i);
         moveKinematicBodies(*world, plan, fraction, sceneScale);
         pushJointTargets(solver, *current, fraction);
+        pushMixedFrames(*world, plan, fraction, sceneScale);
         if (settings.forcePerSubstep)
             applyFields(*world, settings, forceMode, plan);
         fluid::applyFluidForces(*world, settings, current->rigids, h);
         live_mode::updateLiveMode(solver, *world, *current, plan.held);
         cluster::updateAnimated(solver, *current);
+        // Last before the step: an instrument sees everything this substep pushed.
+        dispatchInstruments(solver, plan, i, f, h);
         stepScene(solver, h);
         cluster::updateBreakage(solver, h);
     }
@@ -536,6 +709,8 @@ QvStatus fetch(QvEntity solver, int frame) {
             contacts.clear();
         QvRegistry.emplace_or_replace<QvRigidStateComponent>(slot.entity, state);
     }
+    // Cluster pieces are not in the transform table: their poses, broken masks and contacts go in here.
+    cluster::writeToSample(solver, sample);
     fetchBounds(solver, sample);
     Sampler::insert(buffer, sample, index);
     buffer.currentIndex = std::min<std::uint64_t>(index, buffer.size() - 1);
@@ -605,9 +780,13 @@ QvStatus updateRigid(QvEntity marker, QvEntity solver) {
     if (handle.world != nullptr)
         handle.world->releaseBody(handle.slot);
     handle = PhysicsBody{};
-    const std::uint32_t slot = rigid::dynamicRigidCreate(solver, marker, marker);
+    // The first start state post-processes its markers before the solver's world is built; the build then makes
+    // every body, so there is nothing to rebuild yet and nothing failed.
     PhysicsWorld* world = worldOf(solver);
-    if (slot == PhysicsWorld::kNoSlot || world == nullptr) {
+    if (world == nullptr)
+        return kSuccess;
+    const std::uint32_t slot = rigid::dynamicRigidCreate(solver, marker, marker);
+    if (slot == PhysicsWorld::kNoSlot) {
         log().warn("Dynamic rigid for {} failed", fmt::streamed(marker));
         return kFailure;
     }

@@ -2,8 +2,9 @@
 //
 // simulate pushes the frame's animation into the world once (gravity and floor, per-body kinematic switch, gravity,
 // damping and contact model, field forces, joints), then steps it in substeps of equal length: before each, the
-// kinematic bodies move to the animation interpolated between the previous and the current frame, drives, field
-// forces and live-mode overrides are pushed; each substep is one blocking world step followed by contact and break
+// kinematic bodies move to the animation interpolated between the previous and the current frame, drives, the
+// animated joints of mixed markers, field forces and live-mode overrides are pushed, and every instrument receives
+// the value changes gathered for the frame; each substep is one blocking world step followed by contact and break
 // processing. Constraint forces are recorded after the last substep.
 //
 // fetch writes the pose, velocities, sleep state, contacts and world bounds of every dynamic body into the

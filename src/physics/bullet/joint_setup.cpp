@@ -6,6 +6,7 @@
 #include "archetypes/components/solver.h"
 #include "foundation/logging.h"
 #include "foundation/math/decompose.h"
+#include "foundation/math/edits.h"
 #include "foundation/math/transforms.h"
 #include "foundation/registry/globals.h"
 #include "physics/components/oriented_joint.h"
@@ -71,19 +72,6 @@ double sceneScaleOf(QvEntity solver) {
     return settings ? settings->sceneScale : 1.0;
 }
 
-// A joint frame in physical units: its translation times the scene scale.
-Matrix4d physicalFrame(Matrix4d frame, double s) {
-    if (s != 1.0)
-        frame[3] = {frame.translation() * s, 1.0};
-    return frame;
-}
-
-// The frame as the joint takes it: in the body's centre-of-mass frame, or in the world without a body.
-btTransform comFrame(const BodySlot* body, const Matrix4d& frame) {
-    const btTransform pose = toBtPose(frame, kMetresPerUnit);
-    return body ? body->actorInCom * pose : pose;
-}
-
 btRigidBody& rigidOf(BodySlot* body) {
     return body ? *body->body : btTypedConstraint::getFixedBody();
 }
@@ -99,8 +87,8 @@ void writeOriented(QvEntity owner, const Matrix4d& parentFrame, const Matrix4d& 
 
 std::unique_ptr<D6Joint> makeD6(BodySlot* parent, BodySlot* child, const Matrix4d& parentFrame,
                                 const Matrix4d& childFrame) {
-    auto made = std::make_unique<D6Joint>(rigidOf(parent), *child->body, comFrame(parent, parentFrame),
-                                          comFrame(child, childFrame));
+    auto made = std::make_unique<D6Joint>(rigidOf(parent), *child->body, joint::jointFrame(parent, parentFrame),
+                                          joint::jointFrame(child, childFrame));
     made->enableFeedback(true);
     return made;
 }
@@ -245,6 +233,41 @@ bool autoOrient(QvLimitComponent& limit, Matrix4d& parentFrame, Matrix4d& childF
     return true;
 }
 
+const BodySlot* bodyOf(PhysicsWorld& world, const btRigidBody& body) {
+    if (&body == &btTypedConstraint::getFixedBody() || body.getUserIndex() < 0)
+        return nullptr;
+    return &world.slot(std::uint32_t(body.getUserIndex()));
+}
+
+btTransform jointFrame(const BodySlot* body, const Matrix4d& frame) {
+    const btTransform pose = toBtPose(frame, kMetresPerUnit);
+    return body ? body->actorInCom * pose : pose;
+}
+
+bool setDistanceSettings(DistanceJoint& joint, const QvDistanceJointComponent& settings, double sceneScale,
+                         bool distances) {
+    const float stiffness = settings.stiffness;
+    // The tolerance is in tolerance lengths of a centimetre world (100 units each).
+    const auto tolerance = btScalar(double(settings.tolerance) * 100.0 * kMetresPerUnit);
+    const auto minimum = btScalar(double(settings.minimum) * sceneScale * kMetresPerUnit);
+    const auto maximum = btScalar(double(settings.maximum) * sceneScale * kMetresPerUnit);
+    if (!std::isfinite(stiffness) || !std::isfinite(settings.damping) || !std::isfinite(tolerance) ||
+        (distances && !(std::isfinite(minimum) && std::isfinite(maximum))))
+        return false;
+    const bool active = stiffness != 0.0f;
+    joint.setMinEnabled(active && settings.method != 2);
+    joint.setMaxEnabled(active && settings.method != 1);
+    joint.setTolerance(tolerance);
+    if (distances) {
+        joint.setMinDistance(minimum);
+        joint.setMaxDistance(maximum);
+    }
+    joint.setSpringEnabled(stiffness >= 0.0f);
+    joint.setStiffness(stiffness);
+    joint.setDamping(settings.damping);
+    return true;
+}
+
 btTypedConstraint* constraintOf(const JointHandle& handle) {
     return handle.world ? handle.world->joint(handle.slot).constraint : nullptr;
 }
@@ -271,8 +294,8 @@ JointHandle initMarker(QvEntity solver, QvEntity marker) {
         return {};
     }
     const double s = sceneScaleOf(solver);
-    Matrix4d parentFrame = physicalFrame(record.parentFrame, s);
-    Matrix4d childFrame = physicalFrame(record.childFrame, s);
+    Matrix4d parentFrame = Math::toPhysicalScale(record.parentFrame, s);
+    Matrix4d childFrame = Math::toPhysicalScale(record.childFrame, s);
     BodySlot* parentBody = hasParent ? bodyIn(world, parent) : nullptr;
     BodySlot* childBody = bodyIn(world, child);
     if (childBody == nullptr) {
@@ -348,8 +371,8 @@ JointHandle initD6JointComponent(QvEntity solver, QvEntity owner, QvEntity limit
         return {};
     }
     const double s = sceneScaleOf(solver);
-    Matrix4d parentFrame = physicalFrame(record.parentFrame, s);
-    Matrix4d childFrame = physicalFrame(record.childFrame, s);
+    Matrix4d parentFrame = Math::toPhysicalScale(record.parentFrame, s);
+    Matrix4d childFrame = Math::toPhysicalScale(record.childFrame, s);
     BodySlot* parentBody = Scene::valid(parent) ? bodyIn(world, parent, true) : nullptr;
     BodySlot* childBody = bodyIn(world, child, true);
     if (childBody == nullptr) {
@@ -417,8 +440,8 @@ JointHandle initPinJointComponent(QvEntity owner, QvEntity solver) {
         return {};
     BodySlot* parentBody = Scene::valid(record.parent) ? bodyIn(world, record.parent) : bodyIn(world, owner);
     const double s = sceneScaleOf(solver);
-    const Matrix4d parentFrame = physicalFrame(record.parentFrame, s);
-    const Matrix4d childFrame = physicalFrame(record.childFrame, s);
+    const Matrix4d parentFrame = Math::toPhysicalScale(record.parentFrame, s);
+    const Matrix4d childFrame = Math::toPhysicalScale(record.childFrame, s);
     std::unique_ptr<D6Joint> made = makeD6(parentBody, childBody, parentFrame, childFrame);
     bool collide = true;
     if (parentBody != nullptr) {
@@ -442,8 +465,8 @@ JointHandle initFixedJointComponent(QvEntity owner, QvEntity) {
         return {};
     // The joint holds the bodies where they are now: the child's actor origin, seen from the parent.
     const btTransform childFrame = childBody->actorInCom;
-    const btTransform parentFrame =
-        parentBody->body->getCenterOfMassTransform().inverse() * childBody->body->getCenterOfMassTransform() * childFrame;
+    const btTransform parentFrame = parentBody->body->getCenterOfMassTransform().inverse() *
+                                    childBody->body->getCenterOfMassTransform() * childFrame;
     auto made = std::make_unique<btFixedConstraint>(*parentBody->body, *childBody->body, parentFrame, childFrame);
     made->enableFeedback(true);
     const std::uint32_t slot = addTo(*world, std::move(made), owner, JointKind::kFixed, false);
@@ -467,24 +490,15 @@ JointHandle initDistanceJointComponent(QvEntity solver, QvEntity owner, QvEntity
     if (parentBody == nullptr || childBody == nullptr || settings == nullptr)
         return {};
     const double s = sceneScaleOf(solver);
-    const btTransform parentFrame = comFrame(parentBody, physicalFrame(record.parentFrame, s));
-    const btTransform childFrame = comFrame(childBody, physicalFrame(record.childFrame, s));
+    const btTransform parentFrame = joint::jointFrame(parentBody, Math::toPhysicalScale(record.parentFrame, s));
+    const btTransform childFrame = joint::jointFrame(childBody, Math::toPhysicalScale(record.childFrame, s));
     auto made = std::make_unique<DistanceJoint>(*parentBody->body, *childBody->body, parentFrame.getOrigin(),
                                                 childFrame.getOrigin());
     made->enableFeedback(true);
     if (record.ignoreMass)
         ignoreMass(childBody, parentBody, *made);
-    const float stiffness = settings->stiffness;
-    const bool active = stiffness != 0.0f;
-    made->setMinEnabled(active && settings->method != 2);
-    made->setMaxEnabled(active && settings->method != 1);
-    // The tolerance is in tolerance lengths of a centimetre world (100 units each).
-    made->setTolerance(btScalar(double(settings->tolerance) * 100.0 * kMetresPerUnit));
-    made->setMinDistance(btScalar(double(settings->minimum) * s * kMetresPerUnit));
-    made->setMaxDistance(btScalar(double(settings->maximum) * s * kMetresPerUnit));
-    made->setSpringEnabled(stiffness >= 0.0f);
-    made->setStiffness(stiffness);
-    made->setDamping(settings->damping);
+    if (!setDistanceSettings(*made, *settings, s, true))
+        log().warn("Ignored the distance settings of {}, which are not finite numbers", fmt::streamed(owner));
     return {world, addTo(*world, std::move(made), owner, JointKind::kDistance, true)};
 }
 

@@ -15,6 +15,7 @@
 #include "physics/components/physics_handles.h"
 
 #include <quorvel/body_records.h>
+#include <quorvel/joint_records.h>
 #include <quorvel/math/matrix.h>
 #include <quorvel/types.h>
 
@@ -44,6 +45,18 @@ void ignoreMass(const BodySlot* a, const BodySlot* b, DistanceJoint& joint);
 // The limit turned so that a single limited swing becomes the twist, or, with swing 1 locked and twist and swing 2
 // not, the locked axis becomes the twist; both frames are turned with it. True when the limit changed.
 bool autoOrient(QvLimitComponent& limit, Math::Matrix4<double>& parentFrame, Math::Matrix4<double>& childFrame);
+
+// The slot of a body a joint holds, or null for the world.
+const BodySlot* bodyOf(PhysicsWorld& world, const btRigidBody& body);
+// A joint frame (physical units, in the body's actor frame) as a joint takes it: in the body's centre-of-mass
+// frame, in metres; a world pose without a body.
+btTransform jointFrame(const BodySlot* body, const Math::Matrix4<double>& frame);
+// The distance joint's settings from its record: the spring on for a stiffness of 0 or more, the minimum and the
+// maximum on unless the stiffness is 0 or the method keeps only the other one, the tolerance in tolerance lengths
+// (100 units), stiffness and damping as given, and, with distances, the minimum and maximum times the scene scale.
+// False, with the joint unchanged, when a value is not a finite number.
+bool setDistanceSettings(DistanceJoint& joint, const QvDistanceJointComponent& settings, double sceneScale,
+                         bool distances);
 
 // The joint a handle names, or null.
 D6Joint* d6Of(const JointHandle& handle);

@@ -1,24 +1,94 @@
 #include "physics/bullet/live_mode.h"
 
+#include "archetypes/components/constraint_settings.h"
 #include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
+#include "physics/bullet/d6_joint.h"
+#include "physics/bullet/joint_setup.h"
 #include "physics/bullet/physics_world.h"
+#include "physics/components/ignored_limits.h"
+#include "physics/components/oriented_joint.h"
+#include "physics/components/physics_handles.h"
 #include "physics/physics_records.h"
+#include "scene/archetype_kinds.h"
 #include "scene/modes.h"
+
+#include <quorvel/body_records.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Quorvel::live_mode {
 
 namespace {
 
-// Joint limits lifted while live (or restored once live ends) are applied here by the joint backend.
-void pushLiveLimits(QvEntity, const QvAnimationSample&, bool) {}
+// The live stiffness is given in thousands and the live damping in hundreds.
+constexpr float kLiveStiffnessGain = 1000.0f;
+constexpr float kLiveDampingGain = 100.0f;
 
-// The uniform live drive on the markers' angular drives and the release of world pins are applied here by the
-// joint backend.
-void pushLiveDrives(QvEntity, const QvAnimationSample&, const QvLiveManipulator&) {}
+D6Joint* d6Of(QvEntity entity) {
+    const auto* handle = QvRegistry.try_get<PhysicsD6Joint>(entity);
+    return handle != nullptr ? joint::d6Of(*handle) : nullptr;
+}
+
+// A joint without a first body holds its child to the world.
+bool toWorld(const D6Joint& joint) {
+    return &joint.getRigidBodyA() == &btTypedConstraint::getFixedBody();
+}
+
+// Lifting frees every limited axis of a marker whose applied limit is on; ending it brings the limits back.
+void pushLiveLimits(const QvAnimationSample& sample, bool lift) {
+    for (const auto& [entity, sampled] : sample.limits) {
+        if (!QvRegistry.valid(entity) || !QvRegistry.all_of<QvLimitComponent>(entity))
+            continue;
+        D6Joint* joint = d6Of(entity);
+        const auto* oriented = QvRegistry.try_get<_OrientedJointComponent>(entity);
+        if (joint == nullptr || oriented == nullptr)
+            continue;
+        const bool tagged = QvRegistry.all_of<_IgnoredLimitsComponent>(entity);
+        const bool lifted = tagged && joint->limitsLifted();
+        if (tagged && !lifted)
+            QvRegistry.remove<_IgnoredLimitsComponent>(entity);
+        if (lifted == lift || (lift && !oriented->limit.enabled))
+            continue;
+        if (lift)
+            QvRegistry.emplace<_IgnoredLimitsComponent>(entity);
+        else
+            QvRegistry.remove<_IgnoredLimitsComponent>(entity);
+        joint::setMotion(*joint, oriented->limit, lift);
+        joint->setLimitsLifted(lift);
+    }
+}
+
+// One uniform acceleration drive replaces the angular drives of every joint to a body (none for a joint to the
+// world); pins are left to their own drives, except that a pin to the world lets go of its body altogether. The
+// linear drives of markers stay. The drive push of the next substep puts the sampled drives back.
+void pushLiveDrives(const QvAnimationSample& sample, const QvLiveManipulator& live) {
+    const float stiffness = live.stiffness * kLiveStiffnessGain;
+    const float damping = live.damping * kLiveDampingGain;
+    const bool finite = std::isfinite(stiffness) && std::isfinite(damping);
+    const JointDrive none{0.0f, 0.0f, 0.0f, false};
+    const JointDrive uniform{std::max(stiffness, 0.0f), std::max(damping, 0.0f), std::numeric_limits<float>::max(),
+                             true};
+    for (const auto& [entity, sampled] : sample.drives) {
+        if (!QvRegistry.valid(entity))
+            continue;
+        D6Joint* joint = d6Of(entity);
+        if (joint == nullptr)
+            continue;
+        const bool world = toWorld(*joint);
+        if (!QvRegistry.all_of<QvPinJointComponent>(entity) && (finite || world)) {
+            const JointDrive& angular = world ? none : uniform;
+            for (const D6Drive drive : {D6Drive::kTwist, D6Drive::kSwing, D6Drive::kSlerp})
+                joint->setDrive(drive, angular);
+        }
+        if (world && Archetypes::isarchetype(entity, kPinConstraint))
+            for (const D6Drive drive :
+                 {D6Drive::kX, D6Drive::kY, D6Drive::kZ, D6Drive::kTwist, D6Drive::kSwing, D6Drive::kSlerp})
+                joint->setDrive(drive, none);
+    }
+}
 
 void retune(Material* material, const QvLiveManipulator& live) {
     if (material == nullptr || !material->compliant)
@@ -39,7 +109,7 @@ void updateLiveMode(QvEntity solver, PhysicsWorld& world, const QvAnimationSampl
     const bool changed = ignore != ignored;
     if (changed)
         world.setIgnoreContacts(ignore);
-    pushLiveLimits(solver, sample, isLive && live.ignoreLimits);
+    pushLiveLimits(sample, isLive && live.ignoreLimits);
 
     const float linear = live.airDensity * live.linearDamping;
     const float angular = live.airDensity * live.angularDamping * 0.5f;
@@ -66,7 +136,7 @@ void updateLiveMode(QvEntity solver, PhysicsWorld& world, const QvAnimationSampl
     if (finite)
         retune(world.floorMaterial(), live);
     world.setGravity(btVector3(0, 0, 0));
-    pushLiveDrives(solver, sample, live);
+    pushLiveDrives(sample, live);
 }
 
 } // namespace Quorvel::live_mode

@@ -27,9 +27,23 @@ const ShapeInfo* infoOf(const btCollisionObjectWrapper* wrapper) {
     return static_cast<const ShapeInfo*>(wrapper->getCollisionShape()->getUserPointer());
 }
 
-double inverseMassOf(const btCollisionObject* object) {
+bool isIdentity(const btTransform& pose) {
+    const btMatrix3x3& basis = pose.getBasis();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (basis[row][column] != btScalar(row == column ? 1 : 0))
+                return false;
+    return pose.getOrigin() == btVector3(0, 0, 0);
+}
+
+// The body's inverse mass along the normal at the point, turning included: a box resting on four corners has four
+// springs, each scaled by the quarter of the mass its corner carries, so that together they hold the whole body.
+double inverseMassAlong(const btCollisionObject* object, const btVector3& point, const btVector3& normal) {
     const btRigidBody* body = btRigidBody::upcast(object);
-    return body ? double(body->getInvMass()) : 0.0;
+    if (body == nullptr || body->getInvMass() == 0.0f)
+        return 0.0;
+    const btVector3 arm = (point - body->getCenterOfMassPosition()).cross(normal);
+    return double(body->getInvMass()) + double(arm.dot(body->getInvInertiaTensorWorld() * arm));
 }
 
 bool contactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
@@ -58,7 +72,8 @@ bool contactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrappe
     }
     if (acceleration) {
         const double inverse =
-            inverseMassOf(wrapper0->getCollisionObject()) + inverseMassOf(wrapper1->getCollisionObject());
+            inverseMassAlong(wrapper0->getCollisionObject(), point.m_positionWorldOnA, point.m_normalWorldOnB) +
+            inverseMassAlong(wrapper1->getCollisionObject(), point.m_positionWorldOnB, point.m_normalWorldOnB);
         const double effectiveMass = inverse > 0.0 ? 1.0 / inverse : 0.0;
         stiffness = float(stiffness * effectiveMass);
         damping = float(damping * effectiveMass);
@@ -172,7 +187,12 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
         owned.infos.push_back(std::move(info));
     }
     btCollisionShape* shape = nullptr;
-    if (!desc.dynamic && desc.parts.size() == 1) {
+    // A compound costs Bullet a child walk and manifolds of its own per pair and substep. A dynamic body of one soft
+    // shape sitting exactly on its centre-of-mass frame (a primitive of uniform density) gains nothing from it, and
+    // without a summary record its filter words are that shape's, as they would be.
+    const bool bare = desc.parts.size() == 1 &&
+                      (!desc.dynamic || (!desc.parts[0].info.hard && isIdentity(actorInCom * desc.parts[0].localPose)));
+    if (bare) {
         shape = desc.parts[0].shape.get();
     } else {
         owned.compound = std::make_unique<btCompoundShape>(desc.parts.size() > 8);
@@ -200,6 +220,9 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     const btVector3 inertia =
         mass > 0.0f ? toBtVector3(desc.angularMass * (kMetresPerUnit * kMetresPerUnit)) : btVector3(0, 0, 0);
     btRigidBody::btRigidBodyConstructionInfo construction(mass, nullptr, shape, inertia);
+    // The body's interpolation pose starts at its pose too: a kinematic body takes its velocity from the step from
+    // that pose to its target, and one left at the origin would fly in from there at its first substep.
+    construction.m_startWorldTransform = desc.pose * comInActor;
     construction.m_friction = desc.material.friction;
     construction.m_restitution = std::max(desc.material.restitution, 0.0f);
     const btScalar sleepSpeed = std::sqrt(2.0f * std::max(desc.sleepThreshold, 0.0f));
@@ -207,7 +230,6 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     construction.m_angularSleepingThreshold = sleepSpeed;
     owned.body = std::make_unique<btRigidBody>(construction);
     btRigidBody* body = owned.body.get();
-    body->setWorldTransform(desc.pose * comInActor);
     body->setUserPointer(EntityToUserData(desc.entity));
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
                             (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));

@@ -207,20 +207,30 @@ BodyPart toBodyPart(const ShapeSpec& spec) {
 
 namespace rigid {
 
+namespace {
+
+void setSpringKind(Material& material, const QvRigidComponent& rigid) {
+    material.restitutionCombine = toCombineMode(rigid.contactCombineMode);
+    material.accelerationSpring = rigid.contactAccelerationSpring;
+}
+
+} // namespace
+
 Material createMaterial(const QvRigidComponent& rigid) {
     Material material;
     material.friction = rigid.friction;
     material.restitution = rigid.restitution;
-    if (rigid.contactStiffness > 0.0f) {
-        material.restitutionCombine = toCombineMode(rigid.contactCombineMode);
-        material.accelerationSpring = rigid.contactAccelerationSpring;
-    }
+    if (rigid.contactStiffness > 0.0f)
+        setSpringKind(material, rigid);
     material.frictionCombine = toCombineMode(rigid.frictionCombineMode);
     return material;
 }
 
 void setContactSpring(Material& material, const QvRigidComponent& rigid, const QvSolverUIComponent& solverUi) {
     const float k = rigid.contactStiffness;
+    // The kind of spring too: a body made while its stiffness was 0 or below has a plain material, and keeping that
+    // would turn the acceleration spring asked for into a force spring, which no longer carries a heavy body.
+    setSpringKind(material, rigid);
     material.compliant = true;
     material.stiffness = k * solverUi.contactStiffness;
     material.damping = k * rigid.contactDampingRatio * solverUi.contactDamping;

@@ -1,6 +1,7 @@
 #include "physics/gravity/gravity_fn.h"
 
 #include "foundation/registry/globals.h"
+#include "foundation/stand_ins.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/properties/property_block.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 
 namespace {
+
+constexpr const char* kPart = "gravity simulation";
 
 // Display settings never change what gravity computes.
 bool isDisplayOnly(const std::string& name) {
@@ -51,4 +54,16 @@ void QvGravityFn::markDirty(QvEntity entity, const std::string& propertyName) {
 std::uint64_t QvGravityFn::dirtyCounter() {
     const auto* revision = QvGlobals->ctx().find<QvGravityRevision>();
     return revision != nullptr ? revision->dirty : 0;
+}
+
+void QvGravityFn::markClean(QvEntity) {
+    Quorvel::StandIns::reached(kPart, "QvGravityFn::markClean");
+}
+
+QvStatus QvGravityFn::getShownPoses(QvEntity, int, std::vector<QvEntity>& entities,
+                                    std::vector<Quorvel::Math::Matrix4<double>>& matrices) {
+    Quorvel::StandIns::reached(kPart, "QvGravityFn::getShownPoses");
+    entities.clear();
+    matrices.clear();
+    return kUninitialised;
 }

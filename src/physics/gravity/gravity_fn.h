@@ -4,14 +4,16 @@
 // Main thread only.
 //
 // Stand-in: only the dirty marking exists so far. The gravity simulation jobs (creating, stepping and showing a
-// job, the solver's revision, markClean, getShownPoses, releaseAll) are built around this counter later, and
-// dirtyCounter() gives way to their revision.
+// job, the solver's revision, releaseAll) are built around this counter later, and dirtyCounter() gives way to
+// their revision; markClean and getShownPoses hold their places in the solver's frame step until then.
 #pragma once
 
+#include <quorvel/math/matrix.h>
 #include <quorvel/types.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The gravity simulation's record in the registry context.
 struct QvGravityRevision {
@@ -28,4 +30,9 @@ public:
     static void markDirty(QvEntity entity, const std::string& propertyName);
     // Starts at 0 and only grows; 0 before init.
     static std::uint64_t dirtyCounter();
+    // Not built yet: stamps nothing. Called on the solver after each of its computations.
+    static void markClean(QvEntity entity);
+    // Not built yet: kUninitialised with both lists emptied, as when no look-ahead pose is shown at the frame.
+    static QvStatus getShownPoses(QvEntity solver, int frame, std::vector<QvEntity>& entities,
+                                  std::vector<Quorvel::Math::Matrix4<double>>& matrices);
 };

@@ -14,10 +14,11 @@ struct QvRenderRestoreStateEvent {};
 struct QvEvaluateMembersEvent {
     QvEntity entity{QvNull};
 };
-// A rewound solver simulates again past its rewound range: the frame recorded at the rewind, the frame now computed.
+// A rewound solver simulates again: the simulation frame reached before going back, and the frame at which the
+// simulation goes on (0 when the start state is rebuilt).
 struct QvSimulationResumedEvent {
-    std::int32_t before{0};
-    std::int32_t after{0};
+    std::int32_t fromFrame{0};
+    std::int32_t toFrame{0};
 };
 struct QvSimulationStartedEvent {};
 struct QvSimulationStoppedEvent {};

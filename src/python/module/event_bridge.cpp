@@ -149,7 +149,7 @@ void onRemovedUnremoved(QvRemovedUnremovedEvent& event) {
     deliver(kRemovedUnremoved, [&] { return py::make_tuple(static_cast<std::uint64_t>(event.id)); });
 }
 void onSimulationResumed(QvSimulationResumedEvent& event) {
-    deliver(kSimulationResumed, [&] { return py::make_tuple(event.before, event.after); });
+    deliver(kSimulationResumed, [&] { return py::make_tuple(event.fromFrame, event.toFrame); });
 }
 void onSimulationStarted(QvSimulationStartedEvent&) {
     deliver(kSimulationStarted, none);

@@ -267,6 +267,30 @@ TEST_F(DirectedGraphTest, ValidListsFollowEntitiesAsOfTheLastChangeOfShape) {
     EXPECT_THAT(graph.getRoots(), ElementsAre(b, d));
 }
 
+TEST_F(DirectedGraphTest, ValidPayloadsFollowTheValidListsAndBelongToTheirOwnGraph) {
+    const QvNodeId a = add("a"), b = add("b"), c = add("c");
+    graph.connect(a, c);
+    graph.connect(b, c);
+    auto payloadsOf = [](const QvDependencyGraph& g, const Ids& ids) {
+        std::vector<const _NodePayload*> payloads;
+        for (const QvNodeId id : ids)
+            payloads.push_back(&g.get_vertex(id));
+        return payloads;
+    };
+    EXPECT_EQ(graph.validIncomingPayloads(c), payloadsOf(graph, {a, b}));
+    EXPECT_EQ(graph.validOutgoingPayloads(a), payloadsOf(graph, {c}));
+
+    // A copy's lists lead into the copy's nodes, not into those of the graph it was copied from.
+    const QvDependencyGraph copy = graph;
+    EXPECT_EQ(copy.validIncomingPayloads(c), payloadsOf(copy, {a, b}));
+
+    scene[graph.get_vertex(a).entity].removed = true;
+    graph.removeNode(b);
+    const QvNodeId e = add("e");
+    graph.connect(e, c);
+    EXPECT_EQ(graph.validIncomingPayloads(c), payloadsOf(graph, {e})) << "dropped with the change of shape";
+}
+
 TEST_F(DirectedGraphTest, IsValidConsumesTheShapeChangeAndDropsStaleDirtyIds) {
     const QvNodeId a = add("a"), b = add("b");
     graph.connect(a, b);

@@ -1,9 +1,6 @@
 """The three example scripts of examples/, each run as a user runs it, from a copy in a folder of its own so that
 its JSON lands there: each finishes with one progress line per 20 frames and 200 recorded frames, and what its
 character does is checked against what the script asked for.
-
-The keyed-pose check is skipped with PHYSICS_PENDING as the reason: the driven legs jump above their keys at the
-second frame before they follow them.
 """
 import ast
 import json
@@ -18,9 +15,9 @@ import unittest
 EXAMPLES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples"))
 NAMES = ("falling_character", "animated_character", "pinned_character")
 PROGRESS = re.compile(r"^frame +(\d+) +\d+\.\d\d ms per frame$")
-PHYSICS_PENDING = "the driven legs jump 21 cm above their keys at the second frame, then follow them"
 
-# The stated tolerances, in centimetres.
+# The stated tolerances, in centimetres. The driven legs lag their keys by up to 3.3 cm where the swing turns
+# (frames 78 and 128), so 5 cm holds every frame from the second on.
 FLOOR_TOLERANCE = 15.0
 STILL_TOLERANCE = 1.0
 KEYED_TOLERANCE = 5.0
@@ -91,7 +88,6 @@ class ExamplesTest(unittest.TestCase):
         self.assertLessEqual(hip[-1][1], radius + FLOOR_TOLERANCE)
         self.assertLess(distance(hip[-20], hip[-1]), STILL_TOLERANCE)
 
-    @unittest.skip(PHYSICS_PENDING)
     def test_the_animated_character_stays_near_its_keyed_pose(self):
         _, frames = self.runs["animated_character"]
         keyed_poses = definitions("animated_character")["keyed_poses"]

@@ -1,0 +1,248 @@
+// The joint state a solver's frame pushes into its world: distance settings and anchors changed between frames take
+// effect; a mixed marker's animated joint follows the animation substep by substep, not only once per frame; live
+// posing lifts limits (again after a rebuild), replaces drives and lets pins to the world go while it lasts, and
+// gives everything back when it ends.
+#include "archetypes/components/joint.h"
+#include "foundation/registry/globals.h"
+#include "physics/bullet/bullet_system.h"
+#include "physics/bullet/joint_setup.h"
+#include "physics/bullet/physics_world.h"
+#include "physics/components/ignored_limits.h"
+#include "physics/components/physics_handles.h"
+#include "physics/physics_records.h"
+#include "samples/packed_buffer.h"
+#include "samples/packing.h"
+#include "scene/modes.h"
+
+#include "qvtest/core.h"
+#include "qvtest/physics_scene.h"
+
+#include <quorvel/joint_records.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Quorvel;
+using Math::Matrix4d;
+using Math::Vector3d;
+
+namespace {
+
+QV_TEST_START_CORE();
+
+Matrix4d at(double x, double y, double z) {
+    return Matrix4d::translation({x, y, z});
+}
+
+btRigidBody& bodyOf(QvEntity entity) {
+    const PhysicsBody& handle = QvRegistry.get<PhysicsBody>(entity);
+    return *handle.world->slot(handle.slot).body;
+}
+
+double gap(QvEntity a, QvEntity b) {
+    const Vector3d d = BulletSystem::getMatrix(b).translation() - BulletSystem::getMatrix(a).translation();
+    return std::sqrt(Math::dot(d, d));
+}
+
+QvRigidComponent freeBody() {
+    QvRigidComponent rigid;
+    rigid.contactStiffness = -1.0f;
+    rigid.linearDamping = 0.0f;
+    rigid.angularDamping = 0.0f;
+    return rigid;
+}
+
+QvRigidComponent kinematic() {
+    QvRigidComponent rigid = freeBody();
+    rigid.kinematic = true;
+    return rigid;
+}
+
+// A marker whose rigid record also goes into the animation, so that every frame pushes it.
+QvEntity body(QvTest::BareSolver& scene, const Matrix4d& rest, const QvRigidComponent& rigid = freeBody()) {
+    const QvEntity marker = scene.marker(rest, QvTest::boxShape(4, 4, 4), rigid);
+    scene.animation.rigids[marker] = rigid;
+    return marker;
+}
+
+D6Joint& d6Of(QvEntity owner) {
+    D6Joint* joint = joint::d6Of(QvRegistry.get<PhysicsD6Joint>(owner));
+    EXPECT_NE(joint, nullptr);
+    return *joint;
+}
+
+struct AnimateMode {
+    AnimateMode() : previous(Scene::getMode()) { Scene::setMode(kAnimateMode); }
+    ~AnimateMode() { Scene::setMode(previous); }
+    QvMode previous;
+};
+
+TEST(JointPush, DistanceSettingsAndAnchorsChangedBetweenFramesTakeEffect) {
+    QvTest::BareSolver scene;
+    const QvEntity a = scene.marker(at(0, 0, 0), QvTest::sphereShape(2), freeBody());
+    const QvEntity b = scene.marker(at(20, 0, 0), QvTest::sphereShape(2), freeBody());
+    const QvEntity rod = scene.constraint(kDistanceConstraint, a, b);
+    // A rigid rod as long as the bodies are apart.
+    QvDistanceJointComponent settings;
+    settings.method = 3;
+    settings.minimum = settings.maximum = 20.0f;
+    settings.stiffness = -1.0f;
+    settings.tolerance = 0.0f;
+    QvRegistry.get<QvDistanceJointComponent>(rod) = settings;
+    scene.rebuild();
+    int frame = 0;
+    auto frames = [&](int count, const QvDistanceJointComponent& sampled) {
+        scene.animation.distanceJoints[rod] = sampled;
+        scene.storeAnimation();
+        for (int i = 0; i < count; ++i)
+            scene.step(++frame);
+    };
+    const DistanceJoint& joint = *joint::distanceOf(QvRegistry.get<PhysicsDistanceJoint>(rod));
+
+    frames(4, settings);
+    EXPECT_NEAR(gap(a, b), 20.0, 1e-3);
+    // The rod shortened to 10 pulls the bodies together.
+    settings.minimum = settings.maximum = 10.0f;
+    frames(6, settings);
+    EXPECT_NEAR(gap(a, b), 10.0, 0.01);
+    EXPECT_FLOAT_EQ(joint.maxDistance(), 0.1f);
+    // The child's anchor moved 5 towards the parent: the centres end up 15 apart.
+    QvRegistry.get<QvJointComponent>(rod).childFrame = at(-5, 0, 0);
+    frames(6, settings);
+    EXPECT_NEAR(gap(a, b), 15.0, 0.01);
+    // Method "from start" keeps the distances the joint has.
+    QvDistanceJointComponent fromStart = settings;
+    fromStart.method = 0;
+    fromStart.minimum = fromStart.maximum = 40.0f;
+    frames(3, fromStart);
+    EXPECT_FLOAT_EQ(joint.maxDistance(), 0.1f);
+    EXPECT_NEAR(gap(a, b), 15.0, 0.01);
+    // Settings that are not finite numbers are refused whole; the joint keeps what it had.
+    QvDistanceJointComponent broken = settings;
+    broken.stiffness = 0.0f;
+    broken.damping = std::numeric_limits<float>::quiet_NaN();
+    frames(1, broken);
+    EXPECT_TRUE(joint.maxEnabled());
+    EXPECT_EQ(joint.damping(), settings.damping);
+    // Stiffness 0 leaves the distance free: the spring is on with no stiffness, both limits are off.
+    QvDistanceJointComponent free = settings;
+    free.stiffness = 0.0f;
+    bodyOf(b).setLinearVelocity(btVector3(1, 0, 0));
+    bodyOf(b).activate(true);
+    frames(6, free);
+    EXPECT_FALSE(joint.minEnabled());
+    EXPECT_FALSE(joint.maxEnabled());
+    EXPECT_TRUE(joint.springEnabled());
+    EXPECT_GT(gap(a, b), 30.0);
+}
+
+// The child's animation moves it 6 along X within frame 1, in 4 substeps. Its locked animated joint takes out a
+// fifth of its error each substep (Bullet's error reduction), towards the pose interpolated at that substep: 1.5,
+// 3, 4.5 and 6. A joint given the frame's end pose at every substep would leave it at 3.54, moving at 59 per second.
+TEST(JointPush, AMixedMarkerFollowsItsAnimationWithinTheFrame) {
+    QvTest::BareSolver scene;
+    const QvEntity parent = body(scene, at(0, 0, 0), kinematic());
+    const QvEntity child = body(scene, at(0, -20, 0));
+    scene.join(child, parent, at(0, -20, 0), Matrix4d{});
+    QvRegistry.get<QvJointComponent>(child).animated = true;
+    scene.animation.jointAnimations[child] = {};
+    scene.rebuild();
+    QvAnimationSample moved = scene.animation;
+    moved.transforms[child].matrix = at(6, -20, 0);
+    auto& buffer = QvRegistry.get<QvAnimationBufferComponent>(scene.solver);
+    buffer.assign(1, Packing::pack(moved, nullptr), QvSampleState::kActive);
+    buffer.currentIndex = 1;
+    scene.step(1);
+
+    const D6Joint* animated = joint::d6Of(QvRegistry.get<PhysicsAnimatedJoint>(child));
+    ASSERT_NE(animated, nullptr);
+    EXPECT_TRUE(animated->isEnabled());
+    EXPECT_FALSE(d6Of(child).isEnabled());
+    // The last substep sees the frame itself: the child frame lies 6 behind the parent frame along X (metres).
+    EXPECT_NEAR(animated->childFrame().getOrigin().x(), -0.06, 1e-6);
+    EXPECT_NEAR(animated->childFrame().getOrigin().y(), 0.0, 1e-6);
+    double x = 0.0, v = 0.0;
+    for (int i = 1; i <= 4; ++i) {
+        const double step = 0.2 * (1.5 * i - x);
+        x += step;
+        v = step * 96.0;
+    }
+    const QvTransformComponent record = scene.simulated(child, 1);
+    EXPECT_NEAR(record.matrix.translation()[0], x, 0.01);
+    EXPECT_NEAR(record.linearVelocity[0], v, 0.5);
+}
+
+// Live posing with a live stiffness of 2 and damping of 3: a limited marker's limits are lifted, one whose limit is
+// off gets no tag; angular drives of joints to a body become the uniform live drive, those of joints to the world
+// none; a pin to the world loses all six drives, a pin to a body keeps its own.
+TEST(JointPush, LiveModeLiftsLimitsAndReplacesDrivesUntilItEnds) {
+    QvTest::BareSolver scene;
+    const QvEntity parent = body(scene, at(0, 0, 0), kinematic());
+    const QvEntity limited = body(scene, at(0, -20, 0));
+    const QvEntity unlimited = body(scene, at(20, -20, 0));
+    const QvEntity root = body(scene, at(40, 0, 0));
+    const QvEntity pinned = body(scene, at(60, 0, 0));
+    const QvEntity held = body(scene, at(80, 0, 0));
+    QvLimitComponent limit;
+    limit.enabled = true;
+    limit.twist = limit.swing1 = limit.swing2 = 0.5f;
+    scene.join(limited, parent, at(0, -20, 0), Matrix4d{}, limit);
+    scene.join(unlimited, parent, at(20, -20, 0), Matrix4d{});
+    scene.join(root, QvNull, at(40, 0, 0), Matrix4d{});
+    const QvEntity toWorld = scene.constraint(kPinConstraint, QvNull, pinned);
+    const QvEntity toBody = scene.constraint(kPinConstraint, parent, held);
+    QvRegistry.get<QvDriveComponent>(toWorld).target = at(60, 0, 0);
+    QvRegistry.get<QvDriveComponent>(toBody).worldspace = false;
+    QvRegistry.get<QvDriveComponent>(toBody).target = at(80, 0, 0);
+    for (const QvEntity marker : {limited, unlimited})
+        scene.animation.limits[marker] = QvRegistry.get<QvLimitComponent>(marker);
+    for (const QvEntity owner : {limited, unlimited, root, toWorld, toBody})
+        scene.animation.drives[owner] = QvRegistry.get<QvDriveComponent>(owner);
+    scene.rebuild();
+    auto& live = QvGlobals->ctx().get<QvLiveManipulator>();
+    live.stiffness = 2.0f;
+    live.damping = 3.0f;
+    live.ignoreLimits = true;
+    const QvDriveComponent sampled;
+    int frame = 0;
+    auto expectDrive = [](QvEntity owner, D6Drive which, float stiffness, float damping, const char* what) {
+        const JointDrive& drive = d6Of(owner).drive(which);
+        EXPECT_FLOAT_EQ(drive.stiffness, stiffness) << what;
+        EXPECT_FLOAT_EQ(drive.damping, damping) << what;
+    };
+    auto expectLifted = [&](bool lifted, const char* when) {
+        EXPECT_EQ(QvRegistry.all_of<_IgnoredLimitsComponent>(limited), lifted) << when;
+        EXPECT_EQ(d6Of(limited).motion(D6Axis::kTwist), lifted ? D6Motion::kFree : D6Motion::kLimited) << when;
+        EXPECT_EQ(d6Of(limited).motion(D6Axis::kSwing2), lifted ? D6Motion::kFree : D6Motion::kLimited) << when;
+        EXPECT_EQ(d6Of(limited).motion(D6Axis::kX), D6Motion::kLocked) << when;
+        EXPECT_FALSE(QvRegistry.all_of<_IgnoredLimitsComponent>(unlimited)) << when;
+    };
+    {
+        const AnimateMode animate;
+        scene.step(++frame);
+        expectLifted(true, "live");
+        for (const D6Drive angular : {D6Drive::kTwist, D6Drive::kSwing, D6Drive::kSlerp}) {
+            expectDrive(limited, angular, 2000.0f, 300.0f, "joint to a body: the live drive");
+            EXPECT_TRUE(d6Of(limited).drive(angular).acceleration);
+            expectDrive(root, angular, 0.0f, 0.0f, "joint to the world: no angular drive");
+            expectDrive(toBody, angular, sampled.angularStiffness, sampled.angularDamping, "pin to a body: its own");
+        }
+        EXPECT_GT(d6Of(limited).drive(D6Drive::kX).stiffness, 0.0f) << "the linear drives stay";
+        for (int drive = 0; drive < 6; ++drive)
+            expectDrive(toWorld, D6Drive(drive), 0.0f, 0.0f, "pin to the world: let go");
+        // A rebuild while live makes new joints with their limits in force; the next substep lifts them again.
+        scene.rebuild();
+        scene.step(++frame);
+        expectLifted(true, "rebuilt while live");
+    }
+    scene.step(++frame);
+    expectLifted(false, "after live");
+    expectDrive(limited, D6Drive::kTwist, sampled.angularStiffness, sampled.angularDamping, "after live");
+    expectDrive(root, D6Drive::kTwist, sampled.angularStiffness, sampled.angularDamping, "after live");
+    EXPECT_GT(d6Of(toWorld).drive(D6Drive::kX).stiffness, 0.0f) << "after live";
+    live = QvLiveManipulator{};
+}
+
+} // namespace
