@@ -5,6 +5,8 @@
 // animated pose, resimulating bit for bit after a rewind.
 #include "api_fixture.h"
 
+#include "qvtest/clock_host.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,18 +20,7 @@ using Quorvel::Math::Matrix4;
 using Quorvel::Math::Vector3;
 using QvApiTest::host;
 
-// The host owns the clock: a solver's "currentTime" is the host's time.
-class ClockHost final : public Quorvel::Host::Interface {
-public:
-    double getTime(QvEntity entity, const std::string& name) const override {
-        return name == "currentTime" ? getAbsoluteTime() : Interface::getTime(entity, name);
-    }
-};
-
-ClockHost& clockHost() {
-    static ClockHost clock;
-    return clock;
-}
+using QvTest::clockHost;
 
 QV_TEST_START_CORE(&clockHost());
 

@@ -13,6 +13,7 @@
 
 #include "qvtest/core.h"
 #include "qvtest/log_capture.h"
+#include "qvtest/recording_instrument.h"
 
 #include <vector>
 
@@ -23,14 +24,7 @@ QV_TEST_START_CORE();
 using namespace Quorvel;
 using QvTest::PostProcessing;
 
-class Recorder final : public QvInstrumentBase {
-public:
-    QvStatus dispatch(QvInstrumentEvent event) const override {
-        received.push_back(event);
-        return kSuccess;
-    }
-    mutable std::vector<QvInstrumentEvent> received;
-};
+using Recorder = QvTest::RecordingInstrument;
 
 QvInstrumentEvent gathered(QvNoteEventType type, std::uint32_t timestamp) {
     QvInstrumentEvent event;

@@ -15,6 +15,7 @@
 #include "scene/destruction.h"
 
 #include "qvtest/core.h"
+#include "qvtest/recording_instrument.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,7 @@ namespace {
 
 QV_TEST_START_CORE();
 
-class Recorder final : public QvInstrumentBase {
-public:
-    QvStatus dispatch(QvInstrumentEvent event) const override {
-        received.push_back(event);
-        return kSuccess;
-    }
-    mutable std::vector<QvInstrumentEvent> received;
-};
+using Recorder = QvTest::RecordingInstrument;
 
 QvInstrumentEvent gathered(QvNoteEventType type, std::uint32_t timestamp, double time) {
     QvInstrumentEvent event;

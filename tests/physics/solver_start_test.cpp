@@ -14,6 +14,7 @@
 #include "scene/destruction.h"
 #include "scene/host/host.h"
 
+#include "qvtest/clock_host.h"
 #include "qvtest/core.h"
 #include "qvtest/log_capture.h"
 
@@ -31,18 +32,7 @@ using namespace Quorvel;
 using Math::Matrix4d;
 using Math::Vector3d;
 
-// The host owns the clock: a solver's "currentTime" is the host's time.
-class ClockHost final : public Host::Interface {
-public:
-    double getTime(QvEntity entity, const std::string& name) const override {
-        return name == "currentTime" ? getAbsoluteTime() : Interface::getTime(entity, name);
-    }
-};
-
-ClockHost& host() {
-    static ClockHost clock;
-    return clock;
-}
+QvTest::ClockHost& host() { return QvTest::clockHost(); }
 
 QV_TEST_START_CORE(&host());
 
