@@ -1,7 +1,7 @@
 // The joint state a solver's frame pushes into its world: distance settings and anchors changed between frames take
 // effect; a mixed marker's animated joint follows the animation substep by substep, not only once per frame; live
 // posing lifts limits (again after a rebuild), replaces drives and lets pins to the world go while it lasts, and
-// gives everything back when it ends.
+// gives everything back when it ends; a joint switched off leaves the world and comes back in its place.
 #include "archetypes/components/joint.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace Quorvel;
 using Math::Matrix4d;
@@ -246,3 +247,48 @@ TEST(JointPush, LiveModeLiftsLimitsAndReplacesDrivesUntilItEnds) {
 }
 
 } // namespace
+
+// Only enabled joints are in the world: a joint switched off leaves the world's constraint list, keeps its settings
+// and comes back in its slot's place, so that the list (whose order decides the solve) follows from which joints
+// are on and never from the order they were switched.
+TEST(JointPush, ASwitchedOffJointLeavesTheWorldAndComesBackInItsPlace) {
+    QvTest::BareSolver scene;
+    const QvEntity root = body(scene, at(0, 0, 0), kinematic());
+    const QvEntity upper = body(scene, at(0, -20, 0));
+    const QvEntity lower = body(scene, at(0, -40, 0));
+    scene.join(upper, root, at(0, -20, 0), Matrix4d{});
+    scene.join(lower, upper, at(0, -20, 0), Matrix4d{});
+    scene.animation.jointAnimations[upper] = {};
+    scene.animation.jointAnimations[lower] = {};
+    scene.rebuild();
+    PhysicsWorld& world = *QvRegistry.get<PhysicsScene>(scene.solver).world;
+    const auto d6 = [](QvEntity owner) { return joint::constraintOf(QvRegistry.get<PhysicsD6Joint>(owner)); };
+    const auto animated = [](QvEntity owner) {
+        return joint::constraintOf(QvRegistry.get<PhysicsAnimatedJoint>(owner));
+    };
+    const auto list = [&] {
+        std::vector<const btTypedConstraint*> constraints;
+        for (int i = 0; i < world.dynamics().getNumConstraints(); ++i)
+            constraints.push_back(world.dynamics().getConstraint(i));
+        return constraints;
+    };
+    const std::vector<const btTypedConstraint*> built = list();
+    ASSERT_EQ(built, (std::vector<const btTypedConstraint*>{d6(upper), d6(lower)})) << "the animated joints are off";
+    EXPECT_EQ(world.constraintCount(), 4) << "every joint made counts";
+
+    QvRegistry.get<QvJointComponent>(upper).animated = true;
+    scene.step(1);
+    EXPECT_EQ(list(), (std::vector<const btTypedConstraint*>{animated(upper), d6(lower)}));
+    EXPECT_FALSE(d6(upper)->isEnabled());
+    QvRegistry.get<QvJointComponent>(lower).animated = true;
+    scene.step(2);
+    EXPECT_EQ(list(), (std::vector<const btTypedConstraint*>{animated(upper), animated(lower)}));
+    // Switched back in the other order: the list is the one the build made.
+    QvRegistry.get<QvJointComponent>(lower).animated = false;
+    scene.step(3);
+    QvRegistry.get<QvJointComponent>(upper).animated = false;
+    scene.step(4);
+    EXPECT_EQ(list(), built);
+    EXPECT_TRUE(d6(upper)->isEnabled());
+    EXPECT_EQ(world.constraintCount(), 4);
+}

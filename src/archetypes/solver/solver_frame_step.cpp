@@ -49,6 +49,26 @@ constexpr QvArchetype kFetchedMembers = static_cast<QvArchetype>(
 // The animation buffer's highest index: the relative frame is clamped to it.
 constexpr int kMaxAnimationFrame = 100000;
 
+// The animation sample a frame's fetch fills, kept on the solver: emptied tables keep their buckets, so a frame
+// neither grows nor rehashes them again.
+struct AnimationFetchScratch {
+    QvAnimationSample sample;
+
+    QvAnimationSample& cleared() {
+        sample.state = QvSampleState::kInitialised;
+        sample.transforms.clear();
+        sample.rigids.clear();
+        sample.drives.clear();
+        sample.limits.clear();
+        sample.fixedJoints.clear();
+        sample.distanceJoints.clear();
+        sample.fields.clear();
+        sample.jointAnimations.clear();
+        sample.clusterTransforms.clear();
+        return sample;
+    }
+};
+
 template <class Record, class Table> void copyInto(Table& table, QvEntity member) {
     if (const auto* record = QvRegistry.try_get<Record>(member))
         table.insert_or_assign(member, *record);
@@ -209,7 +229,7 @@ QvStatus QvSolver::computeCurrentState(QvEntity solver, std::int32_t frame) cons
 
 QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     const std::uint64_t rel = animationFrame();
-    QvAnimationSample sample;
+    QvAnimationSample& sample = QvRegistry.get_or_emplace<AnimationFetchScratch>(solver).cleared();
 
     // One membership walk for bodies, constraints and clusters: it is the costly part of the fetch.
     for (const QvEntity member :

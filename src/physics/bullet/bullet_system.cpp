@@ -418,22 +418,22 @@ void gatherStatistics(QvEntity solver) {
     telemetry->sceneCount.update(scenes);
 }
 
-void updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale) {
+bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale) {
     const auto* handle = QvRegistry.valid(entity) ? QvRegistry.try_get<PhysicsD6Joint>(entity) : nullptr;
     if (handle == nullptr) {
         log().error("PhysXSystem::updateDrive() failed, possibly start-state not computed: {}", fmt::streamed(entity));
-        return;
+        return false;
     }
     D6Joint* d6 = joint::d6Of(*handle);
     if (d6 == nullptr || jointIsKinematic(*handle->world, *d6) || jointIsSleeping(*handle->world, *d6))
-        return;
+        return false;
     joint::setDrive(*d6, drive, 1.0f);
     if (!(drive.linearStiffness > 0.0f) && !(drive.linearDamping > 0.0f) && !(drive.angularStiffness > 0.0f) &&
         !(drive.angularDamping > 0.0f))
-        return;
+        return true;
     const auto* oriented = QvRegistry.try_get<_OrientedJointComponent>(entity);
     if (oriented == nullptr)
-        return;
+        return true;
     Math::Matrix4<double> target = drive.target;
     target[3] = {target.translation() * double(scale), 1.0};
     Math::Matrix4<double> relative;
@@ -443,6 +443,7 @@ void updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Mat
     }
     const Math::Matrix4<double> pose = oriented->parentFrameInverse * relative * target * oriented->childFrame;
     d6->setDrivePosition(toBtPose(pose, kMetresPerUnit));
+    return true;
 }
 
 } // namespace Quorvel::BulletSystem

@@ -254,14 +254,9 @@ BreakLimits breakLimits(QvEntity cluster, QvEntity solver, std::size_t i) {
 }
 
 void setJointBroken(PhysicsWorld& world, std::uint32_t slot, bool broken) {
-    btTypedConstraint* constraint = world.joint(slot).constraint;
-    if (constraint == nullptr)
-        return;
-    // Bullet keeps two jointed bodies from touching through the constraint's references on them, which only adding
-    // the constraint again can change.
-    world.dynamics().removeConstraint(constraint);
-    world.dynamics().addConstraint(constraint, !broken);
-    constraint->setEnabled(!broken);
+    // Broken glue lets its pieces touch.
+    world.setJointContacts(slot, broken);
+    world.setJointEnabled(slot, !broken);
 }
 
 void createJoints(QvEntity cluster, QvEntity solver, const std::vector<bool>* mask) {

@@ -108,6 +108,15 @@ struct FrameStepScratch {
     // substeps read; each substep rewrites their delivery fields, times from the gathered ones.
     std::vector<QvInstrumentEvent> events;
     std::vector<double> eventTimes;
+    // Per drive of the frame's sample, in its order: the joint took the drive in an earlier substep.
+    std::vector<std::uint8_t> drivesPushed;
+    // The solver's enabled clusters, found once for the frame rather than by a membership query per substep.
+    std::vector<QvEntity> clusters;
+};
+
+// The sample a fetch writes, kept on the solver: assigning the recorded frame to it reuses its tables' entries.
+struct FetchScratch {
+    QvSimulationSample sample;
 };
 
 PhysicsWorld* worldOf(QvEntity solver) {
@@ -241,6 +250,10 @@ void updateRigids(QvEntity solver, PhysicsWorld& world, const QvSolverComponent&
             if (material != nullptr && std::isfinite(stiffness * ui.contactStiffness) &&
                 std::isfinite(stiffness * rigid.contactDampingRatio * ui.contactDamping))
                 rigid::setContactSpring(*material, rigid, ui);
+        } else if (stiffness < 0.0f) {
+            // A negative stiffness is rigid contact again, even after the body was made compliant.
+            if (Material* material = world.material(index))
+                material->compliant = false;
         }
         // Colliding whenever the stiffness is not 0, so that a stiffness animated from 0 back to a positive value
         // brings the collisions back.
@@ -348,8 +361,8 @@ void pushJoints(QvEntity solver, const QvAnimationSample& current) {
             animated != nullptr && animated->world != nullptr) {
             JointSlot& follower = animated->world->joint(animated->slot);
             if (follower.constraint != nullptr && !follower.broken) {
-                follower.constraint->setEnabled(mixed);
-                joint->setEnabled(!mixed);
+                animated->world->setJointEnabled(animated->slot, mixed);
+                handle->world->setJointEnabled(handle->slot, !mixed);
             }
         }
         if (mixed)
@@ -362,11 +375,18 @@ void pushJoints(QvEntity solver, const QvAnimationSample& current) {
 }
 
 // The drives of one substep, each towards its sampled target; a world-space drive is relative to its joint parent's
-// animated matrix when the sample has one. End effectors drive through their own constraint.
-void pushJointTargets(QvEntity solver, const QvAnimationSample& current, double) {
+// animated matrix when the sample has one. End effectors drive through their own constraint. The targets are the
+// frame's, not the substep's, and only live posing changes drives during a frame, the same way at every substep:
+// a joint that took its drive in an earlier substep still has it, and only the joints that did not (kinematic or
+// asleep then) are tried again.
+void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameStepScratch& plan, bool firstSubstep) {
     const float scale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
+    if (firstSubstep)
+        plan.drivesPushed.assign(current.drives.size(), 0);
+    std::size_t index = 0;
     for (const auto& [entity, drive] : current.drives) {
-        if (Archetypes::isarchetype(entity, kEndEffector))
+        std::uint8_t& pushed = plan.drivesPushed[index++];
+        if (pushed != 0 || Archetypes::isarchetype(entity, kEndEffector))
             continue;
         const Math::Matrix4<double>* parent = nullptr;
         if (drive.worldspace)
@@ -375,7 +395,7 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, double)
                 if (found != current.transforms.end())
                     parent = &found->second.matrix;
             }
-        BulletSystem::updateDrive(entity, drive, parent, scale);
+        pushed = BulletSystem::updateDrive(entity, drive, parent, scale) ? 1 : 0;
     }
 }
 
@@ -502,9 +522,14 @@ void moveKinematicBodies(PhysicsWorld& world, const FrameStepScratch& plan, doub
     }
 }
 
-void postSimulate(QvEntity solver, PhysicsWorld& world, double h) {
+// Whether the frame ends with constraint-force records.
+bool recordsJointForces(QvEntity solver) {
     const auto* drawable = QvRegistry.try_get<QvSolverDrawableComponent>(solver);
-    if (drawable == nullptr || !drawable->drawContacts || world.constraintCount() == 0)
+    return drawable != nullptr && drawable->drawContacts;
+}
+
+void postSimulate(QvEntity solver, PhysicsWorld& world, double h) {
+    if (!recordsJointForces(solver) || world.constraintCount() == 0)
         return;
     for (const JointSlot& joint : world.joints()) {
         if (joint.constraint == nullptr || joint.feedback == nullptr || !Scene::valid(joint.owner) ||
@@ -639,7 +664,8 @@ QvStatus simulate(QvEntity solver, int) {
     // Forces wait in the bodies until the step, so their place among the per-frame pushes changes nothing.
     if (!settings.forcePerSubstep)
         applyFields(*world, settings, forceMode, plan);
-    cluster::updateComponents(solver);
+    plan.clusters = cluster::enabledClusters(solver, nullptr);
+    cluster::updateComponents(solver, &plan.clusters);
     pushJoints(solver, *current);
     planMixed(*world, *current, previous.get(), plan);
     planInstruments(solver, plan);
@@ -655,7 +681,7 @@ QvStatus simulate(QvEntity solver, int) {
     for (std::uint32_t i = 1; i <= n; ++i) {
         const double fraction = f * double(i);
         moveKinematicBodies(*world, plan, fraction, sceneScale);
-        pushJointTargets(solver, *current, fraction);
+        pushJointTargets(solver, *current, plan, i == 1);
         pushMixedFrames(*world, plan, fraction, sceneScale);
         if (settings.forcePerSubstep)
             applyFields(*world, settings, forceMode, plan);
@@ -664,8 +690,9 @@ QvStatus simulate(QvEntity solver, int) {
         cluster::updateAnimated(solver, *current);
         // Last before the step: an instrument sees everything this substep pushed.
         dispatchInstruments(solver, plan, i, f, h);
+        world->recordJointForces(i == n && recordsJointForces(solver));
         stepScene(solver, h);
-        cluster::updateBreakage(solver, h);
+        cluster::updateBreakage(solver, h, &plan.clusters);
     }
     postSimulate(solver, *world, h);
     if (auto* telemetry = QvGlobals->ctx().find<QvTelemetry>())
@@ -683,7 +710,8 @@ QvStatus fetch(QvEntity solver, int frame) {
     if (frame < 0)
         return kFailure;
     const auto index = static_cast<std::uint64_t>(frame);
-    QvSimulationSample sample = *buffer.at(index);
+    QvSimulationSample& sample = QvRegistry.get_or_emplace<FetchScratch>(solver).sample;
+    sample = *buffer.at(index);
     const double sceneScale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
     for (const BodySlot& slot : world->slots()) {
         if (slot.body == nullptr || !slot.dynamic || !Scene::valid(slot.entity))

@@ -317,6 +317,7 @@ JointHandle initMarker(QvEntity solver, QvEntity marker) {
         limit.enabled = false;
     }
     const std::uint32_t slot = addTo(*world, std::move(made), marker, JointKind::kD6, collide);
+    world->setForcesForRecordsOnly(slot);
     writeOriented(marker, parentFrame, childFrame, limit);
     return {world, slot};
 }
@@ -344,6 +345,7 @@ JointHandle initAnimatedJoint(QvEntity solver, QvEntity marker) {
         made->setMotion(D6Axis(axis), D6Motion::kLocked);
     made->setEnabled(false);
     const std::uint32_t slot = addTo(*world, std::move(made), marker, JointKind::kAnimated, !record.disableCollision);
+    world->setForcesForRecordsOnly(slot);
     return {world, slot};
 }
 

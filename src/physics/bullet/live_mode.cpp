@@ -63,7 +63,7 @@ void pushLiveLimits(const QvAnimationSample& sample, bool lift) {
 
 // One uniform acceleration drive replaces the angular drives of every joint to a body (none for a joint to the
 // world); pins are left to their own drives, except that a pin to the world lets go of its body altogether. The
-// linear drives of markers stay. The drive push of the next substep puts the sampled drives back.
+// linear drives of markers stay. The drive push of the next frame puts the sampled drives back.
 void pushLiveDrives(const QvAnimationSample& sample, const QvLiveManipulator& live) {
     const float stiffness = live.stiffness * kLiveStiffnessGain;
     const float damping = live.damping * kLiveDampingGain;

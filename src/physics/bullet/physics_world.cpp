@@ -342,7 +342,26 @@ btTransform PhysicsWorld::actorPose(const BodySlot& slot) const {
     return slot.body->getWorldTransform() * slot.actorInCom;
 }
 
+void JointListWorld::setConstraintList(const std::vector<JointSlot>& joints) {
+    m_constraints.resize(0);
+    for (const JointSlot& joint : joints)
+        if (joint.constraint != nullptr && joint.inWorld)
+            m_constraints.push_back(joint.constraint);
+}
+
 void PhysicsWorld::step(float h) {
+    if (!jointListInOrder_) {
+        world_.setConstraintList(joints_);
+        jointListInOrder_ = true;
+        // Bullet empties the feedback of the joints it steps; one out of the world reads no force either.
+        for (const JointSlot& joint : joints_)
+            if (joint.constraint != nullptr && !joint.inWorld) {
+                joint.feedback->m_appliedForceBodyA.setZero();
+                joint.feedback->m_appliedTorqueBodyA.setZero();
+                joint.feedback->m_appliedForceBodyB.setZero();
+                joint.feedback->m_appliedTorqueBodyB.setZero();
+            }
+    }
     world_.stepSimulation(h, 0, h);
     for (BodySlot& slot : slots_) {
         btRigidBody* body = slot.body;
@@ -375,11 +394,60 @@ std::uint32_t PhysicsWorld::addJoint(std::unique_ptr<btTypedConstraint> joint, Q
     slot.owner = owner;
     slot.kind = kind;
     slot.feedback = owned.feedback.get();
-    world_.addConstraint(slot.constraint, !collide);
+    slot.inWorld = slot.constraint->isEnabled();
+    if (slot.inWorld)
+        world_.addConstraint(slot.constraint, !collide);
     const auto index = static_cast<std::uint32_t>(joints_.size());
     joints_.push_back(slot);
     ownedJoints_.push_back(std::move(owned));
+    ++jointCount_;
+    if (!slot.inWorld)
+        setJointContacts(index, collide);
     return index;
+}
+
+void PhysicsWorld::setJointEnabled(std::uint32_t index, bool enabled) {
+    JointSlot& slot = joints_[index];
+    if (slot.constraint == nullptr)
+        return;
+    slot.constraint->setEnabled(enabled);
+    if (slot.inWorld == enabled)
+        return;
+    slot.inWorld = enabled;
+    jointListInOrder_ = false;
+}
+
+void PhysicsWorld::setJointContacts(std::uint32_t index, bool collide) {
+    btTypedConstraint* constraint = joints_[index].constraint;
+    if (constraint == nullptr)
+        return;
+    for (btRigidBody* body : {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()}) {
+        if (collide)
+            body->removeConstraintRef(constraint);
+        else
+            body->addConstraintRef(constraint);
+    }
+}
+
+void PhysicsWorld::setForcesForRecordsOnly(std::uint32_t index) {
+    JointSlot& slot = joints_[index];
+    if (slot.constraint == nullptr)
+        return;
+    slot.forcesForRecordsOnly = true;
+    slot.constraint->setJointFeedback(recordJointForces_ ? slot.feedback : nullptr);
+}
+
+void PhysicsWorld::recordJointForces(bool record) {
+    if (record == recordJointForces_)
+        return;
+    recordJointForces_ = record;
+    for (JointSlot& slot : joints_) {
+        // Break limits read the feedback after every substep.
+        if (slot.constraint == nullptr || !slot.forcesForRecordsOnly ||
+            !(std::isinf(slot.breakForce) && std::isinf(slot.breakTorque)))
+            continue;
+        slot.constraint->setJointFeedback(record ? slot.feedback : nullptr);
+    }
 }
 
 void PhysicsWorld::setBreakLimits(std::uint32_t index, float force, float torque, const btVector3& childAnchor) {
@@ -387,6 +455,8 @@ void PhysicsWorld::setBreakLimits(std::uint32_t index, float force, float torque
     slot.breakForce = force;
     slot.breakTorque = torque;
     slot.childAnchor = childAnchor;
+    if (slot.constraint != nullptr)
+        slot.constraint->setJointFeedback(slot.feedback);
 }
 
 void PhysicsWorld::releaseJoint(std::uint32_t index) {
@@ -399,7 +469,10 @@ void PhysicsWorld::releaseJoint(std::uint32_t index) {
 
 void PhysicsWorld::forgetJoint(std::uint32_t index) {
     const JointSlot& slot = joints_[index];
+    // Also takes the joint's references off its bodies; the list is put back in slot order before the next step.
     world_.removeConstraint(slot.constraint);
+    jointListInOrder_ = false;
+    --jointCount_;
     if (!QvRegistry.valid(slot.owner))
         return;
     JointHandle* handle = nullptr;
@@ -424,7 +497,8 @@ void PhysicsWorld::forgetJoint(std::uint32_t index) {
 }
 
 void PhysicsWorld::processBreaks() {
-    for (JointSlot& slot : joints_) {
+    for (std::uint32_t index = 0; index < joints_.size(); ++index) {
+        JointSlot& slot = joints_[index];
         if (slot.constraint == nullptr || slot.broken || !slot.constraint->isEnabled() ||
             (std::isinf(slot.breakForce) && std::isinf(slot.breakTorque)))
             continue;
@@ -435,7 +509,7 @@ void PhysicsWorld::processBreaks() {
         const btVector3 torque = feedback.m_appliedTorqueBodyB - arm.cross(force);
         if (!(force.length() > slot.breakForce) && !(torque.length() > slot.breakTorque))
             continue;
-        slot.constraint->setEnabled(false);
+        setJointEnabled(index, false);
         slot.broken = true;
         if (auto* record = QvRegistry.try_get<QvJointComponent>(slot.owner))
             record->broken = true;

@@ -120,6 +120,20 @@ struct JointSlot {
     // The joint's anchor in the child's centre-of-mass frame (metres): the torque is taken about it.
     btVector3 childAnchor{0, 0, 0};
     btJointFeedback* feedback{nullptr};
+    // In the world's constraint list: only enabled joints are, so that the solver never walks the disabled ones.
+    bool inWorld{false};
+    // The joint's forces are read only for the frame's constraint-force records, so Bullet fills its feedback in the
+    // frame's last substep alone (unless break limits need it every substep).
+    bool forcesForRecordsOnly{false};
+};
+
+// Bullet's world whose constraint list is rebuilt from the joint slots. The solver sorts constraints by island with
+// an unstable sort, so their order decides the solve: the list follows from which joints are on, in slot order, and
+// never from the order they were switched, so that a rewound frame steps on as the first run did.
+class JointListWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void setConstraintList(const std::vector<JointSlot>& joints);
 };
 
 class PhysicsWorld {
@@ -146,7 +160,18 @@ public:
     void step(float h);
 
     // Adds the joint to the world; collide keeps contacts between its two bodies. Its slot index.
+    // A joint made disabled stays out of the world's constraint list until it is enabled.
     std::uint32_t addJoint(std::unique_ptr<btTypedConstraint> joint, QvEntity owner, JointKind kind, bool collide);
+    // Switches a joint on or off: an enabled joint is in the world, a disabled one keeps its object and settings
+    // outside it (and still keeps its bodies from touching when it was added so).
+    void setJointEnabled(std::uint32_t slot, bool enabled);
+    // Whether the joint's two bodies touch: Bullet keeps them apart through references on both bodies.
+    void setJointContacts(std::uint32_t slot, bool collide);
+    // The joint's forces are only read for constraint-force records (see recordJointForces).
+    void setForcesForRecordsOnly(std::uint32_t slot);
+    // Whether the next substep fills the feedback of the joints whose forces only go into records; switched on for a
+    // frame's last substep when the records are wanted.
+    void recordJointForces(bool record);
     // Limits of the forces the joint may carry before it breaks (newtons, newton-metres; infinity: never).
     void setBreakLimits(std::uint32_t slot, float force, float torque, const btVector3& childAnchor);
     // Removes and frees one joint and empties its owner's handle.
@@ -167,7 +192,8 @@ public:
     Material* floorMaterial();
     int dynamicCount() const;
     int staticCount() const;
-    int constraintCount() const { return world_.getNumConstraints(); }
+    // Every joint made, enabled or not.
+    int constraintCount() const { return jointCount_; }
     btDiscreteDynamicsWorld& dynamics() { return world_; }
 
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
@@ -217,13 +243,17 @@ private:
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_;
+    JointListWorld world_;
     PairFilter pairFilter_;
     std::vector<BodySlot> slots_;
     std::vector<Owned> owned_;
     std::vector<JointSlot> joints_;
     std::vector<OwnedJoint> ownedJoints_;
     std::uint32_t floorSlot_{kNoSlot};
+    int jointCount_{0};
+    // False once a joint entered or left the world: the list is rebuilt before the next step.
+    bool jointListInOrder_{true};
+    bool recordJointForces_{true};
     bool ignoreContacts_{false};
 };
 
