@@ -3,7 +3,9 @@
 // driven joints over a floor, beside a hand-written Bullet world of the same bodies, joints, limits, drives and
 // floor stepped 4 substeps per frame: the floor of what a solver frame can cost. The argument is the number of
 // bodies; each iteration is one frame.
+#include "archetypes/components/solver.h"
 #include "physics/bullet/d6_joint.h"
+#include "physics/bullet/rigid.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -94,6 +96,8 @@ QvEntity makeSolver(int characters) {
             host.setLinear(marker, "shapeLength", body.length, false);
             host.setLinear(marker, "shapeRadius", body.radius, false);
             host.setLinear3(marker, "shapeOffset", {0, capsuleCentre(body), 0}, false);
+            // A capsule lies along its X axis: turned onto the bone's Y axis.
+            host.setAngular3(marker, "shapeRotation", QvEulerRotation(0.0, 0.0, 90.0 * kDegrees), false);
             host.setField(marker, "inputType", "Simulated", false);
             // The world iterates the solver's count times the most any body asks for: one leaves the solver's.
             host.setInteger(marker, "positionIterations", 1, false);
@@ -108,6 +112,12 @@ QvEntity makeSolver(int characters) {
         }
     }
     return solver;
+}
+
+// One frame, out of line so that a profiler can count it alone (callgrind --toggle-collect).
+[[gnu::noinline]] QvStatus solverFrame(QvEntity solver, int frame) {
+    Host::getInterface()->setAbsoluteFrame(frame);
+    return Scene::compute(solver, "startState");
 }
 
 void BM_SolverFrame(benchmark::State& state) {
@@ -126,8 +136,7 @@ void BM_SolverFrame(benchmark::State& state) {
             Scene::compute(solver, "startState");
             state.ResumeTiming();
         }
-        host.setAbsoluteFrame(++frame);
-        benchmark::DoNotOptimize(Scene::compute(solver, "startState"));
+        benchmark::DoNotOptimize(solverFrame(solver, ++frame));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     Scene::clear();
@@ -136,9 +145,10 @@ void BM_SolverFrame(benchmark::State& state) {
 // The same characters in a plain Bullet world, in metres and kilograms as the engine builds them: capsules along Y
 // of the engine's density, the engine's six-axis joint at each child's joint (linear axes locked, twist and swing
 // cone limited by springs, twist, swing and slerp drives towards the standing pose), a static plane for the floor,
-// bodies that never sleep, the solver's iterations, and per substep the drive targets pushed and the engine's
-// damping law applied. What it leaves out is what the engine adds: host reads, evaluation, post-processing,
-// read-back, packing and the blend.
+// the engine's contact materials (friction, compliant contact springs) through its contact callback, its contact
+// offset and bounce threshold, bodies that never sleep, the solver's iterations, and per substep the drive targets
+// pushed and the engine's damping law applied. What it leaves out is what the engine adds: host reads, evaluation,
+// post-processing, read-back, packing and the blend.
 struct RawWorld {
     // The engine's constants for the settings of the table: density in kilograms per cubic metre, the drive and
     // limit springs of an angular stiffness of 10000 with critical damping and a limit stiffness of 1, and the
@@ -150,8 +160,13 @@ struct RawWorld {
     static constexpr float kLimitDamping = 1.0e6f;
     static constexpr float kLinearDamping = 0.05f;
     static constexpr float kAngularDamping = 0.1f;
-    static constexpr float kFriction = 0.8f;
+    // A marker's contact offset in metres: the tolerance length of 100 times its thickness of 0.02, 2 cm.
+    static constexpr float kContactOffset = 0.02f;
 
+    Material markerMaterial;
+    Material floorMaterial;
+    ShapeInfo floorInfo;
+    std::vector<std::unique_ptr<ShapeInfo>> infos;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -166,15 +181,32 @@ struct RawWorld {
     std::unique_ptr<btRigidBody> floor;
 
     explicit RawWorld(int characters) {
+        // The engine's contact callback gives each new point its materials' friction and spring.
+        installWorldCallbacks();
+        QvRigidComponent marker;
+        // A marker's contact springs combine by their average, as the host makes them.
+        marker.contactCombineMode = 0;
+        const QvSolverUIComponent ui;
+        markerMaterial = rigid::createMaterial(marker);
+        rigid::setContactSpring(markerMaterial, marker, ui);
+        floorMaterial = rigid::floorMaterial(QvSolverComponent{}, ui);
+        floorInfo.material = &floorMaterial;
+        plane.setUserPointer(&floorInfo);
         configuration.setPlaneConvexMultipointIterations();
         configuration.setConvexConvexMultipointIterations();
         world.setGravity(btVector3(0, -9.82f, 0));
         world.getSolverInfo().m_numIterations = kIterations;
+        // The engine's bounce threshold of 0.2 x 981 cm/s, in metres.
+        world.getSolverInfo().m_restitutionVelocityThreshold = 1.962f;
         floor = std::make_unique<btRigidBody>(0.0f, nullptr, &plane);
-        floor->setFriction(kFriction);
+        floor->setCollisionFlags(floor->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         world.addRigidBody(floor.get());
-        for (const Capsule& body : kCharacter)
+        for (const Capsule& body : kCharacter) {
             shapes.push_back(std::make_unique<btCapsuleShape>(float(body.radius * 0.01), float(body.length * 0.01)));
+            infos.push_back(std::make_unique<ShapeInfo>());
+            infos.back()->material = &markerMaterial;
+            shapes.back()->setUserPointer(infos.back().get());
+        }
         for (int c = 0; c < characters; ++c)
             addCharacter(c);
     }
@@ -207,7 +239,8 @@ struct RawWorld {
             bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, shape, inertia));
             btRigidBody* rigid = bodies.back().get();
             rigid->setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
-            rigid->setFriction(kFriction);
+            rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+            rigid->setContactProcessingThreshold(kContactOffset);
             rigid->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(rigid);
             if (body.parent < 0)
@@ -235,7 +268,7 @@ struct RawWorld {
     }
 
     // One frame: per substep the drive targets go to the joints, the world steps once and the damping applies.
-    void stepFrame(float frame) {
+    [[gnu::noinline]] void stepFrame(float frame) {
         const float h = frame / kSubsteps;
         for (int substep = 0; substep < kSubsteps; ++substep) {
             for (std::size_t j = 0; j < joints.size(); ++j)

@@ -50,15 +50,17 @@ std::vector<QvEntity> findMembers(QvEntity owner, QvArchetype mask, bool enabled
     const QvNodeId input = nodeOf(owner, kInputStart);
     if (input == 0)
         return members;
-    const auto& payloads = dependencyGraph()->validIncomingPayloads(input);
-    members.reserve(payloads.size());
-    for (const _NodePayload* payload : payloads) {
-        if (!isNamed(*payload, kStartState) || !Archetypes::isarchetype(payload->entity, mask))
-            continue;
-        if (enabledOnly && !isEnabled(payload->entity))
-            continue;
-        members.push_back(payload->entity);
-    }
+    // A property's name and an entity's kind stay fixed while the entity lives, so the graph keeps this selection
+    // until its shape changes. The enabled state does not raise a change of shape (the host's "enabled" is taken
+    // over as it is read), so it is asked afresh; so is life, which a registry-level destruction ends on its own.
+    const std::vector<QvEntity>& candidates =
+        dependencyGraph()->selectIncoming(input, static_cast<std::uint64_t>(mask), [mask](const _NodePayload& payload) {
+            return isNamed(payload, kStartState) && Archetypes::isarchetype(payload.entity, mask);
+        });
+    members.reserve(candidates.size());
+    for (const QvEntity entity : candidates)
+        if (QvRegistry.valid(entity) && (!enabledOnly || isEnabled(entity)))
+            members.push_back(entity);
     return members;
 }
 

@@ -1,6 +1,7 @@
 // Solver worlds on a started core: bodies falling onto the floor and an environment and coming to rest with
 // contacts of the right kind, collision groups, re-filtering, ray casts, mass read-back, our damping law, the
 // cooking report reaching the host installed at report time, and rebuilds that free everything they made.
+#include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/marker_settings.h"
 #include "archetypes/components/mesh_input.h"
 #include "archetypes/components/solver.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -111,6 +113,63 @@ TEST(BulletWorld, ABodyOfOnePrimitiveCollidesThroughThePrimitiveItself) {
         const btCollisionShape* shape = bodyOf(entity).getCollisionShape();
         EXPECT_FALSE(shape->isCompound()) << "no compound around a single primitive on its centre of mass";
         ASSERT_NE(shape->getUserPointer(), nullptr) << "its own record carries the filter words and the material";
+    }
+}
+
+// A lone primitive turned in its marker is integrated in its own frame, which is a principal frame too: no compound,
+// the same inertia in the world, the same actor pose, and it rests as the turned shape would.
+TEST(BulletWorld, ABodyOfOneTurnedPrimitiveIsIntegratedInThePrimitivesOwnFrame) {
+    constexpr double kQuarter = std::numbers::pi / 2.0;
+    QvGeometryDescriptionComponent capsule;
+    capsule.type = std::int16_t(QvGeometryType::kCapsule);
+    capsule.radius = 4.0f;
+    capsule.length = 30.0f;
+    struct Case {
+        const char* name;
+        QvGeometryDescriptionComponent shape;
+        Vector3d rotation;
+        // The height of its centre resting on the floor; negative for a shape that lands on a corner or an end.
+        double resting;
+    };
+    const Case cases[] = {
+        {"capsule along Z", capsule, {0, kQuarter, 0}, 4.0},
+        {"capsule along Y", capsule, {0, 0, kQuarter}, -1.0},
+        {"box turned about every axis", QvTest::boxShape(10, 20, 30), {0.3, 0.5, 0.7}, -1.0},
+        {"sphere turned", QvTest::sphereShape(5), {0.2, 0.0, 1.1}, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QvTest::BareSolver scene(true);
+        QvGeometryDescriptionComponent shape = c.shape;
+        shape.offset = {0, 0, 0};
+        shape.rotation = c.rotation;
+        const Matrix4d rest = at(10, 40, -5);
+        const QvEntity marker = scene.marker(rest, shape);
+        scene.rebuild();
+        const btRigidBody& body = bodyOf(marker);
+        EXPECT_FALSE(body.getCollisionShape()->isCompound());
+        const Matrix4d pose = BulletSystem::getMatrix(marker);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                EXPECT_NEAR(pose[row][column], rest[row][column], 1e-5) << row << " " << column;
+        // The world tensor from the reported principal axes and moments is Bullet's, whatever frame it integrates in.
+        const PhysicsBody& handle = QvRegistry.get<PhysicsBody>(marker);
+        const BodySlot& slot = handle.world->slot(handle.slot);
+        const btMatrix3x3 axes(toBtQuaternion(slot.inertiaRotation));
+        const btVector3 moments = toBtVector3(slot.angularMass) * btScalar(kMetresPerUnit * kMetresPerUnit);
+        const btMatrix3x3 expected = axes.scaled(btVector3(1, 1, 1) / moments) * axes.transpose();
+        const btMatrix3x3& actual = body.getInvInertiaTensorWorld();
+        const btScalar largest = std::max({expected[0][0], expected[1][1], expected[2][2]});
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                EXPECT_NEAR(actual[row][column], expected[row][column], 1e-5f * largest) << row << " " << column;
+        BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
+        run(scene.solver, 720);
+        const Matrix4d landed = BulletSystem::getMatrix(marker);
+        // The compliant floor holds it g / k deep, under a millimetre; it may roll away.
+        if (c.resting > 0.0) {
+            EXPECT_NEAR(landed.translation()[1], c.resting, 0.2);
+        }
     }
 }
 

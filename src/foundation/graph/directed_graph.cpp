@@ -239,6 +239,7 @@ void QvDirectedGraph::dropCaches() {
         validIncomingPayloads_.lists.clear();
     if (!validOutgoingPayloads_.lists.empty())
         validOutgoingPayloads_.lists.clear();
+    selections_.clear();
 }
 
 bool QvDirectedGraph::isEntityValid(QvEntity entity) const {

@@ -9,7 +9,7 @@
 // - The graph never holds a cycle: connect refuses an edge that would close one (warning, kFailure), so every walk
 //   ends, and each walk also keeps a visited set of its own.
 // - "Valid" is the hooks' valid() of a neighbour's entity, as of the last change of shape: the lists are cached
-//   and dropped wholesale by every change of nodes or edges.
+//   and dropped wholesale, with the selections callers make from them, by every change of nodes or edges.
 // - Main thread only; only the frame request that setDirty makes is thread-safe.
 // - Events go through the dispatcher in the registry context, and shape changes and enabling bump its
 //   QvUiInvalidation counters; while the context holds neither (before start-up), both are skipped.
@@ -22,10 +22,13 @@
 
 #include <quorvel/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QvDirectedGraph : public QvDigraph<_NodePayload, int> {
@@ -76,6 +79,11 @@ public:
     // The pointers stay good until the next change of shape, the only thing that removes a node.
     const std::vector<const _NodePayload*>& validOutgoingPayloads(QvNodeId id) const;
     const std::vector<const _NodePayload*>& validIncomingPayloads(QvNodeId id) const;
+    // The entities of those incoming payloads that keep accepts, in the same order, memoised under the caller's key
+    // until the next change of shape. keep must answer from the payload and from what stays fixed while the shape
+    // does; a key names one selection of one node, since the memo cannot tell two predicates apart.
+    template <class Keep>
+    const std::vector<QvEntity>& selectIncoming(QvNodeId id, std::uint64_t key, const Keep& keep) const;
     NodeMap getValidNodes() const;
     // Valid nodes without a valid incoming neighbour.
     std::set<QvNodeId> getRoots() const;
@@ -151,6 +159,20 @@ private:
     mutable NeighbourCache validOutgoing_;
     mutable PayloadCache validIncomingPayloads_;
     mutable PayloadCache validOutgoingPayloads_;
+    // One entry per node and key asked, which stays a handful, so an ordered map is cheap to search and to drop.
+    mutable std::map<std::pair<QvNodeId, std::uint64_t>, std::vector<QvEntity>> selections_;
     bool topologyChanged_{true};
     QvGraphHooks hooks_;
 };
+
+template <class Keep>
+const std::vector<QvEntity>& QvDirectedGraph::selectIncoming(QvNodeId id, std::uint64_t key, const Keep& keep) const {
+    const std::pair<QvNodeId, std::uint64_t> at{id, key};
+    if (const auto it = selections_.find(at); it != selections_.end())
+        return it->second;
+    std::vector<QvEntity> kept;
+    for (const _NodePayload* payload : validIncomingPayloads(id))
+        if (keep(*payload))
+            kept.push_back(payload->entity);
+    return selections_.emplace(at, std::move(kept)).first->second;
+}

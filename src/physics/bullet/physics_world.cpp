@@ -36,6 +36,31 @@ bool isIdentity(const btTransform& pose) {
     return pose.getOrigin() == btVector3(0, 0, 0);
 }
 
+// A body of one shape whose own frame sits on the centre of mass and is a principal frame too (a capsule, box or
+// sphere of uniform density, turned in the body) can be integrated in that frame instead of the computed one: the
+// shape then goes to Bullet bare, and a compound would have cost a child walk and manifolds of its own per pair and
+// substep. The moments (physical units) are the principal moments expressed along the shape's axes; false when the
+// shape is off the centre or its axes are not principal ones.
+bool shapeFrameIsPrincipal(const btTransform& shapeInCom, const Math::Vector3<double>& moments,
+                           Math::Vector3<double>& shapeMoments) {
+    if (shapeInCom.getOrigin() != btVector3(0, 0, 0))
+        return false;
+    // The tensor in the shape's frame is R^T diag(moments) R, R the shape's basis in the principal frame.
+    const btMatrix3x3& r = shapeInCom.getBasis();
+    double tensor[3][3] = {};
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 3; ++i)
+                tensor[j][k] += double(r[i][j]) * double(r[i][k]) * moments[i];
+    const double largest = std::max({std::abs(moments[0]), std::abs(moments[1]), std::abs(moments[2])});
+    // Single-precision rounding of the turned frame leaves off-diagonal terms of about 1e-7 of the largest moment.
+    const double tolerance = 1e-5 * largest;
+    if (std::abs(tensor[0][1]) > tolerance || std::abs(tensor[0][2]) > tolerance || std::abs(tensor[1][2]) > tolerance)
+        return false;
+    shapeMoments = {tensor[0][0], tensor[1][1], tensor[2][2]};
+    return true;
+}
+
 // The body's inverse mass along the normal at the point, turning included: a box resting on four corners has four
 // springs, each scaled by the quarter of the mass its corner carries, so that together they hold the whole body.
 double inverseMassAlong(const btCollisionObject* object, const btVector3& point, const btVector3& normal) {
@@ -170,8 +195,21 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     Owned owned;
     owned.material = std::make_unique<Material>(desc.material);
     owned.mesh = std::move(desc.mesh);
-    const btTransform comInActor(toBtQuaternion(desc.inertiaRotation), toBtVector3(desc.centerOfMass * kMetresPerUnit));
-    const btTransform actorInCom = comInActor.inverse();
+    btTransform comInActor(toBtQuaternion(desc.inertiaRotation), toBtVector3(desc.centerOfMass * kMetresPerUnit));
+    btTransform actorInCom = comInActor.inverse();
+    // The moments Bullet integrates with, along the axes of the frame the body is integrated in.
+    Math::Vector3<double> moments = desc.angularMass;
+    bool onShapeFrame = false;
+    if (desc.dynamic && desc.parts.size() == 1 && !desc.parts[0].info.hard) {
+        const btTransform shapeInCom = actorInCom * desc.parts[0].localPose;
+        onShapeFrame = isIdentity(shapeInCom);
+        if (!onShapeFrame && shapeFrameIsPrincipal(shapeInCom, desc.angularMass, moments)) {
+            // Exactly the shape's own pose, so that the shape sits on the frame without a rounding residue.
+            comInActor = desc.parts[0].localPose;
+            actorInCom = comInActor.inverse();
+            onShapeFrame = true;
+        }
+    }
     for (BodyPart& part : desc.parts) {
         auto info = std::make_unique<ShapeInfo>(part.info);
         if (info->hard) {
@@ -190,8 +228,7 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     // A compound costs Bullet a child walk and manifolds of its own per pair and substep. A dynamic body of one soft
     // shape sitting exactly on its centre-of-mass frame (a primitive of uniform density) gains nothing from it, and
     // without a summary record its filter words are that shape's, as they would be.
-    const bool bare = desc.parts.size() == 1 &&
-                      (!desc.dynamic || (!desc.parts[0].info.hard && isIdentity(actorInCom * desc.parts[0].localPose)));
+    const bool bare = desc.parts.size() == 1 && (!desc.dynamic || onShapeFrame);
     if (bare) {
         shape = desc.parts[0].shape.get();
     } else {
@@ -218,7 +255,7 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     const float mass = desc.dynamic && !kinematic ? float(desc.mass) : 0.0f;
     // Principal moments from physical units (cm^2) to metres.
     const btVector3 inertia =
-        mass > 0.0f ? toBtVector3(desc.angularMass * (kMetresPerUnit * kMetresPerUnit)) : btVector3(0, 0, 0);
+        mass > 0.0f ? toBtVector3(moments * (kMetresPerUnit * kMetresPerUnit)) : btVector3(0, 0, 0);
     btRigidBody::btRigidBodyConstructionInfo construction(mass, nullptr, shape, inertia);
     // The body's interpolation pose starts at its pose too: a kinematic body takes its velocity from the step from
     // that pose to its target, and one left at the origin would fly in from there at its first substep.
@@ -252,6 +289,7 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     slot.mass = desc.mass;
     slot.centerOfMass = desc.centerOfMass;
     slot.angularMass = desc.angularMass;
+    slot.bodyMoments = moments;
     slot.inertiaRotation = desc.inertiaRotation;
     slots_.push_back(slot);
     owned_.push_back(std::move(owned));
@@ -634,7 +672,7 @@ void PhysicsWorld::setKinematic(std::uint32_t index, bool kinematic) {
     }
     const auto squareMetres = btScalar(kMetresPerUnit * kMetresPerUnit);
     body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    body->setMassProps(float(slot.mass), toBtVector3(slot.angularMass) * squareMetres);
+    body->setMassProps(float(slot.mass), toBtVector3(slot.bodyMoments) * squareMetres);
     body->updateInertiaTensor();
     body->forceActivationState(std::isinf(slot.wakeTime) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     // The world integrates only the bodies it was given as simulated ones.

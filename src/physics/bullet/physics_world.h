@@ -66,6 +66,8 @@ struct BodySlot {
     Math::Vector3<double> centerOfMass;
     Math::Vector3<double> angularMass;
     Math::Quaternion<double> inertiaRotation;
+    // The moments along the axes of comInActor, which are the shape's own for a body of one turned primitive.
+    Math::Vector3<double> bodyMoments;
 };
 
 struct WorldSettings {

@@ -246,8 +246,10 @@ btVector4 floorPlane(QvEntity solver) {
 }
 
 void setFloorMaterial(Material& material, QvEntity solver) {
-    const auto& settings = QvRegistry.get<QvSolverComponent>(solver);
-    const auto& ui = QvRegistry.get<QvSolverUIComponent>(solver);
+    setFloorMaterial(material, QvRegistry.get<QvSolverComponent>(solver), QvRegistry.get<QvSolverUIComponent>(solver));
+}
+
+void setFloorMaterial(Material& material, const QvSolverComponent& settings, const QvSolverUIComponent& ui) {
     const float s = settings.floorStiffness;
     if (s > 0.0f) {
         material.compliant = true;
@@ -265,6 +267,15 @@ void setFloorMaterial(Material& material, QvEntity solver) {
     }
 }
 
+Material floorMaterial(const QvSolverComponent& settings, const QvSolverUIComponent& ui) {
+    Material material;
+    material.friction = 1.0f;
+    material.restitution = 0.0f;
+    material.frictionCombine = CombineMode::kMultiply;
+    setFloorMaterial(material, settings, ui);
+    return material;
+}
+
 void updateFloor(QvEntity solver) {
     if (PhysicsWorld* world = worldOf(solver))
         if (Material* material = world->floorMaterial())
@@ -279,10 +290,7 @@ void initFloor(QvEntity solver) {
     BodyDesc desc;
     desc.entity = solver;
     desc.dynamic = false;
-    desc.material.friction = 1.0f;
-    desc.material.restitution = 0.0f;
-    desc.material.frictionCombine = CombineMode::kMultiply;
-    setFloorMaterial(desc.material, solver);
+    desc.material = floorMaterial(settings, QvRegistry.get<QvSolverUIComponent>(solver));
     const btVector4 plane = floorPlane(solver);
     BodyPart part;
     part.shape = std::make_unique<btStaticPlaneShape>(btVector3(plane.x(), plane.y(), plane.z()),

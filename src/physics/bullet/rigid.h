@@ -3,8 +3,8 @@
 // each environment and the solver's floor plane.
 //
 // Shape descriptions are in physical units (the scene scale applied); bodies enter the world in metres. A body's
-// actor frame is the marker's pose; the Bullet body sits at the centre of mass with principal axes, and the slot
-// keeps the offset between the two.
+// actor frame is the marker's pose; the Bullet body sits at the centre of mass with principal axes (a lone turned
+// primitive's own axes), and the slot keeps the offset between the two.
 #pragma once
 
 #include "physics/bullet/mass_properties.h"
@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+struct QvSolverComponent;
 struct QvSolverUIComponent;
 
 namespace Quorvel {
@@ -60,6 +61,9 @@ void setContactSpring(Material& material, const QvRigidComponent& rigid, const Q
 // Unit normal along the scene's up axis and the plane constant (physical units).
 btVector4 floorPlane(QvEntity solver);
 void setFloorMaterial(Material& material, QvEntity solver);
+void setFloorMaterial(Material& material, const QvSolverComponent& settings, const QvSolverUIComponent& ui);
+// The floor's whole material: its friction and restitution, then the contact spring of its settings.
+Material floorMaterial(const QvSolverComponent& settings, const QvSolverUIComponent& ui);
 void updateFloor(QvEntity solver);
 void initFloor(QvEntity solver);
 

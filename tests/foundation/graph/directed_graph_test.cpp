@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -289,6 +290,73 @@ TEST_F(DirectedGraphTest, ValidPayloadsFollowTheValidListsAndBelongToTheirOwnGra
     const QvNodeId e = add("e");
     graph.connect(e, c);
     EXPECT_EQ(graph.validIncomingPayloads(c), payloadsOf(graph, {e})) << "dropped with the change of shape";
+}
+
+// A selection is asked of its predicate once per shape and per key; every change of shape, and new hooks, make it
+// be worked out again. Each case fills the memo, makes one change and compares with the valid list of that moment.
+TEST_F(DirectedGraphTest, SelectionsLastUntilTheShapeChanges) {
+    struct Change {
+        std::string name;
+        std::function<void(QvDependencyGraph&, const Ids&)> change;
+        // Indices into a, b, c of the sources selected after the change.
+        std::vector<std::size_t> selected;
+    };
+    const std::vector<Change> changes = {
+        {"connect", [](QvDependencyGraph& g, const Ids& n) { g.connect(n[2], n[3]); }, {0, 1, 2}},
+        {"disconnect", [](QvDependencyGraph& g, const Ids& n) { g.disconnect(n[0], n[3]); }, {1}},
+        {"remove node", [](QvDependencyGraph& g, const Ids& n) { g.removeNode(n[1]); }, {0}},
+        {"disable node",
+         [this](QvDependencyGraph& g, const Ids& n) {
+             scene[g.get_vertex(n[0]).entity].removed = true;
+             g.enableNode(n[0], false);
+         },
+         {1}},
+        {"new hooks",
+         [this](QvDependencyGraph& g, const Ids& n) {
+             scene[g.get_vertex(n[1]).entity].alive = false;
+             g.setHooks(scene.hooks());
+         },
+         {0}},
+        {"shape marked changed",
+         [this](QvDependencyGraph& g, const Ids& n) {
+             scene[g.get_vertex(n[0]).entity].removed = true;
+             g.setTopologyChanged();
+         },
+         {1}},
+    };
+
+    for (const Change& row : changes) {
+        SCOPED_TRACE(row.name);
+        QvDependencyGraph g;
+        g.setHooks(scene.hooks());
+        Ids n;
+        for (const char* name : {"a", "b", "c", "target"})
+            n.push_back(g.addNode({scene.add(name), nullptr}));
+        g.connect(n[0], n[3]);
+        g.connect(n[1], n[3]);
+        int asked = 0;
+        const auto every = [&asked](const _NodePayload&) { return ++asked > 0; };
+        const auto none = [](const _NodePayload&) { return false; };
+        const auto entities = [&g](const Ids& ids) {
+            std::vector<QvEntity> list;
+            for (const QvNodeId id : ids)
+                list.push_back(g.get_vertex(id).entity);
+            return list;
+        };
+
+        EXPECT_EQ(g.selectIncoming(n[3], 1, every), entities({n[0], n[1]}));
+        EXPECT_THAT(g.selectIncoming(n[3], 2, none), IsEmpty()) << "another key, another selection";
+        EXPECT_EQ(g.selectIncoming(n[3], 1, every), entities({n[0], n[1]}));
+        EXPECT_EQ(asked, 2) << "the predicate is asked once per neighbour";
+
+        row.change(g, n);
+        Ids expected;
+        for (const std::size_t index : row.selected)
+            expected.push_back(n[index]);
+        EXPECT_EQ(g.selectIncoming(n[3], 1, every), entities(expected));
+        EXPECT_EQ(g.selectIncoming(n[3], 1, every), entities(g.getValidIncoming(n[3])));
+        EXPECT_THAT(g.selectIncoming(n[3], 2, none), IsEmpty());
+    }
 }
 
 TEST_F(DirectedGraphTest, IsValidConsumesTheShapeChangeAndDropsStaleDirtyIds) {
