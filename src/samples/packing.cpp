@@ -158,17 +158,14 @@ template <class T> bool moves(T value, T threshold) {
     return !(std::abs(value) < threshold);
 }
 
-bool hasMotion(const std::vector<std::pair<QvEntity, const QvTransformComponent*>>& entries) {
-    for (const auto& entry : entries) {
-        const QvTransformComponent& record = *entry.second;
-        for (int axis = 0; axis < 3; ++axis)
-            if (moves(record.linearVelocity[axis], kVelocityThreshold) ||
-                moves(record.angularVelocity[axis], kVelocityThreshold))
-                return true;
-        for (const float extra : record.motionExtras)
-            if (moves(extra, kExtrasThreshold))
-                return true;
-    }
+bool recordMoves(const QvTransformComponent& record) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (moves(record.linearVelocity[axis], kVelocityThreshold) ||
+            moves(record.angularVelocity[axis], kVelocityThreshold))
+            return true;
+    for (const float extra : record.motionExtras)
+        if (moves(extra, kExtrasThreshold))
+            return true;
     return false;
 }
 
@@ -257,6 +254,10 @@ Vector3d toDoubles(const std::array<float, 3>& v) {
     return {v[0], v[1], v[2]};
 }
 
+QvPackedMotion packMotion(const QvTransformComponent& record) {
+    return {toFloats(record.linearVelocity), toFloats(record.angularVelocity), record.motionExtras};
+}
+
 std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvTransformComponent>& table,
                                                          const std::shared_ptr<const QvPackedTransforms>& previous,
                                                          KeyPool& pool) {
@@ -269,7 +270,7 @@ std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvT
     thread_local std::vector<std::pair<std::uint32_t, QvTransformComponent>> records;
     poses.assign(count, QvPackedPose{});
     motions.clear();
-    if (hasMotion(entries))
+    if (hasMotion(table))
         motions.assign(count, QvPackedMotion{});
     records.clear();
     for (std::size_t i = 0; i < count; ++i) {
@@ -280,7 +281,7 @@ std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvT
         }
         poses[i] = packPose(record.matrix);
         if (!motions.empty())
-            motions[i] = {toFloats(record.linearVelocity), toFloats(record.angularVelocity), record.motionExtras};
+            motions[i] = packMotion(record);
     }
     QvSharedKeys keys = pool.share(keysOf(entries));
     if (previous && previous->keys == keys && previous->records.empty() && records.empty() &&
@@ -292,6 +293,18 @@ std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvT
     packed->motions = motions;
     packed->records = records;
     return packed;
+}
+
+// The record a compact pose and its motion (none in a table without any) come back as.
+QvTransformComponent compactRecord(const QvPackedPose& pose, const QvPackedMotion* motion) {
+    QvTransformComponent record;
+    record.matrix = poseMatrix(pose);
+    if (motion != nullptr) {
+        record.linearVelocity = toDoubles(motion->linearVelocity);
+        record.angularVelocity = toDoubles(motion->angularVelocity);
+        record.motionExtras = motion->motionExtras;
+    }
+    return record;
 }
 
 void unpackTransforms(const std::shared_ptr<const QvPackedTransforms>& packed,
@@ -310,14 +323,7 @@ void unpackTransforms(const std::shared_ptr<const QvPackedTransforms>& packed,
             record = packed->records[whole++].second;
             continue;
         }
-        record = QvTransformComponent{};
-        record.matrix = poseMatrix(packed->poses[i]);
-        if (moving) {
-            const QvPackedMotion& motion = packed->motions[i];
-            record.linearVelocity = toDoubles(motion.linearVelocity);
-            record.angularVelocity = toDoubles(motion.angularVelocity);
-            record.motionExtras = motion.motionExtras;
-        }
+        record = compactRecord(packed->poses[i], moving ? &packed->motions[i] : nullptr);
     }
 }
 
@@ -500,6 +506,20 @@ std::shared_ptr<const QvOutputPayload> pack(const QvOutputSample& sample,
         !base.clusterTransforms)
         return previous;
     return payload;
+}
+
+bool hasMotion(const QvSampleTable<QvTransformComponent>& table) {
+    for (const auto& entry : table)
+        if (recordMoves(entry.second))
+            return true;
+    return false;
+}
+
+QvTransformComponent roundTrip(const QvTransformComponent& record, bool moving) {
+    if (!isCompact(record))
+        return record;
+    const QvPackedMotion motion = moving ? packMotion(record) : QvPackedMotion{};
+    return compactRecord(packPose(record.matrix), moving ? &motion : nullptr);
 }
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample) {

@@ -27,6 +27,13 @@ std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample
 std::shared_ptr<const QvOutputPayload> pack(const QvOutputSample& sample,
                                             const std::shared_ptr<const QvOutputPayload>& previous);
 
+// Whether a transform table packs with its motion: some record in it has a velocity or an extra that is not still.
+// A table without any comes back with zero velocities and extras.
+bool hasMotion(const QvSampleTable<QvTransformComponent>& table);
+// The record as unpacking gives it back from a payload packed with it, in a table that packs with its motion or not
+// (hasMotion of that table), bit for bit: so that a caller needing only the rounding need not pack and unpack.
+QvTransformComponent roundTrip(const QvTransformComponent& record, bool moving);
+
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample);
 void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample);
 void unpack(const QvOutputPayload& payload, QvOutputSample& sample);

@@ -501,4 +501,117 @@ TEST(Packing, APlainOutputPayloadRoundTrips) {
     EXPECT_TRUE(sameClusters(back.clusterTransforms, output.clusterTransforms));
 }
 
+struct Rounding {
+    const char* name;
+    Matrix4d matrix;
+    Vector3d linear;
+    Vector3d angular;
+    float extra;
+};
+
+// The direct rounding must give exactly what a payload gives back, whether the table packs with its motion or not:
+// the world takes those values back after a fetch, and a restored frame must match them to the bit.
+TEST(Packing, RoundTripIsBitForBitWhatPackingAndUnpackingGiveBack) {
+    using Quorvel::Math::Rad;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double floatMax = std::numeric_limits<float>::max();
+    const double doubleDenormal = std::numeric_limits<double>::denorm_min();
+    const double floatDenormal = std::numeric_limits<float>::denorm_min();
+    const Rounding cases[] = {
+        {"identity", Matrix4d{}, {}, {}, 0.0f},
+        {"plain_pose", pose(0.1, 1e5 + 0.3, -7.25, 33), {1.1, -2.2, 3.3}, {0.3, 0.2, -0.1}, 0.5f},
+        {"negative_zero", Matrix4d::translation({-0.0, -0.0, 0.0}), {-0.0, 0.0, -0.0}, {-0.0, -0.0, -0.0}, -0.0f},
+        {"double_denormals",
+         Matrix4d::translation({doubleDenormal, -doubleDenormal, 0}),
+         {doubleDenormal, 0, 0},
+         {0, -doubleDenormal, 0},
+         0.0f},
+        {"float_denormals",
+         Matrix4d::translation({floatDenormal, -floatDenormal * 3, 1e-40}),
+         {floatDenormal, 0, 0},
+         {0, 0, -1e-40},
+         std::numeric_limits<float>::denorm_min()},
+        {"tiny", Matrix4d::translation({1e-30, -1e-300, 1e-50}), {1e-14, 0, -1e-300}, {0, 1e-15, 0}, 1e-5f},
+        {"below_thresholds", pose(1, 2, 3, 10), {9e-15, 0, 0}, {0, -9e-15, 0}, 9e-6f},
+        {"large", Matrix4d::translation({1e38, -3e38, 123456789.123}), {-1e30, 0, 1e20}, {1e10, 0, 0}, 3e38f},
+        {"float_range_edge", Matrix4d::translation({floatMax, -floatMax, 0}), {floatMax, 0, 0}, {}, 0.0f},
+        {"beyond_float", Matrix4d::translation({1e39, 0, 0}), {}, {}, 0.0f},
+        {"velocity_beyond_float", pose(1, 2, 3), {0, -1e39, 0}, {}, 0.0f},
+        {"velocity_infinite", pose(1, 2, 3), {}, {inf, 0, 0}, 0.0f},
+        {"translation_not_a_number", Matrix4d::translation({nan, 0, 0}), {}, {}, 0.0f},
+        {"velocity_not_a_number", pose(1, 2, 3), {0, 0, nan}, {}, 0.0f},
+        {"extra_not_a_number", pose(1, 2, 3), {}, {}, std::numeric_limits<float>::quiet_NaN()},
+        {"scaled", pose(1, 2, 3) * Matrix4d::scaling({2, 1, 1}), {1, 0, 0}, {}, 0.0f},
+        {"mirrored", Matrix4d::scaling({-1, 1, 1}), {}, {}, 0.0f},
+        {"turn_x_negative_w", Matrix4d::rotationX(Rad<double>{-3.0}), {}, {0, 0, 1}, 0.0f},
+        {"turn_y_past_half", Matrix4d::rotationY(Rad<double>{3.0}), {}, {}, 0.0f},
+        {"turn_z_near_full", Matrix4d::rotationZ(Rad<double>{6.28}), {}, {}, 0.0f},
+        {"turn_half_about_diagonal",
+         Matrix4d::rotation(Rad<double>{std::numbers::pi}, Vector3d{1, 1, 0}.normalized()),
+         {},
+         {},
+         0.0f},
+        {"turn_half_about_negative_axis",
+         Matrix4d::rotation(Rad<double>{std::numbers::pi}, Vector3d{-1, 0.5, -2}.normalized()),
+         {},
+         {},
+         0.0f},
+        {"turn_small_about_odd_axis",
+         Matrix4d::rotation(Rad<double>{1e-7}, Vector3d{0.3, -0.4, 0.5}.normalized()) *
+             Matrix4d::translation({-1e-7, 5, 1e7}),
+         {},
+         {},
+         0.0f},
+        {"within_orthonormal_tolerance", scaledColumn(1.0 + 4e-6), {}, {}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QvTransformComponent odd = record(c.matrix);
+        odd.linearVelocity = c.linear;
+        odd.angularVelocity = c.angular;
+        odd.motionExtras[2] = c.extra;
+        // Beside a still record and beside a moving one, so that both kinds of table are covered.
+        for (const bool withMover : {false, true}) {
+            SCOPED_TRACE(withMover ? "beside_a_mover" : "beside_a_still_record");
+            QvSimulationSample sample;
+            sample.transforms[entity(1)] = record(pose(5, 5, 5, 20));
+            if (withMover)
+                sample.transforms[entity(1)].linearVelocity = {0, -9.81, 0};
+            sample.transforms[entity(2)] = odd;
+            const bool moving = Packing::hasMotion(sample.transforms);
+            QvSimulationSample back;
+            Packing::unpack(*Packing::pack(sample, nullptr), back);
+            for (const QvEntity key : {entity(1), entity(2)})
+                EXPECT_TRUE(sameBytes(Packing::roundTrip(sample.transforms.at(key), moving), back.transforms.at(key)));
+        }
+    }
+}
+
+struct MotionCase {
+    const char* name;
+    Vector3d linear;
+    float extra;
+    bool moves;
+};
+
+TEST(Packing, ATableHasMotionWhenAnyRecordMoves) {
+    const MotionCase cases[] = {
+        {"still", {}, 0.0f, false},
+        {"below", {-9e-15, 0, 0}, 9e-6f, false},
+        {"linear_at", {0, 1e-14, 0}, 0.0f, true},
+        {"extra_at", {}, -1e-5f, true},
+        {"not_a_number", {0, 0, std::nan("")}, 0.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QvSimulationSample sample = simulated(3);
+        sample.transforms.at(entity(3)).linearVelocity = c.linear;
+        sample.transforms.at(entity(3)).motionExtras[0] = c.extra;
+        EXPECT_EQ(Packing::hasMotion(sample.transforms), c.moves);
+        EXPECT_EQ(!Packing::pack(sample, nullptr)->transforms->motions.empty(), c.moves);
+    }
+    EXPECT_FALSE(Packing::hasMotion(Quorvel::QvSampleTable<QvTransformComponent>{}));
+}
+
 } // namespace

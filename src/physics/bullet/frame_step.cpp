@@ -30,6 +30,7 @@
 #include "physics/components/physics_handles.h"
 #include "physics/physics_records.h"
 #include "samples/packed_buffer.h"
+#include "samples/packing.h"
 #include "samples/sampler.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/script_flags.h"
@@ -743,15 +744,16 @@ QvStatus fetch(QvEntity solver, int frame) {
     Sampler::insert(buffer, sample, index);
     buffer.currentIndex = std::min<std::uint64_t>(index, buffer.size() - 1);
     // The world goes on from the frame as recorded (rounded as the sample keeps it), which is all a restore of
-    // this frame will have.
-    const QvSimulationBufferComponent::SampleRef recorded = buffer.at(index);
+    // this frame will have. The rounding is computed from the sample just stored rather than read back by
+    // unpacking the whole frame.
+    const bool moving = Packing::hasMotion(sample.transforms);
     for (std::uint32_t i = 0; i < world->slots().size(); ++i) {
         const BodySlot& slot = world->slot(i);
         if (slot.body == nullptr || !slot.dynamic)
             continue;
-        const auto found = recorded->transforms.find(slot.entity);
-        if (Scene::valid(slot.entity) && found != recorded->transforms.end())
-            placeBody(*world, i, found->second, sceneScale, true);
+        const auto found = sample.transforms.find(slot.entity);
+        if (Scene::valid(slot.entity) && found != sample.transforms.end())
+            placeBody(*world, i, Packing::roundTrip(found->second, moving), sceneScale, true);
     }
     return kSuccess;
 }
