@@ -337,6 +337,16 @@ QvPackedContactPoint packContact(const QvContactPointInfo& point) {
     return packed;
 }
 
+QvContactPointInfo unpackContact(const QvPackedContactPoint& packed) {
+    QvContactPointInfo point;
+    point.position = toDoubles(packed.position);
+    point.normal = toDoubles(packed.normal);
+    point.impulse = toDoubles(packed.impulse);
+    point.flags = packed.flags;
+    point.reserved = packed.reserved;
+    return point;
+}
+
 std::shared_ptr<const QvPackedContacts> packContacts(const QvSampleTable<std::vector<QvContactPointInfo>>& table,
                                                      const std::shared_ptr<const QvPackedContacts>& previous,
                                                      KeyPool& pool) {
@@ -385,15 +395,8 @@ void unpackContacts(const std::shared_ptr<const QvPackedContacts>& packed,
         std::vector<QvContactPointInfo>& list = refill.slot(keys[i]);
         const std::size_t count = packed->counts.empty() ? 0 : packed->counts[i];
         list.resize(count);
-        for (QvContactPointInfo& point : list) {
-            const QvPackedContactPoint& from = packed->points[next++];
-            point = QvContactPointInfo{};
-            point.position = toDoubles(from.position);
-            point.normal = toDoubles(from.normal);
-            point.impulse = toDoubles(from.impulse);
-            point.flags = from.flags;
-            point.reserved = from.reserved;
-        }
+        for (QvContactPointInfo& point : list)
+            point = unpackContact(packed->points[next++]);
     }
 }
 
@@ -520,6 +523,20 @@ QvTransformComponent roundTrip(const QvTransformComponent& record, bool moving) 
         return record;
     const QvPackedMotion motion = moving ? packMotion(record) : QvPackedMotion{};
     return compactRecord(packPose(record.matrix), moving ? &motion : nullptr);
+}
+
+void settle(QvSimulationSample& sample) {
+    const bool moving = hasMotion(sample.transforms);
+    for (auto& entry : sample.transforms)
+        entry.second = roundTrip(entry.second, moving);
+    for (auto& entry : sample.contacts) {
+        std::vector<QvContactPointInfo>& list = entry.second;
+        if (list.size() > kMaxContactsPerEntity)
+            list.resize(kMaxContactsPerEntity);
+        for (QvContactPointInfo& point : list)
+            point = unpackContact(packContact(point));
+    }
+    // Rigid states, centres of mass and clusters are kept whole.
 }
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample) {

@@ -34,6 +34,10 @@ bool hasMotion(const QvSampleTable<QvTransformComponent>& table);
 // (hasMotion of that table), bit for bit: so that a caller needing only the rounding need not pack and unpack.
 QvTransformComponent roundTrip(const QvTransformComponent& record, bool moving);
 
+// Rounds the sample in place to what unpacking its packed payload gives back, table by table and bit for bit
+// (state aside): so that a writer going on from the frame it has just stored need not unpack it again.
+void settle(QvSimulationSample& sample);
+
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample);
 void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample);
 void unpack(const QvOutputPayload& payload, QvOutputSample& sample);

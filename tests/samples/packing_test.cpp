@@ -584,6 +584,59 @@ TEST(Packing, RoundTripIsBitForBitWhatPackingAndUnpackingGiveBack) {
             Packing::unpack(*Packing::pack(sample, nullptr), back);
             for (const QvEntity key : {entity(1), entity(2)})
                 EXPECT_TRUE(sameBytes(Packing::roundTrip(sample.transforms.at(key), moving), back.transforms.at(key)));
+            QvSimulationSample settled = sample;
+            Packing::settle(settled);
+            EXPECT_TRUE(sameTable(settled.transforms, back.transforms));
+        }
+    }
+}
+
+// A writer that goes on from the frame it stored settles its sample instead of unpacking the frame again.
+TEST(Packing, ASettledSampleIsWhatUnpackingItsPayloadGivesBack) {
+    QvSimulationSample sample = simulated(5);
+    sample.transforms.at(entity(2)).matrix =
+        Matrix4d::rotationX(Quorvel::Math::Rad<double>{0.3}) * Matrix4d::translation({0.1, 0, 0});
+    sample.transforms.at(entity(3)).matrix = Matrix4d::scaling({2, 1, 1});
+    sample.transforms.at(entity(4)).linearVelocity = {0.1, -9.81, 1e-20};
+    sample.transforms.at(entity(4)).motionExtras = {0.1f, 0, 0, 0, 0, 1e-7f};
+    std::vector<QvContactPointInfo> many(65537);
+    many.back().position = {0.1, 0.2, 0.3};
+    sample.contacts[entity(1)] = many;
+    sample.contacts[entity(2)] = {};
+    QvContactPointInfo odd;
+    odd.position = {0.1, 1e-300, -1e39};
+    odd.normal = {1.0 / 3.0, 0, -0.0};
+    odd.impulse = {std::nan(""), 2, 3};
+    odd.flags = 0x1f9;
+    odd.reserved = 3;
+    sample.contacts[entity(3)] = {odd, QvContactPointInfo{}};
+    sample.rigidStates[entity(1)] = {true, false};
+    sample.rigidStates[entity(5)] = {false, true};
+    QvComComponent com;
+    com.mass = 0.1;
+    sample.coms[entity(2)] = com;
+    sample.clusterTransforms[entity(9)].pieceTransforms.resize(2);
+    sample.clusterTransforms[entity(9)].pieceTransforms[1].matrix =
+        Matrix4d::rotationY(Quorvel::Math::Rad<double>{0.1});
+    sample.clusterTransforms[entity(9)].brokenConstraints = {true, false, true};
+
+    for (const bool still : {false, true}) {
+        SCOPED_TRACE(still ? "still" : "moving");
+        if (still)
+            sample.transforms.at(entity(4)) = record(pose(1, 2, 3));
+        QvSimulationSample back;
+        Packing::unpack(*Packing::pack(sample, nullptr), back);
+        QvSimulationSample settled = sample;
+        Packing::settle(settled);
+        EXPECT_TRUE(sameTable(settled.transforms, back.transforms));
+        EXPECT_TRUE(sameTable(settled.rigidStates, back.rigidStates));
+        EXPECT_TRUE(sameTable(settled.coms, back.coms));
+        EXPECT_TRUE(sameClusters(settled.clusterTransforms, back.clusterTransforms));
+        ASSERT_EQ(settled.contacts.size(), back.contacts.size());
+        for (const auto& [key, list] : back.contacts) {
+            const auto& mine = settled.contacts.at(key);
+            ASSERT_EQ(mine.size(), list.size());
+            EXPECT_EQ(std::memcmp(mine.data(), list.data(), list.size() * sizeof(QvContactPointInfo)), 0);
         }
     }
 }

@@ -49,29 +49,77 @@ constexpr QvArchetype kFetchedMembers = static_cast<QvArchetype>(
 // The animation buffer's highest index: the relative frame is clamped to it.
 constexpr int kMaxAnimationFrame = 100000;
 
-// The animation sample a frame's fetch fills, kept on the solver: emptied tables keep their buckets, so a frame
-// neither grows nor rehashes them again.
+// One table of the animation sample a frame's fetch fills, rewritten in place: a member's record overwrites its
+// entry of the frame before, so a frame with the members of the last one allocates and frees nothing; the entries
+// of members that left, or lost the record, go after the walk.
+template <class Record> class TableRefill {
+public:
+    QvSampleTable<Record>& begin(QvSampleTable<Record>& table) {
+        table_ = &table;
+        written_.clear();
+        return table;
+    }
+    Record& put(QvEntity member) {
+        written_.push_back(member);
+        return (*table_)[member];
+    }
+    void finish() {
+        // Each member is written at most once, so a table no larger than the writes holds nothing stale.
+        if (table_->size() == written_.size())
+            return;
+        std::sort(written_.begin(), written_.end());
+        std::erase_if(*table_, [&](const auto& entry) {
+            return !std::binary_search(written_.begin(), written_.end(), entry.first);
+        });
+    }
+
+private:
+    QvSampleTable<Record>* table_{nullptr};
+    std::vector<QvEntity> written_;
+};
+
+// The animation sample a frame's fetch fills, kept on the solver with its tables' entries from frame to frame.
 struct AnimationFetchScratch {
     QvAnimationSample sample;
+    TableRefill<QvTransformComponent> transforms;
+    TableRefill<QvRigidComponent> rigids;
+    TableRefill<QvDriveComponent> drives;
+    TableRefill<QvLimitComponent> limits;
+    TableRefill<QvFixedJointComponent> fixedJoints;
+    TableRefill<QvDistanceJointComponent> distanceJoints;
+    TableRefill<QvFieldComponent> fields;
+    TableRefill<QvJointAnimation> jointAnimations;
+    TableRefill<QvClusterTransformSample> clusterTransforms;
 
-    QvAnimationSample& cleared() {
+    QvAnimationSample& begin() {
         sample.state = QvSampleState::kInitialised;
-        sample.transforms.clear();
-        sample.rigids.clear();
-        sample.drives.clear();
-        sample.limits.clear();
-        sample.fixedJoints.clear();
-        sample.distanceJoints.clear();
-        sample.fields.clear();
-        sample.jointAnimations.clear();
-        sample.clusterTransforms.clear();
+        transforms.begin(sample.transforms);
+        rigids.begin(sample.rigids);
+        drives.begin(sample.drives);
+        limits.begin(sample.limits);
+        fixedJoints.begin(sample.fixedJoints);
+        distanceJoints.begin(sample.distanceJoints);
+        fields.begin(sample.fields);
+        jointAnimations.begin(sample.jointAnimations);
+        clusterTransforms.begin(sample.clusterTransforms);
         return sample;
+    }
+    void finish() {
+        transforms.finish();
+        rigids.finish();
+        drives.finish();
+        limits.finish();
+        fixedJoints.finish();
+        distanceJoints.finish();
+        fields.finish();
+        jointAnimations.finish();
+        clusterTransforms.finish();
     }
 };
 
-template <class Record, class Table> void copyInto(Table& table, QvEntity member) {
+template <class Record> void copyInto(TableRefill<Record>& table, QvEntity member) {
     if (const auto* record = QvRegistry.try_get<Record>(member))
-        table.insert_or_assign(member, *record);
+        table.put(member) = *record;
 }
 
 // A member the solver's simulation at its first frame still holds must wait there for the solver's collection of
@@ -229,7 +277,8 @@ QvStatus QvSolver::computeCurrentState(QvEntity solver, std::int32_t frame) cons
 
 QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     const std::uint64_t rel = animationFrame();
-    QvAnimationSample& sample = QvRegistry.get_or_emplace<AnimationFetchScratch>(solver).cleared();
+    auto& scratch = QvRegistry.get_or_emplace<AnimationFetchScratch>(solver);
+    QvAnimationSample& sample = scratch.begin();
 
     // One membership walk for bodies, constraints and clusters: it is the costly part of the fetch.
     for (const QvEntity member :
@@ -238,28 +287,31 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
         if (Scene::isRemoved(member))
             continue;
         if (Archetypes::isarchetype(member, kCluster)) {
-            copyInto<QvRigidComponent>(sample.rigids, member);
+            copyInto(scratch.rigids, member);
             if (const auto* pieces = QvRegistry.try_get<QvClusterPieces>(member)) {
-                auto& transforms = sample.clusterTransforms[member].pieceTransforms;
-                transforms.resize(pieces->matrices.size());
+                QvClusterTransformSample& cluster = scratch.clusterTransforms.put(member);
+                cluster.brokenConstraints.clear();
+                auto& transforms = cluster.pieceTransforms;
+                transforms.assign(pieces->matrices.size(), QvTransformComponent{});
                 for (std::size_t piece = 0; piece < transforms.size(); ++piece)
                     transforms[piece].matrix = pieces->matrices[piece];
             }
             continue;
         }
         if (const auto* kinematic = QvRegistry.try_get<QvKinematicComponent>(member)) {
-            QvTransformComponent transform;
+            QvTransformComponent& transform = scratch.transforms.put(member);
+            transform = QvTransformComponent{};
             transform.matrix = kinematic->matrix;
-            sample.transforms.insert_or_assign(member, transform);
         }
-        copyInto<QvRigidComponent>(sample.rigids, member);
-        copyInto<QvDriveComponent>(sample.drives, member);
-        copyInto<QvLimitComponent>(sample.limits, member);
-        copyInto<QvJointAnimation>(sample.jointAnimations, member);
-        copyInto<QvDistanceJointComponent>(sample.distanceJoints, member);
-        copyInto<QvFixedJointComponent>(sample.fixedJoints, member);
-        copyInto<QvFieldComponent>(sample.fields, member);
+        copyInto(scratch.rigids, member);
+        copyInto(scratch.drives, member);
+        copyInto(scratch.limits, member);
+        copyInto(scratch.jointAnimations, member);
+        copyInto(scratch.distanceJoints, member);
+        copyInto(scratch.fixedJoints, member);
+        copyInto(scratch.fields, member);
     }
+    scratch.finish();
 
     AnimSystem::fetch(solver, static_cast<double>(rel), sample);
     showPoseOverrides(solver, sample);

@@ -94,7 +94,7 @@ void Groups(QvEntity solver) {
     for (const QvEntity marker : Scene::findMembers(solver, kMarker, true)) {
         if (!usable(marker))
             continue;
-        const QvMarkerUIComponent settings = QvRegistry.get<QvMarkerUIComponent>(marker);
+        const QvMarkerUIComponent& settings = QvRegistry.get<QvMarkerUIComponent>(marker);
         std::int16_t resolvedBehaviour = settings.inputType;
         std::int16_t linearMotion = settings.linearMotion;
         const QvEntity groupEntity = QvRegistry.get<QvGroupComponent>(marker).entity;

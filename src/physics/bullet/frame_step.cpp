@@ -115,9 +115,11 @@ struct FrameStepScratch {
     std::vector<QvEntity> clusters;
 };
 
-// The sample a fetch writes, kept on the solver: assigning the recorded frame to it reuses its tables' entries.
+// The sample a fetch writes, kept on the solver, and the payload it was last stored as. Settled after the store, it
+// is that payload unpacked, so the next frame, which starts from the frame it follows, need not unpack it again.
 struct FetchScratch {
     QvSimulationSample sample;
+    QvSimulationBufferComponent::PayloadRef stored;
 };
 
 PhysicsWorld* worldOf(QvEntity solver) {
@@ -711,8 +713,17 @@ QvStatus fetch(QvEntity solver, int frame) {
     if (frame < 0)
         return kFailure;
     const auto index = static_cast<std::uint64_t>(frame);
-    QvSimulationSample& sample = QvRegistry.get_or_emplace<FetchScratch>(solver).sample;
-    sample = *buffer.at(index);
+    auto& scratch = QvRegistry.get_or_emplace<FetchScratch>(solver);
+    QvSimulationSample& sample = scratch.sample;
+    // The frame starts as the recorded frame at its index (the last one when it is new), as the buffer reads it.
+    if (const auto basis = buffer.payload(index); !basis) {
+        sample = QvSimulationSample{};
+    } else {
+        if (basis != scratch.stored)
+            Packing::unpack(*basis, sample);
+        sample.state = buffer.state(index);
+    }
+    scratch.stored.reset();
     const double sceneScale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
     for (const BodySlot& slot : world->slots()) {
         if (slot.body == nullptr || !slot.dynamic || !Scene::valid(slot.entity))
@@ -743,17 +754,17 @@ QvStatus fetch(QvEntity solver, int frame) {
     fetchBounds(solver, sample);
     Sampler::insert(buffer, sample, index);
     buffer.currentIndex = std::min<std::uint64_t>(index, buffer.size() - 1);
+    Packing::settle(sample);
+    scratch.stored = buffer.payload(index);
     // The world goes on from the frame as recorded (rounded as the sample keeps it), which is all a restore of
-    // this frame will have. The rounding is computed from the sample just stored rather than read back by
-    // unpacking the whole frame.
-    const bool moving = Packing::hasMotion(sample.transforms);
+    // this frame will have.
     for (std::uint32_t i = 0; i < world->slots().size(); ++i) {
         const BodySlot& slot = world->slot(i);
         if (slot.body == nullptr || !slot.dynamic)
             continue;
         const auto found = sample.transforms.find(slot.entity);
         if (Scene::valid(slot.entity) && found != sample.transforms.end())
-            placeBody(*world, i, Packing::roundTrip(found->second, moving), sceneScale, true);
+            placeBody(*world, i, found->second, sceneScale, true);
     }
     return kSuccess;
 }
