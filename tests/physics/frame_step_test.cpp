@@ -15,6 +15,7 @@
 #include "physics/physics_records.h"
 #include "physics/physics_system.h"
 #include "samples/packed_buffer.h"
+#include "scene/components/base.h"
 #include "scene/modes.h"
 
 #include "qvtest/core.h"
@@ -180,6 +181,44 @@ TEST(FrameStep, RestoringFrameTenAndSteppingToTwentyRepeatsTheFirstRunBitForBit)
             EXPECT_EQ(std::memcmp(&again.angularVelocity, &first[k].angularVelocity, sizeof again.angularVelocity), 0);
             ++k;
         }
+}
+
+// Going back to the start and simulating again records what a first run from that start records: nothing of the
+// abandoned run's later frames carries over, not even the records of a marker the new run no longer simulates.
+TEST(FrameStep, FramesRecordedAgainAfterGoingBackCarryNothingOfTheAbandonedRun) {
+    QvTest::BareSolver scene(true);
+    withGravity(scene);
+    const QvEntity kept = body(scene, at(0, 50, 0), QvTest::sphereShape(5));
+    const QvEntity dropped = body(scene, at(100, 80, 0), QvTest::boxShape(10, 10, 10));
+    scene.rebuild();
+    BulletSystem::updateInitialState(scene.solver);
+    auto& buffer = QvRegistry.get<QvSimulationBufferComponent>(scene.solver);
+    auto run = [&] {
+        for (int frame = 1; frame <= 6; ++frame) {
+            scene.step(frame);
+            buffer.touch(std::uint64_t(frame));
+        }
+    };
+    run();
+    std::vector<QvTransformComponent> first;
+    for (int frame = 1; frame <= 6; ++frame)
+        first.push_back(scene.simulated(kept, frame));
+    ASSERT_LT(scene.simulated(dropped, 6).matrix.translation()[1], 79.0) << "it fell in the first run";
+
+    // The second run no longer simulates the box, which frame 0 still records where it started.
+    QvRegistry.emplace_or_replace<QvRemovedComponent>(dropped, true);
+    BulletSystem::restore(scene.solver, 0);
+    buffer.touch(0);
+    run();
+    const QvTransformComponent start = scene.simulated(dropped, 0);
+    for (int frame = 1; frame <= 6; ++frame) {
+        const QvTransformComponent again = scene.simulated(kept, frame);
+        EXPECT_EQ(std::memcmp(&again.matrix, &first[std::size_t(frame - 1)].matrix, sizeof again.matrix), 0)
+            << "frame " << frame;
+        const QvTransformComponent stale = scene.simulated(dropped, frame);
+        EXPECT_EQ(std::memcmp(&stale.matrix, &start.matrix, sizeof start.matrix), 0)
+            << "frame " << frame << " holds the box of frame 0, not of the abandoned run";
+    }
 }
 
 TEST(FrameStep, RestoreTakesTheStoredVelocitiesOutsideAnimateModeAndNoneInIt) {

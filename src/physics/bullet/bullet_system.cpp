@@ -425,7 +425,10 @@ bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Mat
         return false;
     }
     D6Joint* d6 = joint::d6Of(*handle);
-    if (d6 == nullptr || jointIsKinematic(*handle->world, *d6) || jointIsSleeping(*handle->world, *d6))
+    // A marker without a joint has no drive to take, now or later in the frame.
+    if (d6 == nullptr)
+        return true;
+    if (jointIsKinematic(*handle->world, *d6) || jointIsSleeping(*handle->world, *d6))
         return false;
     joint::setDrive(*d6, drive, 1.0f);
     if (!(drive.linearStiffness > 0.0f) && !(drive.linearDamping > 0.0f) && !(drive.angularStiffness > 0.0f) &&
@@ -436,12 +439,13 @@ bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Mat
         return true;
     Math::Matrix4<double> target = drive.target;
     target[3] = {target.translation() * double(scale), 1.0};
-    Math::Matrix4<double> relative;
+    Math::Matrix4<double> pose = oriented->parentFrameInverse;
     if (drive.worldspace && parent != nullptr) {
-        relative = Math::invert(*parent);
+        Math::Matrix4<double> relative = Math::invert(*parent);
         relative[3] = {relative.translation() * double(scale), 1.0};
+        pose = pose * relative;
     }
-    const Math::Matrix4<double> pose = oriented->parentFrameInverse * relative * target * oriented->childFrame;
+    pose = pose * target * oriented->childFrame;
     d6->setDrivePosition(toBtPose(pose, kMetresPerUnit));
     return true;
 }

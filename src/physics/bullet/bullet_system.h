@@ -96,7 +96,8 @@ QvStatus updateRigid(QvEntity marker, QvEntity solver);
 // The entity's six-axis joint takes the drive's gains and, when any gain is positive, its target: the drive's
 // target pose (translation times scale), relative to the parent matrix when the drive is in world space and one is
 // given, as a pose of the child's joint frame in the parent's. Nothing for a joint whose bodies are all kinematic
-// or all asleep; an error for an entity without a joint handle. True when the joint took the drive.
+// or all asleep; an error for an entity without a joint handle. True when the joint took the drive, or when the
+// entity has no six-axis joint to take one (so there is nothing to try again).
 bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale);
 std::vector<QvEntity> overlap(QvEntity solver, const std::vector<Math::Vector3<double>>& points);
 QvBoundingBox getSceneBounds(QvEntity solver, bool* failed);

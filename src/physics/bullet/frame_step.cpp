@@ -715,13 +715,18 @@ QvStatus fetch(QvEntity solver, int frame) {
     const auto index = static_cast<std::uint64_t>(frame);
     auto& scratch = QvRegistry.get_or_emplace<FetchScratch>(solver);
     QvSimulationSample& sample = scratch.sample;
-    // The frame starts as the recorded frame at its index (the last one when it is new), as the buffer reads it.
-    if (const auto basis = buffer.payload(index); !basis) {
+    // The frame starts as the recorded frame at its index (the last one when it is new), except where an abandoned
+    // run left it (inactive: after the frame the buffer went back to), which is no part of this simulation's past:
+    // there it goes on from the buffer's current frame, as a first run does.
+    std::uint64_t from = index;
+    if (buffer.state(index) == QvSampleState::kInactive && buffer.currentIndex < index)
+        from = buffer.currentIndex;
+    if (const auto basis = buffer.payload(from); !basis) {
         sample = QvSimulationSample{};
     } else {
         if (basis != scratch.stored)
             Packing::unpack(*basis, sample);
-        sample.state = buffer.state(index);
+        sample.state = buffer.state(from);
     }
     scratch.stored.reset();
     const double sceneScale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
