@@ -39,6 +39,10 @@ bool toWorld(const D6Joint& joint) {
 
 // Lifting frees every limited axis of a marker whose applied limit is on; ending it brings the limits back.
 void pushLiveLimits(const QvAnimationSample& sample, bool lift) {
+    // A joint's limits are lifted only with its marker tagged: without a tag there is nothing to bring back.
+    if (const auto* tags = QvRegistry.findStorage<_IgnoredLimitsComponent>();
+        !lift && (tags == nullptr || tags->size() == 0))
+        return;
     for (const auto& [entity, sampled] : sample.limits) {
         if (!QvRegistry.valid(entity) || !QvRegistry.all_of<QvLimitComponent>(entity))
             continue;
@@ -115,8 +119,9 @@ void updateLiveMode(QvEntity solver, PhysicsWorld& world, const QvAnimationSampl
     const float angular = live.airDensity * live.angularDamping * 0.5f;
     const bool finite = std::isfinite(linear) && std::isfinite(angular) && std::isfinite(live.contactStiffness) &&
                         std::isfinite(live.contactDamping);
+    // Outside live posing the bodies are left alone, but for the wake-up when contacts come back.
     const std::vector<BodySlot>& slots = world.slots();
-    for (std::uint32_t i = 0; i < slots.size(); ++i) {
+    for (std::uint32_t i = 0; (isLive || changed) && i < slots.size(); ++i) {
         BodySlot& slot = world.slot(i);
         if (slot.body == nullptr || !slot.dynamic)
             continue;
