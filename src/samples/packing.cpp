@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -61,15 +62,59 @@ private:
     std::size_t count_{0};
 };
 
+// The ascending order of a table's keys, remembered for the last few key sequences its iteration gave: a table
+// refilled in place iterates in the same order frame after frame, and sorting it again (a mispredicted branch per
+// comparison) would cost more than the rest of its packing.
+class OrderCache {
+public:
+    // The positions in the iterated sequence, taken in ascending order of their keys.
+    const std::vector<std::uint32_t>& order(const QvKeyList& iterated) {
+        for (Slot& slot : slots_)
+            if (slot.keys == iterated) {
+                slot.lastUse = ++uses_;
+                return slot.order;
+            }
+        Slot& victim = *std::min_element(slots_.begin(), slots_.end(),
+                                         [](const Slot& a, const Slot& b) { return a.lastUse < b.lastUse; });
+        victim.keys = iterated;
+        victim.order.resize(iterated.size());
+        std::iota(victim.order.begin(), victim.order.end(), 0u);
+        std::sort(victim.order.begin(), victim.order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return iterated[a] < iterated[b]; });
+        victim.lastUse = ++uses_;
+        return victim.order;
+    }
+
+private:
+    struct Slot {
+        QvKeyList keys;
+        std::vector<std::uint32_t> order;
+        std::uint64_t lastUse{0};
+    };
+    // One per table a frame packs of this record kind (the transform tables of three sample kinds, for one).
+    std::array<Slot, 8> slots_;
+    std::uint64_t uses_{0};
+};
+
 // A table's entries by ascending key, pointing into the table; reused between calls on the thread.
 template <class Record>
 const std::vector<std::pair<QvEntity, const Record*>>& sortedEntries(const QvSampleTable<Record>& table) {
     thread_local std::vector<std::pair<QvEntity, const Record*>> entries;
+    thread_local QvKeyList iterated;
+    thread_local std::vector<const Record*> records;
+    thread_local OrderCache cache;
+    iterated.clear();
+    records.clear();
+    iterated.reserve(table.size());
+    records.reserve(table.size());
+    for (const auto& [entity, record] : table) {
+        iterated.push_back(entity);
+        records.push_back(&record);
+    }
     entries.clear();
     entries.reserve(table.size());
-    for (const auto& [entity, record] : table)
-        entries.emplace_back(entity, &record);
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const std::uint32_t i : cache.order(iterated))
+        entries.emplace_back(iterated[i], records[i]);
     return entries;
 }
 

@@ -537,8 +537,9 @@ void PhysicsWorld::forgetJoint(std::uint32_t index) {
 void PhysicsWorld::processBreaks() {
     for (std::uint32_t index = 0; index < joints_.size(); ++index) {
         JointSlot& slot = joints_[index];
-        if (slot.constraint == nullptr || slot.broken || !slot.constraint->isEnabled() ||
-            (std::isinf(slot.breakForce) && std::isinf(slot.breakTorque)))
+        // The slot's own fields first: most joints never break, and their constraints stay out of the cache.
+        if (slot.constraint == nullptr || slot.broken ||
+            (std::isinf(slot.breakForce) && std::isinf(slot.breakTorque)) || !slot.constraint->isEnabled())
             continue;
         const btJointFeedback& feedback = *slot.feedback;
         const btRigidBody& child = slot.constraint->getRigidBodyB();
@@ -623,7 +624,6 @@ QvRaycastHit PhysicsWorld::raycast(const btVector3& from, const btVector3& direc
         hit.relativePosition = toQvPoint(actorPose(slots_[index]).invXform(callback.m_hitPointWorld)) * kUnitsPerMetre;
     return hit;
 }
-
 
 Material* PhysicsWorld::material(std::uint32_t index) {
     return index < owned_.size() ? owned_[index].material.get() : nullptr;
