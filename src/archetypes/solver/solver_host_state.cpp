@@ -5,13 +5,13 @@
 // takes the bound.
 #include "archetypes/solver/solver_archetype.h"
 
+#include "archetypes/archetype_common.h"
+#include "archetypes/components/change_flags.h"
 #include "archetypes/components/drawable.h"
 #include "archetypes/components/selectable.h"
 #include "archetypes/components/solver.h"
 #include "archetypes/components/solver_drawable.h"
 #include "archetypes/components/transform_records.h"
-#include "archetypes/components/change_flags.h"
-#include "archetypes/archetype_common.h"
 #include "foundation/ui_invalidation.h"
 #include "io/file_records.h"
 #include "scene/entity_state.h"
@@ -168,7 +168,8 @@ void _readActiveStartStateFromHost(QvEntity solver) {
     settings.forcePerSubstep = h.getBoolean(solver, "forcePerSubstep");
     settings.numThreads = static_cast<std::uint32_t>(std::max(h.getInteger(solver, "numThreads"), 0));
     settings.collisionDetectionType = h.getEnum(solver, "collisionDetectionType");
-    settings.bounceThresholdVelocity = static_cast<float>(atLeast(h.getScalar(solver, "bounceThresholdVelocity"), 0.001));
+    settings.bounceThresholdVelocity =
+        static_cast<float>(atLeast(h.getScalar(solver, "bounceThresholdVelocity"), 0.001));
     settings.frameskipMethod = 1;
     settings.timeMethod = h.getEnum(solver, "timeMethod");
     const std::int16_t every = h.getEnum(solver, "simulateEvery");

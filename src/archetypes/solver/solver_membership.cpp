@@ -47,11 +47,16 @@ template <class Record> void write(QvEntity entity, QvEntity value) {
 // Unsigned comparisons; an operator past the four named ones culls whatever the levels.
 bool culledBy(const QvLodComponent& lod, std::uint32_t level) {
     switch (lod.op) {
-    case 0: return level < lod.level;
-    case 1: return level > lod.level;
-    case 2: return level != lod.level;
-    case 3: return level == lod.level;
-    default: return true;
+    case 0:
+        return level < lod.level;
+    case 1:
+        return level > lod.level;
+    case 2:
+        return level != lod.level;
+    case 3:
+        return level == lod.level;
+    default:
+        return true;
     }
 }
 

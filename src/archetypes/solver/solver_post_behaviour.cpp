@@ -126,9 +126,8 @@ void Groups(QvEntity solver) {
         limit.y = linearLimit;
         limit.z = linearLimit;
 
-        QvDriveComponent drive = QvRegistry.get<QvDriveComponent>(marker);
-        DriveOf(solver, marker, settings.linearStiffness, settings.angularStiffness, drive);
-        QvRegistry.get<QvDriveComponent>(marker) = drive;
+        DriveOf(solver, marker, settings.linearStiffness, settings.angularStiffness,
+                QvRegistry.get<QvDriveComponent>(marker));
     }
 }
 

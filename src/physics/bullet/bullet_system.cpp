@@ -104,7 +104,7 @@ template <class Handle> void disconnectJointRelease() {
 // Whether a joint's bodies take drives, as the drive push asks: kinematic when every body it has is static or
 // kinematic; asleep when it has two bodies, both moving and both asleep, or a static one.
 const BodySlot* slotOfBody(PhysicsWorld& world, const btRigidBody& body) {
-    if (&body == &btTypedConstraint::getFixedBody())
+    if (&body == joint::worldBody())
         return nullptr;
     return &world.slot(std::uint32_t(body.getUserIndex()));
 }

@@ -5,8 +5,8 @@
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/solver.h"
 #include "foundation/logging.h"
-#include "foundation/math/vectors.h"
 #include "foundation/math/boxes.h"
+#include "foundation/math/vectors.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/mass_properties.h"
 #include "physics/bullet/rigid.h"
@@ -288,8 +288,10 @@ void createJoints(QvEntity cluster, QvEntity solver, const std::vector<bool>* ma
         const BodySlot& bodyB = world->slot(state.actors[b]);
         const Matrix4 frame = root * glue.frames[i];
         // Bullet's constraint frames are in each body's centre-of-mass frame.
-        const btTransform inA = bodyA.actorInCom * toBtPose(pieces.restMatrices[a].inverted() * frame, s * kMetresPerUnit);
-        const btTransform inB = bodyB.actorInCom * toBtPose(pieces.restMatrices[b].inverted() * frame, s * kMetresPerUnit);
+        const btTransform inA =
+            bodyA.actorInCom * toBtPose(pieces.restMatrices[a].inverted() * frame, s * kMetresPerUnit);
+        const btTransform inB =
+            bodyB.actorInCom * toBtPose(pieces.restMatrices[b].inverted() * frame, s * kMetresPerUnit);
         auto joint = std::make_unique<btFixedConstraint>(*bodyA.body, *bodyB.body, inA, inB);
         const std::uint32_t slot = world->addJoint(std::move(joint), cluster, JointKind::kFixed, false);
         world->joint(slot).constraint->setUserConstraintPtr(nullptr);
@@ -404,8 +406,8 @@ void initComponent(QvEntity cluster, QvEntity solver) {
             continue;
         }
         QvConvexMeshComponent read = geometry::convexMeshToComponent(*hull, meshPieceIsHard(input));
-        pieces.hulls[i] = {std::move(read.vertices),      std::move(read.normals),         std::move(read.lineIndices),
-                           std::move(read.indices),       std::move(read.convexIndices),   std::move(read.convexPolyVerts),
+        pieces.hulls[i] = {std::move(read.vertices),    std::move(read.normals),       std::move(read.lineIndices),
+                           std::move(read.indices),     std::move(read.convexIndices), std::move(read.convexPolyVerts),
                            std::move(read.convexPlanes)};
         const QvClusterHullComponent& cooked = pieces.hulls[i];
         pieces.bounds[i] = boxOf(cooked.vertices);

@@ -57,11 +57,10 @@ void splitSwingTwist(const btQuaternion& q, btVector3& swing, btScalar& twist) {
     swing.setX(0);
 }
 
-D6Joint::D6Joint(btRigidBody& parent, btRigidBody& child, const btTransform& parentFrame,
-                 const btTransform& childFrame)
-    : btTypedConstraint(MAX_CONSTRAINT_TYPE, parent, child), frameA_(parentFrame), frameB_(childFrame),
-      twist_{-kQuarterTurn, kQuarterTurn, {}}, coneY_(kQuarterTurn), coneZ_(kQuarterTurn),
-      pyramidY_{-kQuarterTurn, kQuarterTurn, {}}, pyramidZ_{-kQuarterTurn, kQuarterTurn, {}},
+D6Joint::D6Joint(btRigidBody& parent, btRigidBody& child, const btTransform& parentFrame, const btTransform& childFrame)
+    : btTypedConstraint(MAX_CONSTRAINT_TYPE, parent, child), frameA_(parentFrame),
+      frameB_(childFrame), twist_{-kQuarterTurn, kQuarterTurn, {}}, coneY_(kQuarterTurn),
+      coneZ_(kQuarterTurn), pyramidY_{-kQuarterTurn, kQuarterTurn, {}}, pyramidZ_{-kQuarterTurn, kQuarterTurn, {}},
       drivePose_(btTransform::getIdentity()) {
     for (D6Motion& motion : motions_)
         motion = D6Motion::kFree;
@@ -168,8 +167,8 @@ void D6Joint::addLimit(bool linear, const btVector3& axis, const btVector3& rA, 
     rows_[rowCount_ - 1].damping = spring.damping;
 }
 
-void D6Joint::addDriveRow(bool linear, const btVector3& axis, const btVector3& rA, const btVector3& rB,
-                          btScalar error, btScalar velocity, const JointDrive& drive) {
+void D6Joint::addDriveRow(bool linear, const btVector3& axis, const btVector3& rA, const btVector3& rB, btScalar error,
+                          btScalar velocity, const JointDrive& drive) {
     if (!(drive.stiffness > 0.0f) && !(drive.damping > 0.0f))
         return;
     if (linear)

@@ -96,8 +96,8 @@ void DistanceJoint::getInfo2(btConstraintInfo2* info) {
     } else {
         // A rod takes out its whole error in one substep, as a stop does on its free side: the two bodies of a
         // rod have nothing else to stand between them.
-        const bool inside = side_ == Side::kBoth || (side_ == Side::kAbove && error_ < 0) ||
-                            (side_ == Side::kBelow && error_ > 0);
+        const bool inside =
+            side_ == Side::kBoth || (side_ == Side::kAbove && error_ < 0) || (side_ == Side::kBelow && error_ > 0);
         info->m_constraintError[0] = -(inside ? btScalar(1) : info->erp) * info->fps * error_;
     }
     info->m_lowerLimit[0] = lower;

@@ -355,7 +355,7 @@ void pushJoints(QvEntity solver, const QvAnimationSample& current) {
         if (handle == nullptr || handle->world == nullptr)
             continue;
         JointSlot& slot = handle->world->joint(handle->slot);
-        auto* joint = dynamic_cast<D6Joint*>(slot.constraint);
+        D6Joint* joint = joint::d6Of(*handle);
         if (joint == nullptr || slot.broken)
             continue;
         const auto* record = QvRegistry.try_get<QvJointComponent>(entity);

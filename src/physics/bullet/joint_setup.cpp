@@ -234,7 +234,7 @@ bool autoOrient(QvLimitComponent& limit, Matrix4d& parentFrame, Matrix4d& childF
 }
 
 const BodySlot* bodyOf(PhysicsWorld& world, const btRigidBody& body) {
-    if (&body == &btTypedConstraint::getFixedBody() || body.getUserIndex() < 0)
+    if (&body == worldBody() || body.getUserIndex() < 0)
         return nullptr;
     return &world.slot(std::uint32_t(body.getUserIndex()));
 }

@@ -60,6 +60,12 @@ bool setDistanceSettings(DistanceJoint& joint, const QvDistanceJointComponent& s
 
 // The joint a handle names, or null.
 D6Joint* d6Of(const JointHandle& handle);
+// The body Bullet gives a joint to the world. Bullet's accessor resets that body's mass on every call, so the hot
+// paths compare with the address taken once.
+inline const btRigidBody* worldBody() {
+    static const btRigidBody* const body = &btTypedConstraint::getFixedBody();
+    return body;
+}
 DistanceJoint* distanceOf(const JointHandle& handle);
 btTypedConstraint* constraintOf(const JointHandle& handle);
 

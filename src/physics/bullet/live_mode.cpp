@@ -34,7 +34,7 @@ D6Joint* d6Of(QvEntity entity) {
 
 // A joint without a first body holds its child to the world.
 bool toWorld(const D6Joint& joint) {
-    return &joint.getRigidBodyA() == &btTypedConstraint::getFixedBody();
+    return &joint.getRigidBodyA() == joint::worldBody();
 }
 
 // Lifting frees every limited axis of a marker whose applied limit is on; ending it brings the limits back.

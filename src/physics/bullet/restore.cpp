@@ -5,9 +5,9 @@
 // sample holds, pose, velocities (none in animate mode) and sleep, which is also all the first run carried over
 // that frame boundary (see frame_step.h), so stepping on from it repeats the first run. Main thread only.
 #include "archetypes/components/solver.h"
-#include "physics/bullet/cluster_step.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
+#include "physics/bullet/cluster_step.h"
 #include "physics/bullet/frame_step.h"
 #include "physics/bullet/physics_world.h"
 #include "physics/components/physics_handles.h"
