@@ -124,16 +124,20 @@ void BM_SolverFrame(benchmark::State& state) {
     startCore();
     Host::Interface& host = *Host::getInterface();
     const QvEntity solver = makeSolver(int(state.range(0)) / kBodiesPerCharacter);
-    // The first start state builds the members' records and the world: not a frame.
-    host.setAbsoluteFrame(0);
-    Scene::compute(solver, "startState");
-    int frame = 0;
+    // Starting over is not a frame: the start state, and the first frame after it, in which the solver builds its
+    // world anew (the raw world is built outside the timing too).
+    auto startOver = [&] {
+        for (const int frame : {0, 1}) {
+            host.setAbsoluteFrame(frame);
+            Scene::compute(solver, "startState");
+        }
+        return 1;
+    };
+    int frame = startOver();
     for (auto _ : state) {
         if (frame == kFramesPerRun) {
             state.PauseTiming();
-            frame = 0;
-            host.setAbsoluteFrame(0);
-            Scene::compute(solver, "startState");
+            frame = startOver();
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(solverFrame(solver, ++frame));
@@ -285,14 +289,19 @@ struct RawWorld {
 // Started over as often as the solver is, so that both spend the same share of frames falling and resting.
 void BM_RawBullet(benchmark::State& state) {
     const int characters = int(state.range(0)) / kBodiesPerCharacter;
-    auto raw = std::make_unique<RawWorld>(characters);
     constexpr float kFrame = 1.0f / kFrameRate;
-    int frame = 0;
+    std::unique_ptr<RawWorld> raw;
+    // The world made anew and its first frame, outside the timing as the solver's are.
+    auto startOver = [&] {
+        raw = std::make_unique<RawWorld>(characters);
+        raw->stepFrame(kFrame);
+        return 1;
+    };
+    int frame = startOver();
     for (auto _ : state) {
         if (frame == kFramesPerRun) {
             state.PauseTiming();
-            frame = 0;
-            raw = std::make_unique<RawWorld>(characters);
+            frame = startOver();
             state.ResumeTiming();
         }
         ++frame;

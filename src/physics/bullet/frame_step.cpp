@@ -45,6 +45,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Quorvel {
 
@@ -120,6 +123,9 @@ struct FrameStepScratch {
 struct FetchScratch {
     QvSimulationSample sample;
     QvSimulationBufferComponent::PayloadRef stored;
+    // The bodies the fetch recorded, by slot, with their records in the sample (which keeps its entries in place
+    // until the bodies are put back).
+    std::vector<std::pair<std::uint32_t, const QvTransformComponent*>> recorded;
 };
 
 PhysicsWorld* worldOf(QvEntity solver) {
@@ -730,12 +736,15 @@ QvStatus fetch(QvEntity solver, int frame) {
     }
     scratch.stored.reset();
     const double sceneScale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
-    for (const BodySlot& slot : world->slots()) {
+    scratch.recorded.clear();
+    for (std::uint32_t i = 0; i < world->slots().size(); ++i) {
+        const BodySlot& slot = world->slot(i);
         if (slot.body == nullptr || !slot.dynamic || !Scene::valid(slot.entity))
             continue;
         const auto found = sample.transforms.find(slot.entity);
         if (found == sample.transforms.end())
             continue;
+        scratch.recorded.emplace_back(i, &found->second);
         QvTransformComponent record;
         record.matrix = toQvMatrix(world->actorPose(slot));
         Math::Vector3<double> translation = record.matrix.translation() * kUnitsPerMetre;
@@ -763,14 +772,8 @@ QvStatus fetch(QvEntity solver, int frame) {
     scratch.stored = buffer.payload(index);
     // The world goes on from the frame as recorded (rounded as the sample keeps it), which is all a restore of
     // this frame will have.
-    for (std::uint32_t i = 0; i < world->slots().size(); ++i) {
-        const BodySlot& slot = world->slot(i);
-        if (slot.body == nullptr || !slot.dynamic)
-            continue;
-        const auto found = sample.transforms.find(slot.entity);
-        if (Scene::valid(slot.entity) && found != sample.transforms.end())
-            placeBody(*world, i, found->second, sceneScale, true);
-    }
+    for (const auto& [slot, record] : scratch.recorded)
+        placeBody(*world, slot, *record, sceneScale, true);
     return kSuccess;
 }
 
