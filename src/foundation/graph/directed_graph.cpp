@@ -105,12 +105,17 @@ void QvDirectedGraph::propagateDirty(QvNodeId id) {
     // The dirty set is the walk's visited set: a node enters the queue only when it becomes dirty.
     for (std::size_t next = 0; next < queue.size(); ++next) {
         const QvNodeId node = queue[next];
-        for (const QvNodeId target : get_outgoing(node)) {
-            if (get_edge(node, target) == 0)
-                continue;
+        auto spread = spreadTargets_.find(node);
+        if (spread == spreadTargets_.end()) {
+            std::vector<QvNodeId> targets;
+            for (const QvNodeId target : get_outgoing(node))
+                if (get_edge(node, target) != 0)
+                    targets.push_back(target);
+            spread = spreadTargets_.emplace(node, std::move(targets)).first;
+        }
+        for (const QvNodeId target : spread->second)
             if (dirty_.insert(target))
                 queue.push_back(target);
-        }
     }
 }
 
@@ -235,6 +240,8 @@ void QvDirectedGraph::dropCaches() {
         validIncoming_.clear();
     if (!validOutgoing_.empty())
         validOutgoing_.clear();
+    if (!spreadTargets_.empty())
+        spreadTargets_.clear();
     if (!validIncomingPayloads_.lists.empty())
         validIncomingPayloads_.lists.clear();
     if (!validOutgoingPayloads_.lists.empty())

@@ -157,6 +157,9 @@ private:
     std::set<QvNodeId> pendingDirty_;
     mutable NeighbourCache validIncoming_;
     mutable NeighbourCache validOutgoing_;
+    // Per node, the targets of its non-zero edges, which dirtiness spreads to; memoised until the next change of
+    // shape or weight (both drop the caches).
+    NeighbourCache spreadTargets_;
     mutable PayloadCache validIncomingPayloads_;
     mutable PayloadCache validOutgoingPayloads_;
     // One entry per node and key asked, which stays a handful, so an ordered map is cheap to search and to drop.

@@ -193,6 +193,9 @@ TEST_F(DirectedGraphTest, DisablingANodeDirtiesItsTargetsAndCutsPropagation) {
     graph.connect(a, b);
     graph.connect(b, c);
     settle();
+    // Spread once first, so that what the walk remembers of the edges is put to the test below.
+    graph.setDirty(a);
+    settle();
 
     EXPECT_EQ(graph.enableNode(b, false), kSuccess);
     EXPECT_EQ(graph.get_edge(a, b), 0);
@@ -208,6 +211,10 @@ TEST_F(DirectedGraphTest, DisablingANodeDirtiesItsTargetsAndCutsPropagation) {
     graph.enableNode(b, true);
     EXPECT_EQ(graph.get_edge(a, b), 1);
     EXPECT_EQ(graph.get_edge(b, c), 1);
+    for (const QvNodeId id : {a, b, c})
+        graph.setClean(id);
+    graph.setDirty(a);
+    EXPECT_THAT(graph.getDirty(), ElementsAre(a, b, c));
 }
 
 TEST_F(DirectedGraphTest, RemovingANodeDirtiesItsTargetsAndDropsItsEdges) {
