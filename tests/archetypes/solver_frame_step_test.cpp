@@ -154,6 +154,30 @@ protected:
     QvEntity knee{QvNull};
 };
 
+// The animation fetch keeps its tables from frame to frame and packs only what changed: a record changed between
+// two frames is in the later frame's sample, and the earlier frame keeps the record it had.
+TEST_F(FrameStep, EachFramesAnimationHoldsTheRecordsInForceAtThatFrame) {
+    computeAt(0);
+    computeAt(1);
+    computeAt(2);
+    const QvLimitComponent before = QvRegistry.get<QvLimitComponent>(knee);
+    QvRegistry.get<QvLimitComponent>(knee).twist = 0.125f;
+    QvRegistry.get<QvFieldComponent>(knee).fieldSeed = 77;
+    computeAt(3);
+    ASSERT_EQ(QvRegistry.get<QvLimitComponent>(knee).twist, 0.125f) << "the frame step kept the change";
+    const auto& animation = QvRegistry.get<QvAnimationBufferComponent>(solver);
+    const auto later = animation.at(3);
+    EXPECT_EQ(later->limits.at(knee).twist, 0.125f);
+    EXPECT_EQ(later->fields.at(knee).fieldSeed, 77);
+    const auto earlier = animation.at(2);
+    EXPECT_EQ(earlier->limits.at(knee).twist, before.twist);
+    EXPECT_NE(earlier->fields.at(knee).fieldSeed, 77);
+    // A frame in which nothing changed again shares the tables of the one before.
+    computeAt(4);
+    EXPECT_EQ(animation.payload(4)->limits, animation.payload(3)->limits);
+    EXPECT_EQ(animation.at(4)->limits.at(knee).twist, 0.125f);
+}
+
 TEST_F(FrameStep, TheFrameFollowsTheHostTimeOrIndexWithinItsBounds) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {

@@ -124,6 +124,30 @@ TEST(Packing, OnlyTheChangedTableIsNew) {
     }
 }
 
+// A caller that tracks its own tables vouches for those that stayed as they were: they are taken unlooked-at, the
+// others are packed as usual, and a vouch means nothing without a previous payload.
+TEST(Packing, TablesTheCallerVouchesForAreThePreviousPayloadsVeryObjects) {
+    QvAnimationSample sample = animated(5);
+    sample.fields[entity(1)].centroids = {{Vector3d{1, 2, 3}, Vector3d{}}};
+    const auto first = Packing::pack(sample, nullptr);
+    sample.rigids[entity(2)].friction = 0.25f;
+    sample.limits[entity(3)].x = 2.0f;
+    const std::uint32_t vouched = Packing::kLimitsTable | Packing::kFieldsTable | Packing::kJointAnimationsTable;
+    const auto next = Packing::pack(sample, first, vouched);
+    EXPECT_NE(next->rigids, first->rigids) << "not vouched for, so looked at";
+    EXPECT_EQ(next->limits, first->limits) << "vouched for, so taken as it was";
+    EXPECT_EQ(next->fields, first->fields);
+    EXPECT_EQ(next->drives, first->drives) << "unchanged, and shared as always";
+    QvAnimationSample back;
+    Packing::unpack(*next, back);
+    EXPECT_TRUE(sameTable(back.rigids, sample.rigids));
+
+    const auto alone = Packing::pack(sample, nullptr, vouched);
+    Packing::unpack(*alone, back);
+    EXPECT_TRUE(sameTable(back.limits, sample.limits));
+    EXPECT_EQ(back.fields, sample.fields);
+}
+
 TEST(Packing, EqualKeyListsAreOneObjectWithinAndAcrossFrames) {
     const QvSimulationSample sample = simulated(6);
     const auto first = Packing::pack(sample, nullptr);

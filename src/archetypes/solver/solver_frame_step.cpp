@@ -21,6 +21,7 @@
 #include "physics/physics_system.h"
 #include "samples/anim_system.h"
 #include "samples/packed_buffer.h"
+#include "samples/packing.h"
 #include "samples/sampler.h"
 #include "scene/archetype_kinds.h"
 #include "scene/destruction.h"
@@ -37,6 +38,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Quorvel {
@@ -52,35 +55,62 @@ constexpr int kMaxAnimationFrame = 100000;
 // One table of the animation sample a frame's fetch fills, rewritten in place: a member's record overwrites its
 // entry of the frame before, so a frame with the members of the last one allocates and frees nothing; the entries
 // of members that left, or lost the record, go after the walk.
+// Whether the table changed since the frame before is known too, for the tables written only through assign.
 template <class Record> class TableRefill {
 public:
     QvSampleTable<Record>& begin(QvSampleTable<Record>& table) {
         table_ = &table;
         written_.clear();
+        changed_ = false;
         return table;
     }
+    // The member's entry, for the caller to overwrite whole.
     Record& put(QvEntity member) {
         written_.push_back(member);
+        changed_ = true;
         return (*table_)[member];
+    }
+    void assign(QvEntity member, const Record& record) {
+        written_.push_back(member);
+        const auto [entry, added] = table_->try_emplace(member, record);
+        if (added) {
+            changed_ = true;
+        } else if (!same(entry->second, record)) {
+            entry->second = record;
+            changed_ = true;
+        }
     }
     void finish() {
         // Each member is written at most once, so a table no larger than the writes holds nothing stale.
         if (table_->size() == written_.size())
             return;
+        changed_ = true;
         std::sort(written_.begin(), written_.end());
         std::erase_if(*table_, [&](const auto& entry) {
             return !std::binary_search(written_.begin(), written_.end(), entry.first);
         });
     }
+    bool changed() const { return changed_; }
 
 private:
+    // Byte for byte, as packing compares them, but for records holding lists.
+    static bool same(const Record& a, const Record& b) {
+        if constexpr (std::is_trivially_copyable_v<Record>)
+            return std::memcmp(&a, &b, sizeof(Record)) == 0;
+        else
+            return a == b;
+    }
+
     QvSampleTable<Record>* table_{nullptr};
     std::vector<QvEntity> written_;
+    bool changed_{true};
 };
 
 // The animation sample a frame's fetch fills, kept on the solver with its tables' entries from frame to frame.
 struct AnimationFetchScratch {
     QvAnimationSample sample;
+    // What the last fetch stored, when that succeeded.
+    QvAnimationBufferComponent::PayloadRef stored;
     TableRefill<QvTransformComponent> transforms;
     TableRefill<QvRigidComponent> rigids;
     TableRefill<QvDriveComponent> drives;
@@ -104,6 +134,21 @@ struct AnimationFetchScratch {
         clusterTransforms.begin(sample.clusterTransforms);
         return sample;
     }
+    // The tables that are as they were at the frame before, which only the walk writes.
+    std::uint32_t unchanged() const {
+        std::uint32_t tables = 0;
+        const auto add = [&](bool changed, Packing::AnimationTable table) {
+            if (!changed)
+                tables |= table;
+        };
+        add(rigids.changed(), Packing::kRigidsTable);
+        add(limits.changed(), Packing::kLimitsTable);
+        add(fixedJoints.changed(), Packing::kFixedJointsTable);
+        add(distanceJoints.changed(), Packing::kDistanceJointsTable);
+        add(fields.changed(), Packing::kFieldsTable);
+        add(jointAnimations.changed(), Packing::kJointAnimationsTable);
+        return tables;
+    }
     void finish() {
         transforms.finish();
         rigids.finish();
@@ -119,7 +164,7 @@ struct AnimationFetchScratch {
 
 template <class Record> void copyInto(TableRefill<Record>& table, QvEntity member) {
     if (const auto* record = QvRegistry.try_get<Record>(member))
-        table.put(member) = *record;
+        table.assign(member, *record);
 }
 
 // A member the solver's simulation at its first frame still holds must wait there for the solver's collection of
@@ -320,7 +365,13 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     const std::uint64_t index =
         Scene::getMode() == kAnimateMode ? static_cast<std::uint64_t>(std::max(animateIndex, 0)) : rel;
     auto& animation = QvRegistry.get<QvAnimationBufferComponent>(solver);
-    Sampler::insert(animation, sample, index);
+    // Packed against the frame before, which is most often what the last fetch stored: the tables that stayed as
+    // they were need no look then.
+    const auto previous = Sampler::hint(animation, index);
+    const std::uint32_t unchanged = previous && previous == scratch.stored ? scratch.unchanged() : 0;
+    scratch.stored.reset();
+    animation.assign(index, Packing::pack(sample, previous, unchanged), QvSampleState::kActive);
+    scratch.stored = animation.payload(index);
     Sampler::touch(animation, index);
     return kSuccess;
 }
