@@ -660,7 +660,9 @@ TEST(Packing, ASettledSampleIsWhatUnpackingItsPayloadGivesBack) {
         for (const auto& [key, list] : back.contacts) {
             const auto& mine = settled.contacts.at(key);
             ASSERT_EQ(mine.size(), list.size());
-            EXPECT_EQ(std::memcmp(mine.data(), list.data(), list.size() * sizeof(QvContactPointInfo)), 0);
+            if (!list.empty()) {
+                EXPECT_EQ(std::memcmp(mine.data(), list.data(), list.size() * sizeof(QvContactPointInfo)), 0);
+            }
         }
     }
 }
