@@ -1,7 +1,8 @@
 // The joint state a solver's frame pushes into its world: distance settings and anchors changed between frames take
 // effect; a mixed marker's animated joint follows the animation substep by substep, not only once per frame; live
 // posing lifts limits (again after a rebuild), replaces drives and lets pins to the world go while it lasts, and
-// gives everything back when it ends; a joint switched off leaves the world and comes back in its place.
+// gives everything back when it ends; a drive waits while its joint sleeps; a joint switched off leaves the world
+// and comes back in its place.
 #include "archetypes/components/joint.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
@@ -244,6 +245,29 @@ TEST(JointPush, LiveModeLiftsLimitsAndReplacesDrivesUntilItEnds) {
     expectDrive(root, D6Drive::kTwist, sampled.angularStiffness, sampled.angularDamping, "after live");
     EXPECT_GT(d6Of(toWorld).drive(D6Drive::kX).stiffness, 0.0f) << "after live";
     live = QvLiveManipulator{};
+}
+
+// A drive goes into its joint only while the joint's bodies are awake: through a frame they sleep, every substep
+// tries again and the joint keeps its target; the first frame awake puts the drive in.
+TEST(JointPush, ADriveWaitsWhileItsJointSleepsAndArrivesOnceItWakes) {
+    QvTest::BareSolver scene;
+    const QvEntity parent = body(scene, at(0, 0, 0));
+    const QvEntity child = body(scene, at(0, -20, 0));
+    scene.join(child, parent, at(0, -20, 0), Matrix4d{});
+    QvDriveComponent drive = QvRegistry.get<QvDriveComponent>(child);
+    drive.worldspace = false;
+    drive.target = at(3, 0, 0);
+    scene.animation.drives[child] = drive;
+    scene.rebuild();
+    const btVector3 before = d6Of(child).drivePosition().getOrigin();
+    for (const QvEntity marker : {parent, child})
+        bodyOf(marker).forceActivationState(ISLAND_SLEEPING);
+    scene.step(1);
+    EXPECT_EQ(d6Of(child).drivePosition().getOrigin(), before) << "asleep through the frame";
+    for (const QvEntity marker : {parent, child})
+        bodyOf(marker).forceActivationState(ACTIVE_TAG);
+    scene.step(2);
+    EXPECT_NE(d6Of(child).drivePosition().getOrigin(), before) << "awake";
 }
 
 } // namespace

@@ -22,11 +22,16 @@ Matrix3d orthonormalisedBasis(const Matrix4d& m) {
 } // namespace
 
 Matrix4d descaleMatrix(const Matrix4d& m) {
+    const Matrix3d basis = descaledBasis(m);
+    return {{basis[0], 0.0}, {basis[1], 0.0}, {basis[2], 0.0}, m[3]};
+}
+
+Matrix3d descaledBasis(const Matrix4d& m) {
     const Vector3d x = m[0].xyz().normalized();
     const Vector3d column1 = m[1].xyz();
     const Vector3d y = (column1 - x * dot(column1, x)).normalized();
     const Vector3d z = cross(x, y).normalized();
-    return {{x, 0.0}, {y, 0.0}, {z, 0.0}, m[3]};
+    return {x, y, z};
 }
 
 Vector3d scaleFromMatrix(const Matrix4d& m) {

@@ -14,6 +14,8 @@ namespace Quorvel::Math {
 // A right-handed orthonormal basis built from column 0, then column 1, with Z = X x Y; the translation column
 // is copied whole and the bottom row of columns 0 to 2 becomes 0.
 QV_EXPORT Matrix4d descaleMatrix(const Matrix4d& m);
+// The three axes of descaleMatrix(m) alone, for callers that read no more of it.
+QV_EXPORT Matrix3d descaledBasis(const Matrix4d& m);
 // The column lengths, z negated when the basis is mirrored.
 QV_EXPORT Vector3d scaleFromMatrix(const Matrix4d& m);
 

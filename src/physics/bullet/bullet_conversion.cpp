@@ -2,7 +2,6 @@
 
 #include "foundation/math/conversions.h"
 #include "foundation/math/decompose.h"
-#include "foundation/math/edits.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,9 +29,10 @@ btTransform toBtTransform(const Math::Matrix4<double>& m) {
 }
 
 btTransform toBtPose(const Math::Matrix4<double>& m, double factor) {
-    const Math::Matrix4<double> pose = Math::toPhysicalScale(Math::descaleMatrix(m), factor);
+    // The descaled axes alone: the translation needs no 4x4 around it, only the factor.
+    const Math::Matrix3<double> basis = Math::descaledBasis(m);
     // cXr: column X, row r, rounded before the quaternion is taken.
-    auto c = [&](int column, int row) { return static_cast<float>(pose[column][row]); };
+    auto c = [&](int column, int row) { return static_cast<float>(basis[column][row]); };
     const float c0x = c(0, 0), c0y = c(0, 1), c0z = c(0, 2);
     const float c1x = c(1, 0), c1y = c(1, 1), c1z = c(1, 2);
     const float c2x = c(2, 0), c2y = c(2, 1), c2z = c(2, 2);
@@ -55,7 +55,8 @@ btTransform toBtPose(const Math::Matrix4<double>& m, double factor) {
     const float s = 0.5f / std::sqrt(t);
     x *= s, y *= s, z *= s, w *= s;
     const float length = std::sqrt(x * x + y * y + z * z + w * w);
-    return btTransform(btQuaternion(x / length, y / length, z / length, w / length), toBtVector3(pose.translation()));
+    return btTransform(btQuaternion(x / length, y / length, z / length, w / length),
+                       toBtVector3(m.translation() * factor));
 }
 
 Math::Vector3<double> toQvVector(const btVector3& v) {

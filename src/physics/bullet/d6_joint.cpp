@@ -98,10 +98,6 @@ void D6Joint::setPyramidSwingLimit(float yLower, float yUpper, float zLower, flo
     pyramid_ = true;
 }
 
-void D6Joint::setDrive(D6Drive drive, const JointDrive& settings) {
-    drives_[int(drive)] = settings;
-}
-
 void D6Joint::setDriveVelocity(const btVector3& linear, const btVector3& angular) {
     driveLinearVelocity_ = linear;
     driveAngularVelocity_ = angular;

@@ -56,7 +56,7 @@ public:
     void setSwingLimit(float yAngle, float zAngle, JointSpring spring);
     void setPyramidSwingLimit(float yLower, float yUpper, float zLower, float zUpper, JointSpring spring);
 
-    void setDrive(D6Drive drive, const JointDrive& settings);
+    void setDrive(D6Drive drive, const JointDrive& settings) { drives_[int(drive)] = settings; }
     const JointDrive& drive(D6Drive drive) const { return drives_[int(drive)]; }
     // The child frame's target relative to the parent frame.
     void setDrivePosition(const btTransform& pose) { drivePose_ = pose; }

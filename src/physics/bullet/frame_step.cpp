@@ -63,6 +63,9 @@ constexpr double kMinimumImpulse = 1e-8;
 constexpr double kZeroForce = 1e-6;
 constexpr float kBoundsInflation = 1.01f;
 
+// One drive of a sample: its entity and its settings.
+using DriveEntry = QvSampleTable<QvDriveComponent>::value_type;
+
 // A kinematic body's animation over the frame: its matrix at the previous and the current frame.
 struct KinematicTarget {
     std::uint32_t slot{0};
@@ -112,8 +115,9 @@ struct FrameStepScratch {
     // substeps read; each substep rewrites their delivery fields, times from the gathered ones.
     std::vector<QvInstrumentEvent> events;
     std::vector<double> eventTimes;
-    // Per drive of the frame's sample, in its order: the joint took the drive in an earlier substep.
-    std::vector<std::uint8_t> drivesPushed;
+    // The drives of the frame's sample that no substep has put in their joints yet, in the sample's order; the
+    // sample stays as it is through the frame's substeps, so its entries stay where they are.
+    std::vector<const DriveEntry*> pendingDrives;
     // The solver's enabled clusters, found once for the frame rather than by a membership query per substep.
     std::vector<QvEntity> clusters;
 };
@@ -133,12 +137,16 @@ PhysicsWorld* worldOf(QvEntity solver) {
     return scene ? scene->world.get() : nullptr;
 }
 
-// The slot of the entity's body in this world, or kNoSlot.
-std::uint32_t slotIn(PhysicsWorld& world, QvEntity entity) {
-    const auto* handle = QvRegistry.try_get<PhysicsBody>(entity);
+// The slot of the handle's body in this world, or kNoSlot.
+std::uint32_t slotIn(PhysicsWorld& world, const PhysicsBody* handle) {
     if (handle == nullptr || handle->world != &world || world.slot(handle->slot).body == nullptr)
         return PhysicsWorld::kNoSlot;
     return handle->slot;
+}
+
+// The slot of the entity's body in this world, or kNoSlot.
+std::uint32_t slotIn(PhysicsWorld& world, QvEntity entity) {
+    return slotIn(world, QvRegistry.try_get<PhysicsBody>(entity));
 }
 
 void refuse(QvEntity entity, std::string_view what) {
@@ -158,14 +166,13 @@ void planFrame(PhysicsWorld& world, const QvAnimationSample& current, const QvAn
         plan.held[slot] = held;
         if (held)
             world.setKinematic(slot, true);
-        const QvRigidComponent rigid = Sampler::at(current.rigids, entity);
         if (!world.slot(slot).kinematic)
             continue;
         KinematicTarget target;
         target.slot = slot;
         target.entity = entity;
         target.current = record.matrix;
-        target.follows = rigid.kinematic;
+        target.follows = Sampler::at(current.rigids, entity).kinematic;
         if (previous != nullptr) {
             const auto found = previous->transforms.find(entity);
             if (found != previous->transforms.end()) {
@@ -223,11 +230,12 @@ void updateRigids(QvEntity solver, PhysicsWorld& world, const QvSolverComponent&
     for (const auto& [entity, rigid] : sample.rigids) {
         if (!QvRegistry.valid(entity))
             continue;
-        if (!QvRegistry.all_of<PhysicsBody>(entity)) {
+        const auto* handle = QvRegistry.try_get<PhysicsBody>(entity);
+        if (handle == nullptr) {
             QvRegistry.emplace<PhysicsBody>(entity);
             continue;
         }
-        const std::uint32_t index = slotIn(world, entity);
+        const std::uint32_t index = slotIn(world, handle);
         if (index == PhysicsWorld::kNoSlot || !world.slot(index).dynamic)
             continue;
         world.setKinematic(index, rigid.kinematic);
@@ -390,13 +398,11 @@ void pushJoints(QvEntity solver, const QvAnimationSample& current) {
 // asleep then) are tried again.
 void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameStepScratch& plan, bool firstSubstep) {
     const float scale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
-    if (firstSubstep)
-        plan.drivesPushed.assign(current.drives.size(), 0);
-    std::size_t index = 0;
-    for (const auto& [entity, drive] : current.drives) {
-        std::uint8_t& pushed = plan.drivesPushed[index++];
-        if (pushed != 0 || Archetypes::isarchetype(entity, kEndEffector))
-            continue;
+    // Whether the drive is in its joint now; an end effector's never is.
+    const auto push = [&](const DriveEntry& entry) {
+        const auto& [entity, drive] = entry;
+        if (Archetypes::isarchetype(entity, kEndEffector))
+            return false;
         const Math::Matrix4<double>* parent = nullptr;
         if (drive.worldspace)
             if (const auto* joint = QvRegistry.try_get<QvJointComponent>(entity)) {
@@ -404,8 +410,20 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
                 if (found != current.transforms.end())
                     parent = &found->second.matrix;
             }
-        pushed = BulletSystem::updateDrive(entity, drive, parent, scale) ? 1 : 0;
+        return BulletSystem::updateDrive(entity, drive, parent, scale);
+    };
+    if (firstSubstep) {
+        plan.pendingDrives.clear();
+        for (const DriveEntry& entry : current.drives)
+            if (!push(entry))
+                plan.pendingDrives.push_back(&entry);
+        return;
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < plan.pendingDrives.size(); ++i)
+        if (!push(*plan.pendingDrives[i]))
+            plan.pendingDrives[kept++] = plan.pendingDrives[i];
+    plan.pendingDrives.resize(kept);
 }
 
 // The mixed markers of the frame: a marker that follows its parent's animation through its animated joint, with
@@ -416,11 +434,13 @@ void planMixed(PhysicsWorld& world, const QvAnimationSample& current, const QvAn
     for (const auto& [entity, record] : current.transforms) {
         if (!QvRegistry.valid(entity))
             continue;
+        // Most markers are not mixed: their joint record says so before their handles are looked up.
         const auto* joint = QvRegistry.try_get<QvJointComponent>(entity);
+        if (joint == nullptr || !joint->animated)
+            continue;
         const auto* handle = QvRegistry.try_get<PhysicsAnimatedJoint>(entity);
         const auto* oriented = QvRegistry.try_get<_OrientedJointComponent>(entity);
-        if (joint == nullptr || !joint->animated || handle == nullptr || handle->world != &world ||
-            oriented == nullptr || joint::d6Of(*handle) == nullptr)
+        if (handle == nullptr || handle->world != &world || oriented == nullptr || joint::d6Of(*handle) == nullptr)
             continue;
         const auto parent = current.transforms.find(joint->parent);
         if (parent == current.transforms.end())
@@ -745,16 +765,18 @@ QvStatus fetch(QvEntity solver, int frame) {
         if (found == sample.transforms.end())
             continue;
         scratch.recorded.emplace_back(i, &found->second);
-        QvTransformComponent record;
+        // The record is written afresh in place, every field, as a new one assigned over it would be.
+        QvTransformComponent& record = found->second;
         record.matrix = toQvMatrix(world->actorPose(slot));
         Math::Vector3<double> translation = record.matrix.translation() * kUnitsPerMetre;
         if (sceneScale != 1.0)
             translation = translation / sceneScale;
         record.matrix[3] = {translation, 1.0};
+        record.previousMatrix = Math::Matrix4<double>{};
         record.linearVelocity = toQvVector(slot.body->getLinearVelocity()) * kUnitsPerMetre;
         record.angularVelocity = toQvVector(slot.body->getAngularVelocity());
+        record.motionExtras.fill(0.0f);
         const QvRigidStateComponent state{slot.body->getActivationState() == ISLAND_SLEEPING, slot.kinematic};
-        found->second = record;
         sample.rigidStates[slot.entity] = state;
         auto& contacts = sample.contacts[slot.entity];
         if (const auto* list = QvRegistry.try_get<QvContactPointList>(slot.entity))
