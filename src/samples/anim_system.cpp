@@ -264,9 +264,12 @@ std::uint64_t signExtended(std::int64_t value) {
 
 } // namespace
 
-QvStatus fetch(QvEntity solver, double time, QvAnimationSample& sample) {
-    PosedSet posed;
-    return _fetchTracks(solver, time, sample.transforms, &sample.drives, posed);
+QvStatus fetch(QvEntity solver, double time, QvAnimationSample& sample, bool* posed) {
+    PosedSet entities;
+    const QvStatus status = _fetchTracks(solver, time, sample.transforms, &sample.drives, entities);
+    if (posed != nullptr)
+        *posed = !entities.empty();
+    return status;
 }
 
 QvStatus evaluate(QvEntity solver, int frame, PoseMap& out) {

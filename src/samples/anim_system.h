@@ -18,9 +18,10 @@ namespace Quorvel::AnimSystem {
 using PoseMap = std::unordered_map<QvEntity, Math::Matrix4<double>>;
 
 // time: frames since the first frame of the playback range. For every posed entity, overwrites the transform
-// matrix and the drive target of its records in the sample; other records stay. kSuccess. An empty playback range
-// throws std::out_of_range before anything is written.
-QvStatus fetch(QvEntity solver, double time, QvAnimationSample& sample);
+// matrix and the drive target of its records in the sample; other records stay. kSuccess; *posed, where given,
+// tells whether any entity was posed (nothing in the sample was written otherwise). An empty playback range throws
+// std::out_of_range before anything is written.
+QvStatus fetch(QvEntity solver, double time, QvAnimationSample& sample, bool* posed = nullptr);
 // frame is absolute: the playback start frame evaluates the first key. Evaluates over a copy of the transform
 // table of the animation sample at the buffer's current index and writes one world matrix per posed entity into
 // out (others stay). kUninitialised, out untouched, without an animation buffer or with an empty one.

@@ -510,10 +510,14 @@ std::shared_ptr<const QvAnimationPayload> pack(const QvAnimationSample& sample,
     pool.seed(keysIn(base.distanceJoints));
     pool.seed(keysIn(base.jointAnimations));
     auto payload = std::make_shared<QvAnimationPayload>();
-    payload->transforms = packTransforms(sample.transforms, base.transforms, pool);
     const auto vouched = [&](AnimationTable table) { return (unchanged & table) != 0; };
+    // A table with records kept whole is packed anew even when equal (see packTransforms), and stays so.
+    const bool compactTransforms = !base.transforms || base.transforms->records.empty();
+    payload->transforms = vouched(kTransformsTable) && compactTransforms
+                              ? base.transforms
+                              : packTransforms(sample.transforms, base.transforms, pool);
     payload->rigids = vouched(kRigidsTable) ? base.rigids : packTable(sample.rigids, base.rigids, pool);
-    payload->drives = packTable(sample.drives, base.drives, pool);
+    payload->drives = vouched(kDrivesTable) ? base.drives : packTable(sample.drives, base.drives, pool);
     payload->limits = vouched(kLimitsTable) ? base.limits : packTable(sample.limits, base.limits, pool);
     payload->fixedJoints =
         vouched(kFixedJointsTable) ? base.fixedJoints : packTable(sample.fixedJoints, base.fixedJoints, pool);

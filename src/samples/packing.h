@@ -30,6 +30,8 @@ enum AnimationTable : std::uint32_t {
     kDistanceJointsTable = 1u << 3,
     kFieldsTable = 1u << 4,
     kJointAnimationsTable = 1u << 5,
+    kTransformsTable = 1u << 6,
+    kDrivesTable = 1u << 7,
 };
 // As above, for a caller that knows which of the sample's tables equal those previous was packed from, key for key
 // and bit for bit: those tables are previous's very objects, taken without a look at the sample's.

@@ -7,6 +7,7 @@
 #include "archetypes/components/joint.h"
 #include "archetypes/components/pose_override.h"
 #include "archetypes/components/solver.h"
+#include "archetypes/components/transform_records.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "foundation/context_records.h"
 #include "foundation/math/interpolate.h"
@@ -176,6 +177,56 @@ TEST_F(FrameStep, EachFramesAnimationHoldsTheRecordsInForceAtThatFrame) {
     computeAt(4);
     EXPECT_EQ(animation.payload(4)->limits, animation.payload(3)->limits);
     EXPECT_EQ(animation.at(4)->limits.at(knee).twist, 0.125f);
+}
+
+// The transform and drive tables, which the animation and the shown poses write over after the walk, are the frame
+// before's very objects only while nothing of them changed; a pose override taken away changes the table back.
+TEST_F(FrameStep, TransformsAndDrivesAreSharedWithTheFrameBeforeOnlyWhileUnchanged) {
+    struct Case {
+        const char* what;
+        void (*change)(QvEntity solver, QvEntity hip, QvEntity knee);
+        bool transformsShared;
+        bool drivesShared;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](QvEntity, QvEntity, QvEntity) {}, true, true},
+        {"a kinematic matrix moved",
+         [](QvEntity, QvEntity hip, QvEntity) { QvRegistry.get<QvKinematicComponent>(hip).matrix = at(3, 0, 0); },
+         false, true},
+        {"a drive's target moved",
+         [](QvEntity, QvEntity, QvEntity knee) { QvRegistry.get<QvDriveComponent>(knee).target = at(0, 2, 0); }, true,
+         false},
+        {"a pose override is shown",
+         [](QvEntity solver, QvEntity hip, QvEntity) {
+             QvRegistry.emplace<QvPoseOverrideComponent>(solver).matrices = {{hip, at(5, 6, 7)}};
+         },
+         false, true},
+        {"the same pose override again", [](QvEntity, QvEntity, QvEntity) {}, true, true},
+        {"the pose override is taken away",
+         [](QvEntity solver, QvEntity, QvEntity) { QvRegistry.remove<QvPoseOverrideComponent>(solver); }, false, true},
+    };
+    computeAt(0);
+    computeAt(1);
+    int frame = 2;
+    for (const Case& c : cases) {
+        computeAt(frame);
+        c.change(solver, hip, knee);
+        // What the fetch is to take, before the frame's own host reads and post-processing.
+        const auto* shown = QvRegistry.try_get<QvPoseOverrideComponent>(solver);
+        const Matrix4d hipMatrix =
+            shown != nullptr ? shown->matrices.at(hip) : QvRegistry.get<QvKinematicComponent>(hip).matrix;
+        const Matrix4d kneeTarget = QvRegistry.get<QvDriveComponent>(knee).target;
+        computeAt(frame + 1);
+        const auto& animation = QvRegistry.get<QvAnimationBufferComponent>(solver);
+        const auto before = animation.payload(static_cast<std::uint64_t>(frame));
+        const auto after = animation.payload(static_cast<std::uint64_t>(frame + 1));
+        EXPECT_EQ(after->transforms == before->transforms, c.transformsShared) << c.what;
+        EXPECT_EQ(after->drives == before->drives, c.drivesShared) << c.what;
+        const auto sample = animation.at(static_cast<std::uint64_t>(frame + 1));
+        EXPECT_EQ(sample->transforms.at(hip).matrix, hipMatrix) << c.what;
+        EXPECT_EQ(sample->drives.at(knee).target, kneeTarget) << c.what;
+        frame += 2;
+    }
 }
 
 TEST_F(FrameStep, TheFrameFollowsTheHostTimeOrIndexWithinItsBounds) {

@@ -148,6 +148,26 @@ TEST(Packing, TablesTheCallerVouchesForAreThePreviousPayloadsVeryObjects) {
     EXPECT_EQ(back.fields, sample.fields);
 }
 
+// Vouched-for transforms are taken as they were only where packing them would have shared them too: a table holding
+// a record kept whole is packed anew, equal, as without a vouch.
+TEST(Packing, VouchedTransformsAreSharedOnlyWhereTheyAreAllCompact) {
+    QvAnimationSample sample = animated(4);
+    const std::uint32_t vouched = Packing::kTransformsTable | Packing::kDrivesTable;
+    const auto first = Packing::pack(sample, nullptr);
+    const auto next = Packing::pack(sample, first, vouched);
+    EXPECT_EQ(next, first) << "every table taken as it was, so the payload itself";
+
+    sample.transforms[entity(1)].matrix[0][0] = 2.0;
+    const auto scaled = Packing::pack(sample, nullptr);
+    ASSERT_FALSE(scaled->transforms->records.empty());
+    const auto again = Packing::pack(sample, scaled, vouched);
+    EXPECT_NE(again->transforms, scaled->transforms);
+    EXPECT_EQ(again->drives, scaled->drives);
+    QvAnimationSample back;
+    Packing::unpack(*again, back);
+    EXPECT_EQ(back.transforms.at(entity(1)).matrix, sample.transforms.at(entity(1)).matrix);
+}
+
 TEST(Packing, EqualKeyListsAreOneObjectWithinAndAcrossFrames) {
     const QvSimulationSample sample = simulated(6);
     const auto first = Packing::pack(sample, nullptr);

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Quorvel {
@@ -73,9 +74,12 @@ public:
     void assign(QvEntity member, const Record& record) {
         written_.push_back(member);
         const auto [entry, added] = table_->try_emplace(member, record);
-        if (added) {
+        if (added)
             changed_ = true;
-        } else if (!same(entry->second, record)) {
+        else if (changed_)
+            // Once the table is known to have changed, a comparison would tell nothing.
+            entry->second = record;
+        else if (!same(entry->second, record)) {
             entry->second = record;
             changed_ = true;
         }
@@ -134,13 +138,16 @@ struct AnimationFetchScratch {
         clusterTransforms.begin(sample.clusterTransforms);
         return sample;
     }
-    // The tables that are as they were at the frame before, which only the walk writes.
-    std::uint32_t unchanged() const {
+    // The tables that are as they were at the frame before. The walk writes them all; the animation (posed) and
+    // the shown poses (overridden) write over transforms, and the animation over drives too.
+    std::uint32_t unchanged(bool posed, bool overridden) const {
         std::uint32_t tables = 0;
         const auto add = [&](bool changed, Packing::AnimationTable table) {
             if (!changed)
                 tables |= table;
         };
+        add(transforms.changed() || posed || overridden, Packing::kTransformsTable);
+        add(drives.changed() || posed, Packing::kDrivesTable);
         add(rigids.changed(), Packing::kRigidsTable);
         add(limits.changed(), Packing::kLimitsTable);
         add(fixedJoints.changed(), Packing::kFixedJointsTable);
@@ -186,21 +193,27 @@ template <class Flag, class Handler> void handleFlag(QvEntity solver, Handler&& 
 }
 
 // The look-ahead poses of the gravity simulation, then the solver's pose override, each over the animated matrix of
-// an entity the sample has a transform for; the others are left out.
-void showPoseOverrides(QvEntity solver, QvAnimationSample& sample) {
+// an entity the sample has a transform for; the others are left out. Whether any matrix was written.
+bool showPoseOverrides(QvEntity solver, QvAnimationSample& sample) {
+    bool shown = false;
     std::vector<QvEntity> entities;
     std::vector<Math::Matrix4<double>> matrices;
     if (QvGravityFn::getShownPoses(solver, Host::getInterface()->getAbsoluteFrame(), entities, matrices) == kSuccess) {
         // Lists of unequal length pair up as far as both go.
         const std::size_t count = std::min(entities.size(), matrices.size());
         for (std::size_t i = 0; i < count; ++i)
-            if (const auto found = sample.transforms.find(entities[i]); found != sample.transforms.end())
+            if (const auto found = sample.transforms.find(entities[i]); found != sample.transforms.end()) {
                 found->second.matrix = matrices[i];
+                shown = true;
+            }
     }
-    if (const auto* shown = QvRegistry.try_get<QvPoseOverrideComponent>(solver))
-        for (const auto& [entity, matrix] : shown->matrices)
-            if (const auto found = sample.transforms.find(entity); found != sample.transforms.end())
+    if (const auto* override = QvRegistry.try_get<QvPoseOverrideComponent>(solver))
+        for (const auto& [entity, matrix] : override->matrices)
+            if (const auto found = sample.transforms.find(entity); found != sample.transforms.end()) {
                 found->second.matrix = matrix;
+                shown = true;
+            }
+    return shown;
 }
 
 } // namespace
@@ -323,6 +336,8 @@ QvStatus QvSolver::computeCurrentState(QvEntity solver, std::int32_t frame) cons
 QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     const std::uint64_t rel = animationFrame();
     auto& scratch = QvRegistry.get_or_emplace<AnimationFetchScratch>(solver);
+    // Taken first, so that a fetch that throws part way leaves nothing that vouches for its half-written tables.
+    const QvAnimationBufferComponent::PayloadRef stored = std::exchange(scratch.stored, nullptr);
     QvAnimationSample& sample = scratch.begin();
 
     // One membership walk for bodies, constraints and clusters: it is the costly part of the fetch.
@@ -344,9 +359,9 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
             continue;
         }
         if (const auto* kinematic = QvRegistry.try_get<QvKinematicComponent>(member)) {
-            QvTransformComponent& transform = scratch.transforms.put(member);
-            transform = QvTransformComponent{};
+            QvTransformComponent transform;
             transform.matrix = kinematic->matrix;
+            scratch.transforms.assign(member, transform);
         }
         copyInto(scratch.rigids, member);
         copyInto(scratch.drives, member);
@@ -358,8 +373,9 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     }
     scratch.finish();
 
-    AnimSystem::fetch(solver, static_cast<double>(rel), sample);
-    showPoseOverrides(solver, sample);
+    bool posed = false;
+    AnimSystem::fetch(solver, static_cast<double>(rel), sample, &posed);
+    const bool overridden = showPoseOverrides(solver, sample);
 
     const std::int32_t animateIndex = QvRegistry.get<QvTimeComponent>(solver).currentIndex;
     const std::uint64_t index =
@@ -368,8 +384,7 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     // Packed against the frame before, which is most often what the last fetch stored: the tables that stayed as
     // they were need no look then.
     const auto previous = Sampler::hint(animation, index);
-    const std::uint32_t unchanged = previous && previous == scratch.stored ? scratch.unchanged() : 0;
-    scratch.stored.reset();
+    const std::uint32_t unchanged = previous && previous == stored ? scratch.unchanged(posed, overridden) : 0;
     animation.assign(index, Packing::pack(sample, previous, unchanged), QvSampleState::kActive);
     scratch.stored = animation.payload(index);
     Sampler::touch(animation, index);

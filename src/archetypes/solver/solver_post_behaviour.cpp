@@ -60,17 +60,16 @@ bool usable(QvEntity member) {
     return !Scene::isRemoved(member) && Scene::isEnabled(member);
 }
 
-} // namespace
-
-void DriveOf(QvEntity solver, QvEntity marker, float linear, float angular, QvDriveComponent& drive) {
-    const QvMarkerUIComponent& settings = QvRegistry.get<QvMarkerUIComponent>(marker);
+// DriveOf with the marker's settings, its active group and the solver's multipliers already at hand.
+void driveOf(const QvMarkerUIComponent& settings, const QvGroupUIComponent* group,
+             const QvSolverUIComponent& multipliers, float linear, float angular, QvDriveComponent& drive) {
     std::int16_t linearMotion = settings.linearMotion;
     float linearRatio = settings.linearDampingRatio;
     float angularRatio = settings.angularDampingRatio;
     // The marker's own lock wins over whatever the group would give.
     if (linearMotion == motion(QvMotion::kLocked))
         linear = 0.0f;
-    if (const QvGroupUIComponent* group = activeGroup(marker)) {
+    if (group != nullptr) {
         if (linearMotion == motion(QvMotion::kInherit))
             linearMotion = group->linearMotion;
         linear *= group->linearStiffness;
@@ -83,16 +82,24 @@ void DriveOf(QvEntity solver, QvEntity marker, float linear, float angular, QvDr
         linearSpring = springOf(linear, linearRatio, settings.useStrength);
     const Spring angularSpring = springOf(angular, angularRatio, settings.useStrength);
 
-    const QvSolverUIComponent& multipliers = QvRegistry.get<QvSolverUIComponent>(solver);
     drive.linearStiffness = linearSpring.stiffness * multipliers.linearDriveStiffness;
     drive.linearDamping = linearSpring.damping * multipliers.linearDriveDamping;
     drive.angularStiffness = angularSpring.stiffness * multipliers.angularDriveStiffness;
     drive.angularDamping = angularSpring.damping * multipliers.angularDriveDamping;
 }
 
+} // namespace
+
+void DriveOf(QvEntity solver, QvEntity marker, float linear, float angular, QvDriveComponent& drive) {
+    driveOf(QvRegistry.get<QvMarkerUIComponent>(marker), activeGroup(marker),
+            QvRegistry.get<QvSolverUIComponent>(solver), linear, angular, drive);
+}
+
 void Groups(QvEntity solver) {
+    const QvSolverUIComponent& multipliers = QvRegistry.get<QvSolverUIComponent>(solver);
     for (const QvEntity marker : Scene::findMembers(solver, kMarker, true)) {
-        if (!usable(marker))
+        // The walk asked for enabled members already, and nothing here changes what enables one.
+        if (Scene::isRemoved(marker))
             continue;
         const QvMarkerUIComponent& settings = QvRegistry.get<QvMarkerUIComponent>(marker);
         std::int16_t resolvedBehaviour = settings.inputType;
@@ -100,7 +107,8 @@ void Groups(QvEntity solver) {
         const QvEntity groupEntity = QvRegistry.get<QvGroupComponent>(marker).entity;
         bool kinematic = false;
         bool animated = false;
-        if (const QvGroupUIComponent* group = activeGroup(marker)) {
+        const QvGroupUIComponent* group = activeGroup(marker);
+        if (group != nullptr) {
             if (linearMotion == motion(QvMotion::kInherit))
                 linearMotion = group->linearMotion;
             if (settings.inputType == behaviour(QvBehaviour::kInherit))
@@ -126,7 +134,7 @@ void Groups(QvEntity solver) {
         limit.y = linearLimit;
         limit.z = linearLimit;
 
-        DriveOf(solver, marker, settings.linearStiffness, settings.angularStiffness,
+        driveOf(settings, group, multipliers, settings.linearStiffness, settings.angularStiffness,
                 QvRegistry.get<QvDriveComponent>(marker));
     }
 }
