@@ -118,18 +118,27 @@ QvStatus setInitialised(QvEntity entity) {
 }
 
 bool isEnabled(QvEntity entity) {
+    return EnabledTest()(entity);
+}
+
+EnabledTest::EnabledTest()
+    : own_(QvRegistry.findStorage<QvEnabledComponent>()), ui_(QvRegistry.findStorage<QvUIEnabledComponent>()),
+      groups_(QvRegistry.findStorage<QvGroupComponent>()), groupUi_(QvRegistry.findStorage<QvGroupUIComponent>()) {}
+
+bool EnabledTest::operator()(QvEntity entity) const {
     // An entity without the two switches (a dead handle, or one made outside scene creation) is not enabled.
-    const auto* own = QvRegistry.try_get<QvEnabledComponent>(entity);
-    const auto* ui = QvRegistry.try_get<QvUIEnabledComponent>(entity);
+    const auto* own = own_ != nullptr ? own_->try_get(entity) : nullptr;
+    const auto* ui = ui_ != nullptr ? ui_->try_get(entity) : nullptr;
     if (own == nullptr || ui == nullptr || !own->value || !ui->value)
         return false;
-    const QvEntity group = getGroup(entity);
+    const auto* membership = groups_ != nullptr ? groups_->try_get(entity) : nullptr;
+    const QvEntity group = membership != nullptr ? membership->entity : QvNull;
     if (!valid(group))
         return true;
-    const auto* groupUi = QvRegistry.try_get<QvGroupUIComponent>(group);
+    const auto* groupUi = groupUi_ != nullptr ? groupUi_->try_get(group) : nullptr;
     if (groupUi == nullptr || !groupUi->disabledGroupDisablesMarkers)
         return true;
-    const auto* groupEnabled = QvRegistry.try_get<QvUIEnabledComponent>(group);
+    const auto* groupEnabled = ui_->try_get(group);
     return groupEnabled == nullptr || groupEnabled->value;
 }
 

@@ -5,6 +5,15 @@
 #include <quorvel/export.h>
 #include <quorvel/types.h>
 
+struct QvEnabledComponent;
+struct QvUIEnabledComponent;
+struct QvGroupComponent;
+struct QvGroupUIComponent;
+
+namespace Quorvel::Ecs {
+template <class T> class Storage;
+} // namespace Quorvel::Ecs
+
 namespace Quorvel::Scene {
 
 QV_EXPORT bool isDirty(QvEntity entity, QvDirty bits);
@@ -30,6 +39,19 @@ QV_EXPORT QvStatus setInitialised(QvEntity entity);
 // Its own switch and its interface switch are on, and a group that disables its members when disabled is enabled.
 // An entity without the two switches is not enabled.
 QV_EXPORT bool isEnabled(QvEntity entity);
+// isEnabled for many entities in a row, with the registry's storages found once, as a walk over members asks it.
+// Make one per walk: the registry creates storages on first use, and one made after the test would go unseen.
+class QV_EXPORT EnabledTest {
+public:
+    EnabledTest();
+    bool operator()(QvEntity entity) const;
+
+private:
+    const Ecs::Storage<QvEnabledComponent>* own_;
+    const Ecs::Storage<QvUIEnabledComponent>* ui_;
+    const Ecs::Storage<QvGroupComponent>* groups_;
+    const Ecs::Storage<QvGroupUIComponent>* groupUi_;
+};
 // Marks the dependency graph's topology changed even when the flag is unchanged: valid neighbours depend on it.
 // kFailure for an entity without its own switch.
 QV_EXPORT QvStatus setEnabled(QvEntity entity, bool enabled);

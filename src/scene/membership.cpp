@@ -6,6 +6,8 @@
 #include "scene/entity_state.h"
 #include "scene/properties/property_block.h"
 
+#include <string_view>
+
 namespace Quorvel::Scene {
 
 namespace {
@@ -18,7 +20,7 @@ const QvDependencyGraph* dependencyGraph() {
 }
 
 // The property's node when the entity is live, has the property and the graph holds its node; otherwise 0.
-QvNodeId nodeOf(QvEntity entity, const std::string& name) {
+QvNodeId nodeOf(QvEntity entity, std::string_view name) {
     const QvPropertyBlock* block = Properties::findBlock(entity);
     const QvProperty* property = block ? block->findProperty(name) : nullptr;
     const QvDependencyGraph* graph = dependencyGraph();
@@ -58,8 +60,9 @@ std::vector<QvEntity> findMembers(QvEntity owner, QvArchetype mask, bool enabled
             return isNamed(payload, kStartState) && Archetypes::isarchetype(payload.entity, mask);
         });
     members.reserve(candidates.size());
+    const EnabledTest enabled;
     for (const QvEntity entity : candidates)
-        if (QvRegistry.valid(entity) && (!enabledOnly || isEnabled(entity)))
+        if (QvRegistry.valid(entity) && (!enabledOnly || enabled(entity)))
             members.push_back(entity);
     return members;
 }

@@ -21,10 +21,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Quorvel {
 
 namespace {
+
+// The names of the current state that outgrow the short-string buffer: the host takes names as std::string, and
+// these are read on every frame.
+const std::string kLinearDriveStiffness = "linearDriveStiffness";
+const std::string kLinearDriveDamping = "linearDriveDamping";
+const std::string kAngularDriveStiffness = "angularDriveStiffness";
+const std::string kAngularDriveDamping = "angularDriveDamping";
+const std::string kFluidSurfaceEnabled = "fluidSurfaceEnabled";
+const std::string kFluidSurfaceHeight = "fluidSurfaceHeight";
+const std::string kFluidSurfaceDamping = "fluidSurfaceDamping";
+const std::string kDrawDestinations = "drawDestinations";
+const std::string kFluidSurfaceColor = "fluidSurfaceColor";
+const std::string kFluidSurfaceTint = "fluidSurfaceTint";
 
 // x when the value is not greater than x or not a number.
 double atLeast(double value, double bound) {
@@ -73,8 +87,8 @@ void readGhostsAndSurface(QvEntity solver, QvSolverDrawableComponent& draw) {
         draw.drawGhostsFutureColor = h.getColor(solver, "drawGhostsFutureColor");
         draw.drawGhostsDisplayType = h.getEnum(solver, "drawGhostsDisplayType");
     }
-    draw.fluidSurfaceColor = h.getColor(solver, "fluidSurfaceColor");
-    draw.fluidSurfaceColor.a = static_cast<float>(unitInterval(h.getScalar(solver, "fluidSurfaceTint")));
+    draw.fluidSurfaceColor = h.getColor(solver, kFluidSurfaceColor);
+    draw.fluidSurfaceColor.a = static_cast<float>(unitInterval(h.getScalar(solver, kFluidSurfaceTint)));
 }
 
 } // namespace
@@ -103,15 +117,15 @@ void _readCurrentStateFromHost(QvEntity solver) {
     draw.drawConstraints = h.getBoolean(solver, "drawConstraints");
     draw.drawDrives = h.getBoolean(solver, "drawDrives");
     draw.drawHierarchy = h.getBoolean(solver, "drawHierarchy");
-    draw.drawDestinations = h.getBoolean(solver, "drawDestinations");
+    draw.drawDestinations = h.getBoolean(solver, kDrawDestinations);
     draw.drawGhosts = h.getBoolean(solver, "drawGhosts");
     readGhostsAndSurface(solver, draw);
 
     auto& ui = QvRegistry.get<QvSolverUIComponent>(solver);
-    ui.linearDriveStiffness = static_cast<float>(h.getScalar(solver, "linearDriveStiffness"));
-    ui.linearDriveDamping = static_cast<float>(h.getScalar(solver, "linearDriveDamping"));
-    ui.angularDriveStiffness = static_cast<float>(h.getScalar(solver, "angularDriveStiffness"));
-    ui.angularDriveDamping = static_cast<float>(h.getScalar(solver, "angularDriveDamping"));
+    ui.linearDriveStiffness = static_cast<float>(h.getScalar(solver, kLinearDriveStiffness));
+    ui.linearDriveDamping = static_cast<float>(h.getScalar(solver, kLinearDriveDamping));
+    ui.angularDriveStiffness = static_cast<float>(h.getScalar(solver, kAngularDriveStiffness));
+    ui.angularDriveDamping = static_cast<float>(h.getScalar(solver, kAngularDriveDamping));
     ui.gravity = h.getLinear3(solver, "gravity");
 
     auto& settings = QvRegistry.get<QvSolverComponent>(solver);
@@ -124,9 +138,9 @@ void _readCurrentStateFromHost(QvEntity solver) {
     settings.fluidDensity = nonNegative(h.getScalar(solver, "fluidDensity"));
     settings.fluidViscosity = nonNegative(h.getScalar(solver, "fluidViscosity"));
     settings.wind = h.getLinear3(solver, "wind") * cm;
-    settings.fluidSurfaceEnabled = h.getBoolean(solver, "fluidSurfaceEnabled");
-    settings.fluidSurfaceHeight = static_cast<float>(h.getLinear(solver, "fluidSurfaceHeight"));
-    settings.fluidSurfaceDamping = nonNegative(h.getScalar(solver, "fluidSurfaceDamping"));
+    settings.fluidSurfaceEnabled = h.getBoolean(solver, kFluidSurfaceEnabled);
+    settings.fluidSurfaceHeight = static_cast<float>(h.getLinear(solver, kFluidSurfaceHeight));
+    settings.fluidSurfaceDamping = nonNegative(h.getScalar(solver, kFluidSurfaceDamping));
     settings.timeMultiplier = static_cast<float>(atLeast(h.getScalar(solver, "timeMultiplier"), 0.01));
     settings.origin = h.getLinear3(solver, "origin");
     settings.solverRun = h.getBoolean(solver, "solverRun");

@@ -57,6 +57,12 @@ public:
         return it->second;
     }
 
+    // Null for an id that names no vertex; the pointer stays good until that vertex is removed.
+    const Vertex* find_vertex(Id id) const {
+        const auto it = vertices_.find(id);
+        return it != vertices_.end() ? &it->second : nullptr;
+    }
+
     Edge get_edge(Id source, Id target) const {
         const auto it = edges_.find({source, target});
         if (it == edges_.end())

@@ -96,8 +96,10 @@ void QvDirectedGraph::setClean(QvNodeId id) {
 void QvDirectedGraph::propagateDirty(QvNodeId id) {
     if (id != 0 && get_outgoing(id).empty())
         return;
-    // First in, first out: the queue only grows, and `next` is its front.
-    std::vector<QvNodeId> queue;
+    // First in, first out: the queue only grows, and `next` is its front. The buffer is the graph's, so that marking
+    // a node dirty, which every property write does, allocates nothing once it has grown.
+    std::vector<QvNodeId>& queue = spreadQueue_;
+    queue.clear();
     if (id == 0)
         queue.assign(dirty_.begin(), dirty_.end());
     else

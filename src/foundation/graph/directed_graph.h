@@ -22,6 +22,7 @@
 
 #include <quorvel/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -148,6 +149,21 @@ private:
     const std::vector<const _NodePayload*>& payloadsOf(PayloadCache& cache, const std::vector<QvNodeId>& ids,
                                                        QvNodeId id) const;
     std::vector<QvNodeId> upstreamOrder(QvNodeId id, bool dirtyOnly) const;
+
+    // One node of the upstream walk's path: its valid inputs and how many of them are still to visit.
+    struct UpstreamStep {
+        QvNodeId node;
+        const std::vector<QvNodeId>* inputs;
+        std::size_t unvisited;
+    };
+    // Working storage of the walks, which keep neither between calls (none of them calls back into the graph), kept
+    // here so that a walk allocates nothing but its result. A copied or moved graph may take them along: they are
+    // empty between calls.
+    std::vector<QvNodeId> spreadQueue_;
+    mutable std::vector<UpstreamStep> upstreamPath_;
+    mutable std::vector<QvNodeId> upstreamOrder_;
+    // The nodes the upstream walk has visited; each walk clears the bits it set, so it is empty between walks.
+    mutable QvDenseIdSet upstreamVisited_;
 
     QvNodeId nextId_{1};
     // Ids from here on were handed out after the last poll.

@@ -7,8 +7,6 @@
 // visited already. So the order costs one visit per node and edge.
 #include "foundation/graph/directed_graph.h"
 
-#include <unordered_set>
-
 std::vector<QvNodeId> QvDirectedGraph::computeEvaluationOrder(QvNodeId id) const {
     return upstreamOrder(id, true);
 }
@@ -21,23 +19,38 @@ std::vector<QvNodeId> QvDirectedGraph::upstreamOrder(QvNodeId id, bool dirtyOnly
     if (!has_vertex(id) || (dirtyOnly && !isDirty(id)))
         return {};
 
-    struct Step {
-        QvNodeId node;
-        const std::vector<QvNodeId>* inputs;
-        std::size_t unvisited;
-    };
-    std::vector<QvNodeId> order;
-    // Hashed, not a bitmap over ids: the cost must follow the upstream's size, not the highest id in it.
-    std::unordered_set<QvNodeId> visited{id};
-    std::vector<Step> path;
+    // The visited set is a bitmap that grows once to the highest id met, while each walk clears only the bits it
+    // set: every visited node is on the path or in the order, however the walk ends. So a walk's cost follows the
+    // upstream's size, not the highest id in it.
+    std::vector<QvNodeId>& order = upstreamOrder_;
+    std::vector<UpstreamStep>& path = upstreamPath_;
+    QvDenseIdSet& visited = upstreamVisited_;
+    struct Reset {
+        std::vector<QvNodeId>& order;
+        std::vector<UpstreamStep>& path;
+        QvDenseIdSet& visited;
+        ~Reset() {
+            for (const QvNodeId node : order)
+                visited.erase(node);
+            for (const UpstreamStep& step : path)
+                visited.erase(step.node);
+            order.clear();
+            path.clear();
+        }
+    } reset{order, path, visited};
+
+    // On the path before it is marked, so that no exception can leave a mark behind.
     const auto enter = [&](QvNodeId node) {
+        path.push_back({node, nullptr, 0});
+        visited.insert(node);
         const std::vector<QvNodeId>& inputs = validIncoming(node);
-        path.push_back({node, &inputs, inputs.size()});
+        path.back().inputs = &inputs;
+        path.back().unvisited = inputs.size();
     };
 
     enter(id);
     while (!path.empty()) {
-        Step& step = path.back();
+        UpstreamStep& step = path.back();
         if (step.unvisited == 0) {
             order.push_back(step.node);
             path.pop_back();
@@ -46,8 +59,8 @@ std::vector<QvNodeId> QvDirectedGraph::upstreamOrder(QvNodeId id, bool dirtyOnly
         const QvNodeId input = (*step.inputs)[--step.unvisited];
         if (dirtyOnly && !isDirty(input))
             continue;
-        if (visited.insert(input).second)
+        if (!visited.contains(input))
             enter(input);
     }
-    return order;
+    return std::vector<QvNodeId>(order.begin(), order.end());
 }

@@ -12,10 +12,10 @@
 // missing one. Not thread-safe: the registry belongs to the main thread.
 #pragma once
 
-#include "foundation/registry/registry_context.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/entity.h"
 #include "foundation/registry/errors.h"
+#include "foundation/registry/registry_context.h"
 #include "foundation/registry/signal.h"
 #include "foundation/registry/sparse_set.h"
 #include "foundation/registry/storage.h"
@@ -150,7 +150,7 @@ public:
         }
     }
 
-    template <class T> T* try_get(QvEntity entity) noexcept {
+    template <class T> [[gnu::always_inline]] T* try_get(QvEntity entity) noexcept {
         Storage<T>* components = findStorage<T>();
         return components ? components->try_get(entity) : nullptr;
     }
@@ -169,7 +169,7 @@ public:
     }
 
     // Null when the storage was never created.
-    template <class T> Storage<T>* findStorage() noexcept {
+    template <class T> [[gnu::always_inline]] Storage<T>* findStorage() noexcept {
         static_assert(std::is_same_v<T, std::remove_cvref_t<T>>, "a component type is a plain object type");
         const std::uint32_t type = typeIndex<T>();
         return type < byType_.size() ? static_cast<Storage<T>*>(byType_[type]) : nullptr;

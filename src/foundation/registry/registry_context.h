@@ -64,7 +64,7 @@ public:
     }
     template <class T> const T& get() const { return const_cast<Context*>(this)->get<const Plain<T>>(); }
 
-    template <class T> T* find() noexcept {
+    template <class T> [[gnu::always_inline]] T* find() noexcept {
         const std::uint32_t type = typeIndex<T>();
         if (type < entries_.size() && entries_[type].value) {
             return &static_cast<Holder<Plain<T>>*>(entries_[type].value.get())->value;

@@ -72,10 +72,7 @@ public:
     virtual ~SparseSet();
 
     // The version must match as well: a stale handle of a reused index is not contained.
-    bool contains(QvEntity entity) const noexcept {
-        const std::uint32_t slot = sparseSlot(indexOf(entity));
-        return slot != kEmpty && versionOf(static_cast<QvEntity>(slot)) == versionOf(entity);
-    }
+    [[gnu::always_inline]] bool contains(QvEntity entity) const noexcept { return locate(entity) != kAbsent; }
 
     // The dense position of the entity; std::out_of_range when it is not contained.
     std::size_t index(QvEntity entity) const;
@@ -94,7 +91,8 @@ public:
     Iterator begin() const noexcept { return Iterator(&dense_, dense_.size()); }
     Iterator end() const noexcept { return Iterator(&dense_, 0); }
     Iterator find(QvEntity entity) const noexcept {
-        return contains(entity) ? Iterator(&dense_, position(entity) + 1) : end();
+        const std::size_t at = locate(entity);
+        return at != kAbsent ? Iterator(&dense_, at + 1) : end();
     }
 
     // Removes the entity's element if there is one, after the destroy listeners have seen it. Returns 0 or 1.
@@ -113,10 +111,20 @@ protected:
     SparseSet(Registry& owner, std::string_view typeName) : owner_(&owner), typeName_(typeName) {}
 
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
+    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
-    std::uint32_t sparseSlot(std::uint32_t index) const noexcept {
+    [[gnu::always_inline]] std::uint32_t sparseSlot(std::uint32_t index) const noexcept {
         const std::uint32_t page = index >> kPageBits;
         return page < sparse_.size() && sparse_[page] ? sparse_[page][index & (kPageSize - 1)] : kEmpty;
+    }
+
+    // The dense position of a contained entity, else kAbsent: contains and position in one read of the sparse slot,
+    // which is what every component lookup pays.
+    [[gnu::always_inline]] std::size_t locate(QvEntity entity) const noexcept {
+        const std::uint32_t slot = sparseSlot(indexOf(entity));
+        return slot != kEmpty && versionOf(static_cast<QvEntity>(slot)) == versionOf(entity)
+                   ? indexOf(static_cast<QvEntity>(slot))
+                   : kAbsent;
     }
 
     // Makes room so that the following append cannot fail; throws when the entity cannot be added.

@@ -85,11 +85,14 @@ public:
     T& get(QvEntity entity) { return require(entity, "get"); }
     const T& get(QvEntity entity) const { return const_cast<Storage*>(this)->require(entity, "get"); }
 
-    T* try_get(QvEntity entity) noexcept { return contains(entity) ? &valueAt(position(entity)) : nullptr; }
+    [[gnu::always_inline]] T* try_get(QvEntity entity) noexcept {
+        const std::size_t at = locate(entity);
+        return at != kAbsent ? &valueAt(at) : nullptr;
+    }
     const T* try_get(QvEntity entity) const noexcept { return const_cast<Storage*>(this)->try_get(entity); }
 
     // The component at a dense position, unchecked; parallel to operator[].
-    T& valueAt(std::size_t position) noexcept {
+    [[gnu::always_inline]] T& valueAt(std::size_t position) noexcept {
         if constexpr (kStoresValues) {
             return pages_[position / kValuesPerPage][position % kValuesPerPage];
         } else {
@@ -127,10 +130,11 @@ public:
 
 private:
     T& require(QvEntity entity, std::string_view operation) {
-        if (!contains(entity)) {
+        const std::size_t at = locate(entity);
+        if (at == kAbsent) {
             detail::throwMissingComponent(operation, typeName(), entity);
         }
-        return valueAt(position(entity));
+        return valueAt(at);
     }
 
     static T& shared() noexcept {

@@ -9,6 +9,7 @@
 
 #include <quorvel/export.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -42,10 +43,25 @@ template <class T> struct TypeAnchor { static constexpr char value = 0; };
 // calling module. Thread-safe, though the registry itself is not.
 QV_EXPORT std::uint32_t internType(std::string_view name, const void* anchor);
 
-template <class T> std::uint32_t typeIndexOf() {
-    static const std::uint32_t index =
+inline constexpr std::uint32_t kUnsetTypeIndex = 0xffffffffu;
+
+// One type's index as this module cached it. Constant-initialised, so a lookup reads it without the guard of a
+// function-local static, and static initialisers of any unit may look types up. Atomic because interning may happen
+// on any thread: a relaxed load is a plain load, and threads that intern the same type store the same index.
+template <class T> struct TypeIndexCache { static inline std::atomic<std::uint32_t> value{kUnsetTypeIndex}; };
+
+// A type's first lookup in this module, out of line so that every other one stays a load and a test.
+template <class T> [[gnu::noinline, gnu::cold]] std::uint32_t internOnce() {
+    const std::uint32_t index =
         internType(prettyName<T>(), hasLinkageName(prettyName<T>()) ? nullptr : &TypeAnchor<T>::value);
+    TypeIndexCache<T>::value.store(index, std::memory_order_relaxed);
     return index;
+}
+
+// Inlined into every component and context lookup.
+template <class T> [[gnu::always_inline]] inline std::uint32_t typeIndexOf() {
+    const std::uint32_t index = TypeIndexCache<T>::value.load(std::memory_order_relaxed);
+    return index != kUnsetTypeIndex ? index : internOnce<T>();
 }
 
 } // namespace detail
@@ -56,7 +72,7 @@ template <class T> constexpr std::string_view typeName() noexcept {
 }
 
 // A small dense integer, the same for T in every module of the process; const and references are ignored.
-template <class T> std::uint32_t typeIndex() {
+template <class T> [[gnu::always_inline]] inline std::uint32_t typeIndex() {
     return detail::typeIndexOf<std::remove_cvref_t<T>>();
 }
 

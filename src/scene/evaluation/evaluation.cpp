@@ -50,16 +50,15 @@ public:
     ComputingScope& operator=(const ComputingScope&) = delete;
 };
 
-void writeToOutgoing(QvDependencyGraph& dependencies, const QvProperty& source, QvNodeId id) {
-    const QvEntity sourceEntity = dependencies.get_vertex(id).entity;
-    const std::vector<QvNodeId> targets = dependencies.getValidOutgoing(id);
-    // Fetched once: the channel lookup takes a lock, and this runs for every edge of every computed node.
-    spdlog::logger& log = logger();
+// The targets' payloads are the graph's memo, which only a change of shape drops; copying values changes none.
+void writeToOutgoing(const QvDependencyGraph& dependencies, const QvProperty& source, QvEntity sourceEntity,
+                     QvNodeId id, spdlog::logger& log) {
+    const std::vector<const _NodePayload*>& targets = dependencies.validOutgoingPayloads(id);
     log.trace("Writing to {} outgoing dependencies", targets.size());
     const QvPropertyType sourceType = source.getType();
     const bool carried = Properties::traits(sourceType).carriedAlongConnections;
-    for (const QvNodeId target : targets) {
-        const _NodePayload& payload = dependencies.get_vertex(target);
+    for (const _NodePayload* target : targets) {
+        const _NodePayload& payload = *target;
         if (payload.entity == sourceEntity || payload.property == nullptr)
             continue;
         QvProperty& destination = *payload.property;
@@ -80,6 +79,8 @@ void writeToOutgoing(QvDependencyGraph& dependencies, const QvProperty& source, 
 // What the walk over one order knows beyond the graph: the nodes whose values are not final yet, because a compute
 // step is running for them or for something they depend on. Only nested evaluations ever meet such nodes.
 struct Walk {
+    // The channel, fetched once per pull: its lookup takes a lock, and the walk writes along every computed node.
+    spdlog::logger& log;
     std::unordered_set<QvNodeId> provisional;
     std::size_t steps{0};
 
@@ -101,7 +102,8 @@ void reportStatus(QvStatus status, QvEntity entity) {
 
 void evaluateNode(QvNodeId id, Walk& walk) {
     QvDependencyGraph* dependencies = graph();
-    if (dependencies == nullptr || !dependencies->has_vertex(id))
+    const _NodePayload* node = dependencies != nullptr ? dependencies->find_vertex(id) : nullptr;
+    if (node == nullptr)
         return;
     if (isComputing(id)) {
         walk.provisional.insert(id);
@@ -110,9 +112,9 @@ void evaluateNode(QvNodeId id, Walk& walk) {
     // Cleaned since the order was taken: a nested evaluation or a compute step has brought it up to date.
     if (!dependencies->isDirty(id))
         return;
-    const _NodePayload payload = dependencies->get_vertex(id);
+    const _NodePayload payload = *node;
     QvProperty* property = payload.property;
-    if (property == nullptr || (!property->hasFlag(kPropertyWritable) && dependencies->getIncoming(id).empty()) ||
+    if (property == nullptr || (!property->hasFlag(kPropertyWritable) && dependencies->get_incoming(id).empty()) ||
         !Scene::valid(payload.entity)) {
         dependencies->setClean(id);
         return;
@@ -129,17 +131,18 @@ void evaluateNode(QvNodeId id, Walk& walk) {
     ++walk.steps;
     reportStatus(status, payload.entity);
     dependencies = graph();
-    if (dependencies == nullptr || !dependencies->has_vertex(id))
+    node = dependencies != nullptr ? dependencies->find_vertex(id) : nullptr;
+    if (node == nullptr)
         return;
     // The step may have destroyed the entity, with or without its nodes, and the id may name a new node since: then
     // the property is gone and carries nothing.
-    const bool intact = dependencies->get_vertex(id).property == property && QvRegistry.valid(payload.entity);
+    const bool intact = node->property == property && QvRegistry.valid(payload.entity);
     if (provisional && intact)
         walk.provisional.insert(id);
     else
         dependencies->setClean(id);
     if (status == kSuccess && intact)
-        writeToOutgoing(*dependencies, *property, id);
+        writeToOutgoing(*dependencies, *property, node->entity, id, walk.log);
 }
 
 } // namespace
@@ -159,9 +162,10 @@ QvStatus evaluate(QvNodeId id) {
     const std::vector<QvNodeId> order = dependencies->computeEvaluationOrder(id);
     if (order.empty())
         return kClean;
-    logger().trace("{} dirty nodes caused for {} to be evaluated", dependencies->getDirty().size(), order.size());
+    spdlog::logger& log = logger();
+    log.trace("{} dirty nodes caused for {} to be evaluated", dependencies->getDirty().size(), order.size());
 
-    Walk walk;
+    Walk walk{log, {}, 0};
     for (const QvNodeId node : order)
         evaluateNode(node, walk);
     return walk.steps == 0 ? kClean : kSuccess;

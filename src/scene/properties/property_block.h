@@ -33,6 +33,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -196,9 +197,41 @@ private:
     // Stores the property, gives it its graph node and returns it.
     QvProperty& insert(std::unique_ptr<QvProperty> property);
 
+    // The index's hash: every read by name pays it, and names are a few words long, so it takes them eight bytes
+    // at a time (the last word overlapping the one before) rather than through the library's general byte hash.
+    // Nothing iterates the index, so its order is free to follow the hash.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            constexpr std::uint64_t kMix = 0xbf58476d1ce4e5b9ull;
+            const char* bytes = name.data();
+            const std::size_t size = name.size();
+            std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ size;
+            const auto mix = [&hash](std::uint64_t word) {
+                hash = (hash ^ word) * kMix;
+                hash ^= hash >> 32;
+            };
+            if (size >= 8) {
+                std::uint64_t word = 0;
+                for (std::size_t at = 0; at + 8 < size; at += 8) {
+                    std::memcpy(&word, bytes + at, 8);
+                    mix(word);
+                }
+                std::memcpy(&word, bytes + size - 8, 8);
+                mix(word);
+            } else {
+                std::uint64_t word = 0;
+                for (std::size_t at = 0; at < size; ++at)
+                    word |= std::uint64_t{static_cast<unsigned char>(bytes[at])} << (8 * at);
+                mix(word);
+            }
+            return static_cast<std::size_t>(hash * kMix ^ (hash >> 29));
+        }
+    };
+
     QvEntity entity_{QvNull};
     std::vector<std::unique_ptr<QvProperty>> properties_;
-    std::unordered_map<std::string, QvProperty*, QvStringHash, std::equal_to<>> index_;
+    std::unordered_map<std::string, QvProperty*, NameHash, std::equal_to<>> index_;
 };
 
 namespace Quorvel::Properties {

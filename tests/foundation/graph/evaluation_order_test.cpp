@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,6 +159,38 @@ TEST(EvaluationOrder, InvalidInputsAreNotEntered) {
     graph.setClean(c);
     EXPECT_THAT(graph.computeEvaluationOrder(c), IsEmpty());
     EXPECT_THAT(graph.computeDependents(c), ElementsAre(c));
+}
+
+TEST(EvaluationOrder, AWalkEndedByAnExceptionLeavesTheNextOneWhole) {
+    GraphTest::FakeScene scene;
+    QvDependencyGraph graph;
+    QvGraphHooks hooks = scene.hooks();
+    const QvEntity failing = scene.add("failing");
+    bool fail = true;
+    hooks.valid = [valid = hooks.valid, failing, &fail](QvEntity entity) {
+        if (fail && entity == failing)
+            throw std::runtime_error("hook failed");
+        return valid(entity);
+    };
+    graph.setHooks(hooks);
+    // a into b and c, both into d, and the failing entity's node into c: the walk from d fails with d and c marked.
+    const QvNodeId a = graph.addNode({scene.add("a"), nullptr});
+    const QvNodeId b = graph.addNode({scene.add("b"), nullptr});
+    const QvNodeId c = graph.addNode({scene.add("c"), nullptr});
+    const QvNodeId d = graph.addNode({scene.add("d"), nullptr});
+    const QvNodeId e = graph.addNode({failing, nullptr});
+    for (const auto& [source, target] :
+         std::vector<std::pair<QvNodeId, QvNodeId>>{{a, b}, {a, c}, {b, d}, {c, d}, {e, c}})
+        ASSERT_EQ(graph.connect(source, target), kSuccess);
+
+    EXPECT_THROW(graph.computeEvaluationOrder(d), std::runtime_error);
+    fail = false;
+    graph.setTopologyChanged();
+    for (const QvNodeId id : {a, b, c, d, e}) {
+        EXPECT_EQ(graph.computeEvaluationOrder(id), plainOrder(graph, id, true)) << "node " << id;
+        EXPECT_EQ(graph.computeDependents(id), plainOrder(graph, id, false)) << "node " << id;
+    }
+    EXPECT_THAT(graph.computeEvaluationOrder(d), ElementsAre(e, a, c, b, d));
 }
 
 } // namespace

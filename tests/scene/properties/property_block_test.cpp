@@ -465,4 +465,25 @@ TEST_F(PropertyBlockTest, MovingABlockTakesEveryPropertyAlong) {
     EXPECT_EQ(target.getScalar("s"), 1.5);
 }
 
+TEST_F(PropertyBlockTest, NamesOfEveryLengthFindOnlyTheirOwnProperty) {
+    // Names that differ from each other in their first, middle or last byte alone, over lengths short of a word,
+    // of one and of several words; the fill alone, at each length, names nothing.
+    std::vector<std::string> names;
+    for (std::size_t length = 1; length <= 26; ++length) {
+        const std::string fill(length - 1, 'y');
+        names.push_back("n" + fill);
+        names.push_back(fill + "z");
+        names.push_back(fill.substr(0, length / 2) + "w" + fill.substr(length / 2));
+    }
+    std::vector<QvProperty*> added;
+    for (const std::string& name : names)
+        added.push_back(block(probe).addProperty(name, T::kInteger));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(block(probe).findProperty(names[i]), added[i]) << names[i];
+    for (std::size_t length = 1; length <= 27; ++length)
+        EXPECT_EQ(block(probe).findProperty(std::string(length, 'y')), nullptr) << length;
+    EXPECT_EQ(block(probe).findProperty(""), nullptr);
+    EXPECT_EQ(block(probe).findProperty("s")->getType(), T::kScalar);
+}
+
 } // namespace
