@@ -228,15 +228,16 @@ bool isCompact(const QvTransformComponent& record) {
     const Matrix4d& m = record.matrix;
     if (m[0][3] != 0.0 || m[1][3] != 0.0 || m[2][3] != 0.0 || m[3][3] != 1.0)
         return false;
-    const Vector3d c[3] = {m[0].xyz(), m[1].xyz(), m[2].xyz()};
-    for (int i = 0; i < 3; ++i)
-        if (!(std::abs(Math::dot(c[i], c[i]) - 1.0) <= kOrthonormalTolerance))
-            return false;
-    for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
-            if (!(std::abs(Math::dot(c[i], c[j])) <= kOrthonormalTolerance))
-                return false;
-    if (!(Math::dot(c[0], Math::cross(c[1], c[2])) > 0.0))
+    // Spelled out column by column: the loops over a copied array made the test over a quarter longer. A number that is
+    // not one fails every comparison below.
+    const Vector3d c0 = m[0].xyz(), c1 = m[1].xyz(), c2 = m[2].xyz();
+    const auto unit = [](const Vector3d& c) { return std::abs(Math::dot(c, c) - 1.0) <= kOrthonormalTolerance; };
+    const auto square = [](const Vector3d& a, const Vector3d& b) {
+        return std::abs(Math::dot(a, b)) <= kOrthonormalTolerance;
+    };
+    if (!(unit(c0) && unit(c1) && unit(c2) && square(c0, c1) && square(c0, c2) && square(c1, c2)))
+        return false;
+    if (!(Math::dot(c0, Math::cross(c1, c2)) > 0.0))
         return false;
     return fitsFloat(m.translation()) && fitsFloat(record.linearVelocity) && fitsFloat(record.angularVelocity);
 }
@@ -313,19 +314,22 @@ std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvT
     thread_local std::vector<QvPackedPose> poses;
     thread_local std::vector<QvPackedMotion> motions;
     thread_local std::vector<std::pair<std::uint32_t, QvTransformComponent>> records;
-    poses.assign(count, QvPackedPose{});
-    motions.clear();
-    if (hasMotion(table))
-        motions.assign(count, QvPackedMotion{});
+    const bool moving = hasMotion(table);
+    // Sized, not filled: the loop writes every entry, the initial ones at the positions of records kept whole too.
+    poses.resize(count);
+    motions.resize(moving ? count : 0);
     records.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const QvTransformComponent& record = *entries[i].second;
         if (!isCompact(record)) {
             records.emplace_back(static_cast<std::uint32_t>(i), record);
+            poses[i] = QvPackedPose{};
+            if (moving)
+                motions[i] = QvPackedMotion{};
             continue;
         }
         poses[i] = packPose(record.matrix);
-        if (!motions.empty())
+        if (moving)
             motions[i] = packMotion(record);
     }
     QvSharedKeys keys = pool.share(keysOf(entries));
@@ -340,16 +344,35 @@ std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvT
     return packed;
 }
 
-// The record a compact pose and its motion (none in a table without any) come back as.
-QvTransformComponent compactRecord(const QvPackedPose& pose, const QvPackedMotion* motion) {
-    QvTransformComponent record;
+// Overwrites every field of the record with what a compact pose and its motion (none in a table without any) come
+// back as; in place, as a fresh record built and copied over would cost a second pass over it.
+void writeCompact(const QvPackedPose& pose, const QvPackedMotion* motion, QvTransformComponent& record) {
     record.matrix = poseMatrix(pose);
+    record.previousMatrix = Matrix4d{};
     if (motion != nullptr) {
         record.linearVelocity = toDoubles(motion->linearVelocity);
         record.angularVelocity = toDoubles(motion->angularVelocity);
         record.motionExtras = motion->motionExtras;
+    } else {
+        record.linearVelocity = Vector3d{};
+        record.angularVelocity = Vector3d{};
+        record.motionExtras = {};
     }
-    return record;
+}
+
+// Writes each record the packed table gives back over the record slotOf(key) returns, key by key.
+template <class SlotOf> void writeTransforms(const QvPackedTransforms& packed, SlotOf&& slotOf) {
+    const QvKeyList& keys = *packed.keys;
+    const bool moving = !packed.motions.empty();
+    std::size_t whole = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QvTransformComponent& record = slotOf(keys[i]);
+        if (whole < packed.records.size() && packed.records[whole].first == i) {
+            record = packed.records[whole++].second;
+            continue;
+        }
+        writeCompact(packed.poses[i], moving ? &packed.motions[i] : nullptr, record);
+    }
 }
 
 void unpackTransforms(const std::shared_ptr<const QvPackedTransforms>& packed,
@@ -358,18 +381,8 @@ void unpackTransforms(const std::shared_ptr<const QvPackedTransforms>& packed,
         table.clear();
         return;
     }
-    const QvKeyList& keys = *packed->keys;
-    const bool moving = !packed->motions.empty();
-    Refill refill(table, keys.size());
-    std::size_t whole = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        QvTransformComponent& record = refill.slot(keys[i]);
-        if (whole < packed->records.size() && packed->records[whole].first == i) {
-            record = packed->records[whole++].second;
-            continue;
-        }
-        record = compactRecord(packed->poses[i], moving ? &packed->motions[i] : nullptr);
-    }
+    Refill refill(table, packed->keys->size());
+    writeTransforms(*packed, [&](QvEntity key) -> QvTransformComponent& { return refill.slot(key); });
 }
 
 QvPackedContactPoint packContact(const QvContactPointInfo& point) {
@@ -427,22 +440,27 @@ std::shared_ptr<const QvPackedContacts> packContacts(const QvSampleTable<std::ve
     return packed;
 }
 
+// Writes each list the packed table gives back over the list slotOf(key) returns, key by key.
+template <class SlotOf> void writeContacts(const QvPackedContacts& packed, SlotOf&& slotOf) {
+    const QvKeyList& keys = *packed.keys;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::vector<QvContactPointInfo>& list = slotOf(keys[i]);
+        const std::size_t count = packed.counts.empty() ? 0 : packed.counts[i];
+        list.resize(count);
+        for (QvContactPointInfo& point : list)
+            point = unpackContact(packed.points[next++]);
+    }
+}
+
 void unpackContacts(const std::shared_ptr<const QvPackedContacts>& packed,
                     QvSampleTable<std::vector<QvContactPointInfo>>& table) {
     if (!packed) {
         table.clear();
         return;
     }
-    const QvKeyList& keys = *packed->keys;
-    Refill refill(table, keys.size());
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        std::vector<QvContactPointInfo>& list = refill.slot(keys[i]);
-        const std::size_t count = packed->counts.empty() ? 0 : packed->counts[i];
-        list.resize(count);
-        for (QvContactPointInfo& point : list)
-            point = unpackContact(packed->points[next++]);
-    }
+    Refill refill(table, packed->keys->size());
+    writeContacts(*packed, [&](QvEntity key) -> std::vector<QvContactPointInfo>& { return refill.slot(key); });
 }
 
 std::shared_ptr<const QvFieldTable> packFields(const QvFieldTable& table,
@@ -585,21 +603,24 @@ QvTransformComponent roundTrip(const QvTransformComponent& record, bool moving) 
     if (!isCompact(record))
         return record;
     const QvPackedMotion motion = moving ? packMotion(record) : QvPackedMotion{};
-    return compactRecord(packPose(record.matrix), moving ? &motion : nullptr);
+    QvTransformComponent back;
+    writeCompact(packPose(record.matrix), moving ? &motion : nullptr, back);
+    return back;
+}
+
+void settle(QvSimulationSample& sample, const QvSimulationPayload& stored) {
+    // The payload holds the sample's very keys, so every one of them is there to be written over in place.
+    if (stored.transforms)
+        writeTransforms(*stored.transforms,
+                        [&](QvEntity key) -> QvTransformComponent& { return sample.transforms.at(key); });
+    if (stored.contacts)
+        writeContacts(*stored.contacts,
+                      [&](QvEntity key) -> std::vector<QvContactPointInfo>& { return sample.contacts.at(key); });
+    // Rigid states, centres of mass and clusters are kept whole.
 }
 
 void settle(QvSimulationSample& sample) {
-    const bool moving = hasMotion(sample.transforms);
-    for (auto& entry : sample.transforms)
-        entry.second = roundTrip(entry.second, moving);
-    for (auto& entry : sample.contacts) {
-        std::vector<QvContactPointInfo>& list = entry.second;
-        if (list.size() > kMaxContactsPerEntity)
-            list.resize(kMaxContactsPerEntity);
-        for (QvContactPointInfo& point : list)
-            point = unpackContact(packContact(point));
-    }
-    // Rigid states, centres of mass and clusters are kept whole.
+    settle(sample, *pack(sample, nullptr));
 }
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample) {

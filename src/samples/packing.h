@@ -52,7 +52,11 @@ bool hasMotion(const QvSampleTable<QvTransformComponent>& table);
 QvTransformComponent roundTrip(const QvTransformComponent& record, bool moving);
 
 // Rounds the sample in place to what unpacking its packed payload gives back, table by table and bit for bit
-// (state aside): so that a writer going on from the frame it has just stored need not unpack it again.
+// (state aside), every entry staying where it is: so that a writer going on from the frame it has just stored need
+// not unpack it again. stored is the payload packing the sample gave (the previous one too, when packing handed that
+// back as equal); it is read, not classified again.
+void settle(QvSimulationSample& sample, const QvSimulationPayload& stored);
+// As above, packing the sample first.
 void settle(QvSimulationSample& sample);
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample);

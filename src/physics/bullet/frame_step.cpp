@@ -790,8 +790,9 @@ QvStatus fetch(QvEntity solver, int frame) {
     fetchBounds(solver, sample);
     Sampler::insert(buffer, sample, index);
     buffer.currentIndex = std::min<std::uint64_t>(index, buffer.size() - 1);
-    Packing::settle(sample);
     scratch.stored = buffer.payload(index);
+    if (scratch.stored)
+        Packing::settle(sample, *scratch.stored);
     // The world goes on from the frame as recorded (rounded as the sample keeps it), which is all a restore of
     // this frame will have.
     for (const auto& [slot, record] : scratch.recorded)
