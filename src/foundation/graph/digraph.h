@@ -3,7 +3,7 @@
 // the order in which edges were added. Vertices iterate in ascending id; the edge map is hashed (its weights are
 // read once per edge on every propagation) and sorted_edges() gives the edges in ascending (source, target).
 // Reading is public; changing is left to the derived graph, which keeps its own bookkeeping in step. Missing
-// vertices and edges throw std::invalid_argument.
+// vertices and edges throw std::invalid_argument. Finding a vertex by an id below kIndexedIds costs one load.
 #pragma once
 
 #include "foundation/graph/ordered_id_set.h"
@@ -47,18 +47,20 @@ public:
     std::size_t vertex_count() const { return vertices_.size(); }
     std::size_t edge_count() const { return edges_.size(); }
 
-    bool has_vertex(Id id) const { return vertices_.contains(id); }
+    bool has_vertex(Id id) const { return find_vertex(id) != nullptr; }
     bool has_edge(Id source, Id target) const { return edges_.contains({source, target}); }
 
     const Vertex& get_vertex(Id id) const {
-        const auto it = vertices_.find(id);
-        if (it == vertices_.end())
+        const Vertex* vertex = find_vertex(id);
+        if (vertex == nullptr)
             throw std::invalid_argument("Vertex with ID [" + std::to_string(id) + "] not found in graph.");
-        return it->second;
+        return *vertex;
     }
 
     // Null for an id that names no vertex; the pointer stays good until that vertex is removed.
     const Vertex* find_vertex(Id id) const {
+        if (id < kIndexedIds)
+            return id < byId_.size() ? byId_[id] : nullptr;
         const auto it = vertices_.find(id);
         return it != vertices_.end() ? &it->second : nullptr;
     }
@@ -129,13 +131,33 @@ public:
 
 protected:
     QvDigraph() = default;
-    QvDigraph(const QvDigraph&) = default;
+    // A copy's index leads into its own vertices; a move takes the map's nodes along, and with them the index.
+    QvDigraph(const QvDigraph& other)
+        : vertices_(other.vertices_), edges_(other.edges_), outgoing_(other.outgoing_), incoming_(other.incoming_) {
+        reindex();
+    }
     QvDigraph(QvDigraph&&) = default;
-    QvDigraph& operator=(const QvDigraph&) = default;
+    QvDigraph& operator=(const QvDigraph& other) {
+        if (this != &other) {
+            vertices_ = other.vertices_;
+            edges_ = other.edges_;
+            outgoing_ = other.outgoing_;
+            incoming_ = other.incoming_;
+            reindex();
+        }
+        return *this;
+    }
     QvDigraph& operator=(QvDigraph&&) = default;
     ~QvDigraph() = default;
 
-    void add_vertex(Id id, Vertex payload) { vertices_.insert_or_assign(id, std::move(payload)); }
+    void add_vertex(Id id, Vertex payload) {
+        Vertex& vertex = vertices_.insert_or_assign(id, std::move(payload)).first->second;
+        if (id < kIndexedIds) {
+            if (id >= byId_.size())
+                byId_.resize(id + 1, nullptr);
+            byId_[id] = &vertex;
+        }
+    }
 
     void remove_vertex(Id id) {
         if (const auto out = outgoing_.find(id); out != outgoing_.end()) {
@@ -153,6 +175,8 @@ protected:
             incoming_.erase(in);
         }
         vertices_.erase(id);
+        if (id < byId_.size())
+            byId_[id] = nullptr;
     }
 
     // Adds the edge, or rewrites the weight of an existing one without moving it in the neighbour order.
@@ -185,6 +209,21 @@ protected:
     }
 
 private:
+    // The derived graphs hand out ids densely from 1, so the index stays as long as the graph has ever been; an id
+    // a caller of the raw container picks beyond it is found in the map alone, so that no such id can make the
+    // index large.
+    static constexpr Id kIndexedIds = Id{1} << 22;
+
+    void reindex() {
+        byId_.clear();
+        for (auto& [id, vertex] : vertices_)
+            if (id < kIndexedIds) {
+                if (id >= byId_.size())
+                    byId_.resize(id + 1, nullptr);
+                byId_[id] = &vertex;
+            }
+    }
+
     static const QvOrderedIdSet& neighbours(const std::unordered_map<Id, QvOrderedIdSet>& sets, Id id) {
         static const QvOrderedIdSet kNone;
         const auto it = sets.find(id);
@@ -192,6 +231,9 @@ private:
     }
 
     VertexMap vertices_;
+    // The vertices of the ids below kIndexedIds, null where none is; kept in step by add_vertex and remove_vertex,
+    // the only changes of the vertex map, and rebuilt by a copy.
+    std::vector<Vertex*> byId_;
     EdgeMap edges_;
     std::unordered_map<Id, QvOrderedIdSet> outgoing_;
     std::unordered_map<Id, QvOrderedIdSet> incoming_;

@@ -50,17 +50,24 @@ std::vector<QvNodeId> QvDirectedGraph::upstreamOrder(QvNodeId id, bool dirtyOnly
 
     enter(id);
     while (!path.empty()) {
+        // The inputs still to visit are scanned in one go for the next one to enter: a node such as a start state
+        // has many inputs, and most of them are clean or visited.
         UpstreamStep& step = path.back();
-        if (step.unvisited == 0) {
+        const std::vector<QvNodeId>& inputs = *step.inputs;
+        std::size_t unvisited = step.unvisited;
+        QvNodeId next = 0;
+        bool found = false;
+        while (!found && unvisited != 0) {
+            next = inputs[--unvisited];
+            found = (!dirtyOnly || isDirty(next)) && !visited.contains(next);
+        }
+        step.unvisited = unvisited;
+        if (!found) {
             order.push_back(step.node);
             path.pop_back();
             continue;
         }
-        const QvNodeId input = (*step.inputs)[--step.unvisited];
-        if (dirtyOnly && !isDirty(input))
-            continue;
-        if (!visited.contains(input))
-            enter(input);
+        enter(next);
     }
     return std::vector<QvNodeId>(order.begin(), order.end());
 }

@@ -145,6 +145,20 @@ void evaluateNode(QvNodeId id, Walk& walk) {
         writeToOutgoing(*dependencies, *property, node->entity, id, walk.log);
 }
 
+// The pull of a dirty node, out of line: most reads find their node clean, and do not pay for this frame.
+[[gnu::noinline]] QvStatus pull(const QvDependencyGraph* dependencies, QvNodeId id) {
+    const std::vector<QvNodeId> order = dependencies->computeEvaluationOrder(id);
+    if (order.empty())
+        return kClean;
+    spdlog::logger& log = logger();
+    log.trace("{} dirty nodes caused for {} to be evaluated", dependencies->getDirty().size(), order.size());
+
+    Walk walk{log, {}, 0};
+    for (const QvNodeId node : order)
+        evaluateNode(node, walk);
+    return walk.steps == 0 ? kClean : kSuccess;
+}
+
 } // namespace
 
 QvStatus init() {
@@ -159,16 +173,7 @@ QvStatus evaluate(QvNodeId id) {
     const QvDependencyGraph* dependencies = graph();
     if (dependencies == nullptr || !dependencies->isDirty(id) || isComputing(id))
         return kClean;
-    const std::vector<QvNodeId> order = dependencies->computeEvaluationOrder(id);
-    if (order.empty())
-        return kClean;
-    spdlog::logger& log = logger();
-    log.trace("{} dirty nodes caused for {} to be evaluated", dependencies->getDirty().size(), order.size());
-
-    Walk walk{log, {}, 0};
-    for (const QvNodeId node : order)
-        evaluateNode(node, walk);
-    return walk.steps == 0 ? kClean : kSuccess;
+    return pull(dependencies, id);
 }
 
 QvStatus evaluate(QvEntity, QvProperty* property) {

@@ -1,5 +1,6 @@
 // The default property operations: each goes straight to the entity's property block, so reads pull evaluation
 // and writes notify and dirty exactly as any other property access. The block's own errors pass on unchanged.
+#include "foundation/registry/globals.h"
 #include "scene/host/host.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
@@ -10,13 +11,18 @@ namespace Quorvel::Host {
 
 namespace {
 
+[[noreturn, gnu::cold, gnu::noinline]] void throwWithoutBlock(QvEntity entity, const std::string& name) {
+    throw std::domain_error("Property '" + Scene::getName(entity) + "." + name + "' does not exist");
+}
+
 // Every entity an archetype object makes carries a block; a live entity without one has no such property, and is
-// reported with the block's own missing-property error.
+// reported with the block's own missing-property error. Every property access of a host pays this, so the entity,
+// known live once checked, is not looked at a second time by findBlock, and the error is built out of line.
 QvPropertyBlock& blockOf(QvEntity entity, const std::string& name) {
     checkValidity(entity);
-    QvPropertyBlock* block = Properties::findBlock(entity);
+    QvPropertyBlock* block = QvRegistry.try_get<QvPropertyBlock>(entity);
     if (block == nullptr)
-        throw std::domain_error("Property '" + Scene::getName(entity) + "." + name + "' does not exist");
+        throwWithoutBlock(entity, name);
     return *block;
 }
 

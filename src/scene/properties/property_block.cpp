@@ -80,7 +80,11 @@ void preRead(QvEntity owner, QvProperty* property) {
 #endif
         return;
     }
-    if (property != nullptr)
+    // Most reads find their node clean, which evaluate would only confirm: it is asked only about a dirty node.
+    if (property == nullptr)
+        return;
+    const QvDependencyGraph* graph = dependencyGraph();
+    if (graph != nullptr && graph->isDirty(property->nodeId))
         Quorvel::Evaluation::evaluate(owner, property);
 }
 
@@ -114,9 +118,19 @@ QvPropertyBlock& QvPropertyBlock::operator=(QvPropertyBlock&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// The lookup itself, forced inline into read, the road of every typed getter, so that a read pays one call the
+// fewer.
+template <class Index> [[gnu::always_inline]] inline QvProperty* lookUp(const Index& index, std::string_view name) {
+    const auto found = index.find(name);
+    return found != index.end() ? found->second : nullptr;
+}
+
+} // namespace
+
 QvProperty* QvPropertyBlock::findProperty(std::string_view name) const {
-    const auto found = index_.find(name);
-    return found != index_.end() ? found->second : nullptr;
+    return lookUp(index_, name);
 }
 
 QvProperty& QvPropertyBlock::getProperty(std::string_view name, QvPropertyType type) const {
@@ -134,7 +148,7 @@ bool QvPropertyBlock::affects(std::string_view name, std::string_view affected) 
 }
 
 QvProperty* QvPropertyBlock::read(std::string_view name, QvPropertyType type, bool required) const {
-    QvProperty* property = findProperty(name);
+    QvProperty* property = lookUp(index_, name);
     if (property == nullptr && !required)
         return nullptr;
     const QvEntity owner = entity_;

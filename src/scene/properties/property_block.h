@@ -199,10 +199,12 @@ private:
 
     // The index's hash: every read by name pays it, and names are a few words long, so it takes them eight bytes
     // at a time (the last word overlapping the one before) rather than through the library's general byte hash.
-    // Nothing iterates the index, so its order is free to follow the hash.
+    // Nothing iterates the index, so its order is free to follow the hash. It is deliberately not noexcept: the
+    // standard library then keeps each entry's hash beside it, so that a lookup compares names only on an equal
+    // hash and finds where its bucket ends without hashing the names of its neighbours again.
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept {
+        std::size_t operator()(std::string_view name) const {
             constexpr std::uint64_t kMix = 0xbf58476d1ce4e5b9ull;
             const char* bytes = name.data();
             const std::size_t size = name.size();

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +88,40 @@ TEST(Digraph, ReweightingKeepsTheEdgeInPlace) {
     graph.remove_edge(1, 3);
     EXPECT_THAT(graph.get_outgoing(1), IsEmpty());
     EXPECT_EQ(graph.get_vertex(1), "v1");
+}
+
+// Vertices are found by id both where the ids are dense and far beyond them, and a copy finds its own vertices,
+// whatever becomes of the graph it was copied from.
+TEST(Digraph, FindsVerticesByIdInCopiesAndBeyondDenseIds) {
+    constexpr std::uint64_t kFar = std::uint64_t{1} << 40;
+    RawGraph graph = withEdges(3, {{1, 2}});
+    graph.add_vertex(kFar, "far");
+    graph.add_vertex(2, "two");
+    EXPECT_EQ(graph.get_vertex(2), "two") << "a payload rewritten in place";
+    EXPECT_EQ(graph.get_vertex(kFar), "far");
+    EXPECT_EQ(graph.find_vertex(4), nullptr);
+    EXPECT_EQ(graph.find_vertex(kFar - 1), nullptr);
+
+    RawGraph copy = graph;
+    RawGraph assigned;
+    assigned = graph;
+    graph.remove_vertex(2);
+    graph.remove_vertex(kFar);
+    EXPECT_FALSE(graph.has_vertex(2));
+    EXPECT_FALSE(graph.has_vertex(kFar));
+    EXPECT_THROW(graph.get_vertex(2), std::invalid_argument);
+    for (const RawGraph* other : {&copy, &assigned}) {
+        ASSERT_NE(other->find_vertex(2), nullptr);
+        EXPECT_EQ(*other->find_vertex(2), "two");
+        EXPECT_EQ(other->get_vertex(kFar), "far");
+        EXPECT_EQ(other->vertex_count(), 4u);
+    }
+
+    RawGraph moved = std::move(copy);
+    EXPECT_EQ(moved.get_vertex(2), "two");
+    EXPECT_EQ(moved.get_vertex(kFar), "far");
+    graph.add_vertex(2, "again");
+    EXPECT_EQ(graph.get_vertex(2), "again");
 }
 
 } // namespace
