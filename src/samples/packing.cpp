@@ -599,15 +599,6 @@ bool hasMotion(const QvSampleTable<QvTransformComponent>& table) {
     return false;
 }
 
-QvTransformComponent roundTrip(const QvTransformComponent& record, bool moving) {
-    if (!isCompact(record))
-        return record;
-    const QvPackedMotion motion = moving ? packMotion(record) : QvPackedMotion{};
-    QvTransformComponent back;
-    writeCompact(packPose(record.matrix), moving ? &motion : nullptr, back);
-    return back;
-}
-
 void settle(QvSimulationSample& sample, const QvSimulationPayload& stored) {
     // The payload holds the sample's very keys, so every one of them is there to be written over in place.
     if (stored.transforms)
@@ -617,10 +608,6 @@ void settle(QvSimulationSample& sample, const QvSimulationPayload& stored) {
         writeContacts(*stored.contacts,
                       [&](QvEntity key) -> std::vector<QvContactPointInfo>& { return sample.contacts.at(key); });
     // Rigid states, centres of mass and clusters are kept whole.
-}
-
-void settle(QvSimulationSample& sample) {
-    settle(sample, *pack(sample, nullptr));
 }
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample) {

@@ -47,17 +47,11 @@ std::shared_ptr<const QvOutputPayload> pack(const QvOutputSample& sample,
 // Whether a transform table packs with its motion: some record in it has a velocity or an extra that is not still.
 // A table without any comes back with zero velocities and extras.
 bool hasMotion(const QvSampleTable<QvTransformComponent>& table);
-// The record as unpacking gives it back from a payload packed with it, in a table that packs with its motion or not
-// (hasMotion of that table), bit for bit: so that a caller needing only the rounding need not pack and unpack.
-QvTransformComponent roundTrip(const QvTransformComponent& record, bool moving);
-
 // Rounds the sample in place to what unpacking its packed payload gives back, table by table and bit for bit
 // (state aside), every entry staying where it is: so that a writer going on from the frame it has just stored need
 // not unpack it again. stored is the payload packing the sample gave (the previous one too, when packing handed that
 // back as equal); it is read, not classified again.
 void settle(QvSimulationSample& sample, const QvSimulationPayload& stored);
-// As above, packing the sample first.
-void settle(QvSimulationSample& sample);
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample);
 void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample);

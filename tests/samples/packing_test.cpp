@@ -553,9 +553,9 @@ struct Rounding {
     float extra;
 };
 
-// The direct rounding must give exactly what a payload gives back, whether the table packs with its motion or not:
-// the world takes those values back after a fetch, and a restored frame must match them to the bit.
-TEST(Packing, RoundTripIsBitForBitWhatPackingAndUnpackingGiveBack) {
+// Settling an awkward record must give exactly what its payload gives back, whether the table packs with its motion
+// or not: the world takes those values back after a fetch, and a restored frame must match them to the bit.
+TEST(Packing, SettlingIsBitForBitWhatPackingAndUnpackingGiveBack) {
     using Quorvel::Math::Rad;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -623,13 +623,11 @@ TEST(Packing, RoundTripIsBitForBitWhatPackingAndUnpackingGiveBack) {
             if (withMover)
                 sample.transforms[entity(1)].linearVelocity = {0, -9.81, 0};
             sample.transforms[entity(2)] = odd;
-            const bool moving = Packing::hasMotion(sample.transforms);
+            const auto payload = Packing::pack(sample, nullptr);
             QvSimulationSample back;
-            Packing::unpack(*Packing::pack(sample, nullptr), back);
-            for (const QvEntity key : {entity(1), entity(2)})
-                EXPECT_TRUE(sameBytes(Packing::roundTrip(sample.transforms.at(key), moving), back.transforms.at(key)));
+            Packing::unpack(*payload, back);
             QvSimulationSample settled = sample;
-            Packing::settle(settled);
+            Packing::settle(settled, *payload);
             EXPECT_TRUE(sameTable(settled.transforms, back.transforms));
         }
     }
@@ -668,10 +666,11 @@ TEST(Packing, ASettledSampleIsWhatUnpackingItsPayloadGivesBack) {
         SCOPED_TRACE(still ? "still" : "moving");
         if (still)
             sample.transforms.at(entity(4)) = record(pose(1, 2, 3));
+        const auto payload = Packing::pack(sample, nullptr);
         QvSimulationSample back;
-        Packing::unpack(*Packing::pack(sample, nullptr), back);
+        Packing::unpack(*payload, back);
         QvSimulationSample settled = sample;
-        Packing::settle(settled);
+        Packing::settle(settled, *payload);
         EXPECT_TRUE(sameTable(settled.transforms, back.transforms));
         EXPECT_TRUE(sameTable(settled.rigidStates, back.rigidStates));
         EXPECT_TRUE(sameTable(settled.coms, back.coms));
