@@ -80,11 +80,7 @@ void preRead(QvEntity owner, QvProperty* property) {
 #endif
         return;
     }
-    // Most reads find their node clean, which evaluate would only confirm: it is asked only about a dirty node.
-    if (property == nullptr)
-        return;
-    const QvDependencyGraph* graph = dependencyGraph();
-    if (graph != nullptr && graph->isDirty(property->nodeId))
+    if (property != nullptr)
         Quorvel::Evaluation::evaluate(owner, property);
 }
 
