@@ -21,6 +21,24 @@ QvEntity getInputConnection(QvEntity entity, const std::string& name);
 // value stands.
 bool isEnabledInUi(QvEntity entity);
 
+// The records of one component type for a walk over many entities, with the storage found once. Without a storage at
+// the start each lookup asks the registry, so that one made during the walk is seen; get of a missing record throws
+// as the registry's does.
+template <class Record> class Records {
+public:
+    Record* find(QvEntity entity) const {
+        return storage_ != nullptr ? storage_->try_get(entity) : QvRegistry.try_get<Record>(entity);
+    }
+    Record& get(QvEntity entity) const {
+        if (Record* record = storage_ != nullptr ? storage_->try_get(entity) : nullptr)
+            return *record;
+        return QvRegistry.get<Record>(entity);
+    }
+
+private:
+    Ecs::Storage<Record>* storage_{QvRegistry.findStorage<Record>()};
+};
+
 // Sets the flag of one entity to value and publishes the update.
 template <class Flag> void raise(QvEntity entity, bool value = true) {
     QvRegistry.patch<Flag>(entity, [value](Flag& flag) { flag.value = value; });

@@ -1,6 +1,7 @@
 // Solver worlds on a started core: bodies falling onto the floor and an environment and coming to rest with
-// contacts of the right kind, collision groups, re-filtering, ray casts, mass read-back, our damping law, the
-// cooking report reaching the host installed at report time, and rebuilds that free everything they made.
+// contacts of the right kind, collision groups, re-filtering, gravity on sleeping and re-added bodies, ray casts, mass
+// read-back, our damping law, the cooking report reaching the host installed at report time, and rebuilds that free
+// everything they made.
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/marker_settings.h"
 #include "archetypes/components/mesh_input.h"
@@ -244,6 +245,24 @@ TEST(BulletWorld, BodiesOfOneCollisionGroupPassThroughEachOtherUntilRefiltered) 
     EXPECT_FALSE(QvRegistry.get<QvContactPointList>(a).empty());
     run(scene.solver, 10);
     EXPECT_GT(BulletSystem::getMatrix(b).translation()[0] - BulletSystem::getMatrix(a).translation()[0], 8.5);
+}
+
+TEST(BulletWorld, GravityReachesEveryBodyAwakeOrAsleepAndABodyFilteredAgainAfterwards) {
+    QvTest::BareSolver scene;
+    const QvEntity awake = scene.marker(at(-20, 0, 0), QvTest::sphereShape(5));
+    const QvEntity asleep = scene.marker(at(20, 0, 0), QvTest::sphereShape(5));
+    scene.rebuild();
+    bodyOf(asleep).forceActivationState(ISLAND_SLEEPING);
+    BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
+    const btVector3 expected = btVector3(0, float(kGravity), 0) * btScalar(kMetresPerUnit);
+    PhysicsWorld& world = worldOf(scene.solver);
+    EXPECT_EQ(world.dynamics().getGravity(), expected);
+    for (const QvEntity body : {awake, asleep})
+        EXPECT_EQ(bodyOf(body).getGravity(), expected) << (body == awake ? "awake" : "asleep");
+    // Filtering again takes the body out of the world and adds it anew, with the world's gravity.
+    bodyOf(awake).setGravity(btVector3(0, 0, 0));
+    world.setFilter(QvRegistry.get<PhysicsBody>(awake).slot, 0, kCollideActive, true);
+    EXPECT_EQ(bodyOf(awake).getGravity(), expected);
 }
 
 TEST(BulletWorld, ARayHitsTheNearestBodyAndMissesTheFloor) {

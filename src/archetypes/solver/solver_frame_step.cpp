@@ -84,6 +84,22 @@ public:
             changed_ = true;
         }
     }
+    // assign of a default transform carrying the matrix. Every entry of the table is one of those with at most its
+    // matrix written over after the walk (by the animation and the shown poses), so the matrix alone tells whether
+    // the entry is what assign would leave; the rest of the record, most of its bytes, is not read.
+    void assignMatrix(QvEntity member, const Math::Matrix4<double>& matrix) {
+        static_assert(std::is_same_v<Record, QvTransformComponent>, "a table of transforms");
+        written_.push_back(member);
+        const auto [entry, added] = table_->try_emplace(member);
+        if (added) {
+            entry->second.matrix = matrix;
+            changed_ = true;
+        } else if (changed_ || std::memcmp(&entry->second.matrix, &matrix, sizeof(matrix)) != 0) {
+            entry->second = QvTransformComponent{};
+            entry->second.matrix = matrix;
+            changed_ = true;
+        }
+    }
     void finish() {
         // Each member is written at most once, so a table no larger than the writes holds nothing stale.
         if (table_->size() == written_.size())
@@ -169,8 +185,9 @@ struct AnimationFetchScratch {
     }
 };
 
-template <class Record> void copyInto(TableRefill<Record>& table, QvEntity member) {
-    if (const auto* record = QvRegistry.try_get<Record>(member))
+template <class Record>
+void copyInto(TableRefill<Record>& table, const Common::Records<Record>& records, QvEntity member) {
+    if (const Record* record = records.find(member))
         table.assign(member, *record);
 }
 
@@ -340,6 +357,14 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     const QvAnimationBufferComponent::PayloadRef stored = std::exchange(scratch.stored, nullptr);
     QvAnimationSample& sample = scratch.begin();
 
+    const Common::Records<QvKinematicComponent> kinematics;
+    const Common::Records<QvRigidComponent> rigids;
+    const Common::Records<QvDriveComponent> drives;
+    const Common::Records<QvLimitComponent> limits;
+    const Common::Records<QvJointAnimation> jointAnimations;
+    const Common::Records<QvDistanceJointComponent> distanceJoints;
+    const Common::Records<QvFixedJointComponent> fixedJoints;
+    const Common::Records<QvFieldComponent> fields;
     // One membership walk for bodies, constraints and clusters: it is the costly part of the fetch.
     for (const QvEntity member :
          Scene::findMembers(solver, static_cast<QvArchetype>(kFetchedMembers | kCluster), true)) {
@@ -347,7 +372,7 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
         if (Scene::isRemoved(member))
             continue;
         if (Archetypes::isarchetype(member, kCluster)) {
-            copyInto(scratch.rigids, member);
+            copyInto(scratch.rigids, rigids, member);
             if (const auto* pieces = QvRegistry.try_get<QvClusterPieces>(member)) {
                 QvClusterTransformSample& cluster = scratch.clusterTransforms.put(member);
                 cluster.brokenConstraints.clear();
@@ -358,18 +383,15 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
             }
             continue;
         }
-        if (const auto* kinematic = QvRegistry.try_get<QvKinematicComponent>(member)) {
-            QvTransformComponent transform;
-            transform.matrix = kinematic->matrix;
-            scratch.transforms.assign(member, transform);
-        }
-        copyInto(scratch.rigids, member);
-        copyInto(scratch.drives, member);
-        copyInto(scratch.limits, member);
-        copyInto(scratch.jointAnimations, member);
-        copyInto(scratch.distanceJoints, member);
-        copyInto(scratch.fixedJoints, member);
-        copyInto(scratch.fields, member);
+        if (const auto* kinematic = kinematics.find(member))
+            scratch.transforms.assignMatrix(member, kinematic->matrix);
+        copyInto(scratch.rigids, rigids, member);
+        copyInto(scratch.drives, drives, member);
+        copyInto(scratch.limits, limits, member);
+        copyInto(scratch.jointAnimations, jointAnimations, member);
+        copyInto(scratch.distanceJoints, distanceJoints, member);
+        copyInto(scratch.fixedJoints, fixedJoints, member);
+        copyInto(scratch.fields, fields, member);
     }
     scratch.finish();
 

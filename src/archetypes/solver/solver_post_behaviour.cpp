@@ -2,6 +2,7 @@
 // flags, the linear limits, the drive and the joint limits, all in single precision as the physics reads them.
 #include "archetypes/solver/solver_post_steps.h"
 
+#include "archetypes/archetype_common.h"
 #include "archetypes/components/joint.h"
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/marker_settings.h"
@@ -32,9 +33,8 @@ constexpr std::int16_t behaviour(QvBehaviour value) {
     return static_cast<std::int16_t>(value);
 }
 
-// The group whose settings a marker follows: valid and enabled, or none.
-const QvGroupUIComponent* activeGroup(QvEntity marker) {
-    const auto* membership = QvRegistry.try_get<QvGroupComponent>(marker);
+// The group whose settings a marker of this membership follows: valid and enabled, or none.
+const QvGroupUIComponent* activeGroup(const QvGroupComponent* membership) {
     if (membership == nullptr || !Scene::valid(membership->entity) || !Scene::isEnabled(membership->entity))
         return nullptr;
     return QvRegistry.try_get<QvGroupUIComponent>(membership->entity);
@@ -91,23 +91,30 @@ void driveOf(const QvMarkerUIComponent& settings, const QvGroupUIComponent* grou
 } // namespace
 
 void DriveOf(QvEntity solver, QvEntity marker, float linear, float angular, QvDriveComponent& drive) {
-    driveOf(QvRegistry.get<QvMarkerUIComponent>(marker), activeGroup(marker),
+    driveOf(QvRegistry.get<QvMarkerUIComponent>(marker), activeGroup(QvRegistry.try_get<QvGroupComponent>(marker)),
             QvRegistry.get<QvSolverUIComponent>(solver), linear, angular, drive);
 }
 
 void Groups(QvEntity solver) {
     const QvSolverUIComponent& multipliers = QvRegistry.get<QvSolverUIComponent>(solver);
+    const Common::Records<QvMarkerUIComponent> markerSettings;
+    const Common::Records<QvGroupComponent> memberships;
+    const Common::Records<QvJointComponent> joints;
+    const Common::Records<QvRigidComponent> rigids;
+    const Common::Records<QvLimitComponent> limits;
+    const Common::Records<QvDriveComponent> drives;
     for (const QvEntity marker : Scene::findMembers(solver, kMarker, true)) {
         // The walk asked for enabled members already, and nothing here changes what enables one.
         if (Scene::isRemoved(marker))
             continue;
-        const QvMarkerUIComponent& settings = QvRegistry.get<QvMarkerUIComponent>(marker);
+        const QvMarkerUIComponent& settings = markerSettings.get(marker);
         std::int16_t resolvedBehaviour = settings.inputType;
         std::int16_t linearMotion = settings.linearMotion;
-        const QvEntity groupEntity = QvRegistry.get<QvGroupComponent>(marker).entity;
+        const QvGroupComponent& membership = memberships.get(marker);
+        const QvEntity groupEntity = membership.entity;
         bool kinematic = false;
         bool animated = false;
-        const QvGroupUIComponent* group = activeGroup(marker);
+        const QvGroupUIComponent* group = activeGroup(&membership);
         if (group != nullptr) {
             if (linearMotion == motion(QvMotion::kInherit))
                 linearMotion = group->linearMotion;
@@ -125,17 +132,16 @@ void Groups(QvEntity solver) {
         } else {
             kinematic = settings.inputType == behaviour(QvBehaviour::kKinematic);
         }
-        QvRegistry.get<QvJointComponent>(marker).animated = animated;
-        QvRegistry.get<QvRigidComponent>(marker).kinematic = kinematic;
+        joints.get(marker).animated = animated;
+        rigids.get(marker).kinematic = kinematic;
 
         const float linearLimit = linearMotion == motion(QvMotion::kFree) ? 0.0f : -1.0f;
-        auto& limit = QvRegistry.get<QvLimitComponent>(marker);
+        auto& limit = limits.get(marker);
         limit.x = linearLimit;
         limit.y = linearLimit;
         limit.z = linearLimit;
 
-        driveOf(settings, group, multipliers, settings.linearStiffness, settings.angularStiffness,
-                QvRegistry.get<QvDriveComponent>(marker));
+        driveOf(settings, group, multipliers, settings.linearStiffness, settings.angularStiffness, drives.get(marker));
     }
 }
 

@@ -109,16 +109,13 @@ const BodySlot* slotOfBody(PhysicsWorld& world, const btRigidBody& body) {
     return &world.slot(std::uint32_t(body.getUserIndex()));
 }
 
-bool jointIsKinematic(PhysicsWorld& world, const btTypedConstraint& joint) {
+// Kinematic or asleep, from the two body slots found once.
+bool jointIsStill(PhysicsWorld& world, const btTypedConstraint& joint) {
     const BodySlot* a = slotOfBody(world, joint.getRigidBodyA());
     const BodySlot* b = slotOfBody(world, joint.getRigidBodyB());
     auto still = [](const BodySlot* s) { return s == nullptr || !s->dynamic || s->kinematic; };
-    return (a != nullptr || b != nullptr) && still(a) && still(b);
-}
-
-bool jointIsSleeping(PhysicsWorld& world, const btTypedConstraint& joint) {
-    const BodySlot* a = slotOfBody(world, joint.getRigidBodyA());
-    const BodySlot* b = slotOfBody(world, joint.getRigidBodyB());
+    if ((a != nullptr || b != nullptr) && still(a) && still(b))
+        return true;
     if (a == nullptr || b == nullptr)
         return false;
     if (!a->dynamic || !b->dynamic)
@@ -428,7 +425,7 @@ bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Mat
     // A marker without a joint has no drive to take, now or later in the frame.
     if (d6 == nullptr)
         return true;
-    if (jointIsKinematic(*handle->world, *d6) || jointIsSleeping(*handle->world, *d6))
+    if (jointIsStill(*handle->world, *d6))
         return false;
     joint::setDrive(*d6, drive, 1.0f);
     if (!(drive.linearStiffness > 0.0f) && !(drive.linearDamping > 0.0f) && !(drive.angularStiffness > 0.0f) &&
@@ -439,14 +436,16 @@ bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Mat
         return true;
     Math::Matrix4<double> target = drive.target;
     target[3] = {target.translation() * double(scale), 1.0};
-    Math::Matrix4<double> pose = oriented->parentFrameInverse;
-    if (drive.worldspace && parent != nullptr) {
+    // The products straight into their results, in the same order, rather than through copies of the joint frame.
+    const Math::Matrix4<double>& frameInverse = oriented->parentFrameInverse;
+    const Math::Matrix4<double> pose = [&] {
+        if (!drive.worldspace || parent == nullptr)
+            return frameInverse * target;
         Math::Matrix4<double> relative = Math::invert(*parent);
         relative[3] = {relative.translation() * double(scale), 1.0};
-        pose = pose * relative;
-    }
-    pose = pose * target * oriented->childFrame;
-    d6->setDrivePosition(toBtPose(pose, kMetresPerUnit));
+        return frameInverse * relative * target;
+    }();
+    d6->setDrivePosition(toBtPose(pose * oriented->childFrame, kMetresPerUnit));
     return true;
 }
 

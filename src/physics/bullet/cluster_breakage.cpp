@@ -91,6 +91,9 @@ void updateConstraintBrokenState(QvEntity cluster) {
 }
 
 void updateBreakage(QvEntity solver, double dt, const std::vector<QvEntity>* clusters) {
+    // Called at every substep, mostly for solvers without clusters: nothing to read the frame time for.
+    if (clusters != nullptr && clusters->empty())
+        return;
     const auto& settings = QvRegistry.get<QvSolverComponent>(solver);
     const float frameTime = float(double(settings.timeMultiplier) * Scene::getDeltaTime(solver));
     for (const QvEntity cluster : enabledClusters(solver, clusters)) {

@@ -106,9 +106,15 @@ void retune(Material* material, const QvLiveManipulator& live) {
 void updateLiveMode(QvEntity solver, PhysicsWorld& world, const QvAnimationSample& sample,
                     const std::vector<std::uint8_t>& held) {
     const auto& settings = QvRegistry.get<QvSolverComponent>(solver);
-    const auto& live = QvGlobals->ctx().get<QvLiveManipulator>();
     const bool isLive = !settings.solverRun && Scene::getMode() == kAnimateMode;
     const bool ignored = world.ignoresContacts();
+    // The substeps of a simulation: with the contacts as they were, only limits a live pose lifted can be left to
+    // bring back, and the live settings need not be read.
+    if (!isLive && !ignored) {
+        pushLiveLimits(sample, false);
+        return;
+    }
+    const auto& live = QvGlobals->ctx().get<QvLiveManipulator>();
     const bool ignore = isLive && live.ignoreContacts;
     const bool changed = ignore != ignored;
     if (changed)

@@ -353,8 +353,9 @@ void PhysicsWorld::refilter(std::uint32_t index) {
 
 void PhysicsWorld::setGravity(const btVector3& gravity) {
     const btVector3 metres = gravity * btScalar(kMetresPerUnit);
-    world_.setGravity(metres);
-    // The world's own setGravity skips sleeping bodies.
+    world_.setWorldGravity(metres);
+    // Every body of the world is a slot's, and a moving one a dynamic slot's: each takes the gravity here, sleeping
+    // ones too (the world's own setGravity skips those).
     for (const BodySlot& slot : slots_)
         if (slot.body != nullptr && slot.dynamic)
             slot.body->setGravity(metres);
@@ -642,8 +643,15 @@ void PhysicsWorld::setIgnoreContacts(bool ignore) {
 
 void PhysicsWorld::dropContacts() {
     const int manifolds = dispatcher_.getNumManifolds();
+    // Clearing a point only calls Bullet's callbacks, so without them emptying the manifold is all it does, and the
+    // points (a cache line or two each) stay untouched.
+    if (gContactDestroyedCallback != nullptr || gContactEndedCallback != nullptr) {
+        for (int m = 0; m < manifolds; ++m)
+            dispatcher_.getManifoldByIndexInternal(m)->clearManifold();
+        return;
+    }
     for (int m = 0; m < manifolds; ++m)
-        dispatcher_.getManifoldByIndexInternal(m)->clearManifold();
+        dispatcher_.getManifoldByIndexInternal(m)->setNumContacts(0);
 }
 
 void PhysicsWorld::teleport(std::uint32_t index, const btTransform& com) {

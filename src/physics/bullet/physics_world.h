@@ -49,11 +49,9 @@ struct ShapeInfo {
 
 // The hot per-body record.
 struct BodySlot {
+    // What every per-body walk of a frame reads comes first, within the slot's first 32 bytes.
     btRigidBody* body{nullptr};
     QvEntity entity{QvNull};
-    // The centre-of-mass frame in the actor frame and its inverse (metres).
-    btTransform comInActor{btTransform::getIdentity()};
-    btTransform actorInCom{btTransform::getIdentity()};
     // Our own damping law, 1 / (1 + h c) per substep: Bullet's own is a fraction limited to [0, 1].
     float linearDamping{0.0f};
     float angularDamping{0.0f};
@@ -61,6 +59,9 @@ struct BodySlot {
     float wakeTime{std::numeric_limits<float>::infinity()};
     bool dynamic{false};
     bool kinematic{false};
+    // The centre-of-mass frame in the actor frame and its inverse (metres).
+    btTransform comInActor{btTransform::getIdentity()};
+    btTransform actorInCom{btTransform::getIdentity()};
     // Physical units.
     double mass{0.0};
     Math::Vector3<double> centerOfMass;
@@ -136,6 +137,9 @@ class JointListWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void setConstraintList(const std::vector<JointSlot>& joints);
+    // The world's gravity alone, which bodies added later take: Bullet's setGravity also gives it to every awake
+    // body, which PhysicsWorld::setGravity does for all of them anyway.
+    void setWorldGravity(const btVector3& gravity) { m_gravity = gravity; }
 };
 
 class PhysicsWorld {
