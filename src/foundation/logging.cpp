@@ -127,6 +127,10 @@ struct Channel {
 struct Channels {
     std::mutex lock;
     std::unordered_map<QvLoggingName, Channel> table;
+    // The loggers of the named channels, published as they are made and withdrawn before they are deleted, both
+    // under the lock: every computed graph node fetches its channel, and a lock per fetch would cost more than the
+    // rest of the fetch. Other names go through the table only.
+    std::array<std::atomic<spdlog::logger*>, kLoggerNames.size()> published{};
 };
 
 // Never destroyed: static destructors of other units may still log during process exit.
@@ -158,7 +162,10 @@ Channel& createLocked(Channels& all, QvLoggingName name) {
     for (int level = 0; level < kStreamLevels; ++level)
         channel.streams[static_cast<std::size_t>(level)] = std::make_unique<QvLoggingStream>(logger.get(), level);
     channel.logger = std::move(logger);
-    return all.table.emplace(name, std::move(channel)).first->second;
+    Channel& made = all.table.emplace(name, std::move(channel)).first->second;
+    if (const auto index = static_cast<std::size_t>(name); index < all.published.size())
+        all.published[index].store(made.logger.get(), std::memory_order_release);
+    return made;
 }
 
 Channel& findOrCreateLocked(Channels& all, QvLoggingName name) {
@@ -192,6 +199,9 @@ QvStatus create(QvLoggingName name) {
 
 spdlog::logger* get(QvLoggingName name) {
     auto& all = channels();
+    if (const auto index = static_cast<std::size_t>(name); index < all.published.size())
+        if (spdlog::logger* logger = all.published[index].load(std::memory_order_acquire))
+            return logger;
     std::lock_guard lock(all.lock);
     return findOrCreateLocked(all, name).logger.get();
 }
@@ -234,6 +244,8 @@ QvLoggingLevel getLevel(QvLoggingName name) {
 QvStatus destroy() {
     auto& all = channels();
     std::lock_guard lock(all.lock);
+    for (auto& logger : all.published)
+        logger.store(nullptr, std::memory_order_release);
     all.table.clear();
     return kSuccess;
 }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -371,6 +372,31 @@ TEST_F(Evaluation, AStepThatReadsItsOwnOutputReadsTheStoredValue) {
     EXPECT_EQ(seen, 1.0);
     EXPECT_THAT(kind->steps, ElementsAre("a.value"));
     EXPECT_FALSE(graph().isDirty(node(a)));
+}
+
+TEST_F(Evaluation, AStepThatThrowsOutOfANestedPullLeavesLaterPullsWhole) {
+    // a feeds b and x feeds y; b's step reads y, and y's step throws out of both pulls. What the throw cut short
+    // stays dirty, and each later read computes just that.
+    const QvEntity a = make("a");
+    const QvEntity b = make("b");
+    const QvEntity x = make("x");
+    const QvEntity y = make("y");
+    link(a, b);
+    link(x, y);
+    kind->reactions[b] = [&] { value(y); };
+    kind->reactions[y] = [] { throw std::runtime_error("step failed"); };
+
+    EXPECT_THROW(value(b), std::runtime_error);
+    EXPECT_THAT(kind->steps, ElementsAre("a.value", "b.value", "x.value", "y.value"));
+    EXPECT_TRUE(graph().isDirty(node(b)));
+    EXPECT_TRUE(graph().isDirty(node(y)));
+
+    kind->reactions.clear();
+    EXPECT_EQ(value(b), 3.0);
+    EXPECT_EQ(value(y), 3.0);
+    EXPECT_THAT(kind->steps, ElementsAre("a.value", "b.value", "x.value", "y.value", "b.value", "y.value"));
+    for (const QvEntity entity : {a, b, x, y})
+        EXPECT_FALSE(graph().isDirty(node(entity))) << textOf(entity);
 }
 
 TEST_F(Evaluation, WhatANestedReadComputesFromAValueInTheMakingIsComputedAgainLater) {

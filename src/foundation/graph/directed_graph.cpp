@@ -94,8 +94,16 @@ void QvDirectedGraph::setClean(QvNodeId id) {
 }
 
 void QvDirectedGraph::propagateDirty(QvNodeId id) {
-    if (id != 0 && get_outgoing(id).empty())
-        return;
+    // The memoised targets answer first: once a node has spread, its edges need no second look. A node without
+    // edges gets no memo, so that leaves do not fill it.
+    if (id != 0) {
+        if (const auto known = spreadTargets_.find(id); known != spreadTargets_.end()) {
+            if (known->second.empty())
+                return;
+        } else if (get_outgoing(id).empty()) {
+            return;
+        }
+    }
     // First in, first out: the queue only grows, and `next` is its front. The buffer is the graph's, so that marking
     // a node dirty, which every property write does, allocates nothing once it has grown.
     std::vector<QvNodeId>& queue = spreadQueue_;
@@ -144,17 +152,19 @@ std::vector<QvNodeId> QvDirectedGraph::getValidIncoming(QvNodeId id) const {
 }
 
 const std::vector<QvNodeId>& QvDirectedGraph::validIncoming(QvNodeId id) const {
-    return validNeighbours(validIncoming_, get_incoming(id), id);
+    return validNeighbours(validIncoming_, true, id);
 }
 
 const std::vector<QvNodeId>& QvDirectedGraph::validOutgoing(QvNodeId id) const {
-    return validNeighbours(validOutgoing_, get_outgoing(id), id);
+    return validNeighbours(validOutgoing_, false, id);
 }
 
-const std::vector<QvNodeId>& QvDirectedGraph::validNeighbours(NeighbourCache& cache, const QvOrderedIdSet& all,
-                                                              QvNodeId id) const {
+// The memo is looked at before the neighbour set: upstream walks ask for every node they enter, and nearly always
+// find it there.
+const std::vector<QvNodeId>& QvDirectedGraph::validNeighbours(NeighbourCache& cache, bool incoming, QvNodeId id) const {
     if (const auto it = cache.find(id); it != cache.end())
         return it->second;
+    const QvOrderedIdSet& all = incoming ? get_incoming(id) : get_outgoing(id);
     std::vector<QvNodeId> valid;
     valid.reserve(all.size());
     for (const QvNodeId neighbour : all)
@@ -223,7 +233,7 @@ void QvDirectedGraph::pollEvents() {
         Quorvel::GraphContext::trigger(QvTopologyChangedEvent{this});
     }
     if (!pendingDirty_.empty()) {
-        const std::set<QvNodeId> pending = std::exchange(pendingDirty_, {});
+        const QvDenseIdSet pending = std::exchange(pendingDirty_, {});
         for (const QvNodeId id : pending)
             Quorvel::GraphContext::trigger(QvDirtyEvent{id, this});
     }

@@ -67,7 +67,8 @@ public:
     bool isDirty(QvNodeId id) const { return dirty_.contains(id); }
     // Ascending; may hold ids of nodes removed since.
     const QvDenseIdSet& getDirty() const { return dirty_; }
-    const std::set<QvNodeId>& getPendingDirty() const { return pendingDirty_; }
+    // Ascending.
+    const QvDenseIdSet& getPendingDirty() const { return pendingDirty_; }
     bool isTopologyChanged() const { return topologyChanged_; }
 
     // All neighbours over all edges, in the order the edges were added; empty for an unknown id.
@@ -93,6 +94,9 @@ public:
     // dirty nodes it depends on, the node itself last. Among the inputs of one node, the input connected last is
     // computed first. Empty when the node is clean. Linear in the size of that upstream.
     std::vector<QvNodeId> computeEvaluationOrder(QvNodeId id) const;
+    // The same into the caller's list, which keeps its capacity, so that a caller pulling every frame allocates
+    // nothing. A throwing hook leaves the list unspecified.
+    void computeEvaluationOrder(QvNodeId id, std::vector<QvNodeId>& order) const;
     // The same over every valid upstream node, dirty or not, starting even from a clean node.
     std::vector<QvNodeId> computeDependents(QvNodeId id) const;
 
@@ -145,10 +149,10 @@ private:
     };
 
     void dropCaches();
-    const std::vector<QvNodeId>& validNeighbours(NeighbourCache& cache, const QvOrderedIdSet& all, QvNodeId id) const;
+    const std::vector<QvNodeId>& validNeighbours(NeighbourCache& cache, bool incoming, QvNodeId id) const;
     const std::vector<const _NodePayload*>& payloadsOf(PayloadCache& cache, const std::vector<QvNodeId>& ids,
                                                        QvNodeId id) const;
-    std::vector<QvNodeId> upstreamOrder(QvNodeId id, bool dirtyOnly) const;
+    void upstreamOrder(QvNodeId id, bool dirtyOnly, std::vector<QvNodeId>& order) const;
 
     // One node of the upstream walk's path: its valid inputs and how many of them are still to visit.
     struct UpstreamStep {
@@ -161,7 +165,6 @@ private:
     // empty between calls.
     std::vector<QvNodeId> spreadQueue_;
     mutable std::vector<UpstreamStep> upstreamPath_;
-    mutable std::vector<QvNodeId> upstreamOrder_;
     // The nodes the upstream walk has visited; each walk clears the bits it set, so it is empty between walks.
     mutable QvDenseIdSet upstreamVisited_;
 
@@ -170,7 +173,9 @@ private:
     QvNodeId polledBelow_{1};
     bool valid_{false};
     QvDenseIdSet dirty_;
-    std::set<QvNodeId> pendingDirty_;
+    // A bitmap like the dirty set: every property write names its node here, and between two polls most writes
+    // name a node already held, which a tree would answer only after a walk through nodes long out of the cache.
+    QvDenseIdSet pendingDirty_;
     mutable NeighbourCache validIncoming_;
     mutable NeighbourCache validOutgoing_;
     // Per node, the targets of its non-zero edges, which dirtiness spreads to; memoised until the next change of

@@ -8,25 +8,33 @@
 #include "foundation/graph/directed_graph.h"
 
 std::vector<QvNodeId> QvDirectedGraph::computeEvaluationOrder(QvNodeId id) const {
-    return upstreamOrder(id, true);
+    std::vector<QvNodeId> order;
+    upstreamOrder(id, true, order);
+    return order;
+}
+
+void QvDirectedGraph::computeEvaluationOrder(QvNodeId id, std::vector<QvNodeId>& order) const {
+    upstreamOrder(id, true, order);
 }
 
 std::vector<QvNodeId> QvDirectedGraph::computeDependents(QvNodeId id) const {
-    return upstreamOrder(id, false);
+    std::vector<QvNodeId> order;
+    upstreamOrder(id, false, order);
+    return order;
 }
 
-std::vector<QvNodeId> QvDirectedGraph::upstreamOrder(QvNodeId id, bool dirtyOnly) const {
+void QvDirectedGraph::upstreamOrder(QvNodeId id, bool dirtyOnly, std::vector<QvNodeId>& order) const {
+    order.clear();
     if (!has_vertex(id) || (dirtyOnly && !isDirty(id)))
-        return {};
+        return;
 
     // The visited set is a bitmap that grows once to the highest id met, while each walk clears only the bits it
     // set: every visited node is on the path or in the order, however the walk ends. So a walk's cost follows the
     // upstream's size, not the highest id in it.
-    std::vector<QvNodeId>& order = upstreamOrder_;
     std::vector<UpstreamStep>& path = upstreamPath_;
     QvDenseIdSet& visited = upstreamVisited_;
     struct Reset {
-        std::vector<QvNodeId>& order;
+        const std::vector<QvNodeId>& order;
         std::vector<UpstreamStep>& path;
         QvDenseIdSet& visited;
         ~Reset() {
@@ -34,7 +42,6 @@ std::vector<QvNodeId> QvDirectedGraph::upstreamOrder(QvNodeId id, bool dirtyOnly
                 visited.erase(node);
             for (const UpstreamStep& step : path)
                 visited.erase(step.node);
-            order.clear();
             path.clear();
         }
     } reset{order, path, visited};
@@ -69,5 +76,4 @@ std::vector<QvNodeId> QvDirectedGraph::upstreamOrder(QvNodeId id, bool dirtyOnly
         }
         enter(next);
     }
-    return std::vector<QvNodeId>(order.begin(), order.end());
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <unordered_set>
 #include <vector>
 
@@ -40,6 +41,36 @@ bool isComputing(QvNodeId id) {
     const auto& nodes = computing();
     return std::find(nodes.begin(), nodes.end(), id) != nodes.end();
 }
+
+// One order per pull that is running, the outermost first, kept from pull to pull so that a pull allocates
+// nothing once they have grown. Pulls nest through compute steps; a deque keeps each order where it is while a
+// nested pull adds the next.
+struct PullOrders {
+    std::deque<std::vector<QvNodeId>> orders;
+    std::size_t running{0};
+};
+
+PullOrders& pullOrders() {
+    static PullOrders orders;
+    return orders;
+}
+
+// Takes the next order for the pull it lives in, and gives it back however the pull ends.
+class PullOrder {
+public:
+    PullOrder() : orders_(pullOrders()) {
+        if (orders_.running == orders_.orders.size())
+            orders_.orders.emplace_back();
+        ++orders_.running;
+    }
+    ~PullOrder() { --orders_.running; }
+    PullOrder(const PullOrder&) = delete;
+    PullOrder& operator=(const PullOrder&) = delete;
+    std::vector<QvNodeId>& order() const { return orders_.orders[orders_.running - 1]; }
+
+private:
+    PullOrders& orders_;
+};
 
 // Pops the node however the compute step ends, an exception included.
 class ComputingScope {
@@ -147,7 +178,9 @@ void evaluateNode(QvNodeId id, Walk& walk) {
 
 // The pull of a dirty node, out of line: most reads find their node clean, and do not pay for this frame.
 [[gnu::noinline]] QvStatus pull(const QvDependencyGraph* dependencies, QvNodeId id) {
-    const std::vector<QvNodeId> order = dependencies->computeEvaluationOrder(id);
+    const PullOrder buffer;
+    std::vector<QvNodeId>& order = buffer.order();
+    dependencies->computeEvaluationOrder(id, order);
     if (order.empty())
         return kClean;
     spdlog::logger& log = logger();
