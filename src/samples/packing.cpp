@@ -31,9 +31,11 @@ template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>&
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
+// Made at compile time: copying it costs no loop (and no mispredicted branch at its end) per record written.
+constexpr Matrix4d kIdentity{};
+
 bool isIdentity(const Matrix4d& matrix) {
-    static const Matrix4d identity;
-    return std::memcmp(matrix.data(), identity.data(), sizeof(double) * 16) == 0;
+    return std::memcmp(matrix.data(), kIdentity.data(), sizeof(double) * 16) == 0;
 }
 
 // The key lists one pack call has seen: those of the previous payload's tables, the main ones first, then each list
@@ -304,51 +306,11 @@ QvPackedMotion packMotion(const QvTransformComponent& record) {
     return {toFloats(record.linearVelocity), toFloats(record.angularVelocity), record.motionExtras};
 }
 
-std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvTransformComponent>& table,
-                                                         const std::shared_ptr<const QvPackedTransforms>& previous,
-                                                         KeyPool& pool) {
-    if (table.empty())
-        return nullptr;
-    const auto& entries = sortedEntries(table);
-    const std::size_t count = entries.size();
-    thread_local std::vector<QvPackedPose> poses;
-    thread_local std::vector<QvPackedMotion> motions;
-    thread_local std::vector<std::pair<std::uint32_t, QvTransformComponent>> records;
-    const bool moving = hasMotion(table);
-    // Sized, not filled: the loop writes every entry, the initial ones at the positions of records kept whole too.
-    poses.resize(count);
-    motions.resize(moving ? count : 0);
-    records.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const QvTransformComponent& record = *entries[i].second;
-        if (!isCompact(record)) {
-            records.emplace_back(static_cast<std::uint32_t>(i), record);
-            poses[i] = QvPackedPose{};
-            if (moving)
-                motions[i] = QvPackedMotion{};
-            continue;
-        }
-        poses[i] = packPose(record.matrix);
-        if (moving)
-            motions[i] = packMotion(record);
-    }
-    QvSharedKeys keys = pool.share(keysOf(entries));
-    if (previous && previous->keys == keys && previous->records.empty() && records.empty() &&
-        sameBytes(previous->poses, poses) && sameBytes(previous->motions, motions))
-        return previous;
-    auto packed = std::make_shared<QvPackedTransforms>();
-    packed->keys = std::move(keys);
-    packed->poses = poses;
-    packed->motions = motions;
-    packed->records = records;
-    return packed;
-}
-
 // Overwrites every field of the record with what a compact pose and its motion (none in a table without any) come
 // back as; in place, as a fresh record built and copied over would cost a second pass over it.
 void writeCompact(const QvPackedPose& pose, const QvPackedMotion* motion, QvTransformComponent& record) {
     record.matrix = poseMatrix(pose);
-    record.previousMatrix = Matrix4d{};
+    record.previousMatrix = kIdentity;
     if (motion != nullptr) {
         record.linearVelocity = toDoubles(motion->linearVelocity);
         record.angularVelocity = toDoubles(motion->angularVelocity);
@@ -358,6 +320,50 @@ void writeCompact(const QvPackedPose& pose, const QvPackedMotion* motion, QvTran
         record.angularVelocity = Vector3d{};
         record.motionExtras = {};
     }
+}
+
+// settling: the table is the caller's to change, and each compact record is written over with what unpacking gives
+// back right after it is packed (a record kept whole comes back as it is). What is returned, the new table or the
+// previous one, holds the same bytes, so settling from either is the same.
+std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvTransformComponent>& table,
+                                                         const std::shared_ptr<const QvPackedTransforms>& previous,
+                                                         KeyPool& pool, bool settling = false) {
+    if (table.empty())
+        return nullptr;
+    const auto& entries = sortedEntries(table);
+    const std::size_t count = entries.size();
+    // hasMotion, over the entries at hand rather than through the table's nodes.
+    const bool moving =
+        std::any_of(entries.begin(), entries.end(), [](const auto& entry) { return recordMoves(*entry.second); });
+    // Written straight into the new table: a scratch copy would be one more array per frame to bring into the cache.
+    auto packed = std::make_shared<QvPackedTransforms>();
+    std::vector<QvPackedPose>& poses = packed->poses;
+    std::vector<QvPackedMotion>& motions = packed->motions;
+    std::vector<std::pair<std::uint32_t, QvTransformComponent>>& records = packed->records;
+    poses.reserve(count);
+    if (moving)
+        motions.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QvTransformComponent& record = *entries[i].second;
+        if (!isCompact(record)) {
+            records.emplace_back(static_cast<std::uint32_t>(i), record);
+            poses.emplace_back();
+            if (moving)
+                motions.emplace_back();
+            continue;
+        }
+        poses.push_back(packPose(record.matrix));
+        if (moving)
+            motions.push_back(packMotion(record));
+        if (settling)
+            writeCompact(poses.back(), moving ? &motions.back() : nullptr, const_cast<QvTransformComponent&>(record));
+    }
+    QvSharedKeys keys = pool.share(keysOf(entries));
+    if (previous && previous->keys == keys && previous->records.empty() && records.empty() &&
+        sameBytes(previous->poses, poses) && sameBytes(previous->motions, motions))
+        return previous;
+    packed->keys = std::move(keys);
+    return packed;
 }
 
 // Writes each record the packed table gives back over the record slotOf(key) returns, key by key.
@@ -405,38 +411,51 @@ QvContactPointInfo unpackContact(const QvPackedContactPoint& packed) {
     return point;
 }
 
+// settling as for packTransforms: each list is written over with what unpacking gives back right after it is packed.
 std::shared_ptr<const QvPackedContacts> packContacts(const QvSampleTable<std::vector<QvContactPointInfo>>& table,
                                                      const std::shared_ptr<const QvPackedContacts>& previous,
-                                                     KeyPool& pool) {
+                                                     KeyPool& pool, bool settling = false) {
     if (table.empty())
         return nullptr;
     const auto& entries = sortedEntries(table);
-    thread_local std::vector<std::uint16_t> counts;
-    thread_local std::vector<QvPackedContactPoint> points;
-    counts.clear();
-    points.clear();
     std::size_t total = 0;
     for (const auto& entry : entries)
         total += std::min(entry.second->size(), kMaxContactsPerEntity);
-    if (total > 0) {
-        counts.reserve(entries.size());
-        points.reserve(total);
-        for (const auto& entry : entries) {
-            // A longer list keeps its first points: the cap is a limit of the count's width, not a wrap.
-            const std::size_t count = std::min(entry.second->size(), kMaxContactsPerEntity);
-            counts.push_back(static_cast<std::uint16_t>(count));
+    // With no point at all there is nothing to write nor to settle (every list is empty), and a table is made only
+    // when the previous one is not the same.
+    if (total == 0) {
+        QvSharedKeys keys = pool.share(keysOf(entries));
+        if (previous && previous->keys == keys && previous->counts.empty() && previous->points.empty())
+            return previous;
+        auto packed = std::make_shared<QvPackedContacts>();
+        packed->keys = std::move(keys);
+        return packed;
+    }
+    // Written straight into the new table, as the transforms are.
+    auto packed = std::make_shared<QvPackedContacts>();
+    std::vector<std::uint16_t>& counts = packed->counts;
+    std::vector<QvPackedContactPoint>& points = packed->points;
+    counts.reserve(entries.size());
+    points.reserve(total);
+    for (const auto& entry : entries) {
+        // A longer list keeps its first points: the cap is a limit of the count's width, not a wrap.
+        const std::size_t count = std::min(entry.second->size(), kMaxContactsPerEntity);
+        counts.push_back(static_cast<std::uint16_t>(count));
+        const std::size_t first = points.size();
+        for (std::size_t i = 0; i < count; ++i)
+            points.push_back(packContact((*entry.second)[i]));
+        if (settling) {
+            auto& list = const_cast<std::vector<QvContactPointInfo>&>(*entry.second);
+            list.resize(count);
             for (std::size_t i = 0; i < count; ++i)
-                points.push_back(packContact((*entry.second)[i]));
+                list[i] = unpackContact(points[first + i]);
         }
     }
     QvSharedKeys keys = pool.share(keysOf(entries));
     if (previous && previous->keys == keys && sameBytes(previous->counts, counts) &&
         sameBytes(previous->points, points))
         return previous;
-    auto packed = std::make_shared<QvPackedContacts>();
     packed->keys = std::move(keys);
-    packed->counts = counts;
-    packed->points = points;
     return packed;
 }
 
@@ -555,8 +574,11 @@ std::shared_ptr<const QvAnimationPayload> pack(const QvAnimationSample& sample,
     return payload;
 }
 
-std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample,
-                                                const std::shared_ptr<const QvSimulationPayload>& previous) {
+namespace {
+
+std::shared_ptr<const QvSimulationPayload> packSimulation(const QvSimulationSample& sample,
+                                                          const std::shared_ptr<const QvSimulationPayload>& previous,
+                                                          bool settling, bool sameContacts) {
     static const QvSimulationPayload none;
     const QvSimulationPayload& base = previous ? *previous : none;
     KeyPool pool;
@@ -565,9 +587,11 @@ std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample
     pool.seed(keysIn(base.rigidStates));
     pool.seed(keysIn(base.coms));
     auto payload = std::make_shared<QvSimulationPayload>();
-    payload->transforms = packTransforms(sample.transforms, base.transforms, pool);
+    payload->transforms = packTransforms(sample.transforms, base.transforms, pool, settling);
     payload->rigidStates = packTable(sample.rigidStates, base.rigidStates, pool);
-    payload->contacts = packContacts(sample.contacts, base.contacts, pool);
+    // Vouched equal, the table packs to the previous one (its keys already in the pool), and settles to itself.
+    payload->contacts =
+        previous && sameContacts ? base.contacts : packContacts(sample.contacts, base.contacts, pool, settling);
     payload->coms = packTable(sample.coms, base.coms, pool);
     payload->clusterTransforms = copyClusters(sample.clusterTransforms);
     if (previous && payload->transforms == base.transforms && payload->rigidStates == base.rigidStates &&
@@ -575,6 +599,19 @@ std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample
         !base.clusterTransforms)
         return previous;
     return payload;
+}
+
+} // namespace
+
+std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample,
+                                                const std::shared_ptr<const QvSimulationPayload>& previous) {
+    return packSimulation(sample, previous, false, false);
+}
+
+std::shared_ptr<const QvSimulationPayload>
+packSettled(QvSimulationSample& sample, const std::shared_ptr<const QvSimulationPayload>& previous, bool sameContacts) {
+    // Settled while packed: the tables settle changes are packed only from the sample itself, which is ours to change.
+    return packSimulation(sample, previous, true, sameContacts);
 }
 
 std::shared_ptr<const QvOutputPayload> pack(const QvOutputSample& sample,

@@ -52,6 +52,13 @@ bool hasMotion(const QvSampleTable<QvTransformComponent>& table);
 // not unpack it again. stored is the payload packing the sample gave (the previous one too, when packing handed that
 // back as equal); it is read, not classified again.
 void settle(QvSimulationSample& sample, const QvSimulationPayload& stored);
+// pack, and the sample settled against the payload it returns, each record right after it is packed: one pass over
+// the tables instead of two. A caller that knows the sample's contacts equal previous's, key for key and bit for bit,
+// says so with sameContacts: previous's very table is then taken without a look at the sample's. When an allocation
+// fails, the sample may be left settled in part.
+std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sample,
+                                                       const std::shared_ptr<const QvSimulationPayload>& previous,
+                                                       bool sameContacts = false);
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample);
 void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample);

@@ -74,6 +74,16 @@ template <class Buffer> void insert(Buffer& buffer, const typename Buffer::Sampl
     buffer.assign(index, Packing::pack(sample, hint(buffer, index)), QvSampleState::kActive);
 }
 
+// insert, the sample settled against the payload stored (see Packing::packSettled). contactsOf, when not null, is a
+// payload whose contacts the caller knows the sample's equal: taken as they are when it is the one packed against.
+template <class Buffer>
+void insertSettled(Buffer& buffer, typename Buffer::SampleType& sample, std::uint64_t index,
+                   const typename Buffer::PayloadType* contactsOf = nullptr) {
+    const typename Buffer::PayloadRef previous = hint(buffer, index);
+    const bool sameContacts = contactsOf != nullptr && previous.get() == contactsOf;
+    buffer.assign(index, Packing::packSettled(sample, previous, sameContacts), QvSampleState::kActive);
+}
+
 // Hands the caller a copy of the frame at the index (clamped to the last frame) and stores the changed copy there,
 // repacked, in the frame's own state. Nothing on an empty buffer; later frames keep their payloads.
 template <class Buffer, class Function> void modify(Buffer& buffer, std::uint64_t index, Function&& function) {

@@ -686,6 +686,78 @@ TEST(Packing, ASettledSampleIsWhatUnpackingItsPayloadGivesBack) {
     }
 }
 
+// Packing while settling gives the payload packing gives, sharing what it shares, and the sample settling gives;
+// contacts vouched equal to the previous payload's are its very table.
+TEST(Packing, PackingWhileSettlingIsPackingThenSettling) {
+    QvSimulationSample first = simulated(5);
+    first.transforms.at(entity(3)).matrix = Matrix4d::scaling({2, 1, 1});
+    first.transforms.at(entity(4)).linearVelocity = {0.1, -9.81, 1e-20};
+    QvContactPointInfo point;
+    point.position = {0.1, 1e-300, -1e39};
+    point.normal = {1.0 / 3.0, 0, -0.0};
+    point.flags = 0x1f9;
+    first.contacts[entity(1)] = std::vector<QvContactPointInfo>(65537, point);
+    first.contacts[entity(3)] = {point, QvContactPointInfo{}};
+    first.rigidStates[entity(1)] = {true, false};
+    QvSimulationSample moved = first;
+    moved.transforms.at(entity(2)).matrix = pose(1, 2, 3, 40);
+    QvSimulationSample noContacts = first;
+    for (auto& [key, list] : noContacts.contacts)
+        list.clear();
+    const auto previous = Packing::pack(first, nullptr);
+    const auto emptyPrevious = Packing::pack(noContacts, nullptr);
+    // Vouching holds for contacts that are what unpacking the previous payload gives back.
+    QvSimulationSample kept = first;
+    Packing::settle(kept, *previous);
+    QvSimulationSample keptMoved = kept;
+    keptMoved.transforms.at(entity(2)).matrix = pose(1, 2, 3, 40);
+    struct Case {
+        const char* name;
+        const QvSimulationSample* sample;
+        std::shared_ptr<const QvSimulationPayload> previous;
+        bool sameContacts;
+    };
+    const Case cases[] = {
+        {"alone", &first, nullptr, false},
+        {"unchanged", &first, previous, false},
+        {"kept_contacts_vouched", &kept, previous, true},
+        {"moved", &moved, previous, false},
+        {"moved_contacts_vouched", &keptMoved, previous, true},
+        {"no_contacts_vouched", &noContacts, emptyPrevious, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto packed = Packing::pack(*c.sample, c.previous);
+        QvSimulationSample settled = *c.sample;
+        Packing::settle(settled, *packed);
+        QvSimulationSample mine = *c.sample;
+        const auto payload = Packing::packSettled(mine, c.previous, c.sameContacts);
+        ASSERT_TRUE(payload);
+        EXPECT_EQ(payload == c.previous, packed == c.previous);
+        if (c.previous) {
+            EXPECT_EQ(payload->transforms == c.previous->transforms, packed->transforms == c.previous->transforms);
+            EXPECT_EQ(payload->contacts == c.previous->contacts, packed->contacts == c.previous->contacts);
+        }
+        QvSimulationSample back;
+        Packing::unpack(*payload, back);
+        QvSimulationSample expected;
+        Packing::unpack(*packed, expected);
+        for (const QvSimulationSample* sample : {&back, &mine}) {
+            EXPECT_TRUE(sameTable(sample->transforms, expected.transforms));
+            EXPECT_TRUE(sameTable(sample->rigidStates, expected.rigidStates));
+            ASSERT_EQ(sample->contacts.size(), expected.contacts.size());
+            for (const auto& [key, list] : expected.contacts) {
+                const auto& got = sample->contacts.at(key);
+                ASSERT_EQ(got.size(), list.size());
+                if (!list.empty()) {
+                    EXPECT_EQ(std::memcmp(got.data(), list.data(), list.size() * sizeof(QvContactPointInfo)), 0);
+                }
+            }
+        }
+        EXPECT_TRUE(sameTable(mine.transforms, settled.transforms));
+    }
+}
+
 struct MotionCase {
     const char* name;
     Vector3d linear;

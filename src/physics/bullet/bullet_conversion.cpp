@@ -72,13 +72,13 @@ Math::Quaternion<double> toQvQuaternion(const btQuaternion& q) {
 }
 
 Math::Matrix4<double> toQvMatrix(const btTransform& t) {
-    Math::Matrix4<double> m;
-    const btMatrix3x3& basis = t.getBasis();
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            m[column][row] = double(basis[row][column]);
-    m[3] = {toQvPoint(t.getOrigin()), 1.0};
-    return m;
+    // Column by column, spelled out: the read-back converts every body's pose each frame, and the loops cost a
+    // mispredicted exit per pose.
+    const btMatrix3x3& b = t.getBasis();
+    return {{double(b[0][0]), double(b[1][0]), double(b[2][0]), 0.0},
+            {double(b[0][1]), double(b[1][1]), double(b[2][1]), 0.0},
+            {double(b[0][2]), double(b[1][2]), double(b[2][2]), 0.0},
+            {toQvPoint(t.getOrigin()), 1.0}};
 }
 
 ForceMode toForceMode(std::int16_t mode) {

@@ -62,6 +62,8 @@ constexpr double kMinimumImpulse = 1e-8;
 // Field forces with every component below this are none.
 constexpr double kZeroForce = 1e-6;
 constexpr float kBoundsInflation = 1.01f;
+// Made at compile time: copying it costs no loop per record written.
+constexpr Math::Matrix4<double> kIdentity{};
 
 // One drive of a sample: its entity and its settings.
 using DriveEntry = QvSampleTable<QvDriveComponent>::value_type;
@@ -122,7 +124,7 @@ struct FrameStepScratch {
     std::vector<QvEntity> clusters;
 };
 
-// The sample a fetch writes, kept on the solver, and the payload it was last stored as. Settled after the store, it
+// The sample a fetch writes, kept on the solver, and the payload it was last stored as. Settled as it is stored, it
 // is that payload unpacked, so the next frame, which starts from the frame it follows, need not unpack it again.
 struct FetchScratch {
     QvSimulationSample sample;
@@ -151,6 +153,21 @@ std::uint32_t slotIn(PhysicsWorld& world, QvEntity entity) {
 
 void refuse(QvEntity entity, std::string_view what) {
     log().warn("Ignored {} of {} that is not a finite number", what, fmt::streamed(entity));
+}
+
+// Scene units per metre of the bounds a record keeps.
+double boundsUnits(double sceneScale) {
+    return sceneScale != 1.0 ? kUnitsPerMetre / sceneScale : kUnitsPerMetre;
+}
+
+// The record's extras: the body's inflated bounds, minimum then maximum, in scene units.
+void writeBounds(const BodySlot& slot, double units, QvTransformComponent& record) {
+    btVector3 min, max;
+    bodyBounds(slot, kBoundsInflation, min, max);
+    for (int axis = 0; axis < 3; ++axis) {
+        record.motionExtras[std::size_t(axis)] = float(double(min[axis]) * units);
+        record.motionExtras[std::size_t(axis) + 3] = float(double(max[axis]) * units);
+    }
 }
 
 void planFrame(PhysicsWorld& world, const QvAnimationSample& current, const QvAnimationSample* previous,
@@ -608,6 +625,21 @@ bool isFinite(const btTransform& t) {
            std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z());
 }
 
+namespace {
+
+// isFinite for a pose made of two rotations, read off its elements instead of its quaternion: such a basis has no
+// element beyond a few in size, so the quaternion cannot overflow, every branch of its conversion takes the root of
+// at least 1, and every element enters it, so it is finite exactly when all elements are.
+bool finiteBasis(const btTransform& t) {
+    const btMatrix3x3& b = t.getBasis();
+    const btVector3& o = t.getOrigin();
+    return std::isfinite(b[0].x()) && std::isfinite(b[0].y()) && std::isfinite(b[0].z()) && std::isfinite(b[1].x()) &&
+           std::isfinite(b[1].y()) && std::isfinite(b[1].z()) && std::isfinite(b[2].x()) && std::isfinite(b[2].y()) &&
+           std::isfinite(b[2].z()) && std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z());
+}
+
+} // namespace
+
 btTransform comPose(const BodySlot& slot, const Math::Matrix4<double>& matrix, double sceneScale) {
     return toBtPose(matrix, sceneScale * kMetresPerUnit) * slot.comInActor;
 }
@@ -616,7 +648,7 @@ void placeBody(PhysicsWorld& world, std::uint32_t index, const QvTransformCompon
                bool velocities) {
     BodySlot& slot = world.slot(index);
     const btTransform pose = comPose(slot, record.matrix, sceneScale);
-    if (!isFinite(pose)) {
+    if (!finiteBasis(pose)) {
         refuse(slot.entity, "a stored pose");
         return;
     }
@@ -747,16 +779,28 @@ QvStatus fetch(QvEntity solver, int frame) {
     std::uint64_t from = index;
     if (buffer.state(index) == QvSampleState::kInactive && buffer.currentIndex < index)
         from = buffer.currentIndex;
-    if (const auto basis = buffer.payload(from); !basis) {
+    // Every contact list of the sample is empty, under the very keys of its transform table: a body recorded below
+    // without contacts of its own then finds its list as it is to be, and it is not looked up.
+    bool noContacts = false;
+    const QvSimulationBufferComponent::PayloadRef basis = buffer.payload(from);
+    if (!basis) {
         sample = QvSimulationSample{};
     } else {
         if (basis != scratch.stored)
             Packing::unpack(*basis, sample);
         sample.state = buffer.state(from);
+        const auto& contacts = basis->contacts;
+        noContacts =
+            contacts && contacts->counts.empty() && basis->transforms && contacts->keys == basis->transforms->keys;
     }
     scratch.stored.reset();
     const double sceneScale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
+    const double units = boundsUnits(sceneScale);
     scratch.recorded.clear();
+    // The records given their bounds here, while their bodies are at hand, instead of in a second pass.
+    std::size_t bounded = 0;
+    // No contact list written yet: the sample's contacts are still the basis' own.
+    bool contactsKept = noContacts;
     for (std::uint32_t i = 0; i < world->slots().size(); ++i) {
         const BodySlot& slot = world->slot(i);
         if (slot.body == nullptr || !slot.dynamic || !Scene::valid(slot.entity))
@@ -772,27 +816,41 @@ QvStatus fetch(QvEntity solver, int frame) {
         if (sceneScale != 1.0)
             translation = translation / sceneScale;
         record.matrix[3] = {translation, 1.0};
-        record.previousMatrix = Math::Matrix4<double>{};
+        record.previousMatrix = kIdentity;
         record.linearVelocity = toQvVector(slot.body->getLinearVelocity()) * kUnitsPerMetre;
         record.angularVelocity = toQvVector(slot.body->getAngularVelocity());
-        record.motionExtras.fill(0.0f);
+        // The bounds fetchBounds would give the record: those of the body its handle names.
+        if (const auto* handle = QvRegistry.try_get<PhysicsBody>(slot.entity);
+            handle != nullptr && handle->world == world && handle->slot == i) {
+            writeBounds(slot, units, record);
+            ++bounded;
+        } else {
+            record.motionExtras.fill(0.0f);
+        }
         const QvRigidStateComponent state{slot.body->getActivationState() == ISLAND_SLEEPING, slot.kinematic};
         sample.rigidStates[slot.entity] = state;
-        auto& contacts = sample.contacts[slot.entity];
-        if (const auto* list = QvRegistry.try_get<QvContactPointList>(slot.entity))
-            contacts = *list;
-        else
-            contacts.clear();
+        const auto* list = QvRegistry.try_get<QvContactPointList>(slot.entity);
+        if (!noContacts || (list != nullptr && !list->empty())) {
+            contactsKept = false;
+            auto& contacts = sample.contacts[slot.entity];
+            if (list != nullptr)
+                contacts = *list;
+            else
+                contacts.clear();
+        }
         QvRegistry.emplace_or_replace<QvRigidStateComponent>(slot.entity, state);
     }
     // Cluster pieces are not in the transform table: their poses, broken masks and contacts go in here.
     cluster::writeToSample(solver, sample);
-    fetchBounds(solver, sample);
-    Sampler::insert(buffer, sample, index);
+    // Every record was bounded above unless the table holds records of no body recorded here (each bounded record is
+    // a distinct entity: its handle names its slot), or a cluster, whose read-back may have moved bodies since.
+    if (bounded != sample.transforms.size() || !sample.clusterTransforms.empty())
+        fetchBounds(solver, sample);
+    // A cluster writes its own contacts into the sample.
+    contactsKept = contactsKept && sample.clusterTransforms.empty();
+    Sampler::insertSettled(buffer, sample, index, contactsKept ? basis.get() : nullptr);
     buffer.currentIndex = std::min<std::uint64_t>(index, buffer.size() - 1);
     scratch.stored = buffer.payload(index);
-    if (scratch.stored)
-        Packing::settle(sample, *scratch.stored);
     // The world goes on from the frame as recorded (rounded as the sample keeps it), which is all a restore of
     // this frame will have.
     for (const auto& [slot, record] : scratch.recorded)
@@ -801,19 +859,14 @@ QvStatus fetch(QvEntity solver, int frame) {
 }
 
 void fetchBounds(QvEntity solver, QvSimulationSample& sample) {
-    const double sceneScale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
-    const double units = sceneScale != 1.0 ? kUnitsPerMetre / sceneScale : kUnitsPerMetre;
+    const double units = boundsUnits(QvRegistry.get<QvSolverComponent>(solver).sceneScale);
     for (auto& [entity, record] : sample.transforms) {
-        record.motionExtras.fill(0.0f);
         const auto* handle = QvRegistry.valid(entity) ? QvRegistry.try_get<PhysicsBody>(entity) : nullptr;
-        if (handle == nullptr || handle->world == nullptr || handle->world->slot(handle->slot).body == nullptr)
+        if (handle == nullptr || handle->world == nullptr || handle->world->slot(handle->slot).body == nullptr) {
+            record.motionExtras.fill(0.0f);
             continue;
-        btVector3 min, max;
-        bodyBounds(handle->world->slot(handle->slot), kBoundsInflation, min, max);
-        for (int axis = 0; axis < 3; ++axis) {
-            record.motionExtras[std::size_t(axis)] = float(double(min[axis]) * units);
-            record.motionExtras[std::size_t(axis) + 3] = float(double(max[axis]) * units);
         }
+        writeBounds(handle->world->slot(handle->slot), units, record);
     }
 }
 
