@@ -434,8 +434,10 @@ bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Mat
     const auto* oriented = QvRegistry.try_get<_OrientedJointComponent>(entity);
     if (oriented == nullptr)
         return true;
-    Math::Matrix4<double> target = drive.target;
-    target[3] = {target.translation() * double(scale), 1.0};
+    // Built from the three columns it keeps and its scaled translation: a whole matrix copied and then patched
+    // becomes a string move, slower than these few moves for a matrix this small.
+    const Math::Matrix4<double> target(drive.target[0], drive.target[1], drive.target[2],
+                                       {drive.target.translation() * double(scale), 1.0});
     // The products straight into their results, in the same order, rather than through copies of the joint frame.
     const Math::Matrix4<double>& frameInverse = oriented->parentFrameInverse;
     const Math::Matrix4<double> pose = [&] {

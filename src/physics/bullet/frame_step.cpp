@@ -220,43 +220,45 @@ void updateScene(QvEntity solver, const QvSolverComponent& settings) {
     rigid::updateFloor(solver);
 }
 
-// Words 2 and 3 of the body's first shape that is not a hard piece; false when all are hard.
-bool softFilter(const BodySlot& slot, FilterData& filter) {
+// The record of the body's first shape that is not a hard piece (its filter words and the body's material); null when
+// all are hard.
+const ShapeInfo* softShape(const BodySlot& slot) {
     const btCollisionShape* shape = slot.body->getCollisionShape();
     if (!shape->isCompound()) {
         const auto* info = static_cast<const ShapeInfo*>(shape->getUserPointer());
-        if (info == nullptr || info->hard)
-            return false;
-        filter = info->filter;
-        return true;
+        return info == nullptr || info->hard ? nullptr : info;
     }
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     for (int i = 0; i < compound->getNumChildShapes(); ++i) {
         const auto* info = static_cast<const ShapeInfo*>(compound->getChildShape(i)->getUserPointer());
-        if (info != nullptr && !info->hard) {
-            filter = info->filter;
-            return true;
-        }
+        if (info != nullptr && !info->hard)
+            return info;
     }
-    return false;
+    return nullptr;
 }
 
 void updateRigids(QvEntity solver, PhysicsWorld& world, const QvSolverComponent& settings,
                   const QvAnimationSample& sample) {
     const auto& ui = QvRegistry.get<QvSolverUIComponent>(solver);
+    auto* handles = QvRegistry.findStorage<PhysicsBody>();
     for (const auto& [entity, rigid] : sample.rigids) {
-        if (!QvRegistry.valid(entity))
-            continue;
-        const auto* handle = QvRegistry.try_get<PhysicsBody>(entity);
+        // A handle is only ever found for a valid entity: destroying one takes its components first.
+        const auto* handle = handles != nullptr ? handles->try_get(entity) : nullptr;
         if (handle == nullptr) {
-            QvRegistry.emplace<PhysicsBody>(entity);
+            if (QvRegistry.valid(entity)) {
+                QvRegistry.emplace<PhysicsBody>(entity);
+                handles = QvRegistry.findStorage<PhysicsBody>();
+            }
             continue;
         }
         const std::uint32_t index = slotIn(world, handle);
-        if (index == PhysicsWorld::kNoSlot || !world.slot(index).dynamic)
+        if (index == PhysicsWorld::kNoSlot)
             continue;
-        world.setKinematic(index, rigid.kinematic);
         BodySlot& slot = world.slot(index);
+        if (!slot.dynamic)
+            continue;
+        if (slot.kinematic != rigid.kinematic)
+            world.setKinematic(index, rigid.kinematic);
         btRigidBody* body = slot.body;
         if (!slot.kinematic) {
             const int flags = body->getFlags();
@@ -279,21 +281,24 @@ void updateRigids(QvEntity solver, PhysicsWorld& world, const QvSolverComponent&
             refuse(entity, "a contact stiffness");
             continue;
         }
+        // The soft shapes' record points at the body's material, which spares the owner's array a look; a body of
+        // hard pieces alone still has one, found there.
+        const ShapeInfo* soft = softShape(slot);
+        Material* material = soft != nullptr ? soft->material : world.material(index);
         if (stiffness > 0.0f) {
-            Material* material = world.material(index);
             if (material != nullptr && std::isfinite(stiffness * ui.contactStiffness) &&
                 std::isfinite(stiffness * rigid.contactDampingRatio * ui.contactDamping))
                 rigid::setContactSpring(*material, rigid, ui);
         } else if (stiffness < 0.0f) {
             // A negative stiffness is rigid contact again, even after the body was made compliant.
-            if (Material* material = world.material(index))
+            if (material != nullptr)
                 material->compliant = false;
         }
         // Colliding whenever the stiffness is not 0, so that a stiffness animated from 0 back to a positive value
         // brings the collisions back.
-        FilterData filter;
-        if (!softFilter(slot, filter))
+        if (soft == nullptr)
             continue;
+        const FilterData filter = soft->filter;
         const bool active = stiffness != 0.0f;
         if (((filter.word3 & kCollideActive) != 0) != active)
             world.setFilter(index, filter.word2,

@@ -43,7 +43,9 @@ struct ShapeInfo {
     FilterData filter;
     // Query word 0: bit 12 marks a ray-pickable shape.
     std::uint32_t queryWord0{0};
-    const Material* material{nullptr};
+    // Not owned: the body's own material for its soft shapes (the one PhysicsWorld::material gives), its hard
+    // pieces' for those, both set with the body and gone with it.
+    Material* material{nullptr};
     bool hard{false};
 };
 
