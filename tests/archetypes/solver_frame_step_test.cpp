@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -177,6 +178,54 @@ TEST_F(FrameStep, EachFramesAnimationHoldsTheRecordsInForceAtThatFrame) {
     computeAt(4);
     EXPECT_EQ(animation.payload(4)->limits, animation.payload(3)->limits);
     EXPECT_EQ(animation.at(4)->limits.at(knee).twist, 0.125f);
+}
+
+// Members joining, leaving and coming back between frames: each frame's animation holds the records of the members
+// fetched at that frame, each under its own member (every member's twist differs), whatever the order the walk meets
+// them in.
+TEST_F(FrameStep, EachFramesAnimationHoldsTheRecordsOfItsMembersAlone) {
+    std::vector<QvEntity> members{hip, knee};
+    const auto twists = [&](float base) {
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (QvRegistry.valid(members[i]))
+                QvRegistry.get<QvLimitComponent>(members[i]).twist = base + static_cast<float>(i);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<QvEntity>&)> change;
+        std::vector<std::size_t> fetched;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](std::vector<QvEntity>&) {}, {0, 1}},
+        {"a member joins", [this](std::vector<QvEntity>& all) { all.push_back(marker("foot", all[1])); }, {0, 1, 2}},
+        {"the first member is disabled",
+         [](std::vector<QvEntity>& all) { ASSERT_EQ(Scene::setEnabled(all[0], false), kSuccess); },
+         {1, 2}},
+        {"it is enabled again",
+         [](std::vector<QvEntity>& all) { ASSERT_EQ(Scene::setEnabled(all[0], true), kSuccess); },
+         {0, 1, 2}},
+        {"a member in the middle is destroyed",
+         [](std::vector<QvEntity>& all) { ASSERT_EQ(Scene::destroyNow(all[1]), kSuccess); },
+         {0, 2}},
+        {"nothing changed again", [](std::vector<QvEntity>&) {}, {0, 2}},
+    };
+    computeAt(0);
+    computeAt(1);
+    int frame = 2;
+    for (const Case& c : cases) {
+        c.change(members);
+        twists(static_cast<float>(frame));
+        computeAt(frame);
+        const auto sample = QvRegistry.get<QvAnimationBufferComponent>(solver).at(static_cast<std::uint64_t>(frame));
+        EXPECT_EQ(sample->limits.size(), c.fetched.size()) << c.what;
+        for (const std::size_t i : c.fetched) {
+            ASSERT_TRUE(sample->limits.contains(members[i])) << c.what << ": member " << i;
+            // A joining member's own evaluation gives it its limits; the others keep the twist set above.
+            EXPECT_EQ(sample->limits.at(members[i]).twist, QvRegistry.get<QvLimitComponent>(members[i]).twist)
+                << c.what << ": member " << i;
+        }
+        ++frame;
+    }
 }
 
 // The transform and drive tables, which the animation and the shown poses write over after the walk, are the frame

@@ -57,30 +57,48 @@ constexpr int kMaxAnimationFrame = 100000;
 // entry of the frame before, so a frame with the members of the last one allocates and frees nothing; the entries
 // of members that left, or lost the record, go after the walk.
 // Whether the table changed since the frame before is known too, for the tables written only through assign.
+//
+// The walk meets the members in the order of the frame before, so the entries written are kept in walk order and
+// the one at the same position is taken, without hashing, when it belongs to the same member. Those entry pointers
+// hold because a table's nodes never move (inserting and rehashing relink them) and only finish erases, never an
+// entry the list keeps; nothing else erases from or clears the fetch's tables, which the animation and the shown
+// poses write only in place. A copy or move starts its list afresh, since its table is another.
 template <class Record> class TableRefill {
 public:
+    TableRefill() = default;
+    TableRefill(const TableRefill&) {}
+    TableRefill(TableRefill&&) noexcept {}
+    TableRefill& operator=(const TableRefill&) {
+        forget();
+        return *this;
+    }
+    TableRefill& operator=(TableRefill&&) noexcept {
+        forget();
+        return *this;
+    }
+
     QvSampleTable<Record>& begin(QvSampleTable<Record>& table) {
+        if (table_ != &table)
+            written_.clear();
         table_ = &table;
-        written_.clear();
+        count_ = 0;
         changed_ = false;
         return table;
     }
     // The member's entry, for the caller to overwrite whole.
     Record& put(QvEntity member) {
-        written_.push_back(member);
         changed_ = true;
-        return (*table_)[member];
+        return *entryOf(member).first;
     }
     void assign(QvEntity member, const Record& record) {
-        written_.push_back(member);
-        const auto [entry, added] = table_->try_emplace(member, record);
+        const auto [entry, added] = entryOf(member, record);
         if (added)
             changed_ = true;
         else if (changed_)
             // Once the table is known to have changed, a comparison would tell nothing.
-            entry->second = record;
-        else if (!same(entry->second, record)) {
-            entry->second = record;
+            *entry = record;
+        else if (!same(*entry, record)) {
+            *entry = record;
             changed_ = true;
         }
     }
@@ -89,30 +107,65 @@ public:
     // the entry is what assign would leave; the rest of the record, most of its bytes, is not read.
     void assignMatrix(QvEntity member, const Math::Matrix4<double>& matrix) {
         static_assert(std::is_same_v<Record, QvTransformComponent>, "a table of transforms");
-        written_.push_back(member);
-        const auto [entry, added] = table_->try_emplace(member);
+        const auto [entry, added] = entryOf(member);
         if (added) {
-            entry->second.matrix = matrix;
+            entry->matrix = matrix;
             changed_ = true;
-        } else if (changed_ || std::memcmp(&entry->second.matrix, &matrix, sizeof(matrix)) != 0) {
-            entry->second = QvTransformComponent{};
-            entry->second.matrix = matrix;
+        } else if (changed_ || std::memcmp(&entry->matrix, &matrix, sizeof(matrix)) != 0) {
+            *entry = QvTransformComponent{};
+            entry->matrix = matrix;
             changed_ = true;
         }
     }
     void finish() {
+        // Entries beyond the count are of the frame before and may go now.
+        written_.resize(count_);
         // Each member is written at most once, so a table no larger than the writes holds nothing stale.
         if (table_->size() == written_.size())
             return;
         changed_ = true;
-        std::sort(written_.begin(), written_.end());
-        std::erase_if(*table_, [&](const auto& entry) {
-            return !std::binary_search(written_.begin(), written_.end(), entry.first);
-        });
+        std::vector<QvEntity> kept;
+        kept.reserve(written_.size());
+        for (const Written& written : written_)
+            kept.push_back(written.member);
+        std::sort(kept.begin(), kept.end());
+        std::erase_if(*table_,
+                      [&](const auto& entry) { return !std::binary_search(kept.begin(), kept.end(), entry.first); });
     }
     bool changed() const { return changed_; }
 
 private:
+    struct Written {
+        QvEntity member;
+        Record* entry;
+    };
+
+    void forget() {
+        table_ = nullptr;
+        written_.clear();
+        count_ = 0;
+        changed_ = true;
+    }
+
+    // The member's entry, made from the arguments when the table has none, and whether it was made; listed as
+    // written at the walk's next position.
+    template <class... Args>
+    [[gnu::always_inline]] std::pair<Record*, bool> entryOf(QvEntity member, const Args&... args) {
+        if (count_ < written_.size() && written_[count_].member == member)
+            return {written_[count_++].entry, false};
+        return lookUp(member, args...);
+    }
+    template <class... Args> std::pair<Record*, bool> lookUp(QvEntity member, const Args&... args) {
+        const auto [found, added] = table_->try_emplace(member, args...);
+        Record* entry = &found->second;
+        if (count_ < written_.size())
+            written_[count_] = {member, entry};
+        else
+            written_.push_back({member, entry});
+        ++count_;
+        return {entry, added};
+    }
+
     // Byte for byte, as packing compares them, but for records holding lists.
     static bool same(const Record& a, const Record& b) {
         if constexpr (std::is_trivially_copyable_v<Record>)
@@ -122,7 +175,9 @@ private:
     }
 
     QvSampleTable<Record>* table_{nullptr};
-    std::vector<QvEntity> written_;
+    // The entries written, in walk order: this frame's up to the count, the frame before's after it.
+    std::vector<Written> written_;
+    std::size_t count_{0};
     bool changed_{true};
 };
 
