@@ -4,6 +4,8 @@
 
 #include <spdlog/logger.h>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -13,11 +15,33 @@ namespace Quorvel::StandIns {
 
 namespace {
 
+using Counts = std::map<std::string, std::uint64_t, std::less<>>;
+
+// A name counted lately, by the address of the caller's text. Stand-ins pass their own literals, and some run on
+// every frame, so a repeated call finds its count without walking the map's long names; the bytes are still
+// compared in full, as the same address may hold another name by then.
+struct Recent {
+    const char* text{nullptr};
+    Counts::iterator count{};
+};
+
 struct StandInCalls {
     std::mutex lock;
-    std::map<std::string, std::uint64_t, std::less<>> byName;
+    Counts byName;
+    std::array<Recent, 8> recent{};
+    std::size_t nextRecent{0};
     std::uint64_t total{0};
 };
+
+// Entries of the map are never erased, so an iterator kept in recent stays valid.
+Counts::iterator* recentCount(StandInCalls& calls, std::string_view name) {
+    if (name.data() == nullptr)
+        return nullptr;
+    for (Recent& entry : calls.recent)
+        if (entry.text == name.data() && entry.count->first == name)
+            return &entry.count;
+    return nullptr;
+}
 
 // Never destroyed: a stand-in may still run from another unit's static destructor at process exit.
 StandInCalls& record() {
@@ -33,11 +57,18 @@ void reached(std::string_view part, std::string_view name) noexcept {
         StandInCalls& calls = record();
         std::lock_guard lock(calls.lock);
         ++calls.total;
-        if (const auto found = calls.byName.find(name); found != calls.byName.end()) {
-            ++found->second;
+        if (Counts::iterator* recent = recentCount(calls, name)) {
+            ++(*recent)->second;
         } else {
-            calls.byName.emplace(std::string(name), 1);
-            first = true;
+            auto found = calls.byName.find(name);
+            if (found != calls.byName.end()) {
+                ++found->second;
+            } else {
+                found = calls.byName.emplace(std::string(name), 1).first;
+                first = true;
+            }
+            calls.recent[calls.nextRecent] = Recent{name.data(), found};
+            calls.nextRecent = (calls.nextRecent + 1) % calls.recent.size();
         }
     } catch (...) {
         // Out of memory for the name: the call goes uncounted rather than failing its caller.

@@ -112,6 +112,9 @@ void writeToOutgoing(const QvDependencyGraph& dependencies, const QvProperty& so
 struct Walk {
     // The channel, fetched once per pull: its lookup takes a lock, and the walk writes along every computed node.
     spdlog::logger& log;
+    // The context's graph as of now: only a compute step can replace or remove it, so it is looked up again after
+    // each step rather than for every node of the order.
+    QvDependencyGraph* graph;
     std::unordered_set<QvNodeId> provisional;
     std::size_t steps{0};
 
@@ -132,7 +135,7 @@ void reportStatus(QvStatus status, QvEntity entity) {
 }
 
 void evaluateNode(QvNodeId id, Walk& walk) {
-    QvDependencyGraph* dependencies = graph();
+    QvDependencyGraph* dependencies = walk.graph;
     const _NodePayload* node = dependencies != nullptr ? dependencies->find_vertex(id) : nullptr;
     if (node == nullptr)
         return;
@@ -161,7 +164,8 @@ void evaluateNode(QvNodeId id, Walk& walk) {
     }
     ++walk.steps;
     reportStatus(status, payload.entity);
-    dependencies = graph();
+    walk.graph = graph();
+    dependencies = walk.graph;
     node = dependencies != nullptr ? dependencies->find_vertex(id) : nullptr;
     if (node == nullptr)
         return;
@@ -177,7 +181,7 @@ void evaluateNode(QvNodeId id, Walk& walk) {
 }
 
 // The pull of a dirty node, out of line: most reads find their node clean, and do not pay for this frame.
-[[gnu::noinline]] QvStatus pull(const QvDependencyGraph* dependencies, QvNodeId id) {
+[[gnu::noinline]] QvStatus pull(QvDependencyGraph* dependencies, QvNodeId id) {
     const PullOrder buffer;
     std::vector<QvNodeId>& order = buffer.order();
     dependencies->computeEvaluationOrder(id, order);
@@ -186,7 +190,7 @@ void evaluateNode(QvNodeId id, Walk& walk) {
     spdlog::logger& log = logger();
     log.trace("{} dirty nodes caused for {} to be evaluated", dependencies->getDirty().size(), order.size());
 
-    Walk walk{log, {}, 0};
+    Walk walk{log, dependencies, {}, 0};
     for (const QvNodeId node : order)
         evaluateNode(node, walk);
     return walk.steps == 0 ? kClean : kSuccess;
@@ -203,7 +207,7 @@ QvStatus destroy() {
 }
 
 QvStatus evaluate(QvNodeId id) {
-    const QvDependencyGraph* dependencies = graph();
+    QvDependencyGraph* dependencies = graph();
     if (dependencies == nullptr || !dependencies->isDirty(id) || isComputing(id))
         return kClean;
     return pull(dependencies, id);

@@ -13,6 +13,8 @@
 #include <fmt/ostream.h>
 #include <spdlog/logger.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -116,17 +118,85 @@ QvPropertyBlock& QvPropertyBlock::operator=(QvPropertyBlock&& other) noexcept {
 
 namespace {
 
-// The lookup itself, forced inline into read, the road of every typed getter, so that a read pays one call the
-// fewer.
-template <class Index> [[gnu::always_inline]] inline QvProperty* lookUp(const Index& index, std::string_view name) {
-    const auto found = index.find(name);
-    return found != index.end() ? found->second : nullptr;
+// The names' own comparison, in the same loads as the hash: after an equal hash it almost always succeeds, and the
+// library's memcmp costs a call and a dispatch more than these few words.
+[[gnu::always_inline]] inline bool sameName(const std::string& held, std::string_view name) {
+    const std::size_t size = name.size();
+    if (held.size() != size)
+        return false;
+    const char* left = held.data();
+    const char* right = name.data();
+    if (size < 8) {
+        // Two words overlapping in the middle, or the first, middle and last bytes, cover every short length.
+        if (size >= 4) {
+            std::uint32_t a[2] = {};
+            std::uint32_t b[2] = {};
+            std::memcpy(&a[0], left, 4);
+            std::memcpy(&a[1], left + size - 4, 4);
+            std::memcpy(&b[0], right, 4);
+            std::memcpy(&b[1], right + size - 4, 4);
+            return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+        }
+        if (size == 0)
+            return true;
+        return ((left[0] ^ right[0]) | (left[size / 2] ^ right[size / 2]) | (left[size - 1] ^ right[size - 1])) == 0;
+    }
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+        std::memcpy(&a, left + at, 8);
+        std::memcpy(&b, right + at, 8);
+        if (a != b)
+            return false;
+    }
+    std::memcpy(&a, left + size - 8, 8);
+    std::memcpy(&b, right + size - 8, 8);
+    return a == b;
 }
 
 } // namespace
 
+// Forced inline into read, the road of every typed getter, so that a read pays one call the fewer.
+[[gnu::always_inline]] inline QvProperty* QvPropertyBlock::lookUp(std::string_view name) const {
+    if (index_.empty())
+        return nullptr;
+    const std::uint64_t hash = NameHash{}(name);
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = index_[at];
+        if (slot.property == nullptr)
+            return nullptr;
+        if (slot.hash == hash && sameName(slot.property->name, name))
+            return slot.property;
+    }
+}
+
+void QvPropertyBlock::indexName(QvProperty& property) {
+    constexpr std::size_t kFirstSize = 16;
+    // properties_ does not hold the new one yet.
+    if (2 * (properties_.size() + 1) > index_.size()) {
+        std::vector<Slot> grown(std::max(kFirstSize, 2 * index_.size()));
+        const std::size_t mask = grown.size() - 1;
+        for (const Slot& slot : index_) {
+            if (slot.property == nullptr)
+                continue;
+            std::size_t at = slot.hash & mask;
+            while (grown[at].property != nullptr)
+                at = (at + 1) & mask;
+            grown[at] = slot;
+        }
+        index_ = std::move(grown);
+    }
+    const std::uint64_t hash = NameHash{}(property.name);
+    const std::size_t mask = index_.size() - 1;
+    std::size_t at = hash & mask;
+    while (index_[at].property != nullptr)
+        at = (at + 1) & mask;
+    index_[at] = Slot{hash, &property};
+}
+
 QvProperty* QvPropertyBlock::findProperty(std::string_view name) const {
-    return lookUp(index_, name);
+    return lookUp(name);
 }
 
 QvProperty& QvPropertyBlock::getProperty(std::string_view name, QvPropertyType type) const {
@@ -144,7 +214,7 @@ bool QvPropertyBlock::affects(std::string_view name, std::string_view affected) 
 }
 
 QvProperty* QvPropertyBlock::read(std::string_view name, QvPropertyType type, bool required) const {
-    QvProperty* property = lookUp(index_, name);
+    QvProperty* property = lookUp(name);
     if (property == nullptr && !required)
         return nullptr;
     const QvEntity owner = entity_;
@@ -181,7 +251,10 @@ void QvPropertyBlock::setField(std::string_view name, const std::string& field) 
 
 QvProperty& QvPropertyBlock::insert(std::unique_ptr<QvProperty> property) {
     QvProperty& added = *property;
-    index_.emplace(added.name, &added);
+    // Grown before the property is indexed, so that running out of memory leaves the block as it was.
+    if (properties_.size() == properties_.capacity())
+        properties_.reserve(std::max<std::size_t>(8, 2 * properties_.capacity()));
+    indexName(added);
     properties_.push_back(std::move(property));
     QvDependencyGraph* graph = dependencyGraph();
     added.nodeId = graph != nullptr ? graph->addNode({entity_, &added}) : 0;
@@ -189,7 +262,7 @@ QvProperty& QvPropertyBlock::insert(std::unique_ptr<QvProperty> property) {
 }
 
 QvProperty* QvPropertyBlock::addProperty(const std::string& name, QvPropertyType type) {
-    if (index_.contains(name))
+    if (findProperty(name) != nullptr)
         throw std::runtime_error("Dynamic property already exists");
     std::unique_ptr<QvProperty> created = Quorvel::Properties::make(name, type);
     if (created == nullptr)

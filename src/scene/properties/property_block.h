@@ -34,12 +34,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -198,13 +196,10 @@ private:
     QvProperty& insert(std::unique_ptr<QvProperty> property);
 
     // The index's hash: every read by name pays it, and names are a few words long, so it takes them eight bytes
-    // at a time (the last word overlapping the one before) rather than through the library's general byte hash.
-    // Nothing iterates the index, so its order is free to follow the hash. It is deliberately not noexcept: the
-    // standard library then keeps each entry's hash beside it, so that a lookup compares names only on an equal
-    // hash and finds where its bucket ends without hashing the names of its neighbours again.
+    // at a time (the last word overlapping the one before), and shorter ones in at most two loads, rather than
+    // through the library's general byte hash or a loop over bytes whose end the processor cannot foresee.
     struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
+        std::uint64_t operator()(std::string_view name) const {
             constexpr std::uint64_t kMix = 0xbf58476d1ce4e5b9ull;
             const char* bytes = name.data();
             const std::size_t size = name.size();
@@ -221,19 +216,40 @@ private:
                 }
                 std::memcpy(&word, bytes + size - 8, 8);
                 mix(word);
+            } else if (size >= 4) {
+                // Two words overlapping in the middle: with the size mixed in, each name still gets its own word.
+                std::uint32_t first = 0;
+                std::uint32_t last = 0;
+                std::memcpy(&first, bytes, 4);
+                std::memcpy(&last, bytes + size - 4, 4);
+                mix(std::uint64_t{first} | std::uint64_t{last} << 32);
+            } else if (size != 0) {
+                // The first, middle and last bytes are all of them.
+                const auto byte = [bytes](std::size_t at) {
+                    return std::uint64_t{static_cast<unsigned char>(bytes[at])};
+                };
+                mix(byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16);
             } else {
-                std::uint64_t word = 0;
-                for (std::size_t at = 0; at < size; ++at)
-                    word |= std::uint64_t{static_cast<unsigned char>(bytes[at])} << (8 * at);
-                mix(word);
+                mix(0);
             }
-            return static_cast<std::size_t>(hash * kMix ^ (hash >> 29));
+            return hash * kMix ^ (hash >> 29);
         }
     };
+    // One entry of the name index. The index is a power-of-two table probed linearly and kept at most half full, so
+    // a lookup most often reads the one line of its slot, and compares names only on an equal hash, against the
+    // property's own name, which a read goes on to use anyway (nothing renames a property once it is in a block).
+    // Properties are never taken out of a block, so an empty slot ends every probe.
+    struct Slot {
+        std::uint64_t hash{0};
+        QvProperty* property{nullptr};
+    };
+    QvProperty* lookUp(std::string_view name) const;
+    // Enters a property whose name the index does not hold yet.
+    void indexName(QvProperty& property);
 
     QvEntity entity_{QvNull};
     std::vector<std::unique_ptr<QvProperty>> properties_;
-    std::unordered_map<std::string, QvProperty*, NameHash, std::equal_to<>> index_;
+    std::vector<Slot> index_;
 };
 
 namespace Quorvel::Properties {
