@@ -220,11 +220,21 @@ public:
     friend constexpr Matrix operator*(Matrix a, T factor) { return a *= factor; }
     friend constexpr Matrix operator*(T factor, Matrix a) { return a *= factor; }
     friend constexpr Matrix operator/(Matrix a, T divisor) { return a /= divisor; }
+    // Spelled out per element, each sum still taken column after column from the left: built from whole column
+    // temporaries, the product was too large to inline, and every matrix product made four calls of it.
     friend constexpr Column operator*(const Matrix& m, const Column& v) {
-        Column result = m._columns[0] * v[0] + m._columns[1] * v[1] + m._columns[2] * v[2];
-        if constexpr (N == 4)
-            result += m._columns[3] * v[3];
-        return result;
+        const auto& c = m._columns;
+        if constexpr (N == 3) {
+            const T v0 = v[0], v1 = v[1], v2 = v[2];
+            return {c[0][0] * v0 + c[1][0] * v1 + c[2][0] * v2, c[0][1] * v0 + c[1][1] * v1 + c[2][1] * v2,
+                    c[0][2] * v0 + c[1][2] * v1 + c[2][2] * v2};
+        } else {
+            const T v0 = v[0], v1 = v[1], v2 = v[2], v3 = v[3];
+            return {c[0][0] * v0 + c[1][0] * v1 + c[2][0] * v2 + c[3][0] * v3,
+                    c[0][1] * v0 + c[1][1] * v1 + c[2][1] * v2 + c[3][1] * v3,
+                    c[0][2] * v0 + c[1][2] * v1 + c[2][2] * v2 + c[3][2] * v3,
+                    c[0][3] * v0 + c[1][3] * v1 + c[2][3] * v2 + c[3][3] * v3};
+        }
     }
     friend constexpr Matrix operator*(const Matrix& a, const Matrix& b) {
         if constexpr (N == 3)

@@ -26,14 +26,6 @@ Matrix4d descaleMatrix(const Matrix4d& m) {
     return {{basis[0], 0.0}, {basis[1], 0.0}, {basis[2], 0.0}, m[3]};
 }
 
-Matrix3d descaledBasis(const Matrix4d& m) {
-    const Vector3d x = m[0].xyz().normalized();
-    const Vector3d column1 = m[1].xyz();
-    const Vector3d y = (column1 - x * dot(column1, x)).normalized();
-    const Vector3d z = cross(x, y).normalized();
-    return {x, y, z};
-}
-
 Vector3d scaleFromMatrix(const Matrix4d& m) {
     const Vector3d x = m[0].xyz(), y = m[1].xyz(), z = m[2].xyz();
     Vector3d scale{x.length(), y.length(), z.length()};

@@ -14,8 +14,15 @@ namespace Quorvel::Math {
 // A right-handed orthonormal basis built from column 0, then column 1, with Z = X x Y; the translation column
 // is copied whole and the bottom row of columns 0 to 2 becomes 0.
 QV_EXPORT Matrix4d descaleMatrix(const Matrix4d& m);
-// The three axes of descaleMatrix(m) alone, for callers that read no more of it.
-QV_EXPORT Matrix3d descaledBasis(const Matrix4d& m);
+// The three axes of descaleMatrix(m) alone, for callers that read no more of it. Inline because the physics poses
+// take it for every drive target and body each frame: through a call its axes went out to memory and came back.
+[[gnu::always_inline]] inline Matrix3d descaledBasis(const Matrix4d& m) {
+    const Vector3d x = m[0].xyz().normalized();
+    const Vector3d column1 = m[1].xyz();
+    const Vector3d y = (column1 - x * dot(column1, x)).normalized();
+    const Vector3d z = cross(x, y).normalized();
+    return {x, y, z};
+}
 // The column lengths, z negated when the basis is mirrored.
 QV_EXPORT Vector3d scaleFromMatrix(const Matrix4d& m);
 

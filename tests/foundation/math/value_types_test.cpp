@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -103,6 +105,63 @@ TEST(Matrix, ProductAppliesRightOperandFirst) {
     EXPECT_EQ(translate.transformPoint({1.0, 1.0, 1.0}), Vector3d(2.0, 1.0, 1.0));
     EXPECT_EQ(translate.transformVector({1.0, 1.0, 1.0}), Vector3d(1.0, 1.0, 1.0));
     EXPECT_EQ(translate * Vector4d(1.0, 1.0, 1.0, 0.0), Vector4d(1.0, 1.0, 1.0, 0.0));
+}
+
+// Equal bit for bit, any NaN matching any NaN: the compiler may hand either NaN operand of a sum on, so the
+// payload of a NaN result is not fixed by the order of the terms.
+template <std::size_t N> bool sameBits(const Vector<N, double>& a, const Vector<N, double>& b) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (std::isnan(a[i]) && std::isnan(b[i]))
+            continue;
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Element (r, c) of a * b as the terms over the columns of a, summed from the left: the order every product
+// must keep, so that the same inputs give the same bits whatever form the product takes.
+template <std::size_t N> Matrix<N, double> productByTerms(const Matrix<N, double>& a, const Matrix<N, double>& b) {
+    Matrix<N, double> result;
+    for (std::size_t c = 0; c < N; ++c)
+        for (std::size_t r = 0; r < N; ++r) {
+            double sum = a[0][r] * b[c][0];
+            for (std::size_t k = 1; k < N; ++k)
+                sum = sum + a[k][r] * b[c][k];
+            result[c][r] = sum;
+        }
+    return result;
+}
+
+TEST(Matrix, ProductsSumTheirTermsInColumnOrder) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Terms of very different size, so that any other order of the sums rounds differently; signed zeros,
+    // infinities and NaNs, so that the non-finite cases keep their results too.
+    const Matrix4d table[] = {
+        Matrix4d::translation({1.0, -2.0, 3.0}) * Matrix4d::rotation(Rad<double>{0.7}, Vector3d{1.0, 2.0, 2.0} / 3.0),
+        {{1e16, 1.0, -1e-16, 3.0}, {-1.0, 1e16, 7.0, -0.1}, {0.3, -1e16, 1.0, 1e-300}, {1e300, 2.0, -3.0, 1.0}},
+        {{0.1, 0.2, 0.3, 0.4}, {-0.5, 0.6, -0.7, 0.8}, {0.9, -1.1, 1.3, -1.7}, {1.9, 2.3, -2.9, 3.1}},
+        {{-0.0, 0.0, -0.0, 0.0}, {0.0, -0.0, 0.0, -0.0}, {-0.0, -0.0, 0.0, 0.0}, {0.0, 0.0, -0.0, -0.0}},
+        {{inf, 1.0, 0.0, 0.0}, {0.0, -inf, 2.0, 0.0}, {1.0, 0.0, 0.0, nan}, {0.0, 0.0, 0.0, 1.0}},
+        {{1.0, 2.0, 3.0, 4.0}, {2.0, 4.0, 6.0, 8.0}, {-1.0, 0.5, 0.25, 0.0}, {0.0, 0.0, 0.0, 0.0}},
+    };
+    for (const Matrix4d& a : table)
+        for (const Matrix4d& b : table) {
+            const Matrix4d product = a * b;
+            const Matrix4d expected = productByTerms(a, b);
+            for (std::size_t c = 0; c < 4; ++c) {
+                EXPECT_TRUE(sameBits(product[c], expected[c]));
+                EXPECT_TRUE(sameBits(a * b[c], expected[c]));
+            }
+            const Matrix3d a3 = a.rotationScaling(), b3 = b.rotationScaling();
+            const Matrix3d product3 = a3 * b3;
+            const Matrix3d expected3 = productByTerms(a3, b3);
+            for (std::size_t c = 0; c < 3; ++c) {
+                EXPECT_TRUE(sameBits(product3[c], expected3[c]));
+                EXPECT_TRUE(sameBits(a3 * b3[c], expected3[c]));
+            }
+        }
 }
 
 TEST(Matrix, Determinant) {
