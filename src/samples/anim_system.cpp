@@ -171,8 +171,6 @@ QvStatus _fetchTracks(QvEntity solver, double time, TransformTable& transforms, 
     }
     std::stable_sort(tracks.begin(), tracks.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
-    const Tween::Options options = optionsOf(solver);
-
     std::vector<_TrackClip> clips;
     std::vector<QvEntity> active;
     for (const auto& [index, track] : tracks) {
@@ -189,6 +187,10 @@ QvStatus _fetchTracks(QvEntity solver, double time, TransformTable& transforms, 
         for (const QvEntity clip : active)
             clips.push_back({clip, t - h.getInteger(clip, "start"), blend, weight});
     }
+    // Without an active clip nothing is posed: the solve options and the pose maps are not needed.
+    if (clips.empty())
+        return kSuccess;
+    const Tween::Options options = optionsOf(solver);
 
     PoseMap trackPose;
     std::unordered_map<QvEntity, PoseMap> clipPoses;

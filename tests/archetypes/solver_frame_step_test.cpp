@@ -228,6 +228,57 @@ TEST_F(FrameStep, EachFramesAnimationHoldsTheRecordsOfItsMembersAlone) {
     }
 }
 
+// Records going and coming back while the members stay where the walk meets them: each frame's animation holds the
+// records the members have at that frame and no other, each with its value at that frame.
+TEST_F(FrameStep, EachFramesAnimationHoldsTheRecordsItsMembersHaveAtThatFrame) {
+    const auto take = [](QvEntity member) { ASSERT_EQ(QvRegistry.remove<QvJointAnimation>(member), 1u); };
+    const auto give = [](QvEntity member, float influence) { QvRegistry.emplace<QvJointAnimation>(member, influence); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        // The influence of the hip and the knee in the frame's animation; negative where it holds none.
+        float hip;
+        float knee;
+    };
+    const Case cases[] = {
+        {"the knee's record goes", [&] { take(knee); }, 0.25f, -1.0f},
+        {"nothing changed", [] {}, 0.25f, -1.0f},
+        {"it comes back", [&] { give(knee, 0.75f); }, 0.25f, 0.75f},
+        {"the hip's record goes", [&] { take(hip); }, -1.0f, 0.75f},
+        {"both change",
+         [&] {
+             give(hip, 0.125f);
+             take(knee);
+         },
+         0.125f, -1.0f},
+        {"both are there again", [&] { give(knee, 0.5f); }, 0.125f, 0.5f},
+    };
+    computeAt(0);
+    computeAt(1);
+    // After the members' own evaluation, which gives them their influence.
+    QvRegistry.get<QvJointAnimation>(hip).influence = 0.25f;
+    int frame = 2;
+    for (const Case& c : cases) {
+        c.change();
+        computeAt(frame);
+        const auto sample = QvRegistry.get<QvAnimationBufferComponent>(solver).at(static_cast<std::uint64_t>(frame));
+        const auto& table = sample->jointAnimations;
+        EXPECT_EQ(table.size(), std::size_t(c.hip >= 0.0f) + std::size_t(c.knee >= 0.0f)) << c.what;
+        for (const auto& [member, influence] : {std::pair{hip, c.hip}, std::pair{knee, c.knee}}) {
+            const auto found = table.find(member);
+            if (influence < 0.0f)
+                EXPECT_EQ(found, table.end()) << c.what;
+            else if (found == table.end())
+                ADD_FAILURE() << c.what << ": no record";
+            else
+                EXPECT_EQ(found->second.influence, influence) << c.what;
+        }
+        // The other tables keep both members throughout.
+        EXPECT_EQ(sample->limits.size(), 2u) << c.what;
+        ++frame;
+    }
+}
+
 // The transform and drive tables, which the animation and the shown poses write over after the walk, are the frame
 // before's very objects only while nothing of them changed; a pose override taken away changes the table back.
 TEST_F(FrameStep, TransformsAndDrivesAreSharedWithTheFrameBeforeOnlyWhileUnchanged) {

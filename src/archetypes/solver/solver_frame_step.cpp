@@ -53,16 +53,25 @@ constexpr QvArchetype kFetchedMembers = static_cast<QvArchetype>(
 // The animation buffer's highest index: the relative frame is clamped to it.
 constexpr int kMaxAnimationFrame = 100000;
 
+// Where a frame's fetch walk met each member, and whether the walk before met the same member there: one comparison
+// per member then tells every table whether its entry at that position is the member's.
+struct WalkStep {
+    std::size_t position;
+    bool met;
+};
+
 // One table of the animation sample a frame's fetch fills, rewritten in place: a member's record overwrites its
 // entry of the frame before, so a frame with the members of the last one allocates and frees nothing; the entries
 // of members that left, or lost the record, go after the walk.
 // Whether the table changed since the frame before is known too, for the tables written only through assign.
 //
-// The walk meets the members in the order of the frame before, so the entries written are kept in walk order and
-// the one at the same position is taken, without hashing, when it belongs to the same member. Those entry pointers
-// hold because a table's nodes never move (inserting and rehashing relink them) and only finish erases, never an
-// entry the list keeps; nothing else erases from or clears the fetch's tables, which the animation and the shown
-// poses write only in place. A copy or move starts its list afresh, since its table is another.
+// The walk meets the members in the order of the frame before, so the table keeps the entry it wrote at each walk
+// position (null where it wrote none) and takes it, without hashing, when the walk met the same member there. Every
+// position of a walk either writes the table's entry or clears it, so an entry kept is always the one written for
+// the member the walk met there. Those entry pointers hold because a table's nodes never move (inserting and
+// rehashing relink them) and only finish erases, never an entry the list keeps; nothing else erases from or clears
+// the fetch's tables, which the animation and the shown poses write only in place. A copy or move starts its list
+// afresh, since its table is another.
 template <class Record> class TableRefill {
 public:
     TableRefill() = default;
@@ -79,19 +88,19 @@ public:
 
     QvSampleTable<Record>& begin(QvSampleTable<Record>& table) {
         if (table_ != &table)
-            written_.clear();
+            entries_.clear();
         table_ = &table;
-        count_ = 0;
+        written_ = 0;
         changed_ = false;
         return table;
     }
     // The member's entry, for the caller to overwrite whole.
-    Record& put(QvEntity member) {
+    Record& put(WalkStep at, QvEntity member) {
         changed_ = true;
-        return *entryOf(member).first;
+        return *entryOf(at, member).first;
     }
-    void assign(QvEntity member, const Record& record) {
-        const auto [entry, added] = entryOf(member, record);
+    [[gnu::always_inline]] void assign(WalkStep at, QvEntity member, const Record& record) {
+        const auto [entry, added] = entryOf(at, member, record);
         if (added)
             changed_ = true;
         else if (changed_)
@@ -105,9 +114,9 @@ public:
     // assign of a default transform carrying the matrix. Every entry of the table is one of those with at most its
     // matrix written over after the walk (by the animation and the shown poses), so the matrix alone tells whether
     // the entry is what assign would leave; the rest of the record, most of its bytes, is not read.
-    void assignMatrix(QvEntity member, const Math::Matrix4<double>& matrix) {
+    [[gnu::always_inline]] void assignMatrix(WalkStep at, QvEntity member, const Math::Matrix4<double>& matrix) {
         static_assert(std::is_same_v<Record, QvTransformComponent>, "a table of transforms");
-        const auto [entry, added] = entryOf(member);
+        const auto [entry, added] = entryOf(at, member);
         if (added) {
             entry->matrix = matrix;
             changed_ = true;
@@ -117,17 +126,26 @@ public:
             changed_ = true;
         }
     }
-    void finish() {
-        // Entries beyond the count are of the frame before and may go now.
-        written_.resize(count_);
+    // The member at this position has no entry in the table this frame. A table that never wrote at the position
+    // has nothing to clear.
+    [[gnu::always_inline]] void skip(WalkStep at) {
+        if (at.position < entries_.size())
+            entries_[at.position] = nullptr;
+    }
+    // walk: the member at each position of this frame's walk, as many as it met.
+    void finish(const std::vector<QvEntity>& walk) {
+        // Entries beyond the walk are of the frame before and may go now; a shorter list has none beyond its end.
+        if (entries_.size() > walk.size())
+            entries_.resize(walk.size());
         // Each member is written at most once, so a table no larger than the writes holds nothing stale.
-        if (table_->size() == written_.size())
+        if (table_->size() == written_)
             return;
         changed_ = true;
         std::vector<QvEntity> kept;
-        kept.reserve(written_.size());
-        for (const Written& written : written_)
-            kept.push_back(written.member);
+        kept.reserve(written_);
+        for (std::size_t position = 0; position < entries_.size(); ++position)
+            if (entries_[position] != nullptr)
+                kept.push_back(walk[position]);
         std::sort(kept.begin(), kept.end());
         std::erase_if(*table_,
                       [&](const auto& entry) { return !std::binary_search(kept.begin(), kept.end(), entry.first); });
@@ -135,34 +153,31 @@ public:
     bool changed() const { return changed_; }
 
 private:
-    struct Written {
-        QvEntity member;
-        Record* entry;
-    };
-
     void forget() {
         table_ = nullptr;
-        written_.clear();
-        count_ = 0;
+        entries_.clear();
+        written_ = 0;
         changed_ = true;
     }
 
-    // The member's entry, made from the arguments when the table has none, and whether it was made; listed as
-    // written at the walk's next position.
+    // The member's entry, made from the arguments when the table has none, and whether it was made; kept as the
+    // entry at the walk's position.
     template <class... Args>
-    [[gnu::always_inline]] std::pair<Record*, bool> entryOf(QvEntity member, const Args&... args) {
-        if (count_ < written_.size() && written_[count_].member == member)
-            return {written_[count_++].entry, false};
-        return lookUp(member, args...);
+    [[gnu::always_inline]] std::pair<Record*, bool> entryOf(WalkStep at, QvEntity member, const Args&... args) {
+        if (at.met && at.position < entries_.size())
+            if (Record* entry = entries_[at.position]) {
+                ++written_;
+                return {entry, false};
+            }
+        return lookUp(at, member, args...);
     }
-    template <class... Args> std::pair<Record*, bool> lookUp(QvEntity member, const Args&... args) {
+    template <class... Args> std::pair<Record*, bool> lookUp(WalkStep at, QvEntity member, const Args&... args) {
         const auto [found, added] = table_->try_emplace(member, args...);
         Record* entry = &found->second;
-        if (count_ < written_.size())
-            written_[count_] = {member, entry};
-        else
-            written_.push_back({member, entry});
-        ++count_;
+        if (at.position >= entries_.size())
+            entries_.resize(at.position + 1, nullptr);
+        entries_[at.position] = entry;
+        ++written_;
         return {entry, added};
     }
 
@@ -175,9 +190,10 @@ private:
     }
 
     QvSampleTable<Record>* table_{nullptr};
-    // The entries written, in walk order: this frame's up to the count, the frame before's after it.
-    std::vector<Written> written_;
-    std::size_t count_{0};
+    // By walk position: the entry written there, this frame's up to the walk's position, the frame before's after.
+    std::vector<Record*> entries_;
+    // The entries written this frame.
+    std::size_t written_{0};
     bool changed_{true};
 };
 
@@ -195,9 +211,15 @@ struct AnimationFetchScratch {
     TableRefill<QvFieldComponent> fields;
     TableRefill<QvJointAnimation> jointAnimations;
     TableRefill<QvClusterTransformSample> clusterTransforms;
+    // The member the walk met at each position: this frame's up to the position reached, the frame before's after.
+    // A position being written holds the null entity until every table has written or cleared its entry there, so
+    // that a walk that throws part way leaves no position that vouches for the member's entries.
+    std::vector<QvEntity> walk;
+    std::size_t position{0};
 
     QvAnimationSample& begin() {
         sample.state = QvSampleState::kInitialised;
+        position = 0;
         transforms.begin(sample.transforms);
         rigids.begin(sample.rigids);
         drives.begin(sample.drives);
@@ -209,6 +231,17 @@ struct AnimationFetchScratch {
         clusterTransforms.begin(sample.clusterTransforms);
         return sample;
     }
+    // The walk's next position, for the member; met once every table has written or cleared its entry there.
+    WalkStep meet(QvEntity member) {
+        if (position < walk.size() && walk[position] == member)
+            return {position, true};
+        if (position < walk.size())
+            walk[position] = QvNull;
+        else
+            walk.push_back(QvNull);
+        return {position, false};
+    }
+    void met(QvEntity member) { walk[position++] = member; }
     // The tables that are as they were at the frame before. The walk writes them all; the animation (posed) and
     // the shown poses (overridden) write over transforms, and the animation over drives too.
     std::uint32_t unchanged(bool posed, bool overridden) const {
@@ -228,22 +261,26 @@ struct AnimationFetchScratch {
         return tables;
     }
     void finish() {
-        transforms.finish();
-        rigids.finish();
-        drives.finish();
-        limits.finish();
-        fixedJoints.finish();
-        distanceJoints.finish();
-        fields.finish();
-        jointAnimations.finish();
-        clusterTransforms.finish();
+        // Positions beyond this frame's walk are of the frame before.
+        walk.resize(position);
+        transforms.finish(walk);
+        rigids.finish(walk);
+        drives.finish(walk);
+        limits.finish(walk);
+        fixedJoints.finish(walk);
+        distanceJoints.finish(walk);
+        fields.finish(walk);
+        jointAnimations.finish(walk);
+        clusterTransforms.finish(walk);
     }
 };
 
 template <class Record>
-void copyInto(TableRefill<Record>& table, const Common::Records<Record>& records, QvEntity member) {
+void copyInto(TableRefill<Record>& table, const Common::Records<Record>& records, WalkStep at, QvEntity member) {
     if (const Record* record = records.find(member))
-        table.assign(member, *record);
+        table.assign(at, member, *record);
+    else
+        table.skip(at);
 }
 
 // A member the solver's simulation at its first frame still holds must wait there for the solver's collection of
@@ -426,27 +463,41 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
         // The walk asked for enabled members already.
         if (Scene::isRemoved(member))
             continue;
+        const WalkStep at = scratch.meet(member);
         if (Archetypes::isarchetype(member, kCluster)) {
-            copyInto(scratch.rigids, rigids, member);
+            copyInto(scratch.rigids, rigids, at, member);
             if (const auto* pieces = QvRegistry.try_get<QvClusterPieces>(member)) {
-                QvClusterTransformSample& cluster = scratch.clusterTransforms.put(member);
+                QvClusterTransformSample& cluster = scratch.clusterTransforms.put(at, member);
                 cluster.brokenConstraints.clear();
                 auto& transforms = cluster.pieceTransforms;
                 transforms.assign(pieces->matrices.size(), QvTransformComponent{});
                 for (std::size_t piece = 0; piece < transforms.size(); ++piece)
                     transforms[piece].matrix = pieces->matrices[piece];
+            } else {
+                scratch.clusterTransforms.skip(at);
             }
-            continue;
+            scratch.transforms.skip(at);
+            scratch.drives.skip(at);
+            scratch.limits.skip(at);
+            scratch.jointAnimations.skip(at);
+            scratch.distanceJoints.skip(at);
+            scratch.fixedJoints.skip(at);
+            scratch.fields.skip(at);
+        } else {
+            if (const auto* kinematic = kinematics.find(member))
+                scratch.transforms.assignMatrix(at, member, kinematic->matrix);
+            else
+                scratch.transforms.skip(at);
+            copyInto(scratch.rigids, rigids, at, member);
+            copyInto(scratch.drives, drives, at, member);
+            copyInto(scratch.limits, limits, at, member);
+            copyInto(scratch.jointAnimations, jointAnimations, at, member);
+            copyInto(scratch.distanceJoints, distanceJoints, at, member);
+            copyInto(scratch.fixedJoints, fixedJoints, at, member);
+            copyInto(scratch.fields, fields, at, member);
+            scratch.clusterTransforms.skip(at);
         }
-        if (const auto* kinematic = kinematics.find(member))
-            scratch.transforms.assignMatrix(member, kinematic->matrix);
-        copyInto(scratch.rigids, rigids, member);
-        copyInto(scratch.drives, drives, member);
-        copyInto(scratch.limits, limits, member);
-        copyInto(scratch.jointAnimations, jointAnimations, member);
-        copyInto(scratch.distanceJoints, distanceJoints, member);
-        copyInto(scratch.fixedJoints, fixedJoints, member);
-        copyInto(scratch.fields, fields, member);
+        scratch.met(member);
     }
     scratch.finish();
 
