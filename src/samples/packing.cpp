@@ -223,9 +223,10 @@ bool fitsFloat(const Vector3d& values) {
 
 // A pure rotation and translation with no previous matrix, whose values single precision can hold. Anything else
 // (scale, shear, mirroring, a projective row, a previous matrix, values out of float range or not numbers) is kept
-// whole, so that nothing but rounding is lost.
-bool isCompact(const QvTransformComponent& record) {
-    if (!isIdentity(record.previousMatrix))
+// whole, so that nothing but rounding is lost. identityPrevious: the caller knows the previous matrix is the
+// identity, whose two or three cache lines are then left untouched.
+bool isCompact(const QvTransformComponent& record, bool identityPrevious) {
+    if (!identityPrevious && !isIdentity(record.previousMatrix))
         return false;
     const Matrix4d& m = record.matrix;
     if (m[0][3] != 0.0 || m[1][3] != 0.0 || m[2][3] != 0.0 || m[3][3] != 1.0)
@@ -306,11 +307,10 @@ QvPackedMotion packMotion(const QvTransformComponent& record) {
     return {toFloats(record.linearVelocity), toFloats(record.angularVelocity), record.motionExtras};
 }
 
-// Overwrites every field of the record with what a compact pose and its motion (none in a table without any) come
-// back as; in place, as a fresh record built and copied over would cost a second pass over it.
-void writeCompact(const QvPackedPose& pose, const QvPackedMotion* motion, QvTransformComponent& record) {
+// writeCompact but for the previous matrix, for a record that already holds the identity there: a compact record
+// being settled, which is compact only with that identity.
+void writeCompactOverIdentity(const QvPackedPose& pose, const QvPackedMotion* motion, QvTransformComponent& record) {
     record.matrix = poseMatrix(pose);
-    record.previousMatrix = kIdentity;
     if (motion != nullptr) {
         record.linearVelocity = toDoubles(motion->linearVelocity);
         record.angularVelocity = toDoubles(motion->angularVelocity);
@@ -322,12 +322,21 @@ void writeCompact(const QvPackedPose& pose, const QvPackedMotion* motion, QvTran
     }
 }
 
+// Overwrites every field of the record with what a compact pose and its motion (none in a table without any) come
+// back as; in place, as a fresh record built and copied over would cost a second pass over it.
+void writeCompact(const QvPackedPose& pose, const QvPackedMotion* motion, QvTransformComponent& record) {
+    record.previousMatrix = kIdentity;
+    writeCompactOverIdentity(pose, motion, record);
+}
+
 // settling: the table is the caller's to change, and each compact record is written over with what unpacking gives
 // back right after it is packed (a record kept whole comes back as it is). What is returned, the new table or the
-// previous one, holds the same bytes, so settling from either is the same.
+// previous one, holds the same bytes, so settling from either is the same. identityPrevious: the caller knows every
+// record's previous matrix is the identity.
 std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvTransformComponent>& table,
                                                          const std::shared_ptr<const QvPackedTransforms>& previous,
-                                                         KeyPool& pool, bool settling = false) {
+                                                         KeyPool& pool, bool settling = false,
+                                                         bool identityPrevious = false) {
     if (table.empty())
         return nullptr;
     const auto& entries = sortedEntries(table);
@@ -345,7 +354,7 @@ std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvT
         motions.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const QvTransformComponent& record = *entries[i].second;
-        if (!isCompact(record)) {
+        if (!isCompact(record, identityPrevious)) {
             records.emplace_back(static_cast<std::uint32_t>(i), record);
             poses.emplace_back();
             if (moving)
@@ -356,7 +365,8 @@ std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvT
         if (moving)
             motions.push_back(packMotion(record));
         if (settling)
-            writeCompact(poses.back(), moving ? &motions.back() : nullptr, const_cast<QvTransformComponent&>(record));
+            writeCompactOverIdentity(poses.back(), moving ? &motions.back() : nullptr,
+                                     const_cast<QvTransformComponent&>(record));
     }
     QvSharedKeys keys = pool.share(keysOf(entries));
     if (previous && previous->keys == keys && previous->records.empty() && records.empty() &&
@@ -578,7 +588,7 @@ namespace {
 
 std::shared_ptr<const QvSimulationPayload> packSimulation(const QvSimulationSample& sample,
                                                           const std::shared_ptr<const QvSimulationPayload>& previous,
-                                                          bool settling, bool sameContacts) {
+                                                          bool settling, const SettleKnowledge& known) {
     static const QvSimulationPayload none;
     const QvSimulationPayload& base = previous ? *previous : none;
     KeyPool pool;
@@ -587,11 +597,16 @@ std::shared_ptr<const QvSimulationPayload> packSimulation(const QvSimulationSamp
     pool.seed(keysIn(base.rigidStates));
     pool.seed(keysIn(base.coms));
     auto payload = std::make_shared<QvSimulationPayload>();
-    payload->transforms = packTransforms(sample.transforms, base.transforms, pool, settling);
-    payload->rigidStates = packTable(sample.rigidStates, base.rigidStates, pool);
+    payload->transforms = packTransforms(sample.transforms, base.transforms, pool, settling, known.identityPrevious);
+    // Vouched equal, the rigid states pack to the previous table when its keys are the list the pool gives first,
+    // which a list equal to the transforms' then is.
+    payload->rigidStates = previous && known.sameRigidStates && base.rigidStates && base.transforms &&
+                                   base.rigidStates->keys == base.transforms->keys
+                               ? base.rigidStates
+                               : packTable(sample.rigidStates, base.rigidStates, pool);
     // Vouched equal, the table packs to the previous one (its keys already in the pool), and settles to itself.
     payload->contacts =
-        previous && sameContacts ? base.contacts : packContacts(sample.contacts, base.contacts, pool, settling);
+        previous && known.sameContacts ? base.contacts : packContacts(sample.contacts, base.contacts, pool, settling);
     payload->coms = packTable(sample.coms, base.coms, pool);
     payload->clusterTransforms = copyClusters(sample.clusterTransforms);
     if (previous && payload->transforms == base.transforms && payload->rigidStates == base.rigidStates &&
@@ -605,13 +620,21 @@ std::shared_ptr<const QvSimulationPayload> packSimulation(const QvSimulationSamp
 
 std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample,
                                                 const std::shared_ptr<const QvSimulationPayload>& previous) {
-    return packSimulation(sample, previous, false, false);
+    return packSimulation(sample, previous, false, {});
 }
 
 std::shared_ptr<const QvSimulationPayload>
 packSettled(QvSimulationSample& sample, const std::shared_ptr<const QvSimulationPayload>& previous, bool sameContacts) {
+    SettleKnowledge known;
+    known.sameContacts = sameContacts;
+    return packSettled(sample, previous, known);
+}
+
+std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sample,
+                                                       const std::shared_ptr<const QvSimulationPayload>& previous,
+                                                       const SettleKnowledge& known) {
     // Settled while packed: the tables settle changes are packed only from the sample itself, which is ours to change.
-    return packSimulation(sample, previous, true, sameContacts);
+    return packSimulation(sample, previous, true, known);
 }
 
 std::shared_ptr<const QvOutputPayload> pack(const QvOutputSample& sample,

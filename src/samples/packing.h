@@ -52,6 +52,17 @@ bool hasMotion(const QvSampleTable<QvTransformComponent>& table);
 // not unpack it again. stored is the payload packing the sample gave (the previous one too, when packing handed that
 // back as equal); it is read, not classified again.
 void settle(QvSimulationSample& sample, const QvSimulationPayload& stored);
+// What the caller of packSettled knows of its sample, each sparing packing a look at it.
+struct SettleKnowledge {
+    // The contacts equal previous's, key for key and bit for bit: previous's very table is taken.
+    bool sameContacts{false};
+    // The rigid states equal previous's, key for key and bit for bit: previous's table is taken where packing would
+    // hand it back.
+    bool sameRigidStates{false};
+    // Every transform record's previous matrix is the identity, bit for bit: those matrices are neither read nor
+    // written.
+    bool identityPrevious{false};
+};
 // pack, and the sample settled against the payload it returns, each record right after it is packed: one pass over
 // the tables instead of two. A caller that knows the sample's contacts equal previous's, key for key and bit for bit,
 // says so with sameContacts: previous's very table is then taken without a look at the sample's. When an allocation
@@ -59,6 +70,10 @@ void settle(QvSimulationSample& sample, const QvSimulationPayload& stored);
 std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sample,
                                                        const std::shared_ptr<const QvSimulationPayload>& previous,
                                                        bool sameContacts = false);
+// packSettled, with all the caller knows.
+std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sample,
+                                                       const std::shared_ptr<const QvSimulationPayload>& previous,
+                                                       const SettleKnowledge& known);
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample);
 void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample);

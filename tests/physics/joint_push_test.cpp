@@ -2,7 +2,7 @@
 // effect; a mixed marker's animated joint follows the animation substep by substep, not only once per frame; live
 // posing lifts limits (again after a rebuild), replaces drives and lets pins to the world go while it lasts, and
 // gives everything back when it ends; a drive waits while its joint sleeps; a joint switched off leaves the world
-// and comes back in its place.
+// and comes back in its place, and is on in the world or off out of it whatever switched it before.
 #include "archetypes/components/joint.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -315,4 +316,57 @@ TEST(JointPush, ASwitchedOffJointLeavesTheWorldAndComesBackInItsPlace) {
     EXPECT_EQ(list(), built);
     EXPECT_TRUE(d6(upper)->isEnabled());
     EXPECT_EQ(world.constraintCount(), 4);
+}
+
+// Whatever switched a joint before (its build, a switch of ours, or the solver, which switches a joint off where it
+// stands in the world, as a breaking impulse does), switching it on puts it in the world and switching it off takes
+// it out, off.
+TEST(JointPush, ASwitchedJointIsOnInTheWorldOrOffOutOfItWhateverSwitchedItBefore) {
+    QvTest::BareSolver scene;
+    const QvEntity root = body(scene, at(0, 0, 0), kinematic());
+    const QvEntity child = body(scene, at(0, -20, 0));
+    scene.join(child, root, at(0, -20, 0), Matrix4d{});
+    scene.rebuild();
+    PhysicsWorld& world = *QvRegistry.get<PhysicsScene>(scene.solver).world;
+    // The animated joint, which its build leaves off.
+    const std::uint32_t slot = QvRegistry.get<PhysicsAnimatedJoint>(child).slot;
+    btTypedConstraint* joint = world.joint(slot).constraint;
+    ASSERT_NE(joint, nullptr);
+    const auto listed = [&] {
+        for (int i = 0; i < world.dynamics().getNumConstraints(); ++i)
+            if (world.dynamics().getConstraint(i) == joint)
+                return true;
+        return false;
+    };
+    enum class Switch { kOn, kOff, kSolver };
+    struct Case {
+        const char* what;
+        Switch by;
+        bool enabled;
+        bool inWorld;
+    };
+    const Case cases[] = {
+        {"made off, switched off", Switch::kOff, false, false},
+        {"off, switched off again", Switch::kOff, false, false},
+        {"switched on", Switch::kOn, true, true},
+        {"switched on again", Switch::kOn, true, true},
+        {"switched off by the solver", Switch::kSolver, false, true},
+        {"off by the solver, switched on", Switch::kOn, true, true},
+        {"switched off by the solver again", Switch::kSolver, false, true},
+        {"off by the solver, switched off", Switch::kOff, false, false},
+        {"off and out, switched off again", Switch::kOff, false, false},
+        {"off and out, switched on", Switch::kOn, true, true},
+        {"switched off", Switch::kOff, false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.by == Switch::kSolver)
+            joint->setEnabled(false);
+        else
+            world.setJointEnabled(slot, c.by == Switch::kOn);
+        // A step puts the world's constraint list in order.
+        world.step(1.0f / 240.0f);
+        EXPECT_EQ(joint->isEnabled(), c.enabled) << c.what;
+        EXPECT_EQ(listed(), c.inWorld) << c.what;
+        EXPECT_EQ(world.joint(slot).inWorld, c.inWorld) << c.what;
+    }
 }

@@ -1,5 +1,6 @@
 #include "physics/bullet/frame_step.h"
 #include "physics/bullet/cluster_breakage.h"
+#include "physics/bullet/cluster_state.h"
 #include "physics/bullet/cluster_step.h"
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/joint_setup.h"
@@ -132,6 +133,10 @@ struct FetchScratch {
     // The bodies the fetch recorded, by slot, with their records in the sample (which keeps its entries in place
     // until the bodies are put back).
     std::vector<std::pair<std::uint32_t, const QvTransformComponent*>> recorded;
+    // Every record of the sample's transform table holds the identity as its previous matrix, bit for bit: true of
+    // an empty sample and of one whose every record the fetch wrote, and kept so by the fetch and settling, neither of
+    // which writes another. Unknown for a sample unpacked from a payload, until every record has been written.
+    bool identityPrevious{true};
 };
 
 PhysicsWorld* worldOf(QvEntity solver) {
@@ -175,11 +180,16 @@ void planFrame(PhysicsWorld& world, const QvAnimationSample& current, const QvAn
     plan.targets.clear();
     plan.fields.clear();
     plan.held.assign(world.slots().size(), 0);
+    // Found once for the walk: nothing in it adds or removes components.
+    const auto* handles = QvRegistry.findStorage<PhysicsBody>();
+    const auto* masked = QvRegistry.findStorage<QvMaskedComponent>();
+    const auto* frozen = QvRegistry.findStorage<QvFrozenComponent>();
     for (const auto& [entity, record] : current.transforms) {
-        const std::uint32_t slot = slotIn(world, entity);
+        const std::uint32_t slot = slotIn(world, handles != nullptr ? handles->try_get(entity) : nullptr);
         if (slot == PhysicsWorld::kNoSlot || !world.slot(slot).dynamic)
             continue;
-        const bool held = QvRegistry.all_of<QvMaskedComponent>(entity) || QvRegistry.all_of<QvFrozenComponent>(entity);
+        const bool held =
+            (masked != nullptr && masked->contains(entity)) || (frozen != nullptr && frozen->contains(entity));
         plan.held[slot] = held;
         if (held)
             world.setKinematic(slot, true);
@@ -386,17 +396,21 @@ void pushDistanceJoints(const QvAnimationSample& current, double sceneScale) {
 // (exactly 0.5 keeps what the joint had). A broken joint stays off. The distance joints come first.
 void pushJoints(QvEntity solver, const QvAnimationSample& current) {
     pushDistanceJoints(current, QvRegistry.get<QvSolverComponent>(solver).sceneScale);
+    // Found once for the walk: nothing in it adds or removes components.
+    const auto* handles = QvRegistry.findStorage<PhysicsD6Joint>();
+    const auto* records = QvRegistry.findStorage<QvJointComponent>();
+    const auto* followers = QvRegistry.findStorage<PhysicsAnimatedJoint>();
     for (const auto& [entity, animation] : current.jointAnimations) {
-        const auto* handle = QvRegistry.try_get<PhysicsD6Joint>(entity);
+        const auto* handle = handles != nullptr ? handles->try_get(entity) : nullptr;
         if (handle == nullptr || handle->world == nullptr)
             continue;
         JointSlot& slot = handle->world->joint(handle->slot);
         D6Joint* joint = joint::d6Of(*handle);
         if (joint == nullptr || slot.broken)
             continue;
-        const auto* record = QvRegistry.try_get<QvJointComponent>(entity);
+        const auto* record = records != nullptr ? records->try_get(entity) : nullptr;
         const bool mixed = record != nullptr && record->animated;
-        if (const auto* animated = QvRegistry.try_get<PhysicsAnimatedJoint>(entity);
+        if (const auto* animated = followers != nullptr ? followers->try_get(entity) : nullptr;
             animated != nullptr && animated->world != nullptr) {
             JointSlot& follower = animated->world->joint(animated->slot);
             if (follower.constraint != nullptr && !follower.broken) {
@@ -420,14 +434,16 @@ void pushJoints(QvEntity solver, const QvAnimationSample& current) {
 // asleep then) are tried again.
 void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameStepScratch& plan, bool firstSubstep) {
     const float scale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
+    // Found once for the pass: pushing drives adds no component.
+    const auto* records = QvRegistry.findStorage<QvJointComponent>();
     // Whether the drive is in its joint now; an end effector's never is.
     const auto push = [&](const DriveEntry& entry) {
         const auto& [entity, drive] = entry;
         if (Archetypes::isarchetype(entity, kEndEffector))
             return false;
         const Math::Matrix4<double>* parent = nullptr;
-        if (drive.worldspace)
-            if (const auto* joint = QvRegistry.try_get<QvJointComponent>(entity)) {
+        if (drive.worldspace && records != nullptr)
+            if (const auto* joint = records->try_get(entity)) {
                 const auto found = current.transforms.find(joint->parent);
                 if (found != current.transforms.end())
                     parent = &found->second.matrix;
@@ -453,11 +469,15 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
 void planMixed(PhysicsWorld& world, const QvAnimationSample& current, const QvAnimationSample* previous,
                FrameStepScratch& plan) {
     plan.mixed.clear();
+    // Found once for the walk, which adds no component.
+    const auto* records = QvRegistry.findStorage<QvJointComponent>();
+    if (records == nullptr)
+        return;
     for (const auto& [entity, record] : current.transforms) {
         if (!QvRegistry.valid(entity))
             continue;
         // Most markers are not mixed: their joint record says so before their handles are looked up.
-        const auto* joint = QvRegistry.try_get<QvJointComponent>(entity);
+        const auto* joint = records->try_get(entity);
         if (joint == nullptr || !joint->animated)
             continue;
         const auto* handle = QvRegistry.try_get<PhysicsAnimatedJoint>(entity);
@@ -521,6 +541,10 @@ void pushMixedFrames(PhysicsWorld& world, const FrameStepScratch& plan, double f
 // the frame was evaluated; value changes of a stepped frame are left to its substeps.
 void planInstruments(QvEntity solver, FrameStepScratch& plan) {
     plan.instruments.clear();
+    // Only members with gathered events take part: with none anywhere, the membership query has nothing to find.
+    if (const auto* gatheredAll = QvRegistry.findStorage<QvInstrumentEvents>();
+        gatheredAll == nullptr || gatheredAll->size() == 0)
+        return;
     std::uint32_t count = 0;
     for (const QvEntity member : Scene::findMembers(solver, kInstrument, false)) {
         const auto* gathered = QvRegistry.try_get<QvInstrumentEvents>(member);
@@ -730,7 +754,12 @@ QvStatus simulate(QvEntity solver, int) {
     // Forces wait in the bodies until the step, so their place among the per-frame pushes changes nothing.
     if (!settings.forcePerSubstep)
         applyFields(*world, settings, forceMode, plan);
-    plan.clusters = cluster::enabledClusters(solver, nullptr);
+    // The per-frame and per-substep cluster updates pass over clusters without a state: with no state anywhere, the
+    // membership query has nothing to find for them.
+    if (const auto* states = QvRegistry.findStorage<ClusterState>(); states != nullptr && states->size() > 0)
+        plan.clusters = cluster::enabledClusters(solver, nullptr);
+    else
+        plan.clusters.clear();
     cluster::updateComponents(solver, &plan.clusters);
     pushJoints(solver, *current);
     planMixed(*world, *current, previous.get(), plan);
@@ -790,9 +819,12 @@ QvStatus fetch(QvEntity solver, int frame) {
     const QvSimulationBufferComponent::PayloadRef basis = buffer.payload(from);
     if (!basis) {
         sample = QvSimulationSample{};
+        scratch.identityPrevious = true;
     } else {
-        if (basis != scratch.stored)
+        if (basis != scratch.stored) {
+            scratch.identityPrevious = false;
             Packing::unpack(*basis, sample);
+        }
         sample.state = buffer.state(from);
         const auto& contacts = basis->contacts;
         noContacts =
@@ -806,6 +838,8 @@ QvStatus fetch(QvEntity solver, int frame) {
     std::size_t bounded = 0;
     // No contact list written yet: the sample's contacts are still the basis' own.
     bool contactsKept = noContacts;
+    // Likewise its rigid states, while each one written is the one already there.
+    bool rigidStatesKept = basis != nullptr;
     for (std::uint32_t i = 0; i < world->slots().size(); ++i) {
         const BodySlot& slot = world->slot(i);
         if (slot.body == nullptr || !slot.dynamic || !Scene::valid(slot.entity))
@@ -821,7 +855,9 @@ QvStatus fetch(QvEntity solver, int frame) {
         if (sceneScale != 1.0)
             translation = translation / sceneScale;
         record.matrix[3] = {translation, 1.0};
-        record.previousMatrix = kIdentity;
+        // Already the identity otherwise: written again, its lines would be brought in for nothing.
+        if (!scratch.identityPrevious)
+            record.previousMatrix = kIdentity;
         record.linearVelocity = toQvVector(slot.body->getLinearVelocity()) * kUnitsPerMetre;
         record.angularVelocity = toQvVector(slot.body->getAngularVelocity());
         // The bounds fetchBounds would give the record: those of the body its handle names.
@@ -833,7 +869,11 @@ QvStatus fetch(QvEntity solver, int frame) {
             record.motionExtras.fill(0.0f);
         }
         const QvRigidStateComponent state{slot.body->getActivationState() == ISLAND_SLEEPING, slot.kinematic};
-        sample.rigidStates[slot.entity] = state;
+        if (const auto [kept, added] = sample.rigidStates.try_emplace(slot.entity, state);
+            added || kept->second.sleeping != state.sleeping || kept->second.kinematic != state.kinematic) {
+            kept->second = state;
+            rigidStatesKept = false;
+        }
         const auto* list = QvRegistry.try_get<QvContactPointList>(slot.entity);
         if (!noContacts || (list != nullptr && !list->empty())) {
             contactsKept = false;
@@ -851,9 +891,16 @@ QvStatus fetch(QvEntity solver, int frame) {
     // a distinct entity: its handle names its slot), or a cluster, whose read-back may have moved bodies since.
     if (bounded != sample.transforms.size() || !sample.clusterTransforms.empty())
         fetchBounds(solver, sample);
+    // Each bounded record was written above, with the identity as its previous matrix.
+    if (bounded == sample.transforms.size())
+        scratch.identityPrevious = true;
     // A cluster writes its own contacts into the sample.
     contactsKept = contactsKept && sample.clusterTransforms.empty();
-    Sampler::insertSettled(buffer, sample, index, contactsKept ? basis.get() : nullptr);
+    Packing::SettleKnowledge known;
+    known.sameContacts = contactsKept;
+    known.sameRigidStates = rigidStatesKept;
+    known.identityPrevious = scratch.identityPrevious;
+    Sampler::insertSettled(buffer, sample, index, basis.get(), known);
     buffer.currentIndex = std::min<std::uint64_t>(index, buffer.size() - 1);
     scratch.stored = buffer.payload(index);
     // The world goes on from the frame as recorded (rounded as the sample keeps it), which is all a restore of

@@ -449,6 +449,11 @@ void PhysicsWorld::setJointEnabled(std::uint32_t index, bool enabled) {
     JointSlot& slot = joints_[index];
     if (slot.constraint == nullptr)
         return;
+    // A joint out of the world is off already: it was made off or switched off as it left, and Bullet switches off
+    // only joints it steps. Switching it off again so leaves its constraint untouched (for an animated joint that
+    // stays off, a line nothing else in the frame reads).
+    if (!enabled && !slot.inWorld)
+        return;
     slot.constraint->setEnabled(enabled);
     if (slot.inWorld == enabled)
         return;
@@ -660,7 +665,21 @@ void PhysicsWorld::teleport(std::uint32_t index, const btTransform& com) {
     body->setCenterOfMassTransform(com);
     // A kinematic body's velocity is taken from its interpolation pose: the jump itself must not become one.
     body->setInterpolationWorldTransform(com);
-    world_.updateSingleAabb(body);
+    // What updateSingleAabb does, with the bounds taken once: for a moving body it takes them again at the
+    // interpolation pose and merges the two, and here that pose is the very same one, so the merge changes nothing.
+    // Anything out of the ordinary (a static body, bounds near the size Bullet takes for a runaway) goes through
+    // Bullet's own function.
+    btVector3 min, max;
+    body->getCollisionShape()->getAabb(com, min, max);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+    const btVector3 size = max - min;
+    if (body->isStaticObject() || !(size.x() * size.x() + size.y() * size.y() + size.z() * size.z() < 1e11f)) {
+        world_.updateSingleAabb(body);
+        return;
+    }
+    world_.getBroadphase()->setAabb(body->getBroadphaseHandle(), min, max, world_.getDispatcher());
 }
 
 void PhysicsWorld::setKinematic(std::uint32_t index, bool kinematic) {
