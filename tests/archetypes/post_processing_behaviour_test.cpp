@@ -6,6 +6,7 @@
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/marker_settings.h"
 #include "archetypes/solver/solver_post_steps.h"
+#include "scene/components/base.h"
 #include "scene/entity_state.h"
 
 #include "qvtest/core.h"
@@ -241,6 +242,25 @@ TEST_F(PostProcessing, GroupsWriteTheDriveOfEachMarkerFromItsOwnStiffness) {
     EXPECT_FLOAT_EQ(drive.linearDamping, 3 * 3);
     EXPECT_FLOAT_EQ(drive.angularStiffness, 4 * 5);
     EXPECT_FLOAT_EQ(drive.angularDamping, 2 * 7);
+}
+
+// A marker whose removal flag is raised after the membership walk has memoised its members keeps its records as
+// they were; its neighbours in the walk are written as usual.
+TEST_F(PostProcessing, GroupsPassOverRemovedMarkers) {
+    const QvEntity before = marker("before");
+    const QvEntity removed = marker("removed");
+    const QvEntity after = marker("after");
+    PostProcess::Groups(solver);
+    for (const QvEntity m : {before, removed, after}) {
+        QvRegistry.get<QvMarkerUIComponent>(m).inputType = kKinematic;
+        QvRegistry.get<QvRigidComponent>(m).kinematic = false;
+    }
+    QvRegistry.replace<QvRemovedComponent>(removed, true);
+    ASSERT_TRUE(Scene::isRemoved(removed));
+    PostProcess::Groups(solver);
+    EXPECT_TRUE(QvRegistry.get<QvRigidComponent>(before).kinematic);
+    EXPECT_FALSE(QvRegistry.get<QvRigidComponent>(removed).kinematic);
+    EXPECT_TRUE(QvRegistry.get<QvRigidComponent>(after).kinematic);
 }
 
 TEST_F(PostProcessing, DrivesTakeTheSolverForceLimitsAndLimitsTheJointChildsSettings) {

@@ -13,8 +13,6 @@
 
 struct QvMarkerUIComponent {
     bool reserved0{true};
-    // QvBehaviour.
-    std::int16_t inputType{0};
     // Never below 0.01.
     float mass{1.0f};
     // Each component never below 0.001.
@@ -34,12 +32,19 @@ struct QvMarkerUIComponent {
     Quorvel::Math::Matrix4<double> childFrame;
     float limitStiffness{1.0f};
     float limitDampingRatio{1.0f};
+    // From here to useRootStiffness, what the groups pass reads of every marker on every frame, kept together so
+    // that it reaches one or two cache lines of the record rather than three.
+    // QvBehaviour.
+    std::int16_t inputType{0};
     // QvMotion.
     std::int16_t linearMotion{0};
     float linearStiffness{1.0f};
     float angularStiffness{1.0f};
     float linearDampingRatio{1.0f};
     float angularDampingRatio{1.0f};
+    bool useStrength{false};
+    // A root marker keeps a drive to the world.
+    bool useRootStiffness{false};
     // Single-precision values; the rigid body's damping is airDensity times these.
     double linearDamping{1.0};
     double angularDamping{1.0};
@@ -50,9 +55,6 @@ struct QvMarkerUIComponent {
     bool recordTranslation{true};
     bool recordRotation{true};
     bool useLinearAngularStiffness{false};
-    bool useStrength{false};
-    // A root marker keeps a drive to the world.
-    bool useRootStiffness{false};
     // Host paths.
     std::string inputGeometryPath;
     Quorvel::Math::Matrix4<double> inputGeometryMatrix;

@@ -174,17 +174,20 @@ const std::vector<QvNodeId>& QvDirectedGraph::validNeighbours(NeighbourCache& ca
 }
 
 const std::vector<const _NodePayload*>& QvDirectedGraph::validIncomingPayloads(QvNodeId id) const {
-    return payloadsOf(validIncomingPayloads_, validIncoming(id), id);
+    return payloadsOf(validIncomingPayloads_, true, id);
 }
 
 const std::vector<const _NodePayload*>& QvDirectedGraph::validOutgoingPayloads(QvNodeId id) const {
-    return payloadsOf(validOutgoingPayloads_, validOutgoing(id), id);
+    return payloadsOf(validOutgoingPayloads_, false, id);
 }
 
-const std::vector<const _NodePayload*>&
-QvDirectedGraph::payloadsOf(PayloadCache& cache, const std::vector<QvNodeId>& ids, QvNodeId id) const {
+// The id list is asked only when the payloads are not memoised yet: the two memos are dropped together, so a
+// memoised payload list is as current as the ids it was made from.
+const std::vector<const _NodePayload*>& QvDirectedGraph::payloadsOf(PayloadCache& cache, bool incoming,
+                                                                    QvNodeId id) const {
     if (const auto it = cache.lists.find(id); it != cache.lists.end())
         return it->second;
+    const std::vector<QvNodeId>& ids = incoming ? validIncoming(id) : validOutgoing(id);
     std::vector<const _NodePayload*> payloads;
     payloads.reserve(ids.size());
     for (const QvNodeId neighbour : ids)

@@ -150,8 +150,7 @@ private:
 
     void dropCaches();
     const std::vector<QvNodeId>& validNeighbours(NeighbourCache& cache, bool incoming, QvNodeId id) const;
-    const std::vector<const _NodePayload*>& payloadsOf(PayloadCache& cache, const std::vector<QvNodeId>& ids,
-                                                       QvNodeId id) const;
+    const std::vector<const _NodePayload*>& payloadsOf(PayloadCache& cache, bool incoming, QvNodeId id) const;
     void upstreamOrder(QvNodeId id, bool dirtyOnly, std::vector<QvNodeId>& order) const;
 
     // One node of the upstream walk's path: its valid inputs and how many of them are still to visit.

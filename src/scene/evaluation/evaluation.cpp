@@ -85,7 +85,10 @@ public:
 void writeToOutgoing(const QvDependencyGraph& dependencies, const QvProperty& source, QvEntity sourceEntity,
                      QvNodeId id, spdlog::logger& log) {
     const std::vector<const _NodePayload*>& targets = dependencies.validOutgoingPayloads(id);
-    log.trace("Writing to {} outgoing dependencies", targets.size());
+    // Asked here, so that the call into the logger is made only when it writes: this runs for every computed node.
+    const bool tracing = log.should_log(spdlog::level::trace);
+    if (tracing)
+        log.trace("Writing to {} outgoing dependencies", targets.size());
     const QvPropertyType sourceType = source.getType();
     const bool carried = Properties::traits(sourceType).carriedAlongConnections;
     for (const _NodePayload* target : targets) {
@@ -93,7 +96,7 @@ void writeToOutgoing(const QvDependencyGraph& dependencies, const QvProperty& so
         if (payload.entity == sourceEntity || payload.property == nullptr)
             continue;
         QvProperty& destination = *payload.property;
-        if (log.should_log(spdlog::level::trace))
+        if (tracing)
             log.trace("{}.{} ({}) -> {}.{} ({})", fmt::streamed(sourceEntity), source.name, toString(sourceType),
                       fmt::streamed(payload.entity), destination.name, toString(destination.getType()));
         if (!carried) {
@@ -188,7 +191,8 @@ void evaluateNode(QvNodeId id, Walk& walk) {
     if (order.empty())
         return kClean;
     spdlog::logger& log = logger();
-    log.trace("{} dirty nodes caused for {} to be evaluated", dependencies->getDirty().size(), order.size());
+    if (log.should_log(spdlog::level::trace))
+        log.trace("{} dirty nodes caused for {} to be evaluated", dependencies->getDirty().size(), order.size());
 
     Walk walk{log, dependencies, {}, 0};
     for (const QvNodeId node : order)
