@@ -623,13 +623,6 @@ std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample
     return packSimulation(sample, previous, false, {});
 }
 
-std::shared_ptr<const QvSimulationPayload>
-packSettled(QvSimulationSample& sample, const std::shared_ptr<const QvSimulationPayload>& previous, bool sameContacts) {
-    SettleKnowledge known;
-    known.sameContacts = sameContacts;
-    return packSettled(sample, previous, known);
-}
-
 std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sample,
                                                        const std::shared_ptr<const QvSimulationPayload>& previous,
                                                        const SettleKnowledge& known) {

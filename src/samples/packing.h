@@ -64,16 +64,11 @@ struct SettleKnowledge {
     bool identityPrevious{false};
 };
 // pack, and the sample settled against the payload it returns, each record right after it is packed: one pass over
-// the tables instead of two. A caller that knows the sample's contacts equal previous's, key for key and bit for bit,
-// says so with sameContacts: previous's very table is then taken without a look at the sample's. When an allocation
-// fails, the sample may be left settled in part.
+// the tables instead of two. What the caller knows of the sample (known) spares packing those looks. When an
+// allocation fails, the sample may be left settled in part.
 std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sample,
                                                        const std::shared_ptr<const QvSimulationPayload>& previous,
-                                                       bool sameContacts = false);
-// packSettled, with all the caller knows.
-std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sample,
-                                                       const std::shared_ptr<const QvSimulationPayload>& previous,
-                                                       const SettleKnowledge& known);
+                                                       const SettleKnowledge& known = {});
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample);
 void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample);

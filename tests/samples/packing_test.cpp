@@ -731,7 +731,7 @@ TEST(Packing, PackingWhileSettlingIsPackingThenSettling) {
         QvSimulationSample settled = *c.sample;
         Packing::settle(settled, *packed);
         QvSimulationSample mine = *c.sample;
-        const auto payload = Packing::packSettled(mine, c.previous, c.sameContacts);
+        const auto payload = Packing::packSettled(mine, c.previous, {.sameContacts = c.sameContacts});
         ASSERT_TRUE(payload);
         EXPECT_EQ(payload == c.previous, packed == c.previous);
         if (c.previous) {

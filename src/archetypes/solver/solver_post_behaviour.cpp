@@ -11,7 +11,6 @@
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "foundation/stand_ins.h"
-#include "scene/components/base.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
 #include "scene/membership.h"
@@ -104,11 +103,9 @@ void Groups(QvEntity solver) {
     const Common::Records<QvRigidComponent> rigids;
     const Common::Records<QvLimitComponent> limits;
     const Common::Records<QvDriveComponent> drives;
-    const Common::Records<QvRemovedComponent> removals;
     for (const QvEntity marker : Scene::findMembers(solver, kMarker, true)) {
-        // The walk asked for enabled members already, and nothing here changes what enables one. Removal is
-        // Scene::isRemoved's test, with the storage found once for the walk.
-        if (const QvRemovedComponent* removal = removals.find(marker); removal != nullptr && removal->value)
+        // The walk asked for enabled members already, and nothing here changes what enables one.
+        if (Scene::isRemoved(marker))
             continue;
         const QvMarkerUIComponent& settings = markerSettings.get(marker);
         std::int16_t resolvedBehaviour = settings.inputType;
