@@ -305,6 +305,9 @@ TEST_F(HttpsClient, DownloadsLeaveAWholeFileOrNothing) {
         QvHttpsDownload download =
             detail::download(server_->url(c.target), c.path.string(), 4096, server_->transport());
         ASSERT_TRUE(eventually([&] { return download.done(); })) << c.target;
+        // The download can be done before its request's worker has written its last warning: the channels this
+        // case's capture made must outlive every worker.
+        EXPECT_TRUE(eventually([] { return detail::liveWorkers() == 0; })) << c.target;
         const bool whole = c.error.empty() && c.target.find("cut") == std::string::npos;
         EXPECT_EQ(download.ok(), whole) << c.target << ": " << download.error();
         EXPECT_EQ(download.status(), c.status) << c.target;
