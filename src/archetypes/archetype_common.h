@@ -7,7 +7,10 @@
 
 #include <quorvel/types.h>
 
+#include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Quorvel::Common {
@@ -26,10 +29,18 @@ bool isEnabledInUi(QvEntity entity);
 // as the registry's does.
 template <class Record> class Records {
 public:
-    Record* find(QvEntity entity) const {
-        return storage_ != nullptr ? storage_->try_get(entity) : QvRegistry.try_get<Record>(entity);
+    // Reads, which count no write (Ecs::SparseSet::writes).
+    const Record* find(QvEntity entity) const {
+        return storage_ != nullptr ? std::as_const(*storage_).try_get(entity)
+                                   : std::as_const(QvRegistry).try_get<Record>(entity);
     }
-    Record& get(QvEntity entity) const {
+    const Record& get(QvEntity entity) const {
+        if (const Record* record = storage_ != nullptr ? std::as_const(*storage_).try_get(entity) : nullptr)
+            return *record;
+        return std::as_const(QvRegistry).get<Record>(entity);
+    }
+    // The record to write through, which counts a write whatever the caller then does with it.
+    Record& modify(QvEntity entity) const {
         if (Record* record = storage_ != nullptr ? storage_->try_get(entity) : nullptr)
             return *record;
         return QvRegistry.get<Record>(entity);
@@ -38,6 +49,14 @@ public:
 private:
     Ecs::Storage<Record>* storage_{QvRegistry.findStorage<Record>()};
 };
+
+// Whether the two values are the same bytes, as packing compares records: a writer that writes only what differs so
+// leaves a storage's count of writes as it was when nothing changed, and with it what the animation fetch keeps of
+// the frame before.
+template <class T> bool sameBytes(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>, "values compared byte for byte");
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // Sets the flag of one entity to value and publishes the update.
 template <class Flag> void raise(QvEntity entity, bool value = true) {

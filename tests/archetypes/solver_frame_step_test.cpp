@@ -279,6 +279,60 @@ TEST_F(FrameStep, EachFramesAnimationHoldsTheRecordsItsMembersHaveAtThatFrame) {
     }
 }
 
+// However a record is written between frames, the next frame's animation holds it, and only a frame after nothing
+// was written keeps the table of the frame before: the fetch keeps what it took only while nothing wrote the
+// storage it took it from.
+TEST_F(FrameStep, ARecordWrittenAnyWayReachesTheNextFramesAnimation) {
+    struct Case {
+        const char* what;
+        std::function<void(float)> write;
+    };
+    const Case cases[] = {
+        {"nothing written", nullptr},
+        {"through get", [&](float twist) { QvRegistry.get<QvLimitComponent>(knee).twist = twist; }},
+        {"nothing written again", nullptr},
+        {"through try_get", [&](float twist) { QvRegistry.try_get<QvLimitComponent>(knee)->twist = twist; }},
+        {"through patch",
+         [&](float twist) { QvRegistry.patch<QvLimitComponent>(knee, [&](QvLimitComponent& l) { l.twist = twist; }); }},
+        {"through replace",
+         [&](float twist) {
+             QvLimitComponent limit = std::as_const(QvRegistry).get<QvLimitComponent>(knee);
+             limit.twist = twist;
+             QvRegistry.replace<QvLimitComponent>(knee, limit);
+         }},
+        {"through a view",
+         [&](float twist) {
+             QvRegistry.view<QvLimitComponent>().each([&](QvEntity e, QvLimitComponent& l) {
+                 if (e == knee)
+                     l.twist = twist;
+             });
+         }},
+        {"through the storage",
+         [&](float twist) {
+             auto& limits = QvRegistry.storage<QvLimitComponent>();
+             limits.valueAt(limits.index(knee)).twist = twist;
+         }},
+        {"nothing written at last", nullptr},
+    };
+    computeAt(0);
+    computeAt(1);
+    const auto& animation = QvRegistry.get<QvAnimationBufferComponent>(solver);
+    int frame = 2;
+    for (const Case& c : cases) {
+        const float twist = 0.5f + static_cast<float>(frame);
+        const float before = std::as_const(QvRegistry).get<QvLimitComponent>(knee).twist;
+        if (c.write)
+            c.write(twist);
+        computeAt(frame);
+        const auto sample = animation.at(static_cast<std::uint64_t>(frame));
+        EXPECT_EQ(sample->limits.at(knee).twist, c.write ? twist : before) << c.what;
+        const bool shared = animation.payload(static_cast<std::uint64_t>(frame))->limits ==
+                            animation.payload(static_cast<std::uint64_t>(frame - 1))->limits;
+        EXPECT_EQ(shared, !c.write) << c.what;
+        ++frame;
+    }
+}
+
 // The transform and drive tables, which the animation and the shown poses write over after the walk, are the frame
 // before's very objects only while nothing of them changed; a pose override taken away changes the table back.
 TEST_F(FrameStep, TransformsAndDrivesAreSharedWithTheFrameBeforeOnlyWhileUnchanged) {

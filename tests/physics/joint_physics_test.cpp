@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -120,8 +121,7 @@ TEST_P(PendulumLimit, SwingsUpToItsLimitAndNoFurther) {
     EXPECT_LT(highest, kLimit + 0.0087);
 }
 
-INSTANTIATE_TEST_SUITE_P(Joints, PendulumLimit,
-                         testing::Values(SwingCase{"cone", 0}, SwingCase{"pyramid", 1}),
+INSTANTIATE_TEST_SUITE_P(Joints, PendulumLimit, testing::Values(SwingCase{"cone", 0}, SwingCase{"pyramid", 1}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Joints, AnEllipticalConeHoldsTheBodyInsideItInEveryDirection) {
@@ -167,8 +167,8 @@ TEST_P(AngularDrive, SettlesWithTheTimeConstantAndOvershootOfItsGains) {
     constexpr double kOmega = 10.0, kStart = 0.4;
     QvTest::BareSolver scene;
     const Vector3d axis = c.aboutTwist ? Vector3d{1, 0, 0} : Vector3d{0, 0, 1};
-    const QvEntity body = scene.marker(Matrix4d::rotation(Math::Rad<double>(kStart), axis),
-                                       QvTest::boxShape(10, 6, 4), massive(c.kilograms, 240.0));
+    const QvEntity body = scene.marker(Matrix4d::rotation(Math::Rad<double>(kStart), axis), QvTest::boxShape(10, 6, 4),
+                                       massive(c.kilograms, 240.0));
     scene.join(body, QvNull, Matrix4d{}, Matrix4d{});
     scene.rebuild();
     QvDriveComponent drive;
@@ -284,6 +284,8 @@ struct BreakCase {
     double forceFactor;
     double torqueFactor;
     bool breaks;
+    // The limits are taken off again once the joint is built.
+    bool cleared = false;
 };
 
 class FixedBreak : public testing::TestWithParam<BreakCase> {};
@@ -307,6 +309,11 @@ TEST_P(FixedBreak, BreaksAboveItsBreakForceOrTorqueAndHoldsBelow) {
     record.breakForce = c.forceFactor > 0.0 ? float(c.forceFactor * weight / 2.0) : -1.0f;
     record.breakTorque = torque ? float(c.torqueFactor * moment / 2.0) : -1.0f;
     scene.rebuild();
+    if (c.cleared) {
+        const auto& handle = QvRegistry.get<PhysicsFixedJoint>(weld);
+        const float infinity = std::numeric_limits<float>::infinity();
+        handle.world->setBreakLimits(handle.slot, infinity, infinity, btVector3(0, 0, 0));
+    }
     BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
     const double startY = positionOf(hanging)[1];
     for (int i = 0; i < 240; ++i)
@@ -322,7 +329,9 @@ INSTANTIATE_TEST_SUITE_P(Joints, FixedBreak,
                          testing::Values(BreakCase{"forceBelowWeight", 0.8, -1.0, true},
                                          BreakCase{"forceAboveWeight", 1.25, -1.0, false},
                                          BreakCase{"torqueBelowMoment", -1.0, 0.8, true},
-                                         BreakCase{"torqueAboveMoment", -1.0, 1.25, false}),
+                                         BreakCase{"torqueAboveMoment", -1.0, 1.25, false},
+                                         BreakCase{"forceBelowWeightTakenOff", 0.8, -1.0, false, true},
+                                         BreakCase{"torqueBelowMomentTakenOff", -1.0, 0.8, false, true}),
                          [](const auto& info) { return info.param.name; });
 
 // An acceleration spring of stiffness k sags by g / k under gravity: here 982 / 10^4 cm.

@@ -64,6 +64,9 @@ struct WalkStep {
 // entry of the frame before, so a frame with the members of the last one allocates and frees nothing; the entries
 // of members that left, or lost the record, go after the walk.
 // Whether the table changed since the frame before is known too, for the tables written only through assign.
+// A table that copied every entry from one component storage and was written by nothing else since knows whether
+// that storage was written since (Ecs::SparseSet::writes): when it was not, its entries are still the members'
+// records and the walk keeps them without reading either copy.
 //
 // The walk meets the members in the order of the frame before, so the table keeps the entry it wrote at each walk
 // position (null where it wrote none) and takes it, without hashing, when the walk met the same member there. Every
@@ -87,8 +90,10 @@ public:
     }
 
     QvSampleTable<Record>& begin(QvSampleTable<Record>& table) {
-        if (table_ != &table)
+        if (table_ != &table) {
             entries_.clear();
+            source_ = 0;
+        }
         table_ = &table;
         written_ = 0;
         changed_ = false;
@@ -126,6 +131,11 @@ public:
             changed_ = true;
         }
     }
+    // The member the walk met at this position again keeps what the table holds for it, its entry or none.
+    [[gnu::always_inline]] void keep(WalkStep at) {
+        if (at.position < entries_.size() && entries_[at.position] != nullptr)
+            ++written_;
+    }
     // The member at this position has no entry in the table this frame. A table that never wrote at the position
     // has nothing to clear.
     [[gnu::always_inline]] void skip(WalkStep at) {
@@ -152,12 +162,24 @@ public:
     }
     bool changed() const { return changed_; }
 
+    // Whether every entry is as copied from the storage, which nothing wrote since.
+    bool holds(const Ecs::SparseSet* source) const {
+        return source != nullptr && source->serial() == source_ && source->writes() == writes_;
+    }
+    // The table holds what it copied or kept from the storage as it was at that count of writes, and nothing else
+    // wrote the table; a null source when unknown.
+    void copiedFrom(const Ecs::SparseSet* source, std::uint64_t writes) {
+        source_ = source != nullptr ? source->serial() : 0;
+        writes_ = writes;
+    }
+
 private:
     void forget() {
         table_ = nullptr;
         entries_.clear();
         written_ = 0;
         changed_ = true;
+        source_ = 0;
     }
 
     // The member's entry, made from the arguments when the table has none, and whether it was made; kept as the
@@ -195,6 +217,10 @@ private:
     // The entries written this frame.
     std::size_t written_{0};
     bool changed_{true};
+    // The serial of the storage the table last copied from in whole (0, which no storage has, for none), and its
+    // count of writes then.
+    std::uint64_t source_{0};
+    std::uint64_t writes_{0};
 };
 
 // The animation sample a frame's fetch fills, kept on the solver with its tables' entries from frame to frame.
@@ -242,6 +268,16 @@ struct AnimationFetchScratch {
         return {position, false};
     }
     void met(QvEntity member) { walk[position++] = member; }
+    void forgetSources() {
+        transforms.copiedFrom(nullptr, 0);
+        rigids.copiedFrom(nullptr, 0);
+        drives.copiedFrom(nullptr, 0);
+        limits.copiedFrom(nullptr, 0);
+        jointAnimations.copiedFrom(nullptr, 0);
+        distanceJoints.copiedFrom(nullptr, 0);
+        fixedJoints.copiedFrom(nullptr, 0);
+        fields.copiedFrom(nullptr, 0);
+    }
     // The tables that are as they were at the frame before. The walk writes them all; the animation (posed) and
     // the shown poses (overridden) write over transforms, and the animation over drives too.
     std::uint32_t unchanged(bool posed, bool overridden) const {
@@ -275,9 +311,24 @@ struct AnimationFetchScratch {
     }
 };
 
+// One table's source for a fetch: the storage it copies from, and whether the table still holds its records.
+// Its count of writes is read before the walk, so that whatever writes the storage while the walk copies from it
+// leaves the table not vouching for the records next frame.
+template <class Record> struct TableSource {
+    template <class Table>
+    explicit TableSource(const Table& table)
+        : storage(std::as_const(QvRegistry).findStorage<Record>()), writes(storage != nullptr ? storage->writes() : 0),
+          held(table.holds(storage)) {}
+    const Ecs::Storage<Record>* storage;
+    std::uint64_t writes;
+    bool held;
+};
+
 template <class Record>
-void copyInto(TableRefill<Record>& table, const Common::Records<Record>& records, WalkStep at, QvEntity member) {
-    if (const Record* record = records.find(member))
+void copyInto(TableRefill<Record>& table, const TableSource<Record>& source, WalkStep at, QvEntity member) {
+    if (source.held && at.met)
+        table.keep(at);
+    else if (const Record* record = source.storage != nullptr ? source.storage->try_get(member) : nullptr)
         table.assign(at, member, *record);
     else
         table.skip(at);
@@ -449,14 +500,17 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     const QvAnimationBufferComponent::PayloadRef stored = std::exchange(scratch.stored, nullptr);
     QvAnimationSample& sample = scratch.begin();
 
-    const Common::Records<QvKinematicComponent> kinematics;
-    const Common::Records<QvRigidComponent> rigids;
-    const Common::Records<QvDriveComponent> drives;
-    const Common::Records<QvLimitComponent> limits;
-    const Common::Records<QvJointAnimation> jointAnimations;
-    const Common::Records<QvDistanceJointComponent> distanceJoints;
-    const Common::Records<QvFixedJointComponent> fixedJoints;
-    const Common::Records<QvFieldComponent> fields;
+    // Read through const storages, which count no write.
+    const TableSource<QvKinematicComponent> kinematics(scratch.transforms);
+    const TableSource<QvRigidComponent> rigids(scratch.rigids);
+    const TableSource<QvDriveComponent> drives(scratch.drives);
+    const TableSource<QvLimitComponent> limits(scratch.limits);
+    const TableSource<QvJointAnimation> jointAnimations(scratch.jointAnimations);
+    const TableSource<QvDistanceJointComponent> distanceJoints(scratch.distanceJoints);
+    const TableSource<QvFixedJointComponent> fixedJoints(scratch.fixedJoints);
+    const TableSource<QvFieldComponent> fields(scratch.fields);
+    // Until the fetch is through no table vouches for its entries: one that throws part way leaves them unknown.
+    scratch.forgetSources();
     // One membership walk for bodies, constraints and clusters: it is the costly part of the fetch.
     for (const QvEntity member :
          Scene::findMembers(solver, static_cast<QvArchetype>(kFetchedMembers | kCluster), true)) {
@@ -484,7 +538,10 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
             scratch.fixedJoints.skip(at);
             scratch.fields.skip(at);
         } else {
-            if (const auto* kinematic = kinematics.find(member))
+            if (kinematics.held && at.met)
+                scratch.transforms.keep(at);
+            else if (const auto* kinematic =
+                         kinematics.storage != nullptr ? kinematics.storage->try_get(member) : nullptr)
                 scratch.transforms.assignMatrix(at, member, kinematic->matrix);
             else
                 scratch.transforms.skip(at);
@@ -504,6 +561,15 @@ QvStatus QvSolver::_fetchAnimation(QvEntity solver) const {
     bool posed = false;
     AnimSystem::fetch(solver, static_cast<double>(rel), sample, &posed);
     const bool overridden = showPoseOverrides(solver, sample);
+    // The animation and the shown poses write over transforms, and the animation over drives, where they pose.
+    scratch.transforms.copiedFrom(posed || overridden ? nullptr : kinematics.storage, kinematics.writes);
+    scratch.drives.copiedFrom(posed ? nullptr : drives.storage, drives.writes);
+    scratch.rigids.copiedFrom(rigids.storage, rigids.writes);
+    scratch.limits.copiedFrom(limits.storage, limits.writes);
+    scratch.jointAnimations.copiedFrom(jointAnimations.storage, jointAnimations.writes);
+    scratch.distanceJoints.copiedFrom(distanceJoints.storage, distanceJoints.writes);
+    scratch.fixedJoints.copiedFrom(fixedJoints.storage, fixedJoints.writes);
+    scratch.fields.copiedFrom(fields.storage, fields.writes);
 
     const std::int32_t animateIndex = QvRegistry.get<QvTimeComponent>(solver).currentIndex;
     const std::uint64_t index =

@@ -60,9 +60,24 @@ bool usable(QvEntity member) {
     return !Scene::isRemoved(member) && Scene::isEnabled(member);
 }
 
+// The springs DriveOf gives a drive.
+struct DriveSprings {
+    float linearStiffness;
+    float linearDamping;
+    float angularStiffness;
+    float angularDamping;
+
+    void writeTo(QvDriveComponent& drive) const {
+        drive.linearStiffness = linearStiffness;
+        drive.linearDamping = linearDamping;
+        drive.angularStiffness = angularStiffness;
+        drive.angularDamping = angularDamping;
+    }
+};
+
 // DriveOf with the marker's settings, its active group and the solver's multipliers already at hand.
-void driveOf(const QvMarkerUIComponent& settings, const QvGroupUIComponent* group,
-             const QvSolverUIComponent& multipliers, float linear, float angular, QvDriveComponent& drive) {
+DriveSprings driveOf(const QvMarkerUIComponent& settings, const QvGroupUIComponent* group,
+                     const QvSolverUIComponent& multipliers, float linear, float angular) {
     std::int16_t linearMotion = settings.linearMotion;
     float linearRatio = settings.linearDampingRatio;
     float angularRatio = settings.angularDampingRatio;
@@ -82,17 +97,18 @@ void driveOf(const QvMarkerUIComponent& settings, const QvGroupUIComponent* grou
         linearSpring = springOf(linear, linearRatio, settings.useStrength);
     const Spring angularSpring = springOf(angular, angularRatio, settings.useStrength);
 
-    drive.linearStiffness = linearSpring.stiffness * multipliers.linearDriveStiffness;
-    drive.linearDamping = linearSpring.damping * multipliers.linearDriveDamping;
-    drive.angularStiffness = angularSpring.stiffness * multipliers.angularDriveStiffness;
-    drive.angularDamping = angularSpring.damping * multipliers.angularDriveDamping;
+    return {linearSpring.stiffness * multipliers.linearDriveStiffness,
+            linearSpring.damping * multipliers.linearDriveDamping,
+            angularSpring.stiffness * multipliers.angularDriveStiffness,
+            angularSpring.damping * multipliers.angularDriveDamping};
 }
 
 } // namespace
 
 void DriveOf(QvEntity solver, QvEntity marker, float linear, float angular, QvDriveComponent& drive) {
     driveOf(QvRegistry.get<QvMarkerUIComponent>(marker), activeGroup(QvRegistry.try_get<QvGroupComponent>(marker)),
-            QvRegistry.get<QvSolverUIComponent>(solver), linear, angular, drive);
+            QvRegistry.get<QvSolverUIComponent>(solver), linear, angular)
+        .writeTo(drive);
 }
 
 void Groups(QvEntity solver) {
@@ -132,16 +148,30 @@ void Groups(QvEntity solver) {
         } else {
             kinematic = settings.inputType == behaviour(QvBehaviour::kKinematic);
         }
-        joints.get(marker).animated = animated;
-        rigids.get(marker).kinematic = kinematic;
+        joints.modify(marker).animated = animated;
+        // The records are written only where they change: the animation fetch keeps what it took of records
+        // nothing wrote.
+        if (rigids.get(marker).kinematic != kinematic)
+            rigids.modify(marker).kinematic = kinematic;
 
         const float linearLimit = linearMotion == motion(QvMotion::kFree) ? 0.0f : -1.0f;
-        auto& limit = limits.get(marker);
-        limit.x = linearLimit;
-        limit.y = linearLimit;
-        limit.z = linearLimit;
+        if (const QvLimitComponent& limit = limits.get(marker); !Common::sameBytes(limit.x, linearLimit) ||
+                                                                !Common::sameBytes(limit.y, linearLimit) ||
+                                                                !Common::sameBytes(limit.z, linearLimit)) {
+            QvLimitComponent& written = limits.modify(marker);
+            written.x = linearLimit;
+            written.y = linearLimit;
+            written.z = linearLimit;
+        }
 
-        driveOf(settings, group, multipliers, settings.linearStiffness, settings.angularStiffness, drives.get(marker));
+        const DriveSprings springs =
+            driveOf(settings, group, multipliers, settings.linearStiffness, settings.angularStiffness);
+        if (const QvDriveComponent& drive = drives.get(marker);
+            !Common::sameBytes(drive.linearStiffness, springs.linearStiffness) ||
+            !Common::sameBytes(drive.linearDamping, springs.linearDamping) ||
+            !Common::sameBytes(drive.angularStiffness, springs.angularStiffness) ||
+            !Common::sameBytes(drive.angularDamping, springs.angularDamping))
+            springs.writeTo(drives.modify(marker));
     }
 }
 

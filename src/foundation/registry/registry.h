@@ -155,7 +155,8 @@ public:
         return components ? components->try_get(entity) : nullptr;
     }
     template <class T> const T* try_get(QvEntity entity) const noexcept {
-        return const_cast<Registry*>(this)->try_get<T>(entity);
+        const Storage<T>* components = findStorage<T>();
+        return components ? components->try_get(entity) : nullptr;
     }
 
     template <class T> Storage<T>& storage() {
@@ -228,7 +229,12 @@ private:
         detail::throwMissingComponent(operation, typeName<T>(), entity);
     }
     template <class T> const T& requireComponent(QvEntity entity, std::string_view operation) const {
-        return const_cast<Registry*>(this)->requireComponent<T>(entity, operation);
+        if (const Storage<T>* components = findStorage<T>()) {
+            if (const T* value = components->try_get(entity)) {
+                return *value;
+            }
+        }
+        detail::throwMissingComponent(operation, typeName<T>(), entity);
     }
 
     template <class T> bool has(QvEntity entity) const noexcept {

@@ -47,16 +47,17 @@ public:
     // std::logic_error when the entity already has one.
     template <class... A> T& emplace(QvEntity entity, A&&... args) {
         prepareAppend(entity, "emplace");
+        written();
         if constexpr (kStoresValues) {
             const std::size_t next = size();
             if (next / kValuesPerPage >= pages_.size()) {
                 addPage();
             }
-            detail::constructAt(&valueAt(next), std::forward<A>(args)...);
+            detail::constructAt(&stored(next), std::forward<A>(args)...);
         }
         const std::size_t position = append(entity);
         if (construct_.empty()) {
-            return valueAt(position);
+            return stored(position);
         }
         construct_.publish(owner(), entity);
         // A listener may have added components (which does not move this one) or removed this one (which throws).
@@ -66,6 +67,7 @@ public:
     // Assigns a new value built from the arguments, then notifies the update listeners.
     template <class... A> T& replace(QvEntity entity, A&&... args) {
         T& value = require(entity, "replace");
+        written();
         if constexpr (kStoresValues) {
             value = detail::makeValue<T>(std::forward<A>(args)...);
         }
@@ -76,35 +78,38 @@ public:
     // Calls each function on the component in place, then notifies the update listeners.
     template <class... F> T& patch(QvEntity entity, F&&... functions) {
         T& value = require(entity, "patch");
+        written();
         (std::invoke(std::forward<F>(functions), value), ...);
         update_.publish(owner(), entity);
         return get(entity);
     }
 
     // std::out_of_range naming the component type when the entity has none.
-    T& get(QvEntity entity) { return require(entity, "get"); }
+    T& get(QvEntity entity) {
+        T& value = require(entity, "get");
+        written();
+        return value;
+    }
     const T& get(QvEntity entity) const { return const_cast<Storage*>(this)->require(entity, "get"); }
 
     [[gnu::always_inline]] T* try_get(QvEntity entity) noexcept {
-        const std::size_t at = locate(entity);
-        return at != kAbsent ? &valueAt(at) : nullptr;
+        written();
+        return findValue(entity);
     }
-    const T* try_get(QvEntity entity) const noexcept { return const_cast<Storage*>(this)->try_get(entity); }
+    const T* try_get(QvEntity entity) const noexcept { return const_cast<Storage*>(this)->findValue(entity); }
 
     // The component at a dense position, unchecked; parallel to operator[].
     [[gnu::always_inline]] T& valueAt(std::size_t position) noexcept {
-        if constexpr (kStoresValues) {
-            return pages_[position / kValuesPerPage][position % kValuesPerPage];
-        } else {
-            return shared();
-        }
+        written();
+        return stored(position);
     }
-    const T& valueAt(std::size_t position) const noexcept { return const_cast<Storage*>(this)->valueAt(position); }
+    const T& valueAt(std::size_t position) const noexcept { return const_cast<Storage*>(this)->stored(position); }
 
     std::size_t remove(QvEntity entity) override {
         if (!contains(entity)) {
             return 0;
         }
+        written();
         if (notifyDestroy(entity)) {
             eraseAt(position(entity));
         }
@@ -118,6 +123,7 @@ public:
     }
 
     void clear() override {
+        written();
         if (destroy_.empty()) {
             destroyValues();
             reset();
@@ -129,12 +135,24 @@ public:
     }
 
 private:
+    // The accesses below count no write: the public ones that hand out what they find decide that.
+    [[gnu::always_inline]] T& stored(std::size_t position) noexcept {
+        if constexpr (kStoresValues) {
+            return pages_[position / kValuesPerPage][position % kValuesPerPage];
+        } else {
+            return shared();
+        }
+    }
+    [[gnu::always_inline]] T* findValue(QvEntity entity) noexcept {
+        const std::size_t position = locate(entity);
+        return position != kAbsent ? &stored(position) : nullptr;
+    }
     T& require(QvEntity entity, std::string_view operation) {
-        const std::size_t at = locate(entity);
-        if (at == kAbsent) {
+        const std::size_t position = locate(entity);
+        if (position == kAbsent) {
             detail::throwMissingComponent(operation, typeName(), entity);
         }
-        return valueAt(at);
+        return stored(position);
     }
 
     static T& shared() noexcept {
@@ -152,8 +170,8 @@ private:
 
     void eraseAt(std::size_t position) {
         if constexpr (kStoresValues) {
-            T& last = valueAt(size() - 1);
-            if (T& hole = valueAt(position); &hole != &last) {
+            T& last = stored(size() - 1);
+            if (T& hole = stored(position); &hole != &last) {
                 if constexpr (std::is_move_assignable_v<T>) {
                     hole = std::move(last);
                 } else {
@@ -171,7 +189,7 @@ private:
     void destroyValues() noexcept {
         if constexpr (kStoresValues && !std::is_trivially_destructible_v<T>) {
             for (std::size_t position = size(); position > 0; --position) {
-                std::destroy_at(&valueAt(position - 1));
+                std::destroy_at(&stored(position - 1));
             }
         }
     }

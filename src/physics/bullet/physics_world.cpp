@@ -501,6 +501,13 @@ void PhysicsWorld::setBreakLimits(std::uint32_t index, float force, float torque
     slot.childAnchor = childAnchor;
     if (slot.constraint != nullptr)
         slot.constraint->setJointFeedback(slot.feedback);
+    const auto at = std::lower_bound(breakable_.begin(), breakable_.end(), index);
+    const bool listed = at != breakable_.end() && *at == index;
+    const bool breakable = !(std::isinf(force) && std::isinf(torque));
+    if (breakable && !listed)
+        breakable_.insert(at, index);
+    else if (!breakable && listed)
+        breakable_.erase(at);
 }
 
 void PhysicsWorld::releaseJoint(std::uint32_t index) {
@@ -509,6 +516,9 @@ void PhysicsWorld::releaseJoint(std::uint32_t index) {
     forgetJoint(index);
     joints_[index] = JointSlot{};
     ownedJoints_[index] = OwnedJoint{};
+    if (const auto at = std::lower_bound(breakable_.begin(), breakable_.end(), index);
+        at != breakable_.end() && *at == index)
+        breakable_.erase(at);
 }
 
 void PhysicsWorld::forgetJoint(std::uint32_t index) {
@@ -541,9 +551,9 @@ void PhysicsWorld::forgetJoint(std::uint32_t index) {
 }
 
 void PhysicsWorld::processBreaks() {
-    for (std::uint32_t index = 0; index < joints_.size(); ++index) {
+    // Most joints never break: their slots and constraints stay out of the cache.
+    for (const std::uint32_t index : breakable_) {
         JointSlot& slot = joints_[index];
-        // The slot's own fields first: most joints never break, and their constraints stay out of the cache.
         if (slot.constraint == nullptr || slot.broken ||
             (std::isinf(slot.breakForce) && std::isinf(slot.breakTorque)) || !slot.constraint->isEnabled())
             continue;

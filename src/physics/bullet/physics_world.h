@@ -257,6 +257,8 @@ private:
     std::vector<Owned> owned_;
     std::vector<JointSlot> joints_;
     std::vector<OwnedJoint> ownedJoints_;
+    // The slots of the joints with a break limit, in slot order: the only ones each substep has to look at.
+    std::vector<std::uint32_t> breakable_;
     std::uint32_t floorSlot_{kNoSlot};
     int jointCount_{0};
     // False once a joint entered or left the world: the list is rebuilt before the next step.

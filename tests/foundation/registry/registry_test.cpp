@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -96,6 +97,64 @@ TEST(Components, EmplaceOrReplaceAndGetOrEmplace) {
 
     EXPECT_EQ(existing.x, 2.0);
     EXPECT_EQ(added.name, "n");
+}
+
+// What changes a storage's count of writes: every operation that can change its components or which entities it
+// holds, and every non-const access, whatever the caller then does; a const access never does.
+TEST(Components, WritesAreCountedByEveryAccessThatCanWrite) {
+    struct Case {
+        const char* what;
+        std::function<void(Registry&, QvEntity kept, QvEntity spare)> access;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"emplace", [](Registry& r, QvEntity, QvEntity spare) { r.emplace<Position>(spare); }, true},
+        {"replace", [](Registry& r, QvEntity kept, QvEntity) { r.replace<Position>(kept, 1.0, 2.0); }, true},
+        {"patch", [](Registry& r, QvEntity kept, QvEntity) { r.patch<Position>(kept, [](Position&) {}); }, true},
+        {"non-const get", [](Registry& r, QvEntity kept, QvEntity) { (void)r.get<Position>(kept); }, true},
+        {"non-const try_get", [](Registry& r, QvEntity kept, QvEntity) { (void)r.try_get<Position>(kept); }, true},
+        {"non-const valueAt", [](Registry& r, QvEntity, QvEntity) { (void)r.storage<Position>().valueAt(0); }, true},
+        {"non-const view", [](Registry& r, QvEntity, QvEntity) { r.view<Position>().each([](Position&) {}); }, true},
+        {"emplace_or_replace",
+         [](Registry& r, QvEntity kept, QvEntity) { r.emplace_or_replace<Position>(kept, 3.0, 4.0); }, true},
+        {"remove", [](Registry& r, QvEntity kept, QvEntity) { r.remove<Position>(kept); }, true},
+        {"destroying the entity", [](Registry& r, QvEntity kept, QvEntity) { r.destroy(kept); }, true},
+        {"clear", [](Registry& r, QvEntity, QvEntity) { r.storage<Position>().clear(); }, true},
+        {"const get", [](Registry& r, QvEntity kept, QvEntity) { (void)std::as_const(r).get<Position>(kept); }, false},
+        {"const try_get", [](Registry& r, QvEntity kept, QvEntity) { (void)std::as_const(r).try_get<Position>(kept); },
+         false},
+        {"const valueAt",
+         [](Registry& r, QvEntity, QvEntity) { (void)std::as_const(r.storage<Position>()).valueAt(0); }, false},
+        {"const view", [](Registry& r, QvEntity, QvEntity) { r.view<const Position>().each([](const Position&) {}); },
+         false},
+        {"contains and all_of", [](Registry& r, QvEntity kept, QvEntity) { (void)r.all_of<Position>(kept); }, false},
+        {"try_get of an entity without one",
+         [](Registry& r, QvEntity, QvEntity spare) { (void)std::as_const(r).try_get<Position>(spare); }, false},
+        {"another type's write", [](Registry& r, QvEntity kept, QvEntity) { r.emplace<Selected>(kept); }, false},
+    };
+    for (const Case& c : cases) {
+        Registry registry;
+        const QvEntity kept = registry.create();
+        const QvEntity spare = registry.create();
+        registry.emplace<Position>(kept);
+        const std::uint64_t before = registry.storage<Position>().writes();
+        c.access(registry, kept, spare);
+        EXPECT_EQ(registry.storage<Position>().writes() != before, c.counted) << c.what;
+    }
+}
+
+// A storage's serial is its own, even against a storage made at the same address after it went: a count kept from
+// the one that went cannot be taken for the other's.
+TEST(Components, NoTwoStoragesShareASerial) {
+    std::uint64_t first = 0;
+    {
+        Registry registry;
+        first = registry.storage<Position>().serial();
+        EXPECT_NE(registry.storage<Selected>().serial(), first);
+    }
+    Registry registry;
+    EXPECT_NE(registry.storage<Position>().serial(), first);
+    EXPECT_NE(registry.storage<Position>().serial(), 0u);
 }
 
 TEST(Components, TagTypesHoldNoValue) {
