@@ -78,7 +78,14 @@ public:
     // Calls each function on the component in place, then notifies the update listeners.
     template <class... F> T& patch(QvEntity entity, F&&... functions) {
         T& value = require(entity, "patch");
+        // Counted again when the functions are done, even by a throw: whatever read the count while they ran (they
+        // may evaluate anything) must not take what they wrote after as read.
+        struct CountedAfter {
+            Storage& storage;
+            ~CountedAfter() { storage.written(); }
+        };
         written();
+        const CountedAfter after{*this};
         (std::invoke(std::forward<F>(functions), value), ...);
         update_.publish(owner(), entity);
         return get(entity);

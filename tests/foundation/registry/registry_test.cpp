@@ -143,6 +143,27 @@ TEST(Components, WritesAreCountedByEveryAccessThatCanWrite) {
     }
 }
 
+// A count read while a patch's function runs is not the count after it: what the function writes after the read
+// (it may evaluate anything, a reader of the count included) is counted too, even when it throws.
+TEST(Components, APatchIsCountedAfterItsFunctionsToo) {
+    for (const bool throws : {false, true}) {
+        Registry registry;
+        const QvEntity e = registry.create();
+        registry.emplace<Position>(e);
+        std::uint64_t during = 0;
+        try {
+            registry.patch<Position>(e, [&](Position& p) {
+                during = registry.storage<Position>().writes();
+                p.x = 1.0;
+                if (throws)
+                    throw std::runtime_error("patch failed");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_GT(registry.storage<Position>().writes(), during) << (throws ? "throwing" : "returning");
+    }
+}
+
 // A storage's serial is its own, even against a storage made at the same address after it went: a count kept from
 // the one that went cannot be taken for the other's.
 TEST(Components, NoTwoStoragesShareASerial) {
