@@ -180,7 +180,8 @@ protected:
 
     Registry& owner() const noexcept { return *owner_; }
 
-    // What every writing operation does first.
+    // What every writing operation does, before it hands out or changes anything (and again after anything it calls
+    // that could have read the count).
     [[gnu::always_inline]] void written() noexcept { ++writes_; }
 
     // Tells the destroy listeners that the entity's element goes. A removal of the same element requested from

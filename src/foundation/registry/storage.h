@@ -119,6 +119,8 @@ public:
         written();
         if (notifyDestroy(entity)) {
             eraseAt(position(entity));
+            // Again after the destroy listeners, which may have read the count.
+            written();
         }
         return 1;
     }
