@@ -29,11 +29,7 @@ bool isEnabledInUi(QvEntity entity);
 // as the registry's does.
 template <class Record> class Records {
 public:
-    // Reads, which count no write (Ecs::SparseSet::writes).
-    const Record* find(QvEntity entity) const {
-        return storage_ != nullptr ? std::as_const(*storage_).try_get(entity)
-                                   : std::as_const(QvRegistry).try_get<Record>(entity);
-    }
+    // A read, which counts no write (Ecs::SparseSet::writes).
     const Record& get(QvEntity entity) const {
         if (const Record* record = storage_ != nullptr ? std::as_const(*storage_).try_get(entity) : nullptr)
             return *record;

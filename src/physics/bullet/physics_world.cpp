@@ -501,9 +501,12 @@ void PhysicsWorld::setBreakLimits(std::uint32_t index, float force, float torque
     slot.childAnchor = childAnchor;
     if (slot.constraint != nullptr)
         slot.constraint->setJointFeedback(slot.feedback);
+    listBreakable(index, !(std::isinf(force) && std::isinf(torque)));
+}
+
+void PhysicsWorld::listBreakable(std::uint32_t index, bool breakable) {
     const auto at = std::lower_bound(breakable_.begin(), breakable_.end(), index);
     const bool listed = at != breakable_.end() && *at == index;
-    const bool breakable = !(std::isinf(force) && std::isinf(torque));
     if (breakable && !listed)
         breakable_.insert(at, index);
     else if (!breakable && listed)
@@ -516,9 +519,7 @@ void PhysicsWorld::releaseJoint(std::uint32_t index) {
     forgetJoint(index);
     joints_[index] = JointSlot{};
     ownedJoints_[index] = OwnedJoint{};
-    if (const auto at = std::lower_bound(breakable_.begin(), breakable_.end(), index);
-        at != breakable_.end() && *at == index)
-        breakable_.erase(at);
+    listBreakable(index, false);
 }
 
 void PhysicsWorld::forgetJoint(std::uint32_t index) {

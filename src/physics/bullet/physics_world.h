@@ -245,6 +245,8 @@ private:
     // records marked broken.
     void processBreaks();
     void forgetJoint(std::uint32_t slot);
+    // Puts the joint in the list of breakable joints or takes it out.
+    void listBreakable(std::uint32_t slot, bool breakable);
 
     WorldSettings settings_;
     btDefaultCollisionConfiguration configuration_;
