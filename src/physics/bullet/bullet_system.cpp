@@ -417,6 +417,11 @@ void gatherStatistics(QvEntity solver) {
 
 bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale) {
     const auto* handle = QvRegistry.valid(entity) ? QvRegistry.try_get<PhysicsD6Joint>(entity) : nullptr;
+    return updateDrive(entity, handle, QvRegistry.try_get<_OrientedJointComponent>(entity), drive, parent, scale);
+}
+
+bool updateDrive(QvEntity entity, const PhysicsD6Joint* handle, const _OrientedJointComponent* oriented,
+                 const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale) {
     if (handle == nullptr) {
         log().error("PhysXSystem::updateDrive() failed, possibly start-state not computed: {}", fmt::streamed(entity));
         return false;
@@ -431,7 +436,6 @@ bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Mat
     if (!(drive.linearStiffness > 0.0f) && !(drive.linearDamping > 0.0f) && !(drive.angularStiffness > 0.0f) &&
         !(drive.angularDamping > 0.0f))
         return true;
-    const auto* oriented = QvRegistry.try_get<_OrientedJointComponent>(entity);
     if (oriented == nullptr)
         return true;
     // Built from the three columns it keeps and its scaled translation: a whole matrix copied and then patched

@@ -20,6 +20,11 @@ namespace spdlog {
 class logger;
 }
 
+struct _OrientedJointComponent;
+namespace Quorvel {
+struct PhysicsD6Joint;
+}
+
 namespace Quorvel::BulletSystem {
 
 // Once per process: a second init logs "PhysX: Stop! Something is not right with Quorvel, application restart is
@@ -99,6 +104,10 @@ QvStatus updateRigid(QvEntity marker, QvEntity solver);
 // or all asleep; an error for an entity without a joint handle. True when the joint took the drive, or when the
 // entity has no six-axis joint to take one (so there is nothing to try again).
 bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale);
+// The same with the entity's joint handle (null when it has none) and oriented frames (null likewise) found by the
+// caller, which can then find those of many drives before it pushes any.
+bool updateDrive(QvEntity entity, const PhysicsD6Joint* handle, const _OrientedJointComponent* oriented,
+                 const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale);
 std::vector<QvEntity> overlap(QvEntity solver, const std::vector<Math::Vector3<double>>& points);
 QvBoundingBox getSceneBounds(QvEntity solver, bool* failed);
 

@@ -66,8 +66,27 @@ constexpr float kBoundsInflation = 1.01f;
 // Made at compile time: copying it costs no loop per record written.
 constexpr Math::Matrix4<double> kIdentity{};
 
+// Asks for the cache lines of [at, at + bytes) to be read, to be used soon.
+void prefetch(const void* at, std::size_t bytes) {
+    constexpr std::size_t kLine = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t(kLine - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(at) + bytes;
+    for (std::uintptr_t line = first; line < end; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
 // One drive of a sample: its entity and its settings.
 using DriveEntry = QvSampleTable<QvDriveComponent>::value_type;
+
+// A drive of the frame as it is pushed: what was found for it in the registry and the sample. Null handle: the
+// entity has no six-axis joint handle; null oriented: no oriented frames; null parent: no animated joint parent.
+struct DrivePush {
+    const DriveEntry* entry{nullptr};
+    const PhysicsD6Joint* handle{nullptr};
+    const _OrientedJointComponent* oriented{nullptr};
+    const Math::Matrix4<double>* parent{nullptr};
+    bool endEffector{false};
+};
 
 // A kinematic body's animation over the frame: its matrix at the previous and the current frame.
 struct KinematicTarget {
@@ -121,6 +140,8 @@ struct FrameStepScratch {
     // The drives of the frame's sample that no substep has put in their joints yet, in the sample's order; the
     // sample stays as it is through the frame's substeps, so its entries stay where they are.
     std::vector<const DriveEntry*> pendingDrives;
+    // The first substep's drives as found, in the sample's order.
+    std::vector<DrivePush> drives;
     // The solver's enabled clusters, found once for the frame rather than by a membership query per substep.
     std::vector<QvEntity> clusters;
 };
@@ -436,30 +457,63 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
     const float scale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
     // Found once for the pass: pushing drives adds no component.
     const auto* records = QvRegistry.findStorage<QvJointComponent>();
-    // Whether the drive is in its joint now; an end effector's never is.
-    const auto push = [&](const DriveEntry& entry) {
+    const auto* handles = QvRegistry.findStorage<PhysicsD6Joint>();
+    const auto* frames = QvRegistry.findStorage<_OrientedJointComponent>();
+    // What a drive is pushed with: its joint handle, its oriented frames and, for a world-space drive, the animated
+    // matrix of its joint parent. End effectors drive through their own constraint and are not found.
+    const auto find = [&](const DriveEntry& entry) {
         const auto& [entity, drive] = entry;
-        if (Archetypes::isarchetype(entity, kEndEffector))
-            return false;
-        const Math::Matrix4<double>* parent = nullptr;
+        DrivePush push{&entry};
+        push.endEffector = Archetypes::isarchetype(entity, kEndEffector);
+        if (push.endEffector)
+            return push;
         if (drive.worldspace && records != nullptr)
             if (const auto* joint = records->try_get(entity)) {
                 const auto found = current.transforms.find(joint->parent);
                 if (found != current.transforms.end())
-                    parent = &found->second.matrix;
+                    push.parent = &found->second.matrix;
             }
-        return BulletSystem::updateDrive(entity, drive, parent, scale);
+        if (handles != nullptr && QvRegistry.valid(entity))
+            push.handle = handles->try_get(entity);
+        if (frames != nullptr)
+            push.oriented = frames->try_get(entity);
+        return push;
+    };
+    // Whether the drive is in its joint now; an end effector's never is.
+    const auto apply = [&](const DrivePush& push) {
+        return !push.endEffector && BulletSystem::updateDrive(push.entry->first, push.handle, push.oriented,
+                                                              push.entry->second, push.parent, scale);
     };
     if (firstSubstep) {
+        // Every drive is found before any is pushed. The lookups of one drive hang on one another, miss after miss,
+        // and pushing one is long enough that the next drive's lookups would only start once it is done; found in a
+        // pass of their own, many drives' lookups are under way at once, and the records the push reads next are
+        // asked for on the way.
+        plan.drives.clear();
+        for (const DriveEntry& entry : current.drives) {
+            const DrivePush& push = plan.drives.emplace_back(find(entry));
+            prefetch(&entry.second.target, sizeof(entry.second.target));
+            if (push.oriented != nullptr) {
+                prefetch(&push.oriented->parentFrameInverse, sizeof(push.oriented->parentFrameInverse));
+                prefetch(&push.oriented->childFrame, sizeof(push.oriented->childFrame));
+            }
+            if (push.handle != nullptr)
+                if (const D6Joint* d6 = joint::d6Of(*push.handle)) {
+                    prefetch(d6, sizeof(btTypedConstraint));
+                    prefetch(&d6->drive(D6Drive(0)), sizeof(JointDrive) * (std::size_t(D6Drive::kSlerp) + 1));
+                    prefetch(&d6->drivePosition(), sizeof(btTransform));
+                }
+        }
         plan.pendingDrives.clear();
-        for (const DriveEntry& entry : current.drives)
-            if (!push(entry))
-                plan.pendingDrives.push_back(&entry);
+        for (const DrivePush& push : plan.drives)
+            if (!apply(push))
+                plan.pendingDrives.push_back(push.entry);
         return;
     }
+    // A later substep found again what it pushes: what ran since may have added or removed components.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < plan.pendingDrives.size(); ++i)
-        if (!push(*plan.pendingDrives[i]))
+        if (!apply(find(*plan.pendingDrives[i])))
             plan.pendingDrives[kept++] = plan.pendingDrives[i];
     plan.pendingDrives.resize(kept);
 }
