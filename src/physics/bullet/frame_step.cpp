@@ -75,6 +75,13 @@ void prefetch(const void* at, std::size_t bytes) {
         __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
+// The lines of a body that reading its pose and motion back reads.
+void prefetchBody(const btRigidBody& body) {
+    prefetch(&body.getWorldTransform(), sizeof(btTransform));
+    prefetch(&body.getLinearVelocity(), sizeof(btVector3));
+    prefetch(&body.getAngularVelocity(), sizeof(btVector3));
+}
+
 // One drive of a sample: its entity and its settings.
 using DriveEntry = QvSampleTable<QvDriveComponent>::value_type;
 
@@ -146,14 +153,23 @@ struct FrameStepScratch {
     std::vector<QvEntity> clusters;
 };
 
+// A body the fetch records: its slot, its record in the sample, and its handle and contact list in the registry
+// (null when it has none).
+struct RecordedBody {
+    std::uint32_t slot{0};
+    QvTransformComponent* record{nullptr};
+    const PhysicsBody* handle{nullptr};
+    const QvContactPointList* contacts{nullptr};
+};
+
 // The sample a fetch writes, kept on the solver, and the payload it was last stored as. Settled as it is stored, it
 // is that payload unpacked, so the next frame, which starts from the frame it follows, need not unpack it again.
 struct FetchScratch {
     QvSimulationSample sample;
     QvSimulationBufferComponent::PayloadRef stored;
-    // The bodies the fetch recorded, by slot, with their records in the sample (which keeps its entries in place
-    // until the bodies are put back).
-    std::vector<std::pair<std::uint32_t, const QvTransformComponent*>> recorded;
+    // The bodies the fetch records, by slot, with their records in the sample (which keeps its entries in place
+    // until the bodies are put back) and their handles and contact lists in the registry.
+    std::vector<RecordedBody> recorded;
     // Every record of the sample's transform table holds the identity as its previous matrix, bit for bit: true of
     // an empty sample and of one whose every record the fetch wrote, and kept so by the fetch and settling, neither of
     // which writes another. Unknown for a sample unpacked from a payload, until every record has been written.
@@ -894,6 +910,10 @@ QvStatus fetch(QvEntity solver, int frame) {
     bool contactsKept = noContacts;
     // Likewise its rigid states, while each one written is the one already there.
     bool rigidStatesKept = basis != nullptr;
+    // Every body is found before any is recorded: the lookups of one body would wait for the one before it to be
+    // recorded, where in a pass of their own many are under way at once, and the body's lines are asked for then.
+    const auto* handles = QvRegistry.findStorage<PhysicsBody>();
+    const auto* lists = QvRegistry.findStorage<QvContactPointList>();
     for (std::uint32_t i = 0; i < world->slots().size(); ++i) {
         const BodySlot& slot = world->slot(i);
         if (slot.body == nullptr || !slot.dynamic || !Scene::valid(slot.entity))
@@ -901,9 +921,16 @@ QvStatus fetch(QvEntity solver, int frame) {
         const auto found = sample.transforms.find(slot.entity);
         if (found == sample.transforms.end())
             continue;
-        scratch.recorded.emplace_back(i, &found->second);
+        prefetchBody(*slot.body);
+        prefetch(&found->second, sizeof(QvTransformComponent));
+        scratch.recorded.push_back({i, &found->second, handles != nullptr ? handles->try_get(slot.entity) : nullptr,
+                                    lists != nullptr ? lists->try_get(slot.entity) : nullptr});
+    }
+    for (const RecordedBody& recorded : scratch.recorded) {
+        const std::uint32_t i = recorded.slot;
+        const BodySlot& slot = world->slot(i);
         // The record is written afresh in place, every field, as a new one assigned over it would be.
-        QvTransformComponent& record = found->second;
+        QvTransformComponent& record = *recorded.record;
         record.matrix = toQvMatrix(world->actorPose(slot));
         Math::Vector3<double> translation = record.matrix.translation() * kUnitsPerMetre;
         if (sceneScale != 1.0)
@@ -915,7 +942,7 @@ QvStatus fetch(QvEntity solver, int frame) {
         record.linearVelocity = toQvVector(slot.body->getLinearVelocity()) * kUnitsPerMetre;
         record.angularVelocity = toQvVector(slot.body->getAngularVelocity());
         // The bounds fetchBounds would give the record: those of the body its handle names.
-        if (const auto* handle = QvRegistry.try_get<PhysicsBody>(slot.entity);
+        if (const PhysicsBody* handle = recorded.handle;
             handle != nullptr && handle->world == world && handle->slot == i) {
             writeBounds(slot, units, record);
             ++bounded;
@@ -928,7 +955,7 @@ QvStatus fetch(QvEntity solver, int frame) {
             kept->second = state;
             rigidStatesKept = false;
         }
-        const auto* list = QvRegistry.try_get<QvContactPointList>(slot.entity);
+        const QvContactPointList* list = recorded.contacts;
         if (!noContacts || (list != nullptr && !list->empty())) {
             contactsKept = false;
             auto& contacts = sample.contacts[slot.entity];
@@ -959,8 +986,8 @@ QvStatus fetch(QvEntity solver, int frame) {
     scratch.stored = buffer.payload(index);
     // The world goes on from the frame as recorded (rounded as the sample keeps it), which is all a restore of
     // this frame will have.
-    for (const auto& [slot, record] : scratch.recorded)
-        placeBody(*world, slot, *record, sceneScale, true);
+    for (const RecordedBody& recorded : scratch.recorded)
+        placeBody(*world, recorded.slot, *recorded.record, sceneScale, true);
     return kSuccess;
 }
 
