@@ -267,23 +267,6 @@ void updateScene(QvEntity solver, const QvSolverComponent& settings) {
     rigid::updateFloor(solver);
 }
 
-// The record of the body's first shape that is not a hard piece (its filter words and the body's material); null when
-// all are hard.
-const ShapeInfo* softShape(const BodySlot& slot) {
-    const btCollisionShape* shape = slot.body->getCollisionShape();
-    if (!shape->isCompound()) {
-        const auto* info = static_cast<const ShapeInfo*>(shape->getUserPointer());
-        return info == nullptr || info->hard ? nullptr : info;
-    }
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-        const auto* info = static_cast<const ShapeInfo*>(compound->getChildShape(i)->getUserPointer());
-        if (info != nullptr && !info->hard)
-            return info;
-    }
-    return nullptr;
-}
-
 void updateRigids(QvEntity solver, PhysicsWorld& world, const QvSolverComponent& settings,
                   const QvAnimationSample& sample) {
     const auto& ui = QvRegistry.get<QvSolverUIComponent>(solver);
@@ -330,7 +313,7 @@ void updateRigids(QvEntity solver, PhysicsWorld& world, const QvSolverComponent&
         }
         // The soft shapes' record points at the body's material, which spares the owner's array a look; a body of
         // hard pieces alone still has one, found there.
-        const ShapeInfo* soft = softShape(slot);
+        const ShapeInfo* soft = slot.soft;
         Material* material = soft != nullptr ? soft->material : world.material(index);
         if (stiffness > 0.0f) {
             if (material != nullptr && std::isfinite(stiffness * ui.contactStiffness) &&

@@ -286,6 +286,10 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     slot.wakeTime = desc.wakeTime;
     slot.dynamic = desc.dynamic;
     slot.kinematic = kinematic;
+    // The parts' records come first, in the parts' order, which is also the compound's order of children.
+    for (std::size_t i = 0; i < desc.parts.size() && slot.soft == nullptr; ++i)
+        if (!owned.infos[i]->hard)
+            slot.soft = owned.infos[i].get();
     slot.mass = desc.mass;
     slot.centerOfMass = desc.centerOfMass;
     slot.angularMass = desc.angularMass;

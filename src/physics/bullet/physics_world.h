@@ -61,6 +61,9 @@ struct BodySlot {
     float wakeTime{std::numeric_limits<float>::infinity()};
     bool dynamic{false};
     bool kinematic{false};
+    // The record of the body's first shape that is not a hard piece (its filter words and the body's material);
+    // null when all are hard. A body keeps its shapes for life, so it is found once, when the body is made.
+    const ShapeInfo* soft{nullptr};
     // The centre-of-mass frame in the actor frame and its inverse (metres).
     btTransform comInActor{btTransform::getIdentity()};
     btTransform actorInCom{btTransform::getIdentity()};
