@@ -1,5 +1,6 @@
 // A body's soft shapes point at the material the world keeps for the body, and its hard pieces at another, whatever
-// the mix of pieces: the frame step reaches a body's material through its first soft shape.
+// the mix of pieces: the frame step reaches a body's material through its first soft shape, which the body's slot
+// keeps.
 #include "physics/bullet/physics_world.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,12 @@ TEST(BodyMaterial, SoftShapesPointAtTheBodysMaterialAndHardPiecesDoNot) {
             shapes.push_back(shape);
         }
         ASSERT_EQ(shapes.size(), c.hard.size()) << c.what;
+        // The slot keeps the record of the first soft shape in the body's own order, null when all are hard.
+        const ShapeInfo* firstSoft = nullptr;
+        for (std::size_t i = 0; i < shapes.size() && firstSoft == nullptr; ++i)
+            if (!c.hard[i])
+                firstSoft = infoOf(shapes[i]);
+        EXPECT_EQ(world.slot(slot).soft, firstSoft) << c.what;
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             const ShapeInfo* info = infoOf(shapes[i]);
             ASSERT_NE(info, nullptr) << c.what;
