@@ -66,6 +66,10 @@ constexpr float kBoundsInflation = 1.01f;
 // Made at compile time: copying it costs no loop per record written.
 constexpr Math::Matrix4<double> kIdentity{};
 
+// How many records a walk finds, and asks the lines of, before it works on them: enough for their misses to overlap,
+// few enough for what they asked for to stay in the nearest cache until it is used.
+constexpr std::size_t kLookAhead = 32;
+
 // Asks for the cache lines of [at, at + bytes) to be read, to be used soon.
 void prefetch(const void* at, std::size_t bytes) {
     constexpr std::size_t kLine = 64;
@@ -484,11 +488,18 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
                                                               push.entry->second, push.parent, scale);
     };
     if (firstSubstep) {
-        // Every drive is found before any is pushed. The lookups of one drive hang on one another, miss after miss,
-        // and pushing one is long enough that the next drive's lookups would only start once it is done; found in a
-        // pass of their own, many drives' lookups are under way at once, and the records the push reads next are
-        // asked for on the way.
+        // The drives are found a batch before they are pushed. The lookups of one drive hang on one another, miss
+        // after miss, and pushing one is long enough that the next drive's lookups would only start once it is done;
+        // found in a pass of their own, many drives' lookups are under way at once, and the records the push reads
+        // next are asked for on the way. A batch is small enough that those are still at hand when it is pushed.
         plan.drives.clear();
+        plan.pendingDrives.clear();
+        std::size_t pushed = 0;
+        const auto pushFound = [&] {
+            for (; pushed < plan.drives.size(); ++pushed)
+                if (!apply(plan.drives[pushed]))
+                    plan.pendingDrives.push_back(plan.drives[pushed].entry);
+        };
         for (const DriveEntry& entry : current.drives) {
             const DrivePush& push = plan.drives.emplace_back(find(entry));
             prefetch(&entry.second.target, sizeof(entry.second.target));
@@ -502,11 +513,10 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
                     prefetch(&d6->drive(D6Drive(0)), sizeof(JointDrive) * (std::size_t(D6Drive::kSlerp) + 1));
                     prefetch(&d6->drivePosition(), sizeof(btTransform));
                 }
+            if (plan.drives.size() - pushed == kLookAhead)
+                pushFound();
         }
-        plan.pendingDrives.clear();
-        for (const DrivePush& push : plan.drives)
-            if (!apply(push))
-                plan.pendingDrives.push_back(push.entry);
+        pushFound();
         return;
     }
     // A later substep found again what it pushes: what ran since may have added or removed components.
