@@ -105,6 +105,30 @@ TEST(FluidForces, BuoyancyHoldsANeutralSphereAndSinksADenserOne) {
     }
 }
 
+// A body's displaced volumes are made when a fluid first acts on it, from the shapes of its latest build: a build
+// after that replaces them, and an entity without shapes has none.
+TEST(FluidForces, VolumesAreMadeFromTheLatestBuildWhenAFluidFirstNeedsThem) {
+    Scene scene(1.0f, 1.0f, 0.0f);
+    EXPECT_EQ(QvRegistry.try_get<fluid::Volumes>(scene.ball), nullptr);
+    scene.frame();
+    const auto* made = QvRegistry.try_get<fluid::Volumes>(scene.ball);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->size(), 1u);
+    EXPECT_NEAR(made->front().volume.volume, 4.0 / 3.0 * std::numbers::pi * 1000.0, 1e-6);
+
+    ShapeSpec larger;
+    larger.kind = ShapeKind::kSphere;
+    larger.radius = 20.0;
+    fluid::storeFluidShapes(scene.ball, {larger});
+    EXPECT_EQ(QvRegistry.try_get<fluid::Volumes>(scene.ball), nullptr);
+    const fluid::Volumes& rebuilt = fluid::volumesOf(scene.ball);
+    ASSERT_EQ(rebuilt.size(), 1u);
+    EXPECT_NEAR(rebuilt.front().volume.volume, 4.0 / 3.0 * std::numbers::pi * 8000.0, 1e-6);
+    EXPECT_EQ(&fluid::volumesOf(scene.ball), &rebuilt);
+
+    EXPECT_TRUE(fluid::volumesOf(scene.solver.solver).empty());
+}
+
 TEST(FluidForces, DragBringsAFallingSphereToItsTerminalSpeed) {
     // Quadratic blunt drag on the sphere's section against its weight less buoyancy: (m - rho V) g = c0 rho pi r^2 v^2.
     const double r = 10.0, rho = 0.01, density = 1.0;

@@ -72,7 +72,7 @@ bool solve(Matrix6 a, Vector6 b, Vector6& x) {
 }
 
 Fluid::Coefficients coefficientsOf(const QvRigidComponent& rigid) {
-    return {double(rigid.fluidBluntDrag),  double(rigid.fluidSlenderDrag), double(rigid.fluidAngularDrag),
+    return {double(rigid.fluidBluntDrag), double(rigid.fluidSlenderDrag), double(rigid.fluidAngularDrag),
             double(rigid.fluidKuttaLift), double(rigid.fluidMagnusLift),  double(rigid.fluidStallLift)};
 }
 
@@ -126,9 +126,7 @@ bool bodyForce(const BodySlot& slot, const btTransform& actorPose, const QvRigid
         return false;
 
     const Vector3 g = rigid.ignoreGravity ? Vector3{} : toUnits(worldGravity);
-    static const Volumes kNoVolumes;
-    const auto* found = QvRegistry.try_get<Volumes>(entity);
-    const Volumes& volumes = found ? *found : kNoVolumes;
+    const Volumes& volumes = volumesOf(entity);
     double total = 0.0;
     for (const Volume& volume : volumes)
         total += volume.volume.volume;
@@ -314,7 +312,8 @@ void applyFluidForces(PhysicsWorld& world, const QvSolverComponent& settings,
     common.density = double(std::max(settings.fluidDensity, 0.0f));
     common.viscosity = double(std::max(settings.fluidViscosity, 0.0f));
     common.flow = settings.wind;
-    common.windless = std::abs(common.flow[0]) < 1e-6 && std::abs(common.flow[1]) < 1e-6 && std::abs(common.flow[2]) < 1e-6;
+    common.windless =
+        std::abs(common.flow[0]) < 1e-6 && std::abs(common.flow[1]) < 1e-6 && std::abs(common.flow[2]) < 1e-6;
     const auto* axes = QvGlobals->ctx().find<QvUpAxisIndex>();
     common.up = std::clamp(int(static_cast<std::int16_t>(axes ? axes->y : 1)), 0, 2);
     common.n[std::size_t(common.up)] = 1.0;

@@ -58,7 +58,8 @@ Ellipsoid mergedHulls(const std::vector<const ShapeSpec*>& hulls) {
     for (const ShapeSpec* spec : hulls) {
         const Math::Matrix3<double> placed = spec->rotation.toMatrix();
         for (const btVector3& v : spec->hull->vertices) {
-            const Vector3 local = toMass * (placed * (widened(v) * spec->hullScale) + spec->position - mass.centerOfMass);
+            const Vector3 local =
+                toMass * (placed * (widened(v) * spec->hullScale) + spec->position - mass.centerOfMass);
             for (int axis = 0; axis < 3; ++axis)
                 extents[axis] = std::max(extents[axis], std::abs(local[axis]));
         }
@@ -168,7 +169,20 @@ Volumes createVolumes(const std::vector<ShapeSpec>& shapes) {
 
 void storeFluidShapes(QvEntity entity, const std::vector<ShapeSpec>& shapes) {
     QvRegistry.emplace_or_replace<Ellipsoids>(entity, createEllipsoids(shapes));
-    QvRegistry.emplace_or_replace<Volumes>(entity, createVolumes(shapes));
+    QvRegistry.remove<Volumes>(entity);
+    QvRegistry.emplace_or_replace<VolumeSources>(entity, VolumeSources{shapes});
+}
+
+const Volumes& volumesOf(QvEntity entity) {
+    if (const auto* made = QvRegistry.try_get<Volumes>(entity))
+        return *made;
+    static const Volumes kNoVolumes;
+    const auto* sources = QvRegistry.try_get<VolumeSources>(entity);
+    if (sources == nullptr)
+        return kNoVolumes;
+    Volumes volumes = createVolumes(sources->shapes);
+    QvRegistry.remove<VolumeSources>(entity);
+    return QvRegistry.emplace<Volumes>(entity, std::move(volumes));
 }
 
 } // namespace Quorvel::fluid
