@@ -1,13 +1,14 @@
 // Solver worlds on a started core: bodies falling onto the floor and an environment and coming to rest with
-// contacts of the right kind, collision groups, re-filtering, gravity on sleeping and re-added bodies, ray casts, mass
-// read-back, our damping law, the cooking report reaching the host installed at report time, and rebuilds that free
-// everything they made.
+// contacts of the right kind, collision groups, re-filtering, joints keeping their bodies apart, gravity on sleeping
+// and re-added bodies, ray casts, mass read-back, our damping law, the cooking report reaching the host installed at
+// report time, and rebuilds that free everything they made.
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/marker_settings.h"
 #include "archetypes/components/mesh_input.h"
 #include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
+#include "physics/bullet/d6_joint.h"
 #include "physics/bullet/physics_world.h"
 #include "physics/components/physics_handles.h"
 #include "physics/physics_records.h"
@@ -245,6 +246,49 @@ TEST(BulletWorld, BodiesOfOneCollisionGroupPassThroughEachOtherUntilRefiltered) 
     EXPECT_FALSE(QvRegistry.get<QvContactPointList>(a).empty());
     run(scene.solver, 10);
     EXPECT_GT(BulletSystem::getMatrix(b).translation()[0] - BulletSystem::getMatrix(a).translation()[0], 8.5);
+}
+
+// A joint added to keep its bodies apart does so, in the world or out of it, until its contacts are allowed again
+// or it is released; with two such joints on one pair, the pair stays apart until both are gone. Each look puts the
+// overlapping spheres back where they started, at rest and without contact points, and steps once.
+TEST(BulletWorld, AJointKeepsItsBodiesFromTouchingUntilAllowedOrReleased) {
+    QvTest::BareSolver scene;
+    const QvEntity a = scene.marker(at(-4, 0, 0), QvTest::sphereShape(5));
+    const QvEntity b = scene.marker(at(4, 0, 0), QvTest::sphereShape(5));
+    scene.rebuild();
+    PhysicsWorld& world = worldOf(scene.solver);
+    const btTransform startA = bodyOf(a).getWorldTransform(), startB = bodyOf(b).getWorldTransform();
+    auto touching = [&] {
+        for (const auto& [entity, start] : {std::pair{a, startA}, std::pair{b, startB}}) {
+            world.teleport(QvRegistry.get<PhysicsBody>(entity).slot, start);
+            bodyOf(entity).setLinearVelocity(btVector3(0, 0, 0));
+            bodyOf(entity).setAngularVelocity(btVector3(0, 0, 0));
+        }
+        // A pair kept apart keeps the points it had; a frame starts with none.
+        world.dropContacts();
+        run(scene.solver, 1);
+        return !QvRegistry.get<QvContactPointList>(a).empty();
+    };
+    auto join = [&](bool enabled) {
+        auto joint =
+            std::make_unique<D6Joint>(bodyOf(a), bodyOf(b), btTransform::getIdentity(), btTransform::getIdentity());
+        for (int axis = 0; axis < 6; ++axis)
+            joint->setMotion(D6Axis(axis), D6Motion::kFree);
+        joint->setEnabled(enabled);
+        return world.addJoint(std::move(joint), a, JointKind::kD6, false);
+    };
+    EXPECT_TRUE(touching());
+    const std::uint32_t first = join(true);
+    EXPECT_FALSE(touching());
+    world.setJointContacts(first, true);
+    EXPECT_TRUE(touching());
+    world.setJointContacts(first, false);
+    EXPECT_FALSE(touching());
+    const std::uint32_t second = join(false);
+    world.releaseJoint(first);
+    EXPECT_FALSE(touching()) << "the joint out of the world still keeps them apart";
+    world.releaseJoint(second);
+    EXPECT_TRUE(touching());
 }
 
 TEST(BulletWorld, GravityReachesEveryBodyAwakeOrAsleepAndABodyFilteredAgainAfterwards) {

@@ -128,6 +128,34 @@ private:
 
 } // namespace
 
+namespace {
+
+std::uint64_t partnerBit(const btCollisionObject* body) {
+    // The top six bits of a multiplicative hash of the address: neighbouring allocations spread over all 64.
+    return std::uint64_t(1) << ((reinterpret_cast<std::uintptr_t>(body) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+std::uint64_t summaryOf(const btCollisionObject* body) {
+    return std::uint64_t(std::uint32_t(body->getUserIndex2())) | std::uint64_t(std::uint32_t(body->getUserIndex3()))
+                                                                     << 32;
+}
+
+} // namespace
+
+bool PartnerDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
+    if ((summaryOf(body0) & partnerBit(body1)) == 0 && (summaryOf(body1) & partnerBit(body0)) == 0)
+        return body0->isActive() || body1->isActive();
+    return btCollisionDispatcher::needsCollision(body0, body1);
+}
+
+void PartnerDispatcher::summarize(btCollisionObject& body) {
+    std::uint64_t summary = 0;
+    for (int i = 0; i < body.getNumObjectsWithoutCollision(); ++i)
+        summary |= partnerBit(body.getObjectWithoutCollision(i));
+    body.setUserIndex2(int(std::uint32_t(summary)));
+    body.setUserIndex3(int(std::uint32_t(summary >> 32)));
+}
+
 float combine(float a, float b, CombineMode modeA, CombineMode modeB) {
     switch (std::max(modeA, modeB)) {
     case CombineMode::kAverage:
@@ -268,6 +296,8 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     owned.body = std::make_unique<btRigidBody>(construction);
     btRigidBody* body = owned.body.get();
     body->setUserPointer(EntityToUserData(desc.entity));
+    // No partners yet (Bullet starts both indices at -1, a summary naming every body).
+    PartnerDispatcher::summarize(*body);
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
                             (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
     if (desc.contactOffset > 0.0f)
@@ -438,8 +468,11 @@ std::uint32_t PhysicsWorld::addJoint(std::unique_ptr<btTypedConstraint> joint, Q
     slot.kind = kind;
     slot.feedback = owned.feedback.get();
     slot.inWorld = slot.constraint->isEnabled();
-    if (slot.inWorld)
+    if (slot.inWorld) {
         world_.addConstraint(slot.constraint, !collide);
+        PartnerDispatcher::summarize(slot.constraint->getRigidBodyA());
+        PartnerDispatcher::summarize(slot.constraint->getRigidBodyB());
+    }
     const auto index = static_cast<std::uint32_t>(joints_.size());
     joints_.push_back(slot);
     ownedJoints_.push_back(std::move(owned));
@@ -475,6 +508,8 @@ void PhysicsWorld::setJointContacts(std::uint32_t index, bool collide) {
         else
             body->addConstraintRef(constraint);
     }
+    for (btRigidBody* body : {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()})
+        PartnerDispatcher::summarize(*body);
 }
 
 void PhysicsWorld::setForcesForRecordsOnly(std::uint32_t index) {
@@ -530,6 +565,8 @@ void PhysicsWorld::forgetJoint(std::uint32_t index) {
     const JointSlot& slot = joints_[index];
     // Also takes the joint's references off its bodies; the list is put back in slot order before the next step.
     world_.removeConstraint(slot.constraint);
+    PartnerDispatcher::summarize(slot.constraint->getRigidBodyA());
+    PartnerDispatcher::summarize(slot.constraint->getRigidBodyB());
     jointListInOrder_ = false;
     --jointCount_;
     if (!QvRegistry.valid(slot.owner))

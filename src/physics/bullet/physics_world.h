@@ -135,6 +135,19 @@ struct JointSlot {
     bool forcesForRecordsOnly{false};
 };
 
+// Bullet's dispatcher, which skips the pairs of bodies that a joint keeps from touching. Bullet lists each body's
+// partners in an array of its own and searches both arrays for every pair at every substep; the arrays lie wherever
+// the heap put them, so in a large world most of these searches wait on memory. Each body keeps a 64-bit summary of
+// its array (a bit for each partner, taken from its address) in its user indices 2 and 3, on the line the search
+// starts from: where neither summary holds the other body, neither array can list it and the search is left out.
+class PartnerDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+    // Brings the body's summary up to date with its array, after Bullet may have changed it.
+    static void summarize(btCollisionObject& body);
+};
+
 // Bullet's world whose constraint list is rebuilt from the joint slots. The solver sorts constraints by island with
 // an unstable sort, so their order decides the solve: the list follows from which joints are on, in slot order, and
 // never from the order they were switched, so that a rewound frame steps on as the first run did.
@@ -253,7 +266,7 @@ private:
 
     WorldSettings settings_;
     btDefaultCollisionConfiguration configuration_;
-    btCollisionDispatcher dispatcher_;
+    PartnerDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     JointListWorld world_;
