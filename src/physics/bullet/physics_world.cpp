@@ -221,7 +221,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     Owned owned;
-    owned.material = std::make_unique<Material>(desc.material);
+    owned.records = std::make_unique<BodyRecords>();
+    owned.records->material = desc.material;
     owned.mesh = std::move(desc.mesh);
     btTransform comInActor(toBtQuaternion(desc.inertiaRotation), toBtVector3(desc.centerOfMass * kMetresPerUnit));
     btTransform actorInCom = comInActor.inverse();
@@ -239,18 +240,20 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
         }
     }
     for (BodyPart& part : desc.parts) {
-        auto info = std::make_unique<ShapeInfo>(part.info);
+        ShapeInfo* info = owned.infos.empty() ? &owned.records->first
+                                              : owned.moreInfos.emplace_back(std::make_unique<ShapeInfo>()).get();
+        *info = part.info;
         if (info->hard) {
             if (!owned.hardMaterial)
                 owned.hardMaterial = std::make_unique<Material>();
             info->material = owned.hardMaterial.get();
         } else {
-            info->material = owned.material.get();
+            info->material = &owned.records->material;
         }
-        part.shape->setUserPointer(info.get());
+        part.shape->setUserPointer(info);
         if (auto* hull = dynamic_cast<btConvexHullShape*>(part.shape.get()); hull && settings_.separatingAxis)
             hull->initializePolyhedralFeatures();
-        owned.infos.push_back(std::move(info));
+        owned.infos.push_back(info);
     }
     btCollisionShape* shape = nullptr;
     // A compound costs Bullet a child walk and manifolds of its own per pair and substep. A dynamic body of one soft
@@ -268,12 +271,13 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
         auto summary = std::make_unique<ShapeInfo>();
         if (!owned.infos.empty()) {
             summary->filter = owned.infos.front()->filter;
-            for (const auto& info : owned.infos)
+            for (const ShapeInfo* info : owned.infos)
                 summary->filter.word3 |= info->filter.word3 & kCollideActive;
         }
         owned.compound->setUserPointer(summary.get());
         owned.summary = summary.get();
-        owned.infos.push_back(std::move(summary));
+        owned.infos.push_back(summary.get());
+        owned.moreInfos.push_back(std::move(summary));
         shape = owned.compound.get();
     }
     for (BodyPart& part : desc.parts)
@@ -319,7 +323,7 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     // The parts' records come first, in the parts' order, which is also the compound's order of children.
     for (std::size_t i = 0; i < desc.parts.size() && slot.soft == nullptr; ++i)
         if (!owned.infos[i]->hard)
-            slot.soft = owned.infos[i].get();
+            slot.soft = owned.infos[i];
     slot.mass = desc.mass;
     slot.centerOfMass = desc.centerOfMass;
     slot.angularMass = desc.angularMass;
@@ -358,8 +362,8 @@ void PhysicsWorld::setFilter(std::uint32_t index, std::uint32_t word2, std::uint
         return;
     Owned& owned = owned_[index];
     std::uint32_t active = 0;
-    for (const auto& info : owned.infos) {
-        if (info.get() == owned.summary)
+    for (ShapeInfo* info : owned.infos) {
+        if (info == owned.summary)
             continue;
         if (!info->hard || includeHard) {
             info->filter.word2 = word2;
@@ -400,7 +404,7 @@ void PhysicsWorld::setSolverIterations(int iterations) {
 }
 
 Material* PhysicsWorld::floorMaterial() {
-    return floorSlot_ == kNoSlot ? nullptr : owned_[floorSlot_].material.get();
+    return floorSlot_ == kNoSlot ? nullptr : owned_[floorSlot_].material();
 }
 
 int PhysicsWorld::dynamicCount() const {
@@ -684,7 +688,7 @@ QvRaycastHit PhysicsWorld::raycast(const btVector3& from, const btVector3& direc
 }
 
 Material* PhysicsWorld::material(std::uint32_t index) {
-    return index < owned_.size() ? owned_[index].material.get() : nullptr;
+    return index < owned_.size() ? owned_[index].material() : nullptr;
 }
 
 void PhysicsWorld::setIgnoreContacts(bool ignore) {
@@ -768,7 +772,7 @@ int PhysicsWorld::shapeCount() const {
 int PhysicsWorld::materialCount() const {
     int count = 0;
     for (const Owned& owned : owned_)
-        count += int(owned.material != nullptr) + int(owned.hardMaterial != nullptr);
+        count += int(owned.records != nullptr) + int(owned.hardMaterial != nullptr);
     return count;
 }
 

@@ -239,16 +239,30 @@ public:
     int materialCount() const;
 
 private:
+    // The contact callback reads, for nearly every point, the record of the shape touched and then the material it
+    // names. Apart, two such small blocks lie wherever the heap had room and cost a large world two waits on memory
+    // per point; here the body's material and its first shape's record share one cache line.
+    struct alignas(64) BodyRecords {
+        Material material;
+        ShapeInfo first;
+    };
+    static_assert(sizeof(BodyRecords) == 64);
+
     struct Owned {
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
-        std::vector<std::unique_ptr<ShapeInfo>> infos;
+        std::unique_ptr<BodyRecords> records;
+        // Every shape's record in the parts' order, then the compound's own: the first shape's is in records, the
+        // others in moreInfos.
+        std::vector<ShapeInfo*> infos;
+        std::vector<std::unique_ptr<ShapeInfo>> moreInfos;
         // The compound's own record, the last of infos; null for a body of one plain shape.
         ShapeInfo* summary{nullptr};
-        std::unique_ptr<Material> material;
         std::unique_ptr<Material> hardMaterial;
         std::shared_ptr<const CookedTriangleMesh> mesh;
+
+        Material* material() const { return records ? &records->material : nullptr; }
     };
 
     struct OwnedJoint {
