@@ -1,8 +1,9 @@
-// Joints against physics, stepped substep by substep on a started core: a pendulum stopped by its swing limit, a
-// cone that holds a swinging body in every direction, drives that settle with the time constant and overshoot of
-// their stiffness and damping ratio (whatever the mass, for acceleration drives), a rigid distance constraint
-// through a fall and bounces, a fixed joint that breaks above its break force or torque and holds below, a pin that
-// holds a body at its target under gravity, and what ignoring the mass does to a force drive between two bodies.
+// Joints against physics, stepped substep by substep on a started core: a pendulum stopped by its swing limit, the
+// joints of many islands solved in batches of any size, a cone that holds a swinging body in every direction, drives
+// that settle with the time constant and overshoot of their stiffness and damping ratio (whatever the mass, for
+// acceleration drives), a rigid distance constraint through a fall and bounces, a fixed joint that breaks above its
+// break force or torque and holds below, a pin that holds a body at its target under gravity, and what ignoring the
+// mass does to a force drive between two bodies.
 #include "archetypes/components/joint.h"
 #include "archetypes/components/marker_settings.h"
 #include "foundation/registry/globals.h"
@@ -123,6 +124,37 @@ TEST_P(PendulumLimit, SwingsUpToItsLimitAndNoFurther) {
 
 INSTANTIATE_TEST_SUITE_P(Joints, PendulumLimit, testing::Values(SwingCase{"cone", 0}, SwingCase{"pyramid", 1}),
                          [](const auto& info) { return info.param.name; });
+
+// Every island's joints are solved, whichever batches the world gathers its islands into: pendulums, each an island
+// of its own between lone bodies that are islands without joints, keep their length as they swing down.
+TEST(Joints, EveryIslandsJointsHoldWhateverBatchesTheIslandsAreSolvedIn) {
+    for (const int batch : {1, 3, 128}) {
+        QvTest::BareSolver scene;
+        std::vector<std::pair<QvEntity, Vector3d>> pendulums;
+        for (int i = 0; i < 8; ++i) {
+            const double x = 60.0 * i;
+            scene.marker(at(x, 0, 40), QvTest::boxShape(4, 4, 4), massive(1.0, 64.0));
+            const QvEntity pivot = scene.marker(at(x, 0, 0), QvTest::boxShape(2, 2, 2), kinematic());
+            const QvEntity bob = scene.marker(at(x, -20, 0), QvTest::boxShape(4, 4, 4), massive(1.0, 64.0));
+            scene.join(bob, pivot, kDown, at(0, 20, 0) * kDown, swingLimit(1.5f, 1.5f, 0));
+            pendulums.emplace_back(bob, Vector3d(x, 0, 0));
+        }
+        scene.rebuild();
+        QvRegistry.get<PhysicsScene>(scene.solver).world->dynamics().getSolverInfo().m_minimumSolverBatchSize = batch;
+        BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
+        for (const auto& [bob, pivot] : pendulums)
+            spinAbout(bob, btVector3(float(pivot[0] * 0.01), 0, 0), btVector3(0, 0, 6));
+        double farthest = 0.0;
+        for (int step = 0; step < 240; ++step) {
+            BulletSystem::stepScene(scene.solver, kStep);
+            for (const auto& [bob, pivot] : pendulums) {
+                ASSERT_NEAR((positionOf(bob) - pivot).length(), 20.0, 1.0) << "batch " << batch << ", step " << step;
+                farthest = std::max(farthest, std::abs(positionOf(bob)[0] - pivot[0]));
+            }
+        }
+        EXPECT_GT(farthest, 10.0) << "batch " << batch << ": the bobs swung";
+    }
+}
 
 TEST(Joints, AnEllipticalConeHoldsTheBodyInsideItInEveryDirection) {
     constexpr float kSwing1 = 0.6f, kSwing2 = 0.3f;

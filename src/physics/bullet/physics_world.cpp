@@ -426,6 +426,81 @@ void JointListWorld::setConstraintList(const std::vector<JointSlot>& joints) {
             m_constraints.push_back(joint.constraint);
 }
 
+namespace {
+
+// The island a joint is solved in: its first body's, or its second's when the first is static.
+int islandOf(const btTypedConstraint* joint) {
+    const int first = joint->getRigidBodyA().getIslandTag();
+    return first >= 0 ? first : joint->getRigidBodyB().getIslandTag();
+}
+
+struct ByIsland {
+    bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const { return islandOf(a) < islandOf(b); }
+};
+
+} // namespace
+
+void JointListWorld::solveConstraints(btContactSolverInfo& info) {
+    // What Bullet's pass does, in its order; the sort is Bullet's own, on the same order of islands.
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i)
+        m_sortedConstraints[i] = m_constraints[i];
+    m_sortedConstraints.quickSort(ByIsland());
+    islands_.solver = m_constraintSolver;
+    islands_.info = &info;
+    islands_.drawer = getDebugDrawer();
+    islands_.dispatcher = getDispatcher();
+    islands_.sorted = m_sortedConstraints.size() > 0 ? &m_sortedConstraints[0] : nullptr;
+    islands_.sortedCount = m_sortedConstraints.size();
+    islands_.bodies.resize(0);
+    islands_.manifolds.resize(0);
+    islands_.constraints.resize(0);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.solveBatch();
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
+void JointListWorld::IslandSolve::processIsland(btCollisionObject** islandBodies, int bodyCount,
+                                                btPersistentManifold** islandManifolds, int manifoldCount, int island) {
+    if (island < 0) {
+        // Islands not split: everything in one group.
+        solver->solveGroup(islandBodies, bodyCount, islandManifolds, manifoldCount, sorted, sortedCount, *info, drawer,
+                           dispatcher);
+        return;
+    }
+    btTypedConstraint** const end = sorted + sortedCount;
+    btTypedConstraint** const first = std::lower_bound(
+        sorted, end, island, [](const btTypedConstraint* joint, int id) { return islandOf(joint) < id; });
+    btTypedConstraint** last = first;
+    while (last != end && islandOf(*last) == island)
+        ++last;
+    const int jointCount = int(last - first);
+    if (info->m_minimumSolverBatchSize <= 1) {
+        solver->solveGroup(islandBodies, bodyCount, islandManifolds, manifoldCount, jointCount > 0 ? first : nullptr,
+                           jointCount, *info, drawer, dispatcher);
+        return;
+    }
+    for (int i = 0; i < bodyCount; ++i)
+        bodies.push_back(islandBodies[i]);
+    for (int i = 0; i < manifoldCount; ++i)
+        manifolds.push_back(islandManifolds[i]);
+    for (btTypedConstraint** joint = first; joint != last; ++joint)
+        constraints.push_back(*joint);
+    if (constraints.size() + manifolds.size() > info->m_minimumSolverBatchSize)
+        solveBatch();
+}
+
+void JointListWorld::IslandSolve::solveBatch() {
+    solver->solveGroup(bodies.size() > 0 ? &bodies[0] : nullptr, bodies.size(),
+                       manifolds.size() > 0 ? &manifolds[0] : nullptr, manifolds.size(),
+                       constraints.size() > 0 ? &constraints[0] : nullptr, constraints.size(), *info, drawer,
+                       dispatcher);
+    bodies.resize(0);
+    manifolds.resize(0);
+    constraints.resize(0);
+}
+
 void PhysicsWorld::step(float h) {
     if (!jointListInOrder_) {
         world_.setConstraintList(joints_);
