@@ -126,18 +126,15 @@ private:
     const btCollisionObject* floor_;
 };
 
-} // namespace
-
-namespace {
-
 std::uint64_t partnerBit(const btCollisionObject* body) {
     // The top six bits of a multiplicative hash of the address: neighbouring allocations spread over all 64.
     return std::uint64_t(1) << ((reinterpret_cast<std::uintptr_t>(body) * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
 std::uint64_t summaryOf(const btCollisionObject* body) {
-    return std::uint64_t(std::uint32_t(body->getUserIndex2())) | std::uint64_t(std::uint32_t(body->getUserIndex3()))
-                                                                     << 32;
+    const auto low = std::uint32_t(body->getUserIndex2());
+    const auto high = std::uint32_t(body->getUserIndex3());
+    return std::uint64_t(high) << 32 | low;
 }
 
 } // namespace
