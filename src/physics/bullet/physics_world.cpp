@@ -137,6 +137,12 @@ std::uint64_t summaryOf(const btCollisionObject* body) {
     return std::uint64_t(high) << 32 | low;
 }
 
+// After the joint's references on its bodies may have changed.
+void summarizeBodies(btTypedConstraint& joint) {
+    PartnerDispatcher::summarize(joint.getRigidBodyA());
+    PartnerDispatcher::summarize(joint.getRigidBodyB());
+}
+
 } // namespace
 
 bool PartnerDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
@@ -546,8 +552,7 @@ std::uint32_t PhysicsWorld::addJoint(std::unique_ptr<btTypedConstraint> joint, Q
     slot.inWorld = slot.constraint->isEnabled();
     if (slot.inWorld) {
         world_.addConstraint(slot.constraint, !collide);
-        PartnerDispatcher::summarize(slot.constraint->getRigidBodyA());
-        PartnerDispatcher::summarize(slot.constraint->getRigidBodyB());
+        summarizeBodies(*slot.constraint);
     }
     const auto index = static_cast<std::uint32_t>(joints_.size());
     joints_.push_back(slot);
@@ -584,8 +589,7 @@ void PhysicsWorld::setJointContacts(std::uint32_t index, bool collide) {
         else
             body->addConstraintRef(constraint);
     }
-    for (btRigidBody* body : {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()})
-        PartnerDispatcher::summarize(*body);
+    summarizeBodies(*constraint);
 }
 
 void PhysicsWorld::setForcesForRecordsOnly(std::uint32_t index) {
@@ -641,8 +645,7 @@ void PhysicsWorld::forgetJoint(std::uint32_t index) {
     const JointSlot& slot = joints_[index];
     // Also takes the joint's references off its bodies; the list is put back in slot order before the next step.
     world_.removeConstraint(slot.constraint);
-    PartnerDispatcher::summarize(slot.constraint->getRigidBodyA());
-    PartnerDispatcher::summarize(slot.constraint->getRigidBodyB());
+    summarizeBodies(*slot.constraint);
     jointListInOrder_ = false;
     --jointCount_;
     if (!QvRegistry.valid(slot.owner))
