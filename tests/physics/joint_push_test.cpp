@@ -271,6 +271,67 @@ TEST(JointPush, ADriveWaitsWhileItsJointSleepsAndArrivesOnceItWakes) {
     EXPECT_NE(d6Of(child).drivePosition().getOrigin(), before) << "awake";
 }
 
+// A frame keeps a joint's drive target when the joint holds the one made last from the same inputs; the target is
+// made again when the drive's target, its parent's animated matrix (in world space) or the joint changes, or when
+// something else has set the joint's target since. Each time it is what a drive pushed alone would give.
+TEST(JointPush, ADriveTargetIsMadeAgainWheneverWhatItIsMadeFromChanges) {
+    QvTest::BareSolver scene;
+    const QvEntity parent = body(scene, at(0, 0, 0), kinematic());
+    const QvEntity child = body(scene, at(0, -20, 0));
+    scene.join(child, parent, at(0, -20, 0), Matrix4d{});
+    QvDriveComponent drive = QvRegistry.get<QvDriveComponent>(child);
+    drive.worldspace = true;
+    drive.target = at(3, -20, 0);
+    scene.animation.drives[child] = drive;
+    scene.rebuild();
+    int frame = 0;
+    const btTransform moved(btQuaternion(btVector3(0, 0, 1), 0.5f), btVector3(9, 9, 9));
+    // What the drive pushed alone, on its own, leaves in the joint, from what the joint held before.
+    const auto alone = [&](const btTransform& held) {
+        const btTransform kept = d6Of(child).drivePosition();
+        d6Of(child).setDrivePosition(held);
+        const auto& transforms = scene.animation.transforms;
+        const auto found = transforms.find(parent);
+        BulletSystem::updateDrive(child, scene.animation.drives.at(child),
+                                  found != transforms.end() ? &found->second.matrix : nullptr, 1.0f);
+        const btTransform made = d6Of(child).drivePosition();
+        d6Of(child).setDrivePosition(kept);
+        return made;
+    };
+    const auto expectPushed = [&](const char* when) {
+        const btTransform held = d6Of(child).drivePosition();
+        EXPECT_EQ(held, alone(moved)) << when;
+        EXPECT_FALSE(held == moved) << when;
+        return held;
+    };
+    scene.step(++frame);
+    const btTransform first = expectPushed("first frame");
+    scene.step(++frame);
+    EXPECT_EQ(d6Of(child).drivePosition(), first) << "the same inputs";
+
+    d6Of(child).setDrivePosition(moved);
+    scene.step(++frame);
+    EXPECT_EQ(d6Of(child).drivePosition(), first) << "set by something else in between";
+
+    scene.animation.drives[child].target = at(5, -20, 0);
+    scene.storeAnimation();
+    scene.step(++frame);
+    const btTransform retargeted = expectPushed("another target");
+    EXPECT_FALSE(retargeted == first);
+
+    scene.animation.transforms[parent].matrix = at(0, 4, 0);
+    scene.storeAnimation();
+    scene.step(++frame);
+    const btTransform reparented = expectPushed("the parent's animation moved");
+    EXPECT_FALSE(reparented == retargeted);
+
+    // New joints, which may lie where the old ones did, start without the target.
+    scene.rebuild();
+    d6Of(child).setDrivePosition(moved);
+    scene.step(++frame);
+    EXPECT_EQ(d6Of(child).drivePosition(), reparented) << "rebuilt";
+}
+
 } // namespace
 
 // Only enabled joints are in the world: a joint switched off leaves the world's constraint list, keeps its settings

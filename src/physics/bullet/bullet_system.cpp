@@ -421,7 +421,8 @@ bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Mat
 }
 
 bool updateDrive(QvEntity entity, const PhysicsD6Joint* handle, const _OrientedJointComponent* oriented,
-                 const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale) {
+                 const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale,
+                 joint::DriveMemo* memo) {
     if (handle == nullptr) {
         log().error("PhysXSystem::updateDrive() failed, possibly start-state not computed: {}", fmt::streamed(entity));
         return false;
@@ -438,6 +439,10 @@ bool updateDrive(QvEntity entity, const PhysicsD6Joint* handle, const _OrientedJ
         return true;
     if (oriented == nullptr)
         return true;
+    const Math::Matrix4<double>* relativeTo = drive.worldspace ? parent : nullptr;
+    if (memo != nullptr &&
+        memo->holds(*d6, drive.target, relativeTo, oriented->parentFrameInverse, oriented->childFrame, scale))
+        return true;
     // Built from the three columns it keeps and its scaled translation: a whole matrix copied and then patched
     // becomes a string move, slower than these few moves for a matrix this small.
     const Math::Matrix4<double> target(drive.target[0], drive.target[1], drive.target[2],
@@ -445,13 +450,16 @@ bool updateDrive(QvEntity entity, const PhysicsD6Joint* handle, const _OrientedJ
     // The products straight into their results, in the same order, rather than through copies of the joint frame.
     const Math::Matrix4<double>& frameInverse = oriented->parentFrameInverse;
     const Math::Matrix4<double> pose = [&] {
-        if (!drive.worldspace || parent == nullptr)
+        if (relativeTo == nullptr)
             return frameInverse * target;
         Math::Matrix4<double> relative = Math::invert(*parent);
         relative[3] = {relative.translation() * double(scale), 1.0};
         return frameInverse * relative * target;
     }();
-    d6->setDrivePosition(toBtPose(pose * oriented->childFrame, kMetresPerUnit));
+    const btTransform made = toBtPose(pose * oriented->childFrame, kMetresPerUnit);
+    d6->setDrivePosition(made);
+    if (memo != nullptr)
+        memo->keep(*d6, made, drive.target, relativeTo, oriented->parentFrameInverse, oriented->childFrame, scale);
     return true;
 }
 

@@ -153,6 +153,9 @@ struct FrameStepScratch {
     std::vector<const DriveEntry*> pendingDrives;
     // The first substep's drives as found, in the sample's order.
     std::vector<DrivePush> drives;
+    // By the drive's place in the sample's order: what its target was last made from, kept from frame to frame.
+    // A drive that moved to another place finds another's memo there, which names another joint or other inputs.
+    std::vector<joint::DriveMemo> driveMemos;
     // The solver's enabled clusters, found once for the frame rather than by a membership query per substep.
     std::vector<QvEntity> clusters;
 };
@@ -483,9 +486,9 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
         return push;
     };
     // Whether the drive is in its joint now; an end effector's never is.
-    const auto apply = [&](const DrivePush& push) {
+    const auto apply = [&](const DrivePush& push, joint::DriveMemo* memo) {
         return !push.endEffector && BulletSystem::updateDrive(push.entry->first, push.handle, push.oriented,
-                                                              push.entry->second, push.parent, scale);
+                                                              push.entry->second, push.parent, scale, memo);
     };
     if (firstSubstep) {
         // The drives are found a batch before they are pushed. The lookups of one drive hang on one another, miss
@@ -494,10 +497,11 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
         // next are asked for on the way. A batch is small enough that those are still at hand when it is pushed.
         plan.drives.clear();
         plan.pendingDrives.clear();
+        plan.driveMemos.resize(current.drives.size());
         std::size_t pushed = 0;
         const auto pushFound = [&] {
             for (; pushed < plan.drives.size(); ++pushed)
-                if (!apply(plan.drives[pushed]))
+                if (!apply(plan.drives[pushed], &plan.driveMemos[pushed]))
                     plan.pendingDrives.push_back(plan.drives[pushed].entry);
         };
         for (const DriveEntry& entry : current.drives) {
@@ -522,7 +526,7 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
     // A later substep found again what it pushes: what ran since may have added or removed components.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < plan.pendingDrives.size(); ++i)
-        if (!apply(find(*plan.pendingDrives[i])))
+        if (!apply(find(*plan.pendingDrives[i]), nullptr))
             plan.pendingDrives[kept++] = plan.pendingDrives[i];
     plan.pendingDrives.resize(kept);
 }
