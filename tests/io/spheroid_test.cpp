@@ -1,5 +1,6 @@
-// The solid capsule: its counts, its extent along X, a surface at distance 1 from the axis segment with outward
-// normals and outward triangles, the cylinder rings' normals, and the counts that close no surface.
+// The solid sphere: its counts, poles, first ring and a closed surface facing out. The solid capsule: its counts, its
+// extent along X, a surface at distance 1 from the axis segment with outward normals and outward triangles, the
+// cylinder rings' normals, and the counts that close no surface.
 #include "io/geometry/spheroid.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +8,70 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using Quorvel::Geometry::Capsule3DSolid;
+using Quorvel::Geometry::Sphere3DSolid;
 using Quorvel::Math::Vector3d;
 
 // The nearest point of the capsule's axis segment from -h to h on X.
 Vector3d axisPoint(const Vector3d& v, double h) {
     return {std::clamp(v.x(), -h, h), 0.0, 0.0};
+}
+
+TEST(Spheroid, SpheresTable) {
+    const double pi = std::numbers::pi;
+    const struct {
+        std::uint32_t rings;
+        std::uint32_t segments;
+        std::size_t vertices;
+        std::size_t indices;
+        std::vector<std::uint32_t> firstIndices;
+    } cases[] = {
+        {32, 32, 994, 5952, {2, 0, 1, 3, 0, 2}},
+        {4, 3, 11, 54, {2, 0, 1, 3, 0, 2, 1, 0, 3}},
+        {2, 3, 5, 18, {2, 0, 1, 3, 0, 2, 1, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rings << ", " << c.segments);
+        const QvMeshComponent mesh = Sphere3DSolid(c.rings, c.segments);
+        ASSERT_EQ(mesh.vertices.size(), c.vertices);
+        ASSERT_EQ(mesh.normals.size(), c.vertices);
+        ASSERT_EQ(mesh.indices.size(), c.indices);
+        EXPECT_TRUE(std::equal(c.firstIndices.begin(), c.firstIndices.end(), mesh.indices.begin()));
+        EXPECT_EQ(mesh.vertices.front(), Vector3d(-1, 0, 0));
+        EXPECT_EQ(mesh.vertices.back(), Vector3d(1, 0, 0));
+        // The first ring's first vertex lies one ring step above the bottom pole, at segment angle 0.
+        const double a = pi / c.rings - pi / 2;
+        EXPECT_NEAR((mesh.vertices[1] - Vector3d(std::sin(a), 0, std::cos(a))).length(), 0.0, 1e-15);
+        for (std::size_t k = 0; k < mesh.vertices.size(); ++k) {
+            EXPECT_NEAR(mesh.vertices[k].length(), 1.0, 1e-12) << k;
+            EXPECT_EQ(mesh.normals[k], mesh.vertices[k]) << k;
+        }
+        // Closed: every edge is walked once in each direction, so no triangle faces against its neighbours.
+        std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t from = mesh.indices[t + k];
+                const std::uint32_t to = mesh.indices[t + (k + 1) % 3];
+                ASSERT_LT(std::max(from, to), c.vertices);
+                ++edges[{from, to}];
+            }
+            const Vector3d& p = mesh.vertices[mesh.indices[t]];
+            const Vector3d turn =
+                Quorvel::Math::cross(mesh.vertices[mesh.indices[t + 1]] - p, mesh.vertices[mesh.indices[t + 2]] - p);
+            EXPECT_GT(Quorvel::Math::dot(turn, p), 0.0) << "triangle " << t / 3 << " faces inward";
+        }
+        for (const auto& [edge, count] : edges) {
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << edge.first << " " << edge.second;
+        }
+    }
 }
 
 TEST(Spheroid, CapsulesTable) {

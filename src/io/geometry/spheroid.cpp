@@ -101,6 +101,91 @@ private:
     QvMeshComponent mesh_;
 };
 
+// The line drawing of a capsule: quarter arcs from each pole (four points per arc step, at the quarter turns), full
+// circles of 4q points and straight lines between the circles' first four points.
+class WireframeSpheroid {
+public:
+    explicit WireframeSpheroid(std::uint32_t quarter) : quarter_(quarter) {}
+
+    void bottomHemisphere(double endX, std::uint32_t rings) {
+        point({endX - 1.0, 0.0, 0.0});
+        for (std::uint32_t k = 1; k <= 4; ++k)
+            pair(0, k);
+        if (rings == 1)
+            return;
+        const double step = (std::numbers::pi / 2.0) / rings;
+        for (std::uint32_t j = 1; j < rings; ++j) {
+            const double a = static_cast<float>(j) * step;
+            const double t = endX - std::cos(a);
+            const double s = std::sin(a);
+            point({t, 0.0, s});
+            point({t, s, 0.0});
+            point({t, 0.0, -s});
+            point({t, -s, 0.0});
+            const std::uint32_t n = count();
+            pairs(n - 4, n);
+        }
+    }
+
+    void ring(double x) {
+        const double step = (std::numbers::pi / 2.0) / quarter_;
+        for (std::uint32_t j = 0; j < quarter_; ++j) {
+            for (std::uint32_t k = 0; k < 4; ++k) {
+                const double angle = k * (std::numbers::pi / 2.0) + j * step;
+                if (j != 0)
+                    pair(count() - 4, count());
+                point({x, std::sin(angle), std::cos(angle)});
+            }
+        }
+        const std::uint32_t n = count();
+        const std::uint32_t q4 = 4 * quarter_;
+        pair(n - 4, n - q4 + 1);
+        pair(n - 3, n - q4 + 2);
+        pair(n - 2, n - q4 + 3);
+        pair(n - 1, n - q4);
+    }
+
+    void cylinder() { pairs(count() - 4 * quarter_, count()); }
+
+    void topHemisphere(double startX, std::uint32_t rings) {
+        if (rings >= 2) {
+            pairs(count() - 4 * quarter_, count());
+            const double step = (std::numbers::pi / 2.0) / rings;
+            for (std::uint32_t j = 1; j < rings; ++j) {
+                const double a = static_cast<float>(j) * step;
+                if (j >= 2)
+                    pairs(count() - 4, count());
+                const double x = startX + std::sin(a);
+                const double c = std::cos(a);
+                point({x, 0.0, c});
+                point({x, c, 0.0});
+                point({x, 0.0, -c});
+                point({x, -c, 0.0});
+            }
+        }
+        point({startX + 1.0, 0.0, 0.0});
+        const std::uint32_t n = count();
+        const std::uint32_t first = rings >= 2 ? n - 5 : n - 4 * quarter_ - 1;
+        for (std::uint32_t k = 0; k < 4; ++k)
+            pair(first + k, n - 1);
+    }
+
+    QvMeshComponent finalize() { return std::move(mesh_); }
+
+private:
+    std::uint32_t count() const { return static_cast<std::uint32_t>(mesh_.vertices.size()); }
+    void point(const Math::Vector3d& position) { mesh_.vertices.push_back(position); }
+    void pair(std::uint32_t a, std::uint32_t b) { mesh_.indices.insert(mesh_.indices.end(), {a, b}); }
+    // Four consecutive points from `from` joined to the four from `to`.
+    void pairs(std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t k = 0; k < 4; ++k)
+            pair(from + k, to + k);
+    }
+
+    std::uint32_t quarter_;
+    QvMeshComponent mesh_;
+};
+
 } // namespace
 
 QvMeshComponent Sphere3DSolid(std::uint32_t rings, std::uint32_t segments) {
@@ -141,6 +226,40 @@ QvMeshComponent Capsule3DSolid(std::uint32_t hemisphereRings, std::uint32_t cyli
     capsule.faceRings(cylinderRings + 2 * hemisphereRings - 2, 1);
     capsule.topFaceRing();
     return capsule.finalize();
+}
+
+} // namespace Quorvel::Geometry
+
+namespace Quorvel::Geometry {
+
+QvMeshComponent Capsule3DWireframe(std::uint32_t hemisphereRings, std::uint32_t cylinderRings, std::uint32_t segments,
+                                   double halfHeight) {
+    // Without a hemisphere ring the arc step is undefined, below 2 segments a circle has no point for its closing
+    // pairs to name, and a straight part without a circle at its top end would join the upper hemisphere to the
+    // circle at the bottom, straight through the capsule.
+    const std::uint32_t quarter = segments / 2;
+    const double h = halfHeight;
+    if (hemisphereRings < 1 || quarter < 1 || (h != 0.0 && cylinderRings < 1))
+        return {};
+    const std::uint64_t circles = h != 0.0 ? 1 + std::uint64_t{cylinderRings} : 1;
+    if (std::uint64_t{hemisphereRings} > kMaximumSphereVertices ||
+        2 + 8 * (std::uint64_t{hemisphereRings} - 1) + 4 * std::uint64_t{quarter} * circles > kMaximumSphereVertices)
+        return {};
+    WireframeSpheroid wire(quarter);
+    wire.bottomHemisphere(-h, hemisphereRings);
+    wire.ring(-h);
+    if (h != 0.0) {
+        for (std::uint32_t i = 1; i <= cylinderRings; ++i) {
+            wire.cylinder();
+            wire.ring((2.0 * h / cylinderRings) * i - h);
+        }
+    }
+    wire.topHemisphere(h, hemisphereRings);
+    return wire.finalize();
+}
+
+QvMeshComponent Sphere3DWireframe(std::uint32_t rings, std::uint32_t segments) {
+    return Capsule3DWireframe(rings, 1, segments, 0.0);
 }
 
 } // namespace Quorvel::Geometry
