@@ -55,8 +55,7 @@ QV_EXPORT QvEntity QvRenderGetViewport(int index);
 QV_EXPORT QvStatus QvRenderBegin2D();
 QV_EXPORT QvStatus QvRender2D();
 QV_EXPORT QvStatus QvRenderEnd2D();
-// The application was idle: the next GUI frame's time step is capped at one target frame. Not built yet: the mark
-// is kept nowhere.
+// The application was idle: the next GUI frame of each GUI context gets at most one target frame of time step.
 QV_EXPORT void QvRenderSkipIdleTime();
 // A flag of the host's own, false at load; nothing else in the core reads or writes it.
 QV_EXPORT void QvRenderSetIdle(bool idle);

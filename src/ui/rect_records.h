@@ -23,12 +23,14 @@ struct QvRect2D {
     ImVec2 bottomRight{-FLT_MAX, -FLT_MAX};
 
     ImVec2 size() const { return {bottomRight.x - topLeft.x, bottomRight.y - topLeft.y}; }
-    ImVec2 center() const { return {(topLeft.x + bottomRight.x) * 0.5f, (topLeft.y + bottomRight.y) * 0.5f}; }
+    ImVec2 center() const {
+        return {(bottomRight.x - topLeft.x) * 0.5f + topLeft.x, (bottomRight.y - topLeft.y) * 0.5f + topLeft.y};
+    }
     bool contains(const ImVec2& p) const {
-        return p.x > topLeft.x && p.x < bottomRight.x && p.y > topLeft.y && p.y < bottomRight.y;
+        return topLeft.x < p.x && p.x < bottomRight.x && topLeft.y < p.y && p.y < bottomRight.y;
     }
     bool intersects(const QvRect2D& other) const {
-        return topLeft.x < other.bottomRight.x && other.topLeft.x < bottomRight.x && topLeft.y < other.bottomRight.y &&
-               other.topLeft.y < bottomRight.y;
+        return other.bottomRight.x > topLeft.x && other.bottomRight.y > topLeft.y && bottomRight.x > other.topLeft.x &&
+               bottomRight.y > other.topLeft.y;
     }
 };

@@ -19,7 +19,6 @@
 #include "samples/timeline_queries.h"
 #include "scene/creation.h"
 #include "ui/graph_views.h"
-#include "ui/imgui_impl_quorvel.h"
 #include "ui/input/keyboard_input.h"
 #include "ui/input/mouse_input.h"
 #include "ui/manipulator/manipulator_system.h"
@@ -130,7 +129,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         {"Quorvel::Renderer3D::WebGPU::interopSyncSemaphoreDupFd", [] { WebGPU::interopSyncSemaphoreDupFd(); }},
         {"Quorvel::Renderer3D::WebGPU::interopSyncPending", [] { WebGPU::interopSyncPending(); }},
         {"Quorvel::Renderer3D::WebGPU::interopSyncConsumed", [] { WebGPU::interopSyncConsumed(); }},
-        {"ImGui_ImplQuorvel_SkipIdleTime", [] { ImGui_ImplQuorvel_SkipIdleTime(); }},
         {"Quorvel::Util2D::getFont", [] { Util2D::getFont(); }},
         {"Quorvel::Util2D::pushFont", [] { Util2D::pushFont("Regular"); }},
         {"Quorvel::Renderer2D::init", [] { Renderer2D::init(nullptr); }},
