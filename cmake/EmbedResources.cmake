@@ -4,7 +4,8 @@
 #   qv_embed_resource_group(<target> GROUP <name> [DIR <dir>] [FLAT] [FILES <file>...])
 #
 # DIR embeds every file below <dir> under its path relative to <dir> ('/'-separated), or under its bare file name
-# with FLAT, leaving out names that begin with '.' and __pycache__ folders; FILES adds the files it names under their
+# with FLAT, leaving out names that begin with '.', __pycache__ folders and the paths EXCLUDE <regex> matches; FILES
+# adds the files it names under their
 # bare names. Relative paths are taken from the calling directory. An alias given twice in one group stops the
 # configuration. The target gains a generated source that defines Quorvel::Resources::registerGroup_<name>() and
 # unregisterGroup_<name>(); nothing registers the group until one of them is called.
@@ -13,10 +14,14 @@
 #
 # embeds the core's own groups "data_assets", "data_python" and "data_shaders" from resources/. "data_assets" also
 # holds "human.zip", the built-in human figure, which tools/assets/human_figure.py writes at build time.
+# "data_shaders" holds SPIR-V, one module per entry point under "<module>.<entry>.spv", compiled at build time from
+# the GLSL sources of resources/shaders/ (cmake/GpuShaders.cmake), which are not embedded themselves.
 #
 # A host tool does the generation because CMake's string commands are far too slow for megabyte assets. Globs use
 # CONFIGURE_DEPENDS, so adding or removing a file rewrites the group's manifest; the generated source depends on the
 # manifest, on every embedded file and on the tool, so any change regenerates exactly the groups it touches.
+
+include(${CMAKE_CURRENT_LIST_DIR}/GpuShaders.cmake)
 
 if(NOT TARGET qv_embed)
   add_executable(qv_embed ${CMAKE_SOURCE_DIR}/tools/embed/embed_resources.cpp)
@@ -36,7 +41,7 @@ function(_qv_resource_glob dir out)
 endfunction()
 
 function(qv_embed_resource_group target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "FLAT" "GROUP;DIR" "FILES")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "FLAT" "GROUP;DIR;EXCLUDE" "FILES")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "qv_embed_resource_group: unexpected arguments: ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -56,6 +61,9 @@ function(qv_embed_resource_group target)
     endif()
     _qv_resource_glob("${dir}" found)
     foreach(path IN LISTS found)
+      if(DEFINED ARG_EXCLUDE AND path MATCHES "${ARG_EXCLUDE}")
+        continue()
+      endif()
       if(ARG_FLAT)
         get_filename_component(alias "${path}" NAME)
       else()
@@ -118,5 +126,7 @@ function(qv_add_resource_groups target)
     VERBATIM)
   qv_embed_resource_group(${target} GROUP data_assets DIR "${root}/assets" FLAT FILES "${human}")
   qv_embed_resource_group(${target} GROUP data_python DIR "${root}/python" FILES ${templates})
-  qv_embed_resource_group(${target} GROUP data_shaders DIR "${root}/shaders" FLAT)
+  qv_compile_shaders(spirv "${root}/shaders" "${CMAKE_CURRENT_BINARY_DIR}/qv_shaders")
+  qv_embed_resource_group(${target} GROUP data_shaders DIR "${root}/shaders" FLAT EXCLUDE "\\.(vert|frag|comp)$"
+    FILES ${spirv})
 endfunction()

@@ -17,6 +17,9 @@ set -euo pipefail
 #   find_package(CURL), the HTTPS client's libcurl: libcurl4-openssl-dev   the HTTPS tests' certificates: openssl
 #   find_package(Eigen3), the tween pose solver's dense normal equations: libeigen3-dev
 #   libzip.pc, tinyobjloader.pc, the built-in human figure's archive and OBJ reader: libzip-dev libtinyobjloader-dev
+#   the GPU layer: the Vulkan loader and headers libvulkan-dev, the software driver the tests run on
+#   mesa-vulkan-drivers, glslangValidator for the shaders glslang-tools, the validation layer the GPU tests run
+#   under vulkan-validationlayers, vulkaninfo for the interop checks vulkan-tools
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
@@ -27,6 +30,7 @@ PACKAGES=(
   libbullet-dev libbullet-extras-dev
   libeigen3-dev
   libzip-dev libtinyobjloader-dev
+  libvulkan-dev mesa-vulkan-drivers glslang-tools vulkan-validationlayers vulkan-tools
 )
 
 missing=()

@@ -1,0 +1,6 @@
+#version 450
+layout(set = 0, binding = 0) uniform texture2D image;
+layout(set = 0, binding = 1) uniform sampler nearest;
+layout(location = 0) in vec2 uv;
+layout(location = 0) out vec4 outColour;
+void main() { outColour = texture(sampler2D(image, nearest), uv); }
