@@ -104,13 +104,20 @@ void barycentric_heuristic::sweep(hierarchy& h, sweep_direction direction) {
     }
 }
 
+// A layer's swaps depend only on the order of that layer and of the two next to it, so a layer that swapped nothing
+// when it was last gone through, and whose neighbourhood has not changed since, would swap nothing again: the passes
+// skip it, which gives the same orderings as going through every layer every pass.
 void barycentric_heuristic::transpose_pass(hierarchy& h) {
     const graph& g = h.g.g;
+    const std::size_t count = h.layers.size();
+    std::vector<char> settled(count, 0);
     for (bool swapped = true; swapped;) {
         swapped = false;
-        for (std::vector<int>& layer : h.layers) {
-            if (layer.size() < 2)
+        for (std::size_t i = 0; i < count; ++i) {
+            std::vector<int>& layer = h.layers[i];
+            if (layer.size() < 2 || settled[i])
                 continue;
+            bool changed = false;
             for (std::size_t k = 0; k + 1 < layer.size(); ++k) {
                 const int a = layer[k];
                 const int b = layer[k + 1];
@@ -119,8 +126,16 @@ void barycentric_heuristic::transpose_pass(hierarchy& h) {
                 if (succ_after + pred_after < succ_before + pred_before) {
                     std::swap(layer[k], layer[k + 1]);
                     std::swap(h.pos[a], h.pos[b]);
-                    swapped = true;
+                    changed = true;
                 }
+            }
+            settled[i] = !changed;
+            if (changed) {
+                swapped = true;
+                if (i > 0)
+                    settled[i - 1] = 0;
+                if (i + 1 < count)
+                    settled[i + 1] = 0;
             }
         }
     }
