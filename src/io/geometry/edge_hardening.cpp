@@ -2,9 +2,11 @@
 // group whose first face's normal lies within the angle, so the grouping does not depend on hashing or sorting, only
 // on the mesh. A group's normal is the sum of its faces' cross products, which weights each face by its area.
 //
-// One walk over the triangles does the grouping: each vertex keeps its groups as a list in the order they were
-// made, and a group, once made, is the output vertex of every corner in it, so the output needs no lookup and no
-// second pass. The work is linear in the vertices plus the triangles.
+// A vertex's first group lives in the vertex's own slot and any further ones are appended after the last vertex,
+// each slot naming the vertex's next, so grouping a corner reads the slot beside its vertex and no map is built. A
+// group is first used by the corner that opens it, so output vertices are numbered as groups open, in one walk.
+// Every list is reserved for the most it can hold before anything is changed, so that once the mesh's indices are
+// being rewritten in place nothing can fail. The work is linear in the vertices plus the triangles.
 #include <quorvel/geometry.h>
 
 #include <array>
@@ -22,13 +24,15 @@ namespace {
 
 using Math::Vector3d;
 
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
 // What both operations check first; a mesh that fails is left as it was in every field.
 bool isWholeTriangleMesh(const QvMeshComponent& mesh) {
     const std::size_t indexCount = mesh.indices.size();
     if (indexCount < 3 || indexCount % 3 != 0 || mesh.vertices.empty())
         return false;
-    // The output numbers its vertices in 32 bits, at most one per corner.
-    if (indexCount > std::numeric_limits<std::uint32_t>::max())
+    // Groups, like output vertices, are numbered in 32 bits: at most one per corner after the vertices.
+    if (indexCount + mesh.vertices.size() >= kNone)
         return false;
     const std::size_t vertexCount = mesh.vertices.size();
     for (const std::uint32_t index : mesh.indices) {
@@ -43,8 +47,19 @@ inline Vector3d unitOr(const Vector3d& v, const Vector3d& fallback) {
     return squared <= 1e-24 ? fallback : v * (1.0 / std::sqrt(squared));
 }
 
-double dotInOrder(const Vector3d& a, const Vector3d& b) {
+inline double dotInOrder(const Vector3d& a, const Vector3d& b) {
     return a.x() * b.x() + a.y() * b.y() + a.z() * b.z();
+}
+
+// A triangle's cross product (twice its area along its normal) and its unit normal.
+struct Face {
+    Vector3d cross;
+    Vector3d normal;
+};
+
+[[gnu::always_inline]] inline Face faceOf(const Vector3d& v0, const Vector3d& v1, const Vector3d& v2) {
+    const Vector3d cross = Math::cross(v1 - v0, v2 - v0);
+    return {cross, unitOr(cross, {0.0, 1.0, 0.0})};
 }
 
 // The entries of `from` in the given order.
@@ -94,103 +109,109 @@ struct CarriedLists {
     }
 };
 
-constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-
-// A group of one vertex's faces: the normal of the face that opened it and the vertex's next group.
+// A group of one vertex's faces: the normal of the face that opened it, the sum of its faces' cross products, the
+// vertex's next group, and its output vertex, given when the group opens.
 struct Group {
     Vector3d reference;
-    std::uint32_t next;
+    Vector3d sum;
+    std::uint32_t next{kNone};
+    std::uint32_t output{kNone};
 };
-
-// A triangle's cross product (twice its area along its normal) and its unit normal.
-struct Face {
-    Vector3d cross;
-    Vector3d normal;
-};
-
-inline Face faceOf(const QvMeshComponent& mesh, std::size_t t) {
-    const Vector3d& v0 = mesh.vertices[mesh.indices[3 * t]];
-    const Vector3d& v1 = mesh.vertices[mesh.indices[3 * t + 1]];
-    const Vector3d& v2 = mesh.vertices[mesh.indices[3 * t + 2]];
-    const Vector3d cross = Math::cross(v1 - v0, v2 - v0);
-    return {cross, unitOr(cross, {0.0, 1.0, 0.0})};
-}
 
 } // namespace
 
 void HardenEdgesInPlace(QvMeshComponent& mesh, double degrees) {
     if (!isWholeTriangleMesh(mesh))
         return;
-    const std::vector<std::uint32_t>& indices = mesh.indices;
+    std::vector<std::uint32_t>& indices = mesh.indices;
     const std::size_t vertexCount = mesh.vertices.size();
     const std::size_t cornerCount = indices.size();
+    const std::size_t triangleCount = cornerCount / 3;
     const double c = std::cos(degrees * (std::numbers::pi / 180.0));
 
-    // One walk over the triangles groups every corner: a vertex meets its faces in triangle order, whatever other
-    // vertices are grouped in between, so the groups come out as if each vertex were grouped on its own. Group g is
-    // output vertex g: its position and its normal sum are kept in the output lists from the start.
-    const std::size_t expected = vertexCount + vertexCount / 2;
+    // Reserved for the most they can hold (a group per corner); pages never written are never touched.
     std::vector<Group> groups;
+    groups.reserve(vertexCount + cornerCount);
+    groups.resize(vertexCount);
     std::vector<Vector3d> vertices;
-    std::vector<Vector3d> sums;
-    groups.reserve(expected);
-    vertices.reserve(expected);
-    sums.reserve(expected);
-    CarriedLists carried(mesh, expected);
-    std::vector<std::uint32_t> firstGroup(vertexCount, kNone);
-    std::vector<std::uint32_t> groupOf(cornerCount);
-    bool ownTestFailed = false;
-    // The faces are found a block at a time, so that their square roots and divisions overlap instead of each
-    // waiting on the grouping of the face before.
+    std::vector<Vector3d> normals;
+    vertices.reserve(cornerCount);
+    normals.reserve(cornerCount);
+    CarriedLists carried(mesh, cornerCount);
+    // A unit normal passes the test against itself unless the angle is (within rounding) 0 or less, or not a number.
+    // Only then can the output step find a corner another group than the one it was put in, and only then are the
+    // new indices written aside, so that the lookup it needs still reads the old ones.
+    const bool mayFallBack = !(c <= 1.0 - 1e-9);
+    std::vector<std::uint32_t> rewritten(mayFallBack ? cornerCount : 0);
+    std::vector<std::uint32_t>& output = mayFallBack ? rewritten : indices;
+
+    // The corners are grouped triangle by triangle: a vertex meets its faces in triangle order, whatever other
+    // vertices are grouped in between, so the groups come out as if each vertex were grouped on its own. The faces
+    // are found a block at a time so that their square roots and divisions overlap. From here on each index is
+    // replaced by its corner's output vertex.
     constexpr std::size_t kBlock = 128;
     std::array<Face, kBlock> block;
-    const std::size_t triangleCount = cornerCount / 3;
+    bool ownTestFailed = false;
+    // A group is first used by the corner that opens it, so it becomes the next output vertex there.
+    const auto open = [&](Group & group, std::uint32_t v) __attribute__((always_inline)) {
+        group.output = static_cast<std::uint32_t>(vertices.size());
+        vertices.push_back(mesh.vertices[v]);
+        carried.copy(mesh, v);
+        if (mayFallBack)
+            ownTestFailed = ownTestFailed || !(dotInOrder(group.reference, group.reference) >= c);
+    };
     for (std::size_t t = 0; t < triangleCount; ++t) {
         if (t % kBlock == 0) {
-            for (std::size_t b = 0; b < kBlock && t + b < triangleCount; ++b)
-                block[b] = faceOf(mesh, t + b);
+            for (std::size_t b = 0, u = t; b < kBlock && u < triangleCount; ++b, ++u) {
+                block[b] = faceOf(mesh.vertices[indices[3 * u]], mesh.vertices[indices[3 * u + 1]],
+                                  mesh.vertices[indices[3 * u + 2]]);
+            }
         }
         const Face& face = block[t % kBlock];
         for (std::size_t corner = 3 * t; corner < 3 * t + 3; ++corner) {
             const std::uint32_t v = indices[corner];
-            std::uint32_t last = kNone;
-            std::uint32_t chosen = kNone;
-            for (std::uint32_t g = firstGroup[v]; g != kNone; g = groups[g].next) {
-                if (dotInOrder(groups[g].reference, face.normal) >= c) {
-                    chosen = g;
-                    break;
+            std::uint32_t g = v;
+            if (groups[v].output == kNone) {
+                groups[v].reference = face.normal;
+                open(groups[v], v);
+            } else {
+                while (!(dotInOrder(groups[g].reference, face.normal) >= c)) {
+                    if (groups[g].next == kNone) {
+                        const auto added = static_cast<std::uint32_t>(groups.size());
+                        groups[g].next = added;
+                        groups.push_back({face.normal, {0.0, 0.0, 0.0}, kNone, kNone});
+                        open(groups.back(), v);
+                        g = added;
+                        break;
+                    }
+                    g = groups[g].next;
                 }
-                last = g;
             }
-            if (chosen == kNone) {
-                chosen = static_cast<std::uint32_t>(groups.size());
-                groups.push_back({face.normal, kNone});
-                (last == kNone ? firstGroup[v] : groups[last].next) = chosen;
-                vertices.push_back(mesh.vertices[v]);
-                sums.push_back({0.0, 0.0, 0.0});
-                carried.copy(mesh, v);
-                ownTestFailed = ownTestFailed || !(dotInOrder(face.normal, face.normal) >= c);
-            }
-            sums[chosen] += face.cross;
-            groupOf[corner] = chosen;
+            groups[g].sum += face.cross;
+            output[corner] = groups[g].output;
         }
     }
-    for (Vector3d& sum : sums)
-        sum = unitOr(sum, {0.0, 1.0, 0.0});
+
+    normals.resize(vertices.size());
+    for (const Group& group : groups) {
+        if (group.output != kNone)
+            normals[group.output] = unitOr(group.sum, {0.0, 1.0, 0.0});
+    }
 
     if (ownTestFailed) {
-        // A face failed the test against its own normal (an angle of 0 or less, or not a number), so a corner's
-        // output vertex is looked up again: the first group of its vertex that its face passes among all of them,
-        // or the vertex's first group when none does; output vertices are numbered as the corners first use them.
+        // A face failed the test against its own normal, so a corner need not be in the first group that its face
+        // passes: that group is looked up again among all of the vertex's, the vertex's first group standing in
+        // when none passes, and the output is renumbered by first use.
         std::vector<std::uint32_t> outputOf(groups.size(), kNone);
         std::vector<std::uint32_t> order;
-        order.reserve(groups.size());
-        for (std::size_t t = 0; t < cornerCount / 3; ++t) {
-            const Vector3d normal = faceOf(mesh, t).normal;
-            for (std::size_t corner = 3 * t; corner < 3 * t + 3; ++corner) {
-                const std::uint32_t first = firstGroup[indices[corner]];
-                std::uint32_t group = first;
-                for (std::uint32_t g = first; g != kNone; g = groups[g].next) {
+        order.reserve(vertices.size());
+        for (std::size_t corner = 0; corner < cornerCount; corner += 3) {
+            const Vector3d normal = faceOf(mesh.vertices[indices[corner]], mesh.vertices[indices[corner + 1]],
+                                           mesh.vertices[indices[corner + 2]])
+                                        .normal;
+            for (std::size_t k = corner; k < corner + 3; ++k) {
+                std::uint32_t group = indices[k];
+                for (std::uint32_t g = group; g != kNone; g = groups[g].next) {
                     if (dotInOrder(groups[g].reference, normal) >= c) {
                         group = g;
                         break;
@@ -198,19 +219,20 @@ void HardenEdgesInPlace(QvMeshComponent& mesh, double degrees) {
                 }
                 if (outputOf[group] == kNone) {
                     outputOf[group] = static_cast<std::uint32_t>(order.size());
-                    order.push_back(group);
+                    order.push_back(groups[group].output);
                 }
-                groupOf[corner] = outputOf[group];
+                output[k] = outputOf[group];
             }
         }
         vertices = pick(vertices, order);
-        sums = pick(sums, order);
+        normals = pick(normals, order);
         carried.pick(order);
     }
 
+    if (mayFallBack)
+        indices = std::move(rewritten);
     mesh.vertices = std::move(vertices);
-    mesh.normals = std::move(sums);
-    mesh.indices = std::move(groupOf);
+    mesh.normals = std::move(normals);
     carried.replace(mesh);
 }
 
@@ -226,10 +248,7 @@ void HardenAllEdgesInPlace(QvMeshComponent& mesh) {
     std::vector<std::uint32_t> newIndices(cornerCount);
     for (std::size_t corner = 0; corner < cornerCount; corner += 3) {
         const std::uint32_t i0 = mesh.indices[corner], i1 = mesh.indices[corner + 1], i2 = mesh.indices[corner + 2];
-        const Vector3d& v0 = mesh.vertices[i0];
-        const Vector3d& v1 = mesh.vertices[i1];
-        const Vector3d& v2 = mesh.vertices[i2];
-        const Vector3d normal = unitOr(Math::cross(v1 - v0, v2 - v0), {0.0, 1.0, 0.0});
+        const Vector3d normal = faceOf(mesh.vertices[i0], mesh.vertices[i1], mesh.vertices[i2]).normal;
         for (const std::uint32_t v : {i0, i1, i2}) {
             newIndices[vertices.size()] = static_cast<std::uint32_t>(vertices.size());
             vertices.push_back(mesh.vertices[v]);
