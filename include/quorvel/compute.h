@@ -39,7 +39,9 @@ QV_EXPORT QvStatus QvPhysicsSnapToAnimation(QvEntity entity);
 // The direction need not be unit length; the ray is unlimited. A record with the null entity when nothing is hit.
 QV_EXPORT QvRaycastHit QvPhysicsRaycast(QvEntity solver, Quorvel::Math::Vector3<double> origin,
                                         Quorvel::Math::Vector3<double> direction);
-// The body's world matrix; the identity, with kFailure through status (which may be null), without a body.
+// The body's world matrix, read from the entity's first solver. The identity when there is none: with kFailure
+// through status (which may be null) for an entity that is not a marker or piece, or whose first solver is gone;
+// with status untouched for one that feeds no solver or has no body in its first solver's world.
 QV_EXPORT Quorvel::Math::Matrix4<double> QvPhysicsGetMatrix(QvEntity entity, QvStatus* status);
 // Zero, with kFailure through status, for an entity that is not a marker or piece with a body.
 QV_EXPORT Quorvel::Math::Vector3<double> QvPhysicsGetCenterOfMass(QvEntity entity, QvStatus* status);

@@ -1,9 +1,13 @@
 #include "scene/frames.h"
 
 #include "foundation/graph/graph_context.h"
-#include "scene/modes.h"
+#include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "scene/modes.h"
+#include "scene/names.h"
 #include "scene/solver_records.h"
+
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -53,13 +57,30 @@ std::int32_t getStartFrame() {
     return readTime(QvNull, "getStartFrame", [](const QvTimeComponent& time) { return time.startFrame; });
 }
 
+namespace {
+
+// A realistic step over a jump of many frames simulates no more than this many frames' time, so that one call
+// does a bounded amount of work: a scrub across the timeline is no reason to step the world for half an hour.
+constexpr std::int64_t kMostFramesInOneStep = 16;
+// Nor does one frame ask for more substeps than this.
+constexpr std::uint64_t kMostSubstepsInOneFrame = 4096;
+
+spdlog::logger& log() {
+    return *Logging::get(QvLoggingName::kSolver);
+}
+
+} // namespace
+
 double getDeltaTime(QvEntity scene) {
     SolverRecords records;
     if (!findSolverRecords(scene, false, kNeedsTime | kNeedsSettings, "getDeltaTime", records))
         return 0.0;
     const QvTimeComponent& time = *records.time;
-    if (getMode() != kAnimateMode && records.settings->timeMethod == 1)
-        return static_cast<float>(time.currentTime - time.previousTime);
+    if (getMode() != kAnimateMode && records.settings->timeMethod == 1) {
+        const auto elapsed = static_cast<float>(time.currentTime - time.previousTime);
+        const auto longest = static_cast<float>(double(kMostFramesInOneStep) * time.deltaTime);
+        return longest > 0.0f && elapsed > longest ? longest : elapsed;
+    }
     return time.deltaTime;
 }
 
@@ -68,13 +89,22 @@ std::uint32_t getSubsteps(QvEntity scene) {
     if (!findSolverRecords(scene, false, kNeedsTime | kNeedsSettings, "getSubsteps", records))
         return 0;
     const std::uint64_t substeps = records.settings->substeps;
-    if (records.settings->timeMethod == 0)
-        return static_cast<std::uint32_t>(substeps);
-    // In 64 bits: the previous frame starts at the largest 32-bit value, and the product may not fit either.
-    const std::int64_t advanced =
-        std::max<std::int64_t>(1, std::int64_t{records.time->currentFrame} - records.time->previousFrame);
-    const std::uint64_t total = substeps * static_cast<std::uint64_t>(advanced);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, std::numeric_limits<std::uint32_t>::max()));
+    std::uint64_t total = substeps;
+    if (records.settings->timeMethod != 0) {
+        // In 64 bits: the previous frame starts at the largest 32-bit value, and the product may not fit either.
+        const std::int64_t jumped = std::int64_t{records.time->currentFrame} - records.time->previousFrame;
+        const std::int64_t advanced = std::clamp<std::int64_t>(jumped, 1, kMostFramesInOneStep);
+        if (jumped > kMostFramesInOneStep && getMode() != kAnimateMode)
+            log().warn("{} jumped {} frames; simulating the time of {}", getName(records.scene), jumped,
+                       kMostFramesInOneStep);
+        total = substeps * static_cast<std::uint64_t>(advanced);
+    }
+    if (total > kMostSubstepsInOneFrame) {
+        log().warn("{} asked for {} substeps in one frame; taking {}", getName(records.scene), total,
+                   kMostSubstepsInOneFrame);
+        total = kMostSubstepsInOneFrame;
+    }
+    return static_cast<std::uint32_t>(total);
 }
 
 QvStatus setCurrentFrame(std::int32_t frame, QvEntity scene) {

@@ -58,10 +58,10 @@ QV_EXPORT QvStatus setSimulationFrameTarget(std::int32_t frame, QvEntity scene =
 
 // These need a solver.
 // The time step; in a mode other than kAnimateMode with the realistic time method, the current minus the previous
-// time in single precision.
+// time in single precision, at most 16 frames' time.
 QV_EXPORT double getDeltaTime(QvEntity scene);
 // The solver's substeps; with the realistic time method times the frames advanced since the previous step (at
-// least 1), saturating at the largest 32-bit value.
+// least 1, at most 16). Never more than 4096, with a warning when a cap bites.
 QV_EXPORT std::uint32_t getSubsteps(QvEntity scene);
 // Makes both buffers hold the frame (clamped to kMaxTouchedFrame) and moves their current index to it: a buffer
 // shorter than that grows by repeating its last frame, frames skipped going forward become copies of the frame

@@ -99,6 +99,14 @@ TEST(PublicPhysics, BodyReadsOfEntitiesWithoutABodyAreZeroWithFailure) {
     }
 }
 
+// A marker that could have a body but has none reads as the identity and leaves the status as the caller set it.
+TEST(PublicPhysics, AMarkerWithoutASolverReadsTheIdentityWithItsStatusUntouched) {
+    const QvEntity marker = host().create(kMarker, "unsolvedMarker", QvNull);
+    QvStatus status = kSuccess;
+    EXPECT_EQ(QvPhysicsGetMatrix(marker, &status), Matrix4d{});
+    EXPECT_EQ(status, kSuccess);
+}
+
 TEST(PublicPhysics, SteppingAlwaysReportsSuccess) {
     std::vector<BadHandle> handles = deadHandles();
     handles.push_back({"solver", host().create(kSolver, "steppedSolver", QvNull)});

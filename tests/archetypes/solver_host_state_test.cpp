@@ -17,6 +17,7 @@
 #include "scene/modes.h"
 
 #include "qvtest/core.h"
+#include "qvtest/log_capture.h"
 
 #include <quorvel/host_interface.h>
 
@@ -111,6 +112,7 @@ protected:
 
 TEST_F(HostState, ClampsHoldWhateverTheHostAnswers) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* attribute;
         double answer;
@@ -126,11 +128,23 @@ TEST_F(HostState, ClampsHoldWhateverTheHostAnswers) {
         {"timeMultiplier", 0, [](const QvSolverComponent& s) { return double(s.timeMultiplier); }, 0.01f},
         {"timeMultiplier", nan, [](const QvSolverComponent& s) { return double(s.timeMultiplier); }, 0.01f},
         {"spaceMultiplier", -3, [](const QvSolverComponent& s) { return double(s.spaceMultiplier); }, 0.01f},
-        {"bounceThresholdVelocity", 0,
-         [](const QvSolverComponent& s) { return double(s.bounceThresholdVelocity); }, 0.001f},
+        {"bounceThresholdVelocity", 0, [](const QvSolverComponent& s) { return double(s.bounceThresholdVelocity); },
+         0.001f},
         {"simulateEvery", 0, [](const QvSolverComponent& s) { return double(s.simulateEvery); }, 1},
         {"simulateEvery", 3, [](const QvSolverComponent& s) { return double(s.simulateEvery); }, 3},
         {"blend", 1.5, [](const QvSolverComponent& s) { return double(s.blend); }, 1},
+        // The caps: each substep is a step of the world, and a multiplied time step or a scene scale beyond these
+        // leaves single precision no room.
+        {"substeps", std::numeric_limits<int>::max(), [](const QvSolverComponent& s) { return double(s.substeps); },
+         256},
+        {"substeps", 1e6, [](const QvSolverComponent& s) { return double(s.substeps); }, 256},
+        {"substeps", 256, [](const QvSolverComponent& s) { return double(s.substeps); }, 256},
+        {"timeMultiplier", 1e30, [](const QvSolverComponent& s) { return double(s.timeMultiplier); }, 100},
+        {"timeMultiplier", inf, [](const QvSolverComponent& s) { return double(s.timeMultiplier); }, 100},
+        {"timeMultiplier", 50, [](const QvSolverComponent& s) { return double(s.timeMultiplier); }, 50},
+        {"fluidDensity", inf, [](const QvSolverComponent& s) { return double(s.fluidDensity); }, 1e9f},
+        {"sceneScale", 1e9, [](const QvSolverComponent& s) { return double(s.sceneScale); }, 1.0f / 1000.0f},
+        {"sceneScale", inf, [](const QvSolverComponent& s) { return double(s.sceneScale); }, 1.0f / 1000.0f},
     };
     for (const Case& c : cases) {
         host().numbers = {{c.attribute, c.answer}};
@@ -141,9 +155,36 @@ TEST_F(HostState, ClampsHoldWhateverTheHostAnswers) {
     }
 }
 
+// A value that is not finite, or beyond what single precision leaves room for, keeps the last good one; the host
+// is told once per solver and attribute, however often it answers so.
+TEST_F(HostState, AnUnusableValueKeepsTheLastGoodOneAndIsReportedOnce) {
+    const double inf = std::numeric_limits<double>::infinity();
+    host().numbers = {{"contactStiffness", 250.0}, {"floorHeight", 3.0}, {"linearDriveStiffness", 7.0}};
+    _readActiveStartStateFromHost(solver);
+    _readCurrentStateFromHost(solver);
+    QvTest::LogCapture log;
+    host().numbers = {{"contactStiffness", 1e30}, {"floorHeight", inf}, {"linearDriveStiffness", std::nan("")}};
+    host().vectors = {{"gravity", Vector3d(0, inf, 0)}};
+    for (int frame = 0; frame < 3; ++frame) {
+        _readActiveStartStateFromHost(solver);
+        _readCurrentStateFromHost(solver);
+    }
+    const auto& ui = QvRegistry.get<QvSolverUIComponent>(solver);
+    EXPECT_EQ(ui.contactStiffness, 250.0f);
+    EXPECT_EQ(settings().floorHeight, 3.0f);
+    EXPECT_EQ(ui.linearDriveStiffness, 7.0f);
+    EXPECT_TRUE(std::isfinite(settings().gravity.y()));
+    for (const char* attribute : {"contactStiffness", "floorHeight", "linearDriveStiffness", "gravity"})
+        EXPECT_EQ(log.count(std::string("Ignored \"") + attribute + "\" of solver"), 1u)
+            << attribute << log.lines.str();
+}
+
 TEST_F(HostState, TheCurrentStateReaderClampsDensitiesAndTheBlend) {
-    host().numbers = {{"fluidDensity", -1}, {"fluidViscosity", std::nan("")}, {"fluidSurfaceDamping", -0.5},
-                      {"blend", 1.5}, {"substeps", 0}};
+    host().numbers = {{"fluidDensity", -1},
+                      {"fluidViscosity", std::nan("")},
+                      {"fluidSurfaceDamping", -0.5},
+                      {"blend", 1.5},
+                      {"substeps", 0}};
     _readCurrentStateFromHost(solver);
     EXPECT_EQ(settings().fluidDensity, 0.0f);
     EXPECT_EQ(settings().fluidViscosity, 0.0f);

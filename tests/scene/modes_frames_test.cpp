@@ -20,6 +20,8 @@
 #include "scene/text_forms.h"
 #include "ui/manipulator/manipulator_system.h"
 
+#include "qvtest/log_capture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -360,10 +362,45 @@ TEST_F(Frames, TheTimeStepAndTheSubsteps) {
         EXPECT_EQ(Scene::getDeltaTime(stage), test.delta);
         EXPECT_EQ(Scene::getSubsteps(stage), test.substeps);
     }
-    settings().substeps = 0x80000000u;
-    time().currentFrame = 10;
-    time().previousFrame = 0;
-    EXPECT_EQ(Scene::getSubsteps(stage), std::numeric_limits<std::uint32_t>::max());
+}
+
+// One call steps a bounded amount of work: a jump of many frames simulates at most 16 frames' time with their
+// substeps, and no frame takes more than 4096 substeps, each cap with a warning.
+TEST_F(Frames, AJumpAndTheSubstepsOfOneFrameAreCapped) {
+    const float frame = 1.0f / 24.0f;
+    const struct {
+        const char* name;
+        std::int16_t method;
+        std::uint32_t substeps;
+        std::int32_t jumped;
+        double delta;
+        std::uint32_t taken;
+        const char* warning;
+    } cases[] = {
+        {"realistic_short_jump", 1, 4, 16, static_cast<float>(16.0 * frame), 64, nullptr},
+        {"realistic_long_jump", 1, 4, 10000, static_cast<float>(16.0 * double(frame)), 64, "jumped 10000 frames"},
+        {"realistic_huge_jump", 1, 4, 1000000, static_cast<float>(16.0 * double(frame)), 64, "jumped 1000000 frames"},
+        {"realistic_many_substeps", 1, 1000, 10, static_cast<float>(10.0 * frame), 4096, "asked for 10000 substeps"},
+        {"consistent_many_substeps", 0, 0x80000000u, 10, frame, 4096, "asked for 2147483648 substeps"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QvTest::LogCapture log;
+        manipulator().mode = kBuildMode;
+        settings().timeMethod = test.method;
+        settings().substeps = test.substeps;
+        time().deltaTime = frame;
+        time().previousFrame = 0;
+        time().currentFrame = test.jumped;
+        time().previousTime = 0.0;
+        time().currentTime = double(test.jumped) * frame;
+        EXPECT_FLOAT_EQ(float(Scene::getDeltaTime(stage)), float(test.delta));
+        EXPECT_EQ(Scene::getSubsteps(stage), test.taken);
+        if (test.warning)
+            EXPECT_EQ(log.count(test.warning), 1u) << log.lines.str();
+        else
+            EXPECT_FALSE(log.logged("[warning]")) << log.lines.str();
+    }
 }
 
 TEST_F(Frames, TheBufferSizeFollowsTheRangeAndTheCap) {

@@ -1,4 +1,5 @@
 #include "archetypes/cluster/cluster_archetype.h"
+#include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
 #include "archetypes/cluster/cluster_mesh_state.h"
@@ -39,6 +40,13 @@ void setValue(QvProperty* property) {
 
 QvStatus transformState(QvEntity cluster, Host::Interface* host) {
     const Math::Matrix4<double> input = host->getMatrix(cluster, "inputMatrix");
+    // Not a number, beyond any scene, or an axis that is neither usable nor zero: the pieces stay where they were
+    // placed last. A zero scale is taken below, as a move alone.
+    const bool zero = Math::scaleFromMatrix(input).length() < 1e-14;
+    if (!FiniteValues::isPlacement(input) || !(zero || FiniteValues::isPose(input))) {
+        FiniteValues::reject(cluster, "inputMatrix");
+        return kSuccess;
+    }
     const Math::Vector3<double> s = Math::scaleFromMatrix(input);
     auto& scale = QvRegistry.get<QvScaleComponent>(cluster);
     const Math::Vector3<double> old = scale.value;
@@ -93,8 +101,8 @@ QvStatus startState(QvEntity cluster, Host::Interface* host) {
     QvRigidComponent rigid = QvRegistry.get<QvRigidComponent>(cluster);
     rigid.kinematic = host->getBoolean(cluster, "kinematic");
     QvClusterConstraints glue = QvRegistry.get<QvClusterConstraints>(cluster);
-    glue.glueStrength = float(host->getScalar(cluster, "glueStrength"));
-    glue.glueDistance = float(host->getScalar(cluster, "glueDistance"));
+    glue.glueStrength = FiniteValues::readFloat(cluster, "glueStrength", glue.glueStrength);
+    glue.glueDistance = FiniteValues::readFloat(cluster, "glueDistance", glue.glueDistance);
     glue.breakMethod = host->getEnum(cluster, "breakMethod");
     glue.propagateBreakage = host->getBoolean(cluster, "propagateBreakage");
     glue.selfCollide = selfCollide;
@@ -102,7 +110,7 @@ QvStatus startState(QvEntity cluster, Host::Interface* host) {
     const QvColor color = host->getColor(cluster, "color");
     if (frame <= 0) {
         rigid.collide = host->getBoolean(cluster, "collide");
-        rigid.thickness = float(host->getScalar(cluster, "thickness"));
+        rigid.thickness = FiniteValues::readFloat(cluster, "thickness", rigid.thickness);
         rigid.contactCombineMode = host->getEnum(cluster, "contactCombineMode");
         rigid.contactAccelerationSpring = host->getBoolean(cluster, "contactAccelerationSpring");
     }

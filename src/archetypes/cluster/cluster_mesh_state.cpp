@@ -1,4 +1,5 @@
 #include "archetypes/cluster/cluster_mesh_state.h"
+#include "archetypes/finite_values.h"
 
 #include "archetypes/components/change_flags.h"
 #include "archetypes/components/cluster.h"
@@ -43,11 +44,15 @@ Matrix4 movedTo(const Matrix4& rest, const Vector3& c) {
 
 void scaleMaterialValues(QvEntity cluster, Host::Interface* host) {
     auto& pieces = QvRegistry.get<QvClusterPieces>(cluster);
-    const auto friction = float(host->getScalar(cluster, "friction"));
-    const auto stiffness = float(host->getScalar(cluster, "contactStiffness"));
-    const auto damping = float(host->getScalar(cluster, "contactDampingRatio"));
-    const auto restitution = float(host->getScalar(cluster, "restitution"));
-    const auto density = float(host->getScalar(cluster, "densityCustom"));
+    // Beyond these the material of a piece is no material: a value outside keeps the template's default.
+    const auto read = [&](const char* name, double fallback) {
+        return float(FiniteValues::bounded(cluster, name, host->getScalar(cluster, name), 1.0e9, fallback));
+    };
+    const auto friction = read("friction", 0.6);
+    const auto stiffness = read("contactStiffness", 1.0);
+    const auto damping = read("contactDampingRatio", 1.0);
+    const auto restitution = read("restitution", 0.01);
+    const auto density = read("densityCustom", 1.0);
     const std::size_t n = pieces.colors.size();
     pieces.friction.resize(n);
     pieces.contactStiffness.resize(n);

@@ -1,4 +1,5 @@
 #include "archetypes/distance_constraint/distance_constraint_archetype.h"
+#include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
 #include "archetypes/components/constraint_settings.h"
@@ -98,19 +99,35 @@ std::int16_t QvDistanceConstraint::computeCurrentState(QvEntity entity) {
         return 0;
     Host::Interface* host = Host::getInterface();
     const std::int16_t method = host->getEnum(entity, "method");
-    const auto scale = float(host->getScalar(entity, "scale"));
-    const auto minimum = float(host->getScalar(entity, "minimum"));
-    const auto maximum = float(host->getScalar(entity, "maximum"));
-    const auto tolerance = float(host->getScalar(entity, "tolerance"));
-    const auto stiffness = float(host->getScalar(entity, "stiffness"));
-    const auto dampingRatio = float(host->getScalar(entity, "dampingRatio"));
-    Math::Vector3<double> parentOffset = host->getLinear3(entity, "parentOffset");
-    Math::Vector3<double> childOffset = host->getLinear3(entity, "childOffset");
+    // Lengths, their scale and the offsets are multiplied together into single-precision fields, so each stays
+    // within the largest length; a value outside leaves the lengths as they were.
+    bool lengthsRead = true;
+    const auto length = [&](const char* name) {
+        const double value = host->getScalar(entity, name);
+        if (std::abs(value) <= FiniteValues::kLargestLength)
+            return float(value);
+        FiniteValues::reject(entity, name);
+        lengthsRead = false;
+        return 0.0f;
+    };
+    const auto scale = length("scale");
+    const auto minimum = length("minimum");
+    const auto maximum = length("maximum");
+    const auto tolerance = length("tolerance");
+    const QvDistanceJointUIComponent& kept = QvRegistry.get<QvDistanceJointUIComponent>(entity);
+    const auto stiffness = FiniteValues::readFloat(entity, "stiffness", kept.stiffness);
+    const auto dampingRatio = FiniteValues::readFloat(entity, "dampingRatio", kept.dampingRatio);
+    const QvJointComponent& frames = QvRegistry.get<QvJointComponent>(entity);
+    Math::Vector3<double> parentOffset =
+        FiniteValues::readLinear3(entity, "parentOffset", frames.parentFrame.translation());
+    Math::Vector3<double> childOffset =
+        FiniteValues::readLinear3(entity, "childOffset", frames.childFrame.translation());
 
     auto& distance = QvRegistry.get<QvDistanceJointComponent>(entity);
     distance.method = method;
-    distance.scale = scale;
-    if (method != kFromStart) {
+    if (lengthsRead)
+        distance.scale = scale;
+    if (method != kFromStart && lengthsRead) {
         distance.minimum = minimum;
         distance.maximum = maximum;
         if (method == kCustom && distance.minimum > distance.maximum)
@@ -118,7 +135,8 @@ std::int16_t QvDistanceConstraint::computeCurrentState(QvEntity entity) {
         distance.minimum *= scale;
         distance.maximum *= scale;
     }
-    distance.tolerance = distance.stiffness < 0.0f ? 0.0f : tolerance;
+    if (lengthsRead)
+        distance.tolerance = distance.stiffness < 0.0f ? 0.0f : tolerance;
     distance.minimum = std::max(distance.minimum, 0.0f);
     distance.maximum = std::max(distance.maximum, 0.0f);
     auto& ui = QvRegistry.get<QvDistanceJointUIComponent>(entity);

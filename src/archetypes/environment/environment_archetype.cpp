@@ -1,4 +1,5 @@
 #include "archetypes/environment/environment_archetype.h"
+#include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
 #include "archetypes/components/change_flags.h"
@@ -66,20 +67,25 @@ QvStatus QvEnvironment::compute(QvEntity entity, QvProperty* property, Host::Int
     // Filled as a copy: a host read may evaluate other entities, which can move this storage.
     QvRigidComponent rigid = QvRegistry.get<QvRigidComponent>(entity);
     rigid.collisionGroup = std::clamp(host->getInteger(entity, "collisionGroup"), 0, 255);
-    rigid.friction = static_cast<float>(host->getScalar(entity, "friction"));
-    rigid.restitution = static_cast<float>(host->getScalar(entity, "restitution"));
-    rigid.thickness = static_cast<float>(host->getScalar(entity, "thickness"));
+    rigid.friction = FiniteValues::readFloat(entity, "friction", rigid.friction);
+    rigid.restitution = FiniteValues::readFloat(entity, "restitution", rigid.restitution);
+    rigid.thickness = FiniteValues::readFloat(entity, "thickness", rigid.thickness);
     rigid.positionIterations = iterations(host->getInteger(entity, "positionIterations"));
     rigid.velocityIterations = iterations(host->getInteger(entity, "velocityIterations"));
     // The contact offset is the thickness alone, whatever the scene scale: an environment is modelled at its size.
     rigid.useSceneScaleForThickness = false;
     QvRegistry.get<QvRigidComponent>(entity) = rigid;
 
+    // A placement that is not finite, or beyond any scene, keeps the last one; the scale record holds a zero axis.
     const Math::Matrix4<double> placement = host->getMatrix(entity, "inputGeometryMatrix");
+    const bool placed = FiniteValues::isPlacement(placement);
+    if (!placed)
+        FiniteValues::reject(entity, "inputGeometryMatrix");
     const Math::Matrix4<double> rest = Math::descaleMatrix(placement);
-    QvRegistry.patch<QvRestComponent>(entity, [&rest](QvRestComponent& record) { record.matrix = rest; });
+    if (placed)
+        QvRegistry.patch<QvRestComponent>(entity, [&rest](QvRestComponent& record) { record.matrix = rest; });
     const Math::Vector3<double> scale = Math::scaleFromMatrix(placement);
-    if (!sameScale(scale, QvRegistry.get<QvScaleComponent>(entity).value))
+    if (placed && !sameScale(scale, QvRegistry.get<QvScaleComponent>(entity).value))
         QvRegistry.patch<QvScaleComponent>(entity, [&scale](QvScaleComponent& record) {
             record.value = scale;
             record.derive();

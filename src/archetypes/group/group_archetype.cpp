@@ -1,4 +1,5 @@
 #include "archetypes/group/group_archetype.h"
+#include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
 #include "archetypes/components/change_flags.h"
@@ -63,10 +64,10 @@ QvStatus QvGroup::compute(QvEntity entity, QvProperty* property, Host::Interface
     group.useLinearAngularStiffness = host->getBoolean(entity, "useLinearAngularStiffness");
     group.inputType = host->getEnum(entity, "inputType");
     group.linearMotion = host->getEnum(entity, "linearMotion");
-    group.linearStiffness = static_cast<float>(host->getScalar(entity, "linearStiffness"));
-    group.linearDampingRatio = static_cast<float>(host->getScalar(entity, "linearDampingRatio"));
-    group.angularStiffness = static_cast<float>(host->getScalar(entity, "angularStiffness"));
-    group.angularDampingRatio = static_cast<float>(host->getScalar(entity, "angularDampingRatio"));
+    group.linearStiffness = FiniteValues::readFloat(entity, "linearStiffness", group.linearStiffness);
+    group.linearDampingRatio = FiniteValues::readFloat(entity, "linearDampingRatio", group.linearDampingRatio);
+    group.angularStiffness = FiniteValues::readFloat(entity, "angularStiffness", group.angularStiffness);
+    group.angularDampingRatio = FiniteValues::readFloat(entity, "angularDampingRatio", group.angularDampingRatio);
     if (auto* state = dynamic_cast<QvIntegerProperty*>(property))
         state->setValue(0);
     return kSuccess;

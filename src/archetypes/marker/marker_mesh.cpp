@@ -1,6 +1,7 @@
 // The marker's mesh state and output geometry: the shape components from the shape properties, the convex pieces
 // of a mesh shape (marker_convex_decomposition.cpp splits them), and the cooked hulls packed into one mesh for the
 // host, from which a marker that does not cook again takes its pieces back.
+#include "archetypes/finite_values.h"
 #include "archetypes/marker/marker_archetype.h"
 
 #include "archetypes/archetype_common.h"
@@ -57,21 +58,29 @@ std::uint16_t vertexLimit(std::int32_t requested) {
     return std::clamp<std::uint16_t>(limit, 8, 255);
 }
 
-QvGeometryDescriptionComponent readShape(QvEntity marker, Host::Interface& reads, std::int16_t type) {
+// Sizes, offsets and angles that are not finite, or beyond any scene, keep the shape's last ones.
+QvGeometryDescriptionComponent readShape(QvEntity marker, Host::Interface& reads, std::int16_t type,
+                                         const QvGeometryDescriptionComponent& kept) {
     QvGeometryDescriptionComponent shape;
     shape.type = type;
-    shape.offset = reads.getLinear3(marker, "shapeOffset");
+    shape.offset = FiniteValues::readLinear3(marker, "shapeOffset", kept.offset);
     const QvEulerRotation rotation = reads.getAngular3(marker, "shapeRotation");
     shape.rotation = rotation;
     shape.rotationOrder = static_cast<std::int16_t>(rotation.order);
-    shape.length = static_cast<float>(reads.getLinear(marker, "shapeLength"));
-    const Vector3d extents = reads.getLinear3(marker, "shapeExtents");
+    if (!FiniteValues::isBounded(shape.rotation)) {
+        FiniteValues::reject(marker, "shapeRotation");
+        shape.rotation = kept.rotation;
+        shape.rotationOrder = kept.rotationOrder;
+    }
+    shape.length = FiniteValues::readLinear(marker, "shapeLength", kept.length);
+    const Vector3d keptExtents{kept.extents[0], kept.extents[1], kept.extents[2]};
+    const Vector3d extents = FiniteValues::readLinear3(marker, "shapeExtents", keptExtents);
     shape.extents = {static_cast<float>(extents.x()), static_cast<float>(extents.y()), static_cast<float>(extents.z())};
     shape.inputGeometryQuantisedCount = reads.getInteger(marker, "inputGeometryQuantisedCount");
     shape.inputGeometryCheckZeroAreaTriangles = reads.getBoolean(marker, "inputGeometryCheckZeroAreaTriangles");
     shape.cookInputGeometry = reads.getBoolean(marker, "cookInputGeometry");
-    shape.radius = static_cast<float>(reads.getLinear(marker, "shapeRadius"));
-    shape.radiusEnd = static_cast<float>(reads.getLinear(marker, "shapeRadiusEnd"));
+    shape.radius = FiniteValues::readLinear(marker, "shapeRadius", kept.radius);
+    shape.radiusEnd = FiniteValues::readLinear(marker, "shapeRadiusEnd", kept.radiusEnd);
     shape.vertexLimit = static_cast<std::int16_t>(reads.getInteger(marker, "shapeVertexLimit"));
     shape.capsuleLengthAlongY = reads.getBoolean(marker, "capsuleLengthAlongY");
     shape.convexDecomposition = reads.getEnum(marker, "convexDecomposition");
@@ -102,7 +111,7 @@ QvConvexDecompositionComponent readDecomposition(QvEntity marker, Host::Interfac
 template <class Source>
 void readSource(QvEntity marker, Host::Interface& reads, const char* meshName, const char* matrixName) {
     QvMesh mesh = reads.getMesh(marker, meshName);
-    const Math::Matrix4<double> matrix = reads.getMatrix(marker, matrixName);
+    const Math::Matrix4<double> matrix = FiniteValues::readPose(marker, matrixName, Math::Matrix4<double>{});
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
     std::size_t dropped = 0;
@@ -141,8 +150,9 @@ bool isMarker(QvEntity entity) {
 QvStatus QvMarker::computeMeshState(QvEntity entity) const {
     Host::Interface& reads = requireHost(Host::getInterface());
     const std::int16_t type = shapeType(reads.getEnum(entity, "shapeType"));
+    const QvGeometryDescriptionComponent previous = QvRegistry.get<QvGeometryDescriptionComponent>(entity);
     QvRegistry.replace<QvGeometryDescriptionComponent>(entity, QvGeometryDescriptionComponent{});
-    const QvGeometryDescriptionComponent shape = readShape(entity, reads, type);
+    const QvGeometryDescriptionComponent shape = readShape(entity, reads, type, previous);
     QvRegistry.get<QvGeometryDescriptionComponent>(entity) = shape;
     const QvConvexDecompositionComponent settings =
         readDecomposition(entity, reads, QvRegistry.get<QvConvexDecompositionComponent>(entity));

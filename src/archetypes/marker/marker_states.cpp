@@ -1,7 +1,9 @@
 // The marker's initial, runtime, transform and limit states: each reads the marker's properties through the host
 // and copies them, converted and clamped, into the marker's components. A double stored into a single-precision
 // field is rounded to float; a 16-bit enumerator stored into a 32-bit field is sign-extended. Plain writes notify
-// nobody; replaced records and raised flags call their update listeners at once.
+// nobody; replaced records and raised flags call their update listeners at once. A value that is not finite, too
+// large for what is computed from it, or a matrix that is no pose keeps what the field held, with one warning per
+// marker and property: one bad marker would otherwise poison its joint and contact partners.
 #include "archetypes/marker/marker_archetype.h"
 
 #include "archetypes/archetype_common.h"
@@ -14,6 +16,7 @@
 #include "archetypes/components/mesh_input.h"
 #include "archetypes/components/selectable.h"
 #include "archetypes/components/transform_records.h"
+#include "archetypes/finite_values.h"
 #include "archetypes/marker/marker_clamps.h"
 #include "foundation/math/decompose.h"
 #include "foundation/math/vectors.h"
@@ -46,17 +49,16 @@ template <class Record, class Fill> void update(QvEntity marker, Fill&& fill) {
     QvRegistry.get<Record>(marker) = std::move(record);
 }
 
+// Beyond this a length, a scale or a mass has no room left in single precision for what is computed from it.
+constexpr double kLargest = 1.0e12;
+constexpr double kLargestGain = 1.0e9;
+
 Host::Interface& host() {
     return QvMarker::requireHost(Host::getInterface());
 }
 
 float toFloat(double value) {
     return static_cast<float>(value);
-}
-
-// Read as the host gives it, stored as a float, then never below zero.
-float nonNegative(double value) {
-    return std::max(toFloat(value), 0.0f);
 }
 
 // The solver's iteration counts fit in a byte; compared unsigned, so a negative count becomes the largest.
@@ -68,30 +70,60 @@ Math::Vector3<float> toFloats(const Vector3d& value) {
     return {toFloat(value.x()), toFloat(value.y()), toFloat(value.z())};
 }
 
+Vector3d toDoubles(const Math::Vector3<float>& value) {
+    return {value.x(), value.y(), value.z()};
+}
+
+// A Scalar for a single-precision field: what is not finite, or beyond a float, keeps the field's value.
+float real(Host::Interface& reads, QvEntity marker, const char* name, float kept) {
+    return FiniteValues::toFloat(marker, name, reads.getScalar(marker, name), kept);
+}
+
+// A contact gain or a density: multiplied with the solver's gains and the body's volume, it must leave room in
+// single precision.
+float gain(Host::Interface& reads, QvEntity marker, const char* name, float kept) {
+    return static_cast<float>(FiniteValues::bounded(marker, name, reads.getScalar(marker, name), kLargestGain, kept));
+}
+
+double number(Host::Interface& reads, QvEntity marker, const char* name, double kept) {
+    return FiniteValues::bounded(marker, name, reads.getScalar(marker, name), kLargest, kept);
+}
+
+// Three values that go to single precision on the way to the bodies.
+Vector3d triple(QvEntity marker, const char* name, const Vector3d& value, const Vector3d& kept) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(std::abs(value[axis]) <= kLargest)) {
+            FiniteValues::reject(marker, name);
+            return kept;
+        }
+    return value;
+}
+
 void readRigid(QvEntity marker, Host::Interface& reads) {
     update<QvRigidComponent>(marker, [&](QvRigidComponent& rigid) {
         rigid.collide = reads.getBoolean(marker, "collide");
         rigid.densityType = static_cast<std::int16_t>(QvDensityType::kCustom);
-        rigid.densityCustom = toFloat(reads.getScalar(marker, "densityCustom"));
-        rigid.friction = toFloat(reads.getScalar(marker, "friction"));
+        rigid.densityCustom = gain(reads, marker, "densityCustom", rigid.densityCustom);
+        rigid.friction = real(reads, marker, "friction", rigid.friction);
         rigid.frictionCombineMode = reads.getEnum(marker, "frictionCombineMode");
-        rigid.restitution = toFloat(reads.getScalar(marker, "restitution"));
-        rigid.thickness = nonNegative(reads.getScalar(marker, "thickness"));
+        rigid.restitution = real(reads, marker, "restitution", rigid.restitution);
+        rigid.thickness = std::max(real(reads, marker, "thickness", rigid.thickness), 0.0f);
         rigid.ignoreGravity = reads.getBoolean(marker, "ignoreGravity");
         rigid.ignoreFields = reads.getBoolean(marker, "ignoreFields");
         rigid.fluidShape = reads.getEnum(marker, "fluidShape");
-        rigid.fluidBluntDrag = nonNegative(reads.getScalar(marker, "fluidBluntDrag"));
-        rigid.fluidSlenderDrag = nonNegative(reads.getScalar(marker, "fluidSlenderDrag"));
-        rigid.fluidAngularDrag = nonNegative(reads.getScalar(marker, "fluidAngularDrag"));
-        rigid.fluidKuttaLift = nonNegative(reads.getScalar(marker, "fluidKuttaLift"));
-        rigid.fluidMagnusLift = nonNegative(reads.getScalar(marker, "fluidMagnusLift"));
-        rigid.fluidStallLift = nonNegative(reads.getScalar(marker, "fluidStallLift"));
-        rigid.sleepThreshold = toFloat(reads.getScalar(marker, "sleepThreshold"));
+        rigid.fluidBluntDrag = std::max(real(reads, marker, "fluidBluntDrag", rigid.fluidBluntDrag), 0.0f);
+        rigid.fluidSlenderDrag = std::max(real(reads, marker, "fluidSlenderDrag", rigid.fluidSlenderDrag), 0.0f);
+        rigid.fluidAngularDrag = std::max(real(reads, marker, "fluidAngularDrag", rigid.fluidAngularDrag), 0.0f);
+        rigid.fluidKuttaLift = std::max(real(reads, marker, "fluidKuttaLift", rigid.fluidKuttaLift), 0.0f);
+        rigid.fluidMagnusLift = std::max(real(reads, marker, "fluidMagnusLift", rigid.fluidMagnusLift), 0.0f);
+        rigid.fluidStallLift = std::max(real(reads, marker, "fluidStallLift", rigid.fluidStallLift), 0.0f);
+        rigid.sleepThreshold = real(reads, marker, "sleepThreshold", rigid.sleepThreshold);
         rigid.wakeCounter = reads.getInteger(marker, "wakeCounter");
         rigid.positionIterations = iterations(reads.getInteger(marker, "positionIterations"));
         rigid.velocityIterations = iterations(reads.getInteger(marker, "velocityIterations"));
-        rigid.maxContactImpulse = toFloat(reads.getScalar(marker, "maxContactImpulse"));
-        rigid.maxDepenetrationVelocity = toFloat(reads.getScalar(marker, "maxDepenetrationVelocity"));
+        rigid.maxContactImpulse = real(reads, marker, "maxContactImpulse", rigid.maxContactImpulse);
+        rigid.maxDepenetrationVelocity =
+            real(reads, marker, "maxDepenetrationVelocity", rigid.maxDepenetrationVelocity);
         rigid.useSceneScaleForThickness = reads.getBoolean(marker, "useSceneScaleForThickness");
         rigid.contactCombineMode = reads.getEnum(marker, "contactCombineMode");
         rigid.contactAccelerationSpring = reads.getBoolean(marker, "contactAccelerationSpring");
@@ -100,24 +132,28 @@ void readRigid(QvEntity marker, Host::Interface& reads) {
 
 void readSettings(QvEntity marker, Host::Interface& reads) {
     update<QvMarkerUIComponent>(marker, [&](QvMarkerUIComponent& settings) {
-        settings.limitStiffness = toFloat(reads.getScalar(marker, "limitStiffness"));
-        settings.limitDampingRatio = toFloat(reads.getScalar(marker, "limitDampingRatio"));
+        settings.limitStiffness = real(reads, marker, "limitStiffness", settings.limitStiffness);
+        settings.limitDampingRatio = real(reads, marker, "limitDampingRatio", settings.limitDampingRatio);
         settings.linearMotion = reads.getEnum(marker, "linearMotion");
         settings.useLinearAngularStiffness = reads.getBoolean(marker, "useLinearAngularStiffness");
         settings.useStrength = reads.getBoolean(marker, "useStrength");
         settings.collisionGroup = reads.getInteger(marker, "collisionGroup");
         settings.drawLimit = reads.getBoolean(marker, "drawLimit");
         settings.drawDrive = reads.getBoolean(marker, "drawDrive");
-        settings.drawScale = reads.getScalar(marker, "drawScale");
-        settings.mass = std::max(toFloat(reads.getScalar(marker, "mass")), MarkerClamps::kMinimumMass);
+        settings.drawScale = number(reads, marker, "drawScale", settings.drawScale);
+        settings.mass = std::max(gain(reads, marker, "mass", settings.mass), MarkerClamps::kMinimumMass);
         settings.asleep = reads.getBoolean(marker, "asleep");
-        settings.centerOfMass = reads.getScalar3(marker, "centerOfMass");
-        settings.angularMass = reads.getScalar3(marker, "angularMass");
+        settings.centerOfMass =
+            triple(marker, "centerOfMass", reads.getScalar3(marker, "centerOfMass"), settings.centerOfMass);
+        settings.angularMass =
+            triple(marker, "angularMass", reads.getScalar3(marker, "angularMass"), settings.angularMass);
         settings.recordTranslation = reads.getBoolean(marker, "recordTranslation");
         settings.recordRotation = reads.getBoolean(marker, "recordRotation");
         settings.useRootStiffness = reads.getBoolean(marker, "useRootStiffness");
         settings.shapeRadiusEndFromChild = reads.getBoolean(marker, "shapeRadiusEndFromChild");
-        settings.inputGeometryMatrix = reads.getMatrix(marker, "inputGeometryMatrix");
+        settings.inputGeometryMatrix =
+            FiniteValues::pose(marker, "inputGeometryMatrix", reads.getMatrix(marker, "inputGeometryMatrix"),
+                               settings.inputGeometryMatrix);
     });
 }
 
@@ -135,25 +171,31 @@ void readMotion(QvEntity marker, Host::Interface& reads, bool withLinearMotion) 
         settings.inputType = reads.getEnum(marker, "inputType");
         if (withLinearMotion)
             settings.linearMotion = reads.getEnum(marker, "linearMotion");
-        settings.airDensity = toFloat(reads.getScalar(marker, "airDensity"));
-        settings.linearStiffness = toFloat(reads.getScalar(marker, "linearStiffness"));
-        settings.linearDampingRatio = toFloat(reads.getScalar(marker, "linearDampingRatio"));
-        settings.angularStiffness = toFloat(reads.getScalar(marker, "angularStiffness"));
-        settings.angularDampingRatio = toFloat(reads.getScalar(marker, "angularDampingRatio"));
-        settings.linearDamping = toFloat(reads.getScalar(marker, "linearDamping"));
-        settings.angularDamping = toFloat(reads.getScalar(marker, "angularDamping"));
+        settings.airDensity = real(reads, marker, "airDensity", settings.airDensity);
+        settings.linearStiffness = real(reads, marker, "linearStiffness", settings.linearStiffness);
+        settings.linearDampingRatio = real(reads, marker, "linearDampingRatio", settings.linearDampingRatio);
+        settings.angularStiffness = real(reads, marker, "angularStiffness", settings.angularStiffness);
+        settings.angularDampingRatio = real(reads, marker, "angularDampingRatio", settings.angularDampingRatio);
+        settings.linearDamping = real(reads, marker, "linearDamping", settings.linearDamping);
+        settings.angularDamping = real(reads, marker, "angularDamping", settings.angularDamping);
     });
 }
 
 void deriveDampings(QvEntity marker) {
     const auto& settings = QvRegistry.get<QvMarkerUIComponent>(marker);
     auto& rigid = QvRegistry.get<QvRigidComponent>(marker);
-    rigid.linearDamping = toFloat(static_cast<double>(settings.airDensity) * settings.linearDamping);
-    rigid.angularDamping = toFloat(static_cast<double>(settings.airDensity) * settings.angularDamping);
+    // Two large settings make a product a float cannot hold.
+    rigid.linearDamping =
+        FiniteValues::toFloat(marker, "linearDamping",
+                              static_cast<double>(settings.airDensity) * settings.linearDamping, rigid.linearDamping);
+    rigid.angularDamping =
+        FiniteValues::toFloat(marker, "angularDamping",
+                              static_cast<double>(settings.airDensity) * settings.angularDamping, rigid.angularDamping);
 }
 
 void readInfluence(QvEntity marker, Host::Interface& reads) {
-    const float influence = std::clamp(toFloat(reads.getScalar(marker, "influence")), 0.0f, 1.0f);
+    const float kept = QvRegistry.get<QvJointAnimation>(marker).influence;
+    const float influence = std::clamp(real(reads, marker, "influence", kept), 0.0f, 1.0f);
     QvRegistry.get<QvJointAnimation>(marker).influence = influence;
 }
 
@@ -161,11 +203,21 @@ void readDrive(QvEntity marker, Host::Interface& reads) {
     update<QvDriveComponent>(marker, [&](QvDriveComponent& drive) {
         drive.slerp = reads.getEnum(marker, "driveInterpolation") != 0;
         drive.acceleration = reads.getEnum(marker, "driveSpringType") != 0;
-        drive.angularAmountTwist = toFloat(reads.getScalar(marker, "driveAngularAmountTwist"));
-        drive.angularAmountSwing = toFloat(reads.getScalar(marker, "driveAngularAmountSwing"));
+        drive.angularAmountTwist = real(reads, marker, "driveAngularAmountTwist", drive.angularAmountTwist);
+        drive.angularAmountSwing = real(reads, marker, "driveAngularAmountSwing", drive.angularAmountSwing);
         drive.useTwistSwing = reads.getBoolean(marker, "useTwistSwing");
-        drive.linearAmount = toFloats(reads.getScalar3(marker, "driveLinearAmount"));
+        drive.linearAmount = toFloats(triple(marker, "driveLinearAmount", reads.getScalar3(marker, "driveLinearAmount"),
+                                             toDoubles(drive.linearAmount)));
     });
+}
+
+// A joint frame: a pose whose translation stays within the scene.
+Matrix4d frame(QvEntity marker, const char* name, Host::Interface& reads, const Matrix4d& kept) {
+    const Matrix4d value = reads.getMatrix(marker, name);
+    if (FiniteValues::isPose(value) && value.translation().length() <= kLargest)
+        return value;
+    FiniteValues::reject(marker, name);
+    return kept;
 }
 
 } // namespace
@@ -175,10 +227,16 @@ QvStatus QvMarker::computeInitialState(QvEntity entity) const {
     Common::raise<QvExportComponent>(entity, reads.getBoolean(entity, "export"));
 
     const Vector3d scale = QvRegistry.get<QvScaleComponent>(entity).value;
-    const Vector3d rotatePivot = reads.getLinear3(entity, "rotatePivot") * scale;
-    const Vector3d rotatePivotTranslate = reads.getLinear3(entity, "rotatePivotTranslate") * scale;
+    const QvPivotComponent pivot = QvRegistry.get<QvPivotComponent>(entity);
+    const Vector3d rotatePivot =
+        triple(entity, "rotatePivot", reads.getLinear3(entity, "rotatePivot") * scale, pivot.rotatePivot);
+    const Vector3d rotatePivotTranslate =
+        triple(entity, "rotatePivotTranslate", reads.getLinear3(entity, "rotatePivotTranslate") * scale,
+               pivot.rotatePivotTranslate);
     QvRegistry.replace<QvPivotComponent>(entity, QvPivotComponent{rotatePivot, rotatePivotTranslate});
-    QvRegistry.replace<QvOriginComponent>(entity, QvOriginComponent{reads.getMatrix(entity, "originMatrix")});
+    const Matrix4d origin = FiniteValues::pose(entity, "originMatrix", reads.getMatrix(entity, "originMatrix"),
+                                               QvRegistry.get<QvOriginComponent>(entity).matrix);
+    QvRegistry.replace<QvOriginComponent>(entity, QvOriginComponent{origin});
 
     readRigid(entity, reads);
     readSettings(entity, reads);
@@ -215,8 +273,9 @@ QvStatus QvMarker::computeRuntimeState(QvEntity entity) const {
     Host::Interface& reads = host();
     readMotion(entity, reads, true);
     deriveDampings(entity);
-    const float contactStiffness = toFloat(reads.getScalar(entity, "contactStiffness"));
-    const float contactDampingRatio = toFloat(reads.getScalar(entity, "contactDampingRatio"));
+    auto& current = QvRegistry.get<QvRigidComponent>(entity);
+    const float contactStiffness = gain(reads, entity, "contactStiffness", current.contactStiffness);
+    const float contactDampingRatio = gain(reads, entity, "contactDampingRatio", current.contactDampingRatio);
     auto& rigid = QvRegistry.get<QvRigidComponent>(entity);
     rigid.contactStiffness = contactStiffness;
     rigid.contactDampingRatio = contactDampingRatio;
@@ -227,6 +286,11 @@ QvStatus QvMarker::computeRuntimeState(QvEntity entity) const {
 
 QvStatus QvMarker::computeTransformState(QvEntity entity) const {
     const Matrix4d input = host().getMatrix(entity, "inputMatrix");
+    // A matrix that is no pose, or one far beyond any scene, leaves the body where it last was.
+    if (!FiniteValues::isPose(input) || !(input.translation().length() <= kLargest)) {
+        FiniteValues::reject(entity, "inputMatrix");
+        return kSuccess;
+    }
     const Vector3d scale = Math::scaleFromMatrix(input);
     const Matrix4d pose = Math::descaleMatrix(input);
     QvRegistry.replace<QvKinematicComponent>(entity, QvKinematicComponent{pose});
@@ -248,8 +312,9 @@ QvStatus QvMarker::computeLimitState(QvEntity entity) const {
     Host::Interface& reads = host();
     const bool ignoreMass = reads.getBoolean(entity, "ignoreMass");
     const QvEntity parent = Scene::getParent(entity);
-    const Matrix4d parentFrame = Math::descaleMatrix(reads.getMatrix(entity, "parentFrame"));
-    const Matrix4d childFrame = Math::descaleMatrix(reads.getMatrix(entity, "childFrame"));
+    const QvMarkerUIComponent& current = QvRegistry.get<QvMarkerUIComponent>(entity);
+    const Matrix4d parentFrame = Math::descaleMatrix(frame(entity, "parentFrame", reads, current.parentFrame));
+    const Matrix4d childFrame = Math::descaleMatrix(frame(entity, "childFrame", reads, current.childFrame));
     auto& settings = QvRegistry.get<QvMarkerUIComponent>(entity);
     settings.parentFrame = parentFrame;
     settings.childFrame = childFrame;
@@ -260,9 +325,11 @@ QvStatus QvMarker::computeLimitState(QvEntity entity) const {
     if (Scene::valid(parent)) {
         limit.autoOrient = reads.getBoolean(entity, "limitAutoOrient");
         const QvEulerRotation range = reads.getAngular3(entity, "limitRange");
-        limit.twist = toFloat(range.x());
-        limit.swing1 = toFloat(range.y());
-        limit.swing2 = toFloat(range.z());
+        const Vector3d angles =
+            triple(entity, "limitRange", {range.x(), range.y(), range.z()}, {limit.twist, limit.swing1, limit.swing2});
+        limit.twist = toFloat(angles.x());
+        limit.swing1 = toFloat(angles.y());
+        limit.swing2 = toFloat(angles.z());
         limit.enabled = true;
     } else if (!reads.getBoolean(entity, "useRootStiffness")) {
         // A root marker has no joint, unless root stiffness keeps it driven towards the world.

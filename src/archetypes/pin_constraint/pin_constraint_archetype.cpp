@@ -1,4 +1,5 @@
 #include "archetypes/pin_constraint/pin_constraint_archetype.h"
+#include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
 #include "archetypes/components/constraint_settings.h"
@@ -89,9 +90,11 @@ QvStatus QvPinConstraint::compute(QvEntity entity, QvProperty* property, Host::I
 std::int16_t QvPinConstraint::computeInitialState(QvEntity entity) {
     Host::Interface* host = Host::getInterface();
     // Every value is read before a record is fetched: a read may pull other entities, which can add components.
-    const Matrix4d parentFrame = Math::descaleMatrix(host->getMatrix(entity, "parentFrame"));
-    const Matrix4d childFrame = Math::descaleMatrix(host->getMatrix(entity, "childFrame"));
-    const Math::Vector3<double> pivot = host->getLinear3(entity, "rotatePivot");
+    const QvJointComponent& current = QvRegistry.get<QvJointComponent>(entity);
+    const Matrix4d parentFrame =
+        Math::descaleMatrix(FiniteValues::readPose(entity, "parentFrame", current.parentFrame));
+    const Matrix4d childFrame = Math::descaleMatrix(FiniteValues::readPose(entity, "childFrame", current.childFrame));
+    const Math::Vector3<double> pivot = FiniteValues::readLinear3(entity, "rotatePivot", {});
     const QvEntity child = Common::getInputConnection(entity, "childMarker");
     const QvEntity parent = Common::getInputConnection(entity, "parentMarker");
     const bool disableCollision = host->getBoolean(entity, "disableCollision");
@@ -120,18 +123,23 @@ std::int16_t QvPinConstraint::computeRuntimeState(QvEntity entity) {
     if (!Common::isEnabledInUi(entity))
         return 0;
     Host::Interface* host = Host::getInterface();
-    QvPinJointUIComponent read;
-    read.linearStiffness = float(host->getScalar(entity, "linearStiffness"));
-    read.linearDampingRatio = float(host->getScalar(entity, "linearDampingRatio"));
-    read.angularStiffness = float(host->getScalar(entity, "angularStiffness"));
-    read.angularDampingRatio = float(host->getScalar(entity, "angularDampingRatio"));
-    const Math::Vector3<double> weights = host->getScalar3(entity, "linearStiffnessXYZ");
+    using FiniteValues::readFloat;
+    QvPinJointUIComponent read = QvRegistry.get<QvPinJointUIComponent>(entity);
+    read.linearStiffness = readFloat(entity, "linearStiffness", read.linearStiffness);
+    read.linearDampingRatio = readFloat(entity, "linearDampingRatio", read.linearDampingRatio);
+    read.angularStiffness = readFloat(entity, "angularStiffness", read.angularStiffness);
+    read.angularDampingRatio = readFloat(entity, "angularDampingRatio", read.angularDampingRatio);
+    const auto& keptWeights = read.linearStiffnessXYZ;
+    const Math::Vector3<double> weights =
+        FiniteValues::readScalar3(entity, "linearStiffnessXYZ", {keptWeights[0], keptWeights[1], keptWeights[2]});
     read.linearStiffnessXYZ = {float(weights[0]), float(weights[1]), float(weights[2])};
-    read.angularStiffnessSwing = float(host->getScalar(entity, "angularStiffnessSwing"));
-    read.angularStiffnessTwist = float(host->getScalar(entity, "angularStiffnessTwist"));
-    Matrix4d target = Math::descaleMatrix(host->getMatrix(entity, "targetMatrix"));
+    read.angularStiffnessSwing = readFloat(entity, "angularStiffnessSwing", read.angularStiffnessSwing);
+    read.angularStiffnessTwist = readFloat(entity, "angularStiffnessTwist", read.angularStiffnessTwist);
+    Matrix4d target = Math::descaleMatrix(
+        FiniteValues::readPose(entity, "targetMatrix", QvRegistry.get<QvDriveComponent>(entity).target));
     const bool acceleration = host->getEnum(entity, "springType") != 0;
-    const double influence = host->getScalar(entity, "influence");
+    const double influence =
+        FiniteValues::readFloat(entity, "influence", QvRegistry.get<QvJointAnimation>(entity).influence);
 
     auto& pin = QvRegistry.get<QvPinJointUIComponent>(entity);
     read.useScale = pin.useScale;

@@ -2,7 +2,10 @@
 // Every read goes through the installed host, which may be written in Python and may evaluate the attribute first,
 // so the reads follow one fixed order. Clamps keep counts at least 1, densities, damping and thread counts
 // non-negative, and the multipliers and the bounce threshold above their minimums; a value that is not a number
-// takes the bound.
+// takes the bound. Nothing infinite or beyond single precision reaches a field: such a value keeps what the field
+// held, as does a rest matrix that is no pose. The substeps stop at 256, the time multiplier at 100, the scene scale
+// and the space multiplier at 1000, the fluid's densities and the contact gains at 10^9, each with one warning per
+// solver and attribute.
 #include "archetypes/solver/solver_archetype.h"
 
 #include "archetypes/archetype_common.h"
@@ -12,6 +15,7 @@
 #include "archetypes/components/solver.h"
 #include "archetypes/components/solver_drawable.h"
 #include "archetypes/components/transform_records.h"
+#include "archetypes/finite_values.h"
 #include "foundation/ui_invalidation.h"
 #include "io/file_records.h"
 #include "scene/entity_state.h"
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace Quorvel {
@@ -40,6 +45,13 @@ const std::string kDrawDestinations = "drawDestinations";
 const std::string kFluidSurfaceColor = "fluidSurfaceColor";
 const std::string kFluidSurfaceTint = "fluidSurfaceTint";
 
+// Lengths and multipliers beyond these make a world whose sizes or steps single precision cannot hold.
+constexpr double kLargestLength = 1.0e12;
+constexpr double kLargestGain = 1.0e9;
+constexpr double kLargestTimeMultiplier = 100.0;
+constexpr double kLargestSceneScale = 1000.0;
+constexpr std::int32_t kMostSubsteps = 256;
+
 // x when the value is not greater than x or not a number.
 double atLeast(double value, double bound) {
     return value > bound ? value : bound;
@@ -53,8 +65,13 @@ std::uint32_t count(int value) {
     return value <= 0 ? 1u : static_cast<std::uint32_t>(value);
 }
 
-float nonNegative(double value) {
-    return static_cast<float>(atLeast(value, 0.0));
+// Each substep is a full step of the world: a count beyond the cap is a frame that never ends.
+std::uint32_t substeps(QvEntity solver, int value) {
+    if (value > kMostSubsteps) {
+        FiniteValues::reject(solver, "substeps");
+        return kMostSubsteps;
+    }
+    return count(value);
 }
 
 double centimetres() {
@@ -65,6 +82,43 @@ Host::Interface& host() {
     return *Host::getInterface();
 }
 
+// A Scalar or Linear for a single-precision field: a value that is not finite, or too large for a float, keeps what
+// the field holds.
+float real(QvEntity solver, const std::string& name, float kept) {
+    return FiniteValues::toFloat(solver, name, host().getScalar(solver, name), kept);
+}
+
+float linear(QvEntity solver, const std::string& name, float kept) {
+    return static_cast<float>(
+        FiniteValues::bounded(solver, name, host().getLinear(solver, name), kLargestLength, kept));
+}
+
+// A contact gain: the product of the solver's, the body's and the floor's must stay within single precision.
+float gain(QvEntity solver, const std::string& name, float kept) {
+    return static_cast<float>(FiniteValues::bounded(solver, name, host().getScalar(solver, name), kLargestGain, kept));
+}
+
+// At least the bound (which is also what a value that is not a number gives), and at most the largest, with one
+// warning per solver when the cap bites.
+float within(QvEntity solver, const std::string& name, double least, double largest) {
+    const double value = atLeast(host().getScalar(solver, name), least);
+    if (value <= largest)
+        return static_cast<float>(value);
+    FiniteValues::reject(solver, name);
+    return static_cast<float>(largest);
+}
+
+Math::Vector3<double> linear3(QvEntity solver, const std::string& name, const Math::Vector3<double>& kept) {
+    const Math::Vector3<double> value = host().getLinear3(solver, name);
+    // Scaled to centimetres and single precision on the way to the bodies, so bounded as a float is.
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(std::abs(value[axis]) <= kLargestLength)) {
+            FiniteValues::reject(solver, name);
+            return kept;
+        }
+    return value;
+}
+
 void readEnabled(QvEntity solver, bool enabled) {
     if (enabled != Scene::isEnabled(solver))
         Scene::setEnabled(solver, enabled);
@@ -72,7 +126,9 @@ void readEnabled(QvEntity solver, bool enabled) {
 
 void readRest(QvEntity solver) {
     const Math::Matrix4<double> rest = host().getMatrix(solver, "inputMatrix");
-    QvRegistry.patch<QvRestComponent>(solver, [&rest](QvRestComponent& record) { record.matrix = rest; });
+    QvRegistry.patch<QvRestComponent>(solver, [solver, &rest](QvRestComponent& record) {
+        record.matrix = FiniteValues::pose(solver, "inputMatrix", rest, record.matrix);
+    });
 }
 
 // The ghosts only when they are drawn, so switching them off keeps their settings; then the fluid surface colour,
@@ -122,30 +178,30 @@ void _readCurrentStateFromHost(QvEntity solver) {
     readGhostsAndSurface(solver, draw);
 
     auto& ui = QvRegistry.get<QvSolverUIComponent>(solver);
-    ui.linearDriveStiffness = static_cast<float>(h.getScalar(solver, kLinearDriveStiffness));
-    ui.linearDriveDamping = static_cast<float>(h.getScalar(solver, kLinearDriveDamping));
-    ui.angularDriveStiffness = static_cast<float>(h.getScalar(solver, kAngularDriveStiffness));
-    ui.angularDriveDamping = static_cast<float>(h.getScalar(solver, kAngularDriveDamping));
-    ui.gravity = h.getLinear3(solver, "gravity");
+    ui.linearDriveStiffness = real(solver, kLinearDriveStiffness, ui.linearDriveStiffness);
+    ui.linearDriveDamping = real(solver, kLinearDriveDamping, ui.linearDriveDamping);
+    ui.angularDriveStiffness = real(solver, kAngularDriveStiffness, ui.angularDriveStiffness);
+    ui.angularDriveDamping = real(solver, kAngularDriveDamping, ui.angularDriveDamping);
+    ui.gravity = linear3(solver, "gravity", ui.gravity);
 
     auto& settings = QvRegistry.get<QvSolverComponent>(solver);
     const double cm = centimetres();
     settings.gravity = ui.gravity * cm;
     // Clamped here too, not only by the template: a host or a script may bypass the template's range.
     settings.blend = static_cast<float>(unitInterval(h.getScalar(solver, "blend")));
-    settings.substeps = count(h.getInteger(solver, "substeps"));
-    settings.airDensity = static_cast<float>(h.getScalar(solver, "airDensity"));
-    settings.fluidDensity = nonNegative(h.getScalar(solver, "fluidDensity"));
-    settings.fluidViscosity = nonNegative(h.getScalar(solver, "fluidViscosity"));
-    settings.wind = h.getLinear3(solver, "wind") * cm;
+    settings.substeps = substeps(solver, h.getInteger(solver, "substeps"));
+    settings.airDensity = real(solver, "airDensity", settings.airDensity);
+    settings.fluidDensity = within(solver, "fluidDensity", 0.0, kLargestGain);
+    settings.fluidViscosity = within(solver, "fluidViscosity", 0.0, kLargestGain);
+    settings.wind = linear3(solver, "wind", settings.wind / cm) * cm;
     settings.fluidSurfaceEnabled = h.getBoolean(solver, kFluidSurfaceEnabled);
-    settings.fluidSurfaceHeight = static_cast<float>(h.getLinear(solver, kFluidSurfaceHeight));
-    settings.fluidSurfaceDamping = nonNegative(h.getScalar(solver, kFluidSurfaceDamping));
-    settings.timeMultiplier = static_cast<float>(atLeast(h.getScalar(solver, "timeMultiplier"), 0.01));
-    settings.origin = h.getLinear3(solver, "origin");
+    settings.fluidSurfaceHeight = linear(solver, kFluidSurfaceHeight, settings.fluidSurfaceHeight);
+    settings.fluidSurfaceDamping = within(solver, kFluidSurfaceDamping, 0.0, kLargestGain);
+    settings.timeMultiplier = within(solver, "timeMultiplier", 0.01, kLargestTimeMultiplier);
+    settings.origin = linear3(solver, "origin", settings.origin);
     settings.solverRun = h.getBoolean(solver, "solverRun");
     settings.floorEnabled = h.getBoolean(solver, "floorEnabled");
-    settings.floorHeight = static_cast<float>(h.getLinear(solver, "floorHeight"));
+    settings.floorHeight = linear(solver, "floorHeight", settings.floorHeight);
     settings.solverType = h.getEnum(solver, "solverType");
 
     settings.enabled = Scene::getMode() == kAnimateMode
@@ -167,10 +223,10 @@ void _readActiveStartStateFromHost(QvEntity solver) {
     auto& settings = QvRegistry.get<QvSolverComponent>(solver);
     settings.skipped = false;
     settings.cacheMethod = h.getEnum(solver, "cache");
-    settings.substeps = count(h.getInteger(solver, "substeps"));
-    settings.airDensity = static_cast<float>(h.getScalar(solver, "airDensity"));
-    settings.spaceMultiplier = static_cast<float>(atLeast(h.getScalar(solver, "spaceMultiplier"), 0.01));
-    settings.timeMultiplier = static_cast<float>(atLeast(h.getScalar(solver, "timeMultiplier"), 0.01));
+    settings.substeps = substeps(solver, h.getInteger(solver, "substeps"));
+    settings.airDensity = real(solver, "airDensity", settings.airDensity);
+    settings.spaceMultiplier = within(solver, "spaceMultiplier", 0.01, kLargestSceneScale);
+    settings.timeMultiplier = within(solver, "timeMultiplier", 0.01, kLargestTimeMultiplier);
     settings.positionIterations = count(h.getInteger(solver, "positionIterations"));
     settings.velocityIterations = count(h.getInteger(solver, "velocityIterations"));
     settings.projectOnBlend = h.getBoolean(solver, "projectOnBlend");
@@ -182,47 +238,53 @@ void _readActiveStartStateFromHost(QvEntity solver) {
     settings.forcePerSubstep = h.getBoolean(solver, "forcePerSubstep");
     settings.numThreads = static_cast<std::uint32_t>(std::max(h.getInteger(solver, "numThreads"), 0));
     settings.collisionDetectionType = h.getEnum(solver, "collisionDetectionType");
-    settings.bounceThresholdVelocity =
-        static_cast<float>(atLeast(h.getScalar(solver, "bounceThresholdVelocity"), 0.001));
+    settings.bounceThresholdVelocity = within(solver, "bounceThresholdVelocity", 0.001, 3.0e38);
     settings.frameskipMethod = 1;
     settings.timeMethod = h.getEnum(solver, "timeMethod");
     const std::int16_t every = h.getEnum(solver, "simulateEvery");
     settings.simulateEvery = every == 0 ? 1 : static_cast<std::int32_t>(every);
-    settings.origin = h.getLinear3(solver, "origin");
+    settings.origin = linear3(solver, "origin", settings.origin);
     settings.floorEnabled = h.getBoolean(solver, "floorEnabled");
-    settings.floorHeight = static_cast<float>(h.getLinear(solver, "floorHeight"));
-    settings.floorStiffness = static_cast<float>(h.getScalar(solver, "floorStiffness"));
-    settings.floorDamping = static_cast<float>(h.getScalar(solver, "floorDamping"));
+    settings.floorHeight = linear(solver, "floorHeight", settings.floorHeight);
+    settings.floorStiffness = gain(solver, "floorStiffness", settings.floorStiffness);
+    settings.floorDamping = gain(solver, "floorDamping", settings.floorDamping);
     settings.populationParallel = h.getBoolean(solver, "populationParallel");
     if (settings.populationParallel) {
         settings.populationCount = h.getInteger(solver, "populationCount");
         settings.populationElites = h.getInteger(solver, "populationElites");
         settings.populationHorizon = h.getInteger(solver, "populationHorizon");
         settings.populationIterations = h.getInteger(solver, "populationIterations");
-        settings.populationOffset = static_cast<float>(h.getScalar(solver, "populationOffset"));
+        settings.populationOffset = real(solver, "populationOffset", settings.populationOffset);
     }
-    settings.maxLinearDriveForce = static_cast<float>(h.getScalar(solver, "maxLinearDriveForce"));
-    settings.maxAngularDriveForce = static_cast<float>(h.getScalar(solver, "maxAngularDriveForce"));
+    settings.maxLinearDriveForce = real(solver, "maxLinearDriveForce", settings.maxLinearDriveForce);
+    settings.maxAngularDriveForce = real(solver, "maxAngularDriveForce", settings.maxAngularDriveForce);
     settings.reserved0 = true;
 
     auto& ui = QvRegistry.get<QvSolverUIComponent>(solver);
     const double previousScale = ui.sceneScale;
-    ui.sceneScale = static_cast<float>(h.getScalar(solver, "sceneScale"));
-    ui.gravity = h.getLinear3(solver, "gravity");
-    ui.linearLimitStiffness = static_cast<float>(h.getScalar(solver, "linearLimitStiffness"));
-    ui.linearLimitDamping = static_cast<float>(h.getScalar(solver, "linearLimitDamping"));
-    ui.angularLimitStiffness = static_cast<float>(h.getScalar(solver, "angularLimitStiffness"));
-    ui.angularLimitDamping = static_cast<float>(h.getScalar(solver, "angularLimitDamping"));
-    ui.linearDriveStiffness = static_cast<float>(h.getScalar(solver, "linearDriveStiffness"));
-    ui.linearDriveDamping = static_cast<float>(h.getScalar(solver, "linearDriveDamping"));
-    ui.angularDriveStiffness = static_cast<float>(h.getScalar(solver, "angularDriveStiffness"));
-    ui.angularDriveDamping = static_cast<float>(h.getScalar(solver, "angularDriveDamping"));
-    ui.linearConstraintStiffness = static_cast<float>(h.getScalar(solver, "linearConstraintStiffness"));
-    ui.linearConstraintDamping = static_cast<float>(h.getScalar(solver, "linearConstraintDamping"));
-    ui.angularConstraintStiffness = static_cast<float>(h.getScalar(solver, "angularConstraintStiffness"));
-    ui.angularConstraintDamping = static_cast<float>(h.getScalar(solver, "angularConstraintDamping"));
-    ui.contactStiffness = static_cast<float>(h.getScalar(solver, "contactStiffness"));
-    ui.contactDamping = static_cast<float>(h.getScalar(solver, "contactDamping"));
+    // The lower bound is taken below; a scale beyond the largest would shrink the bodies below what a float holds.
+    const double scale = h.getScalar(solver, "sceneScale");
+    if (scale > kLargestSceneScale || std::isnan(scale) || scale == -std::numeric_limits<double>::infinity())
+        FiniteValues::reject(solver, "sceneScale");
+    if (scale <= kLargestSceneScale && std::isfinite(scale))
+        ui.sceneScale = static_cast<float>(scale);
+    else if (scale > kLargestSceneScale)
+        ui.sceneScale = kLargestSceneScale;
+    ui.gravity = linear3(solver, "gravity", ui.gravity);
+    ui.linearLimitStiffness = real(solver, "linearLimitStiffness", ui.linearLimitStiffness);
+    ui.linearLimitDamping = real(solver, "linearLimitDamping", ui.linearLimitDamping);
+    ui.angularLimitStiffness = real(solver, "angularLimitStiffness", ui.angularLimitStiffness);
+    ui.angularLimitDamping = real(solver, "angularLimitDamping", ui.angularLimitDamping);
+    ui.linearDriveStiffness = real(solver, "linearDriveStiffness", ui.linearDriveStiffness);
+    ui.linearDriveDamping = real(solver, "linearDriveDamping", ui.linearDriveDamping);
+    ui.angularDriveStiffness = real(solver, "angularDriveStiffness", ui.angularDriveStiffness);
+    ui.angularDriveDamping = real(solver, "angularDriveDamping", ui.angularDriveDamping);
+    ui.linearConstraintStiffness = real(solver, "linearConstraintStiffness", ui.linearConstraintStiffness);
+    ui.linearConstraintDamping = real(solver, "linearConstraintDamping", ui.linearConstraintDamping);
+    ui.angularConstraintStiffness = real(solver, "angularConstraintStiffness", ui.angularConstraintStiffness);
+    ui.angularConstraintDamping = real(solver, "angularConstraintDamping", ui.angularConstraintDamping);
+    ui.contactStiffness = gain(solver, "contactStiffness", ui.contactStiffness);
+    ui.contactDamping = gain(solver, "contactDamping", ui.contactDamping);
 
     const double cm = centimetres();
     if (std::abs(ui.sceneScale - previousScale) > 0.01)
@@ -243,14 +305,14 @@ void _readActiveStartStateFromHost(QvEntity solver) {
     readGhostsAndSurface(solver, draw);
     draw.drawComs = h.getBoolean(solver, "drawComs");
     draw.drawBuffer = h.getBoolean(solver, "drawBuffer");
-    draw.drawVelocityScale = static_cast<float>(h.getScalar(solver, "drawVelocityScale"));
-    draw.drawLimitScale = static_cast<float>(h.getScalar(solver, "drawLimitScale"));
-    draw.drawLineWidth = static_cast<float>(h.getScalar(solver, "drawLineWidth"));
+    draw.drawVelocityScale = real(solver, "drawVelocityScale", draw.drawVelocityScale);
+    draw.drawLimitScale = real(solver, "drawLimitScale", draw.drawLimitScale);
+    draw.drawLineWidth = real(solver, "drawLineWidth", draw.drawLineWidth);
     draw.drawMode = h.getEnum(solver, "drawMode");
-    draw.drawDepth = static_cast<float>(h.getScalar(solver, "drawDepth"));
+    draw.drawDepth = real(solver, "drawDepth", draw.drawDepth);
     draw.drawFields = h.getBoolean(solver, "drawFields");
     draw.drawFieldIterations = static_cast<std::int32_t>(count(h.getInteger(solver, "drawFieldIterations")));
-    draw.drawFieldScale = static_cast<float>(h.getScalar(solver, "drawFieldScale"));
+    draw.drawFieldScale = real(solver, "drawFieldScale", draw.drawFieldScale);
     draw.drawLimits = h.getEnum(solver, "drawLimits");
     draw.drawPopulations = h.getBoolean(solver, "drawPopulations");
     draw.drawInertia = h.getBoolean(solver, "drawInertia");

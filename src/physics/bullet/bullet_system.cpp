@@ -250,8 +250,23 @@ void pinConstraintPostConstructor(QvEntity entity) {
     QvRegistry.emplace<PhysicsBody>(entity);
 }
 
+bool bodyBelongsElsewhere(QvEntity marker, QvEntity solver) {
+    const QvEntity first = Scene::getScene(marker);
+    return first != solver && Scene::valid(first);
+}
+
 void reset(QvEntity solver) {
-    rebuild(solver, Scene::findMembers(solver, kAny, false));
+    std::vector<QvEntity> members = Scene::findMembers(solver, kAny, false);
+    // A body lives in one world, and its matrix is read from the first solver the marker feeds: the others
+    // simulate without it rather than take it over.
+    std::erase_if(members, [solver](QvEntity member) {
+        if (!Archetypes::isarchetype(member, kMarker) || !bodyBelongsElsewhere(member, solver))
+            return false;
+        log().warn("{} has its body in {}, the first solver it feeds; {} simulates without it", nameOf(member),
+                   nameOf(Scene::getScene(member)), nameOf(solver));
+        return true;
+    });
+    rebuild(solver, members);
 }
 
 void rebuild(QvEntity solver, const std::vector<QvEntity>& members) {

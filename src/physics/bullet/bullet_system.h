@@ -59,7 +59,10 @@ void pinConstraintPostConstructor(QvEntity entity);
 // solver's settings and its members (all kinds, enabled or not): the markers' dynamic bodies, the environments'
 // static bodies, the floor, the constraints' joints, then the markers' joints. Then tells the host what was cooked
 // since the last build and updates the statistics.
+// A marker that feeds an earlier solver as well has its body there, and none in this solver's world.
 void reset(QvEntity solver);
+// Whether the marker's first solver is another, live one: its body belongs to that solver's world.
+bool bodyBelongsElsewhere(QvEntity marker, QvEntity solver);
 // reset with the members given instead of the solver's.
 void rebuild(QvEntity solver, const std::vector<QvEntity>& members);
 

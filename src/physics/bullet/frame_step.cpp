@@ -1031,6 +1031,8 @@ MassReport computeMass(QvEntity marker) {
 QvStatus updateRigid(QvEntity marker, QvEntity solver) {
     if (!QvRegistry.valid(marker) || !QvRegistry.valid(solver) || QvRegistry.all_of<QvCulledComponent>(marker))
         return kFailure;
+    if (bodyBelongsElsewhere(marker, solver))
+        return kSuccess;
     auto& handle = QvRegistry.get_or_emplace<PhysicsBody>(marker);
     if (handle.world != nullptr)
         handle.world->releaseBody(handle.slot);
