@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 using namespace Quorvel;
 using Math::Vector3d;
@@ -98,6 +99,40 @@ TEST(MeshCooking, TheVertexLimitHoldsAndIsChecked) {
         if (c.message != nullptr) {
             EXPECT_TRUE(log.logged(c.message)) << log.lines.str();
         }
+    }
+}
+
+// A hull above its vertex limit chooses from its own vertices, at most a few thousand of them, never from every
+// point: a hundred thousand points on a sphere (all of them hull vertices) give the limit no more to choose from
+// than 2048, and the limited hull still spans the sphere.
+TEST(MeshCooking, AHullAboveItsVertexLimitChoosesFromAFewThousandCandidates) {
+    const QvMeshComponent sphere = spherePoints(250, 400);
+    ASSERT_GT(sphere.vertices.size(), 99000u);
+    std::vector<btVector3> points;
+    for (const Vector3d& v : sphere.vertices)
+        points.emplace_back(btScalar(v.x()), btScalar(v.y()), btScalar(v.z()));
+    const std::vector<btVector3> candidates = limitCandidates(points.data(), points.size());
+    EXPECT_LE(candidates.size(), std::size_t{kMostLimitCandidates});
+    EXPECT_GT(candidates.size(), std::size_t{kMostLimitCandidates} / 4);
+    // Snapped together, the candidates stay on the sphere within the coarse cells they were merged in.
+    for (const btVector3& c : candidates)
+        EXPECT_NEAR(c.length(), 1.0f, 0.05f);
+    // Fewer points than the candidates' cap are taken as they are.
+    EXPECT_EQ(limitCandidates(points.data(), 300).size(), 300u);
+
+    QvGeometryDescriptionComponent description;
+    description.vertexLimit = 64;
+    const auto limited = geometry::createConvexMesh(description, sphere, true);
+    ASSERT_TRUE(limited);
+    EXPECT_LE(limited->vertices.size(), 64u);
+    btVector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+    for (const btVector3& v : limited->vertices) {
+        lo.setMin(v);
+        hi.setMax(v);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GT(hi[axis] - lo[axis], 1.7f) << axis;
+        EXPECT_LT(hi[axis] - lo[axis], 2.05f) << axis;
     }
 }
 

@@ -62,7 +62,19 @@ std::vector<btVector3> quantise(const std::vector<btVector3>& points, std::uint3
     }
 }
 
-// At most `limit` of the points that span the hull, chosen by Bullet's incremental hull.
+} // namespace
+
+std::vector<btVector3> limitCandidates(const btVector3* hullVertices, std::size_t count) {
+    std::vector<btVector3> candidates(hullVertices, hullVertices + count);
+    if (candidates.size() > kMostLimitCandidates)
+        candidates = quantise(candidates, kMostLimitCandidates);
+    return candidates;
+}
+
+namespace {
+
+// At most `limit` of the points that span the hull, chosen by Bullet's incremental hull, whose work grows with the
+// square of what it is given.
 std::vector<btVector3> limitVertices(const std::vector<btVector3>& points, std::uint16_t limit) {
     HullDesc desc(QF_TRIANGLES, static_cast<unsigned>(points.size()), points.data(), sizeof(btVector3));
     desc.mMaxVertices = limit;
@@ -150,7 +162,10 @@ std::shared_ptr<const CookedHull> computeHull(const ConvexMeshDesc& desc, Cookin
     btConvexHullComputer computer;
     computer.compute(points.data()->m_floats, sizeof(btVector3), static_cast<int>(points.size()), 0, 0);
     if (computer.vertices.size() > desc.vertexLimit) {
-        const std::vector<btVector3> reduced = limitVertices(points, desc.vertexLimit);
+        // Only the hull's own vertices can span it; points inside it are no candidates.
+        const std::vector<btVector3> candidates =
+            limitCandidates(&computer.vertices[0], static_cast<std::size_t>(computer.vertices.size()));
+        const std::vector<btVector3> reduced = limitVertices(candidates, desc.vertexLimit);
         if (reduced.size() >= 4)
             computer.compute(reduced.data()->m_floats, sizeof(btVector3), static_cast<int>(reduced.size()), 0, 0);
     }

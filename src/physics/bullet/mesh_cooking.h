@@ -76,6 +76,12 @@ struct ConvexMeshDesc {
 
 enum class CookingResult { kSuccess, kZeroAreaTestFailed, kPolygonsLimitReached, kFailure };
 
+// The points a hull above its vertex limit chooses its vertices from: its own vertices, snapped together to at most
+// kMostLimitCandidates when there are more, so that the choice costs the same for a hundred thousand points as for
+// a few thousand.
+inline constexpr std::uint32_t kMostLimitCandidates = 2048;
+std::vector<btVector3> limitCandidates(const btVector3* hullVertices, std::size_t count);
+
 // Logs the first check that fails, at warning level, and returns false there.
 bool _isConvexMeshDescValid(const ConvexMeshDesc& desc);
 // The hull of a valid descriptor, or null with the result saying why.
