@@ -9,6 +9,8 @@
 #include "archetypes/marker/marker_archetype.h"
 #include "archetypes/marker/marker_convex_decomposition.h"
 #include "foundation/registry/globals.h"
+#include "physics/bullet/bullet_system.h"
+#include "physics/bullet/frame_step.h"
 #include "scene/archetype_registry.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -189,6 +191,41 @@ TEST_F(MarkerMesh, AutomaticDecompositionKeepsToTheVertexLimitAndTheMeshBounds) 
                 EXPECT_LE(v[axis], 5 + 1e-6);
             }
         }
+    }
+}
+
+// A closed box cut automatically is one convex body of the box's volume, not a set of its flat faces; a mesh too
+// large to cut is taken whole, with a warning. The mass is integrated at density 1 from the cooked hulls.
+TEST_F(MarkerMesh, AutomaticDecompositionGivesEveryPieceAVolumeAndACubeItsMass) {
+    QvMesh cube;
+    addCube(cube, {0, 0, 0}, 2);
+    QvMesh many;
+    for (int i = 0; i < 90; ++i)
+        addCube(many, {3.0 * (i % 10), 3.0 * (i / 10), 0}, 2);
+    const struct {
+        const char* what;
+        QvMesh mesh;
+        std::size_t pieces;
+        double mass;
+        const char* warning;
+    } cases[] = {
+        {"a cube", cube, 1, 8.0, nullptr},
+        {"1080 triangles", many, 1, 29.0 * 26.0 * 2.0, "has 1080 triangles, more than the 1000"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        QvTest::LogCapture log;
+        const QvEntity marker = meshMarker(row.mesh, QvConvexDecomposition::kAutomatic);
+        compute(marker);
+        EXPECT_EQ(pieces(marker).size(), row.pieces);
+        EXPECT_EQ(shape(marker).type, std::int16_t(QvGeometryType::kMesh));
+        BulletSystem::cookConvexMeshComponents(marker);
+        ASSERT_EQ(QvRegistry.get<QvConvexMeshList>(marker).size(), row.pieces);
+        EXPECT_NEAR(BulletSystem::computeMass(marker).mass, row.mass, row.mass * 1e-4);
+        if (row.warning) {
+            EXPECT_TRUE(log.logged(row.warning)) << log.lines.str();
+        }
+        Scene::destroyNow(marker);
     }
 }
 

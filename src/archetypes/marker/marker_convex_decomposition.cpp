@@ -7,8 +7,10 @@
 #include "foundation/graph/graph_dfs.h"
 #include "foundation/logging.h"
 #include "foundation/math/transforms.h"
+#include "foundation/math/vectors.h"
 #include "foundation/registry/globals.h"
 #include "foundation/stopwatch.h"
+#include "physics/bullet/mesh_cooking.h"
 #include "scene/names.h"
 #include "scene/text_forms.h"
 
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Quorvel {
@@ -39,11 +42,18 @@ spdlog::logger& log() {
 // a share of the mesh's size.
 constexpr double kHacdScale = 1000.0;
 
+// HACD's work grows faster than the square of the triangles (seconds at a few thousand, gigabytes at a million):
+// a larger mesh is taken whole, as one hull, with a warning.
+constexpr std::size_t kMostDecomposedTriangles = 1000;
+
 // Only the hull count, the concavity and the vertex limit have a meaning in HACD; fill mode, resolution, shrink
-// wrap, asynchronous decomposition and the other voxel settings have none there.
-void ApplyConvexDecompositionComponent(HACD::HACD& hacd, const QvConvexDecompositionComponent& settings) {
+// wrap, asynchronous decomposition and the other voxel settings have none there. HACD stops merging at its cluster
+// count, so a count at or above the triangles would leave every triangle a flat piece of its own.
+void ApplyConvexDecompositionComponent(HACD::HACD& hacd, const QvConvexDecompositionComponent& settings,
+                                       std::size_t triangles) {
     hacd.SetCallBack(nullptr);
-    hacd.SetNClusters(static_cast<std::size_t>(std::max(settings.maxConvexHulls, 1)));
+    const auto wanted = static_cast<std::size_t>(std::max(settings.maxConvexHulls, 1));
+    hacd.SetNClusters(std::max<std::size_t>(1, std::min(wanted, triangles)));
     hacd.SetScaleFactor(kHacdScale);
     hacd.SetConcavity(settings.concavity * kHacdScale);
 }
@@ -53,6 +63,35 @@ QvMeshComponent pieceOf(std::vector<Vector3d> vertices, bool hard) {
     piece.vertices = std::move(vertices);
     piece.reserved1 = hard;
     return piece;
+}
+
+// Whether the points span a volume a hull can be cooked from: not all on one plane, within a millionth of their
+// extent.
+bool spansVolume(const std::vector<Vector3d>& points) {
+    if (points.size() < 4)
+        return false;
+    const Vector3d& a = points.front();
+    const auto farthestFrom = [&](auto&& distance) {
+        std::size_t best = 0;
+        double most = -1.0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (const double d = distance(points[i]); d > most) {
+                most = d;
+                best = i;
+            }
+        return std::pair{best, most};
+    };
+    const auto [bi, extent] = farthestFrom([&](const Vector3d& p) { return (p - a).length(); });
+    if (!(extent > 0.0))
+        return false;
+    const Vector3d ab = points[bi] - a;
+    const auto [ci, away] = farthestFrom([&](const Vector3d& p) { return Math::cross(ab, p - a).length(); });
+    if (!(away > 1e-6 * extent * extent))
+        return false;
+    const Vector3d normal = Math::cross(ab, points[ci] - a);
+    const auto [di, off] = farthestFrom([&](const Vector3d& p) { return std::abs(Math::dot(normal, p - a)); });
+    (void)di;
+    return off > 1e-6 * normal.length() * extent;
 }
 
 // A separate decomposition object per call; HACD keeps no state between objects.
@@ -79,11 +118,12 @@ bool decomposeAutomatically(const std::vector<Vector3d>& vertices, const std::ve
     hacd.SetAddExtraDistPoints(false);
     hacd.SetAddNeighboursDistPoints(false);
     hacd.SetAddFacesPoints(false);
-    ApplyConvexDecompositionComponent(hacd, settings);
+    ApplyConvexDecompositionComponent(hacd, settings, triangles.size());
     const auto limit = static_cast<std::size_t>(static_cast<std::uint16_t>(shape.vertexLimit));
     hacd.SetNVerticesPerCH(limit);
     if (!hacd.Compute(false, false))
         return false;
+    QvMeshList found;
     for (std::size_t i = 0; i < hacd.GetNClusters(); ++i) {
         const std::size_t pointCount = hacd.GetNPointsCH(i);
         const std::size_t triangleCount = hacd.GetNTrianglesCH(i);
@@ -97,9 +137,32 @@ bool decomposeAutomatically(const std::vector<Vector3d>& vertices, const std::ve
         placed.reserve(pointCount);
         for (const auto& p : hullPoints)
             placed.push_back(Math::transformPoint(place, Vector3d{p.X(), p.Y(), p.Z()}));
-        pieces.push_back(pieceOf(std::move(placed), hard));
+        found.push_back(pieceOf(std::move(placed), hard));
     }
+    // A flat piece cooks to nothing and takes its share of the mass with it: the mesh is better one hull.
+    const bool flat = std::any_of(found.begin(), found.end(),
+                                  [](const QvMeshComponent& piece) { return !spansVolume(piece.vertices); });
+    if (found.empty() || flat)
+        return false;
+    for (QvMeshComponent& piece : found)
+        pieces.push_back(std::move(piece));
     return true;
+}
+
+// The mesh as one piece: the vertices of its hull within the vertex limit, as every automatic piece keeps to it.
+QvMeshComponent wholeMesh(const std::vector<Vector3d>& vertices, const Matrix4d& place, bool hard,
+                          const QvGeometryDescriptionComponent& shape) {
+    std::vector<Vector3d> placed;
+    placed.reserve(vertices.size());
+    for (const Vector3d& v : vertices)
+        placed.push_back(Math::transformPoint(place, v));
+    QvMeshComponent piece = pieceOf(std::move(placed), hard);
+    if (const auto hull = geometry::createConvexMesh(shape, piece, true)) {
+        piece.vertices.clear();
+        for (const btVector3& v : hull->vertices)
+            piece.vertices.push_back({v.x(), v.y(), v.z()});
+    }
+    return piece;
 }
 
 // The box of each piece's own vertices (zero for a piece without vertices).
@@ -163,8 +226,17 @@ template <class Source> void computeMeshComponents(QvEntity marker, bool hard) {
     } else if (mode == QvConvexDecomposition::kAutomatic) {
         const Stopwatch stopwatch;
         const QvConvexDecompositionComponent settings = QvRegistry.get<QvConvexDecompositionComponent>(marker);
-        if (!decomposeAutomatically(mesh.vertices, mesh.indices, shape, settings, place, hard, pieces))
+        const std::size_t triangles = mesh.indices.size() / 3;
+        if (triangles > kMostDecomposedTriangles) {
+            log().warn("{} has {} triangles, more than the {} a decomposition takes: it is one convex hull",
+                       Scene::getName(marker), triangles, kMostDecomposedTriangles);
+            pieces.push_back(wholeMesh(mesh.vertices, place, hard, shape));
+        } else if (!decomposeAutomatically(mesh.vertices, mesh.indices, shape, settings, place, hard, pieces)) {
             _QvWarning() << "Decomposition failed\n";
+            log().warn("The decomposition of {} gave pieces without volume: it is one convex hull",
+                       Scene::getName(marker));
+            pieces.push_back(wholeMesh(mesh.vertices, place, hard, shape));
+        }
         _QvDebug() << "Quorvel Sous-chef: " << Scene::getName(marker) << " deconstructed into " << pieces.size()
                    << " piece(s) in " << stopwatch.ms() << " ms, bon appetit";
     }
