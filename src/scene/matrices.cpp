@@ -59,10 +59,14 @@ Matrix4d _getBufferMatrix(QvEntity entity, QvEntity scene, std::uint64_t index, 
         return found->second.matrix;
     }
     report(status, kFailure);
+    // One line per read: a host that reads while it builds a large scene would otherwise log the whole sample each
+    // time. What the sample held is for debugging.
     log().warn("Entity {} did not exist in buffer @ {}", fmt::streamed(entity), index);
-    log().warn("These entities existed @ {}:", index);
-    for (const auto& [other, record] : sample->transforms)
-        log().warn(" - {}", fmt::streamed(other));
+    if (log().should_log(spdlog::level::debug)) {
+        log().debug("These entities existed @ {}:", index);
+        for (const auto& [other, record] : sample->transforms)
+            log().debug(" - {}", fmt::streamed(other));
+    }
     return {};
 }
 

@@ -63,8 +63,10 @@ TEST_F(Matrices, RestMatricesComeFromTheRecordOrTheFirstAnimationFrame) {
     EXPECT_TRUE(near(Scene::restMatrix(other, scene, &status), Matrix4d{}));
     EXPECT_EQ(status, kFailure);
     EXPECT_TRUE(logged("[warning] Entity " + textOf(other) + " did not exist in buffer @ 0"));
-    EXPECT_TRUE(logged("[warning] These entities existed @ 0:"));
-    EXPECT_TRUE(logged("[warning]  - " + textOf(marker)));
+    // One warning per read; the sample's members are listed for debugging only.
+    EXPECT_EQ(lines.str().find("[warning]"), lines.str().rfind("[warning]")) << lines.str();
+    EXPECT_TRUE(logged("[debug] These entities existed @ 0:"));
+    EXPECT_TRUE(logged("[debug]  - " + textOf(marker)));
 }
 
 TEST_F(Matrices, AMatrixReadIsACopyThatOutlivesTheBuffer) {
