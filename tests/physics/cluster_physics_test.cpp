@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Quorvel;
 using Vec = Math::Vector3<double>;
 
@@ -130,6 +132,32 @@ TEST(ClusterPhysics, GlueBeyondTheIndexWidthIsLeftOutWithAWarning) {
     cluster::buildGlueRecords(QvNull, pieces, glue);
     EXPECT_EQ(glue.count, 0u);
     EXPECT_TRUE(capture.logged("only the first 65536 can be glued"));
+}
+
+// Coordinates whose grid cells do not fit in 64 bits, or that are not numbers, cannot be hashed: their piece is left
+// out of the glue with a warning, and the well-placed pieces beside it are glued as before.
+TEST(ClusterPhysics, APieceBeyondTheGlueGridIsNotGlued) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double far : {1e30, -1e300, inf, nan}) {
+        SCOPED_TRACE(far);
+        QvClusterPieces pieces;
+        pieces.count = 3;
+        pieces.hulls.resize(3);
+        pieces.centroids.resize(3);
+        pieces.hulls[0].vertices = {Vec{0, 0, 0}, Vec{1, 0, 0}};
+        pieces.hulls[1].vertices = {Vec{1, 0, 0}, Vec{2, 0, 0}};
+        pieces.hulls[2].vertices = {Vec{2, 0, 0}, Vec{far, far, 0}};
+        QvClusterConstraints glue;
+        glue.glueStrength = 1.0f;
+        glue.glueDistance = 0.01f;
+        QvTest::LogCapture capture;
+        cluster::buildGlueRecords(QvNull, pieces, glue);
+        ASSERT_EQ(glue.count, 1u);
+        EXPECT_EQ(glue.firstPieces[0], 0u);
+        EXPECT_EQ(glue.secondPieces[0], 1u);
+        EXPECT_TRUE(capture.logged("piece 2 lies beyond the glue grid or is not a number")) << capture.lines.str();
+    }
 }
 
 TEST(ClusterPhysics, CubesSharingAFaceGlueHoldWhenDroppedAndBreakUnderALargeImpulse) {

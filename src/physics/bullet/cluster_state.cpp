@@ -102,7 +102,9 @@ struct CellKey {
 
 struct CellHash {
     std::size_t operator()(const CellKey& k) const {
-        return std::size_t(k.x * 73856093) ^ std::size_t(k.y * 19349663) ^ std::size_t(k.z * 83492791);
+        // Unsigned, so that the products wrap instead of overflowing.
+        return std::size_t(std::uint64_t(k.x) * 73856093u) ^ std::size_t(std::uint64_t(k.y) * 19349663u) ^
+               std::size_t(std::uint64_t(k.z) * 83492791u);
     }
 };
 
@@ -160,8 +162,21 @@ void buildGlueRecords(QvEntity cluster, const QvClusterPieces& pieces, QvCluster
     }
     std::unordered_map<CellKey, std::vector<std::pair<std::uint32_t, Vector3>>, CellHash> grid;
     std::map<std::pair<std::uint32_t, std::uint32_t>, PairSums> pairs;
+    // A cell index must fit in 64 bits with room for its neighbours: a piece with a vertex beyond that, or one that
+    // is not a number, has no cell and is not glued.
+    const double farthest = 0x1p52 * cell;
     for (std::uint32_t i = 0; i < usable; ++i) {
         const Vector3 centroid = entryOr(pieces.centroids, i);
+        const bool placeable =
+            std::all_of(pieces.hulls[i].vertices.begin(), pieces.hulls[i].vertices.end(), [&](const Vector3& v) {
+                const Vector3 p = scaled(v + centroid, pieces.scaleFactor);
+                return std::abs(p[0]) < farthest && std::abs(p[1]) < farthest && std::abs(p[2]) < farthest;
+            });
+        if (!placeable) {
+            log().warn("Cluster {}: piece {} lies beyond the glue grid or is not a number; it is not glued",
+                       fmt::streamed(cluster), i);
+            continue;
+        }
         for (const Vector3& v : pieces.hulls[i].vertices) {
             const Vector3 p = scaled(v + centroid, pieces.scaleFactor);
             const CellKey c{std::int64_t(std::floor(p[0] / cell)), std::int64_t(std::floor(p[1] / cell)),
