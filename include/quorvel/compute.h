@@ -29,8 +29,8 @@ QV_EXPORT QvBoundingBox QvComputeBoundingBox(QvEntity entity);
 // For a pin constraint or end effector: the box of the constrained shape, its placement written to orientation.
 QV_EXPORT QvBoundingBox QvComputeOrientedBoundingBox(QvEntity entity, Quorvel::Math::Matrix4<double>& orientation);
 
-// The solver's physics scene; each kSuccess. Not built yet: the physics backend, so no solver has a physics scene;
-// these step nothing, the raycast hits nothing and every body read gives its "without a body" answer.
+// The solver's physics scene, built and stepped by the physics backend; each kSuccess, whatever the backend found to
+// do (a dead handle, another kind or a disabled solver steps nothing).
 QV_EXPORT QvStatus QvPhysicsReset(QvEntity solver);
 QV_EXPORT QvStatus QvPhysicsRestore(QvEntity solver, int frame);
 QV_EXPORT QvStatus QvPhysicsSimulate(QvEntity solver, int frame);
@@ -58,7 +58,8 @@ QV_EXPORT std::string QvSerialiseToJson(bool first, bool animation, bool third);
 QV_EXPORT std::string QvSerialiseManipulatorToJson(bool flag);
 // Whether the legacy scene document writes the entity.
 QV_EXPORT bool QvSerialiseIsAlive(QvEntity entity);
-// The performance report as JSON text. Not built yet: the physics statistics, so always their initial values.
+// The performance report as JSON text. Not built yet: the report's reading of the statistics the physics backend
+// records (QvTelemetry), so always their initial values.
 QV_EXPORT std::string QvReport();
 // Every solver but the default one as binary FBX 7400; no bytes when the export fails. Not built yet: the FBX
 // exporter, so always no bytes.

@@ -42,7 +42,7 @@ void writeCounts(Writer& writer, const char* group) {
 } // namespace
 
 std::string report() {
-    StandIns::reached("physics statistics", "Quorvel::Serialise::report");
+    StandIns::reached("the report of the recorded physics statistics", "Quorvel::Serialise::report");
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.SetIndent(' ', 2);

@@ -4,6 +4,7 @@
 #include <quorvel/quorvel.h>
 
 #include "qvtest/core.h"
+#include "scene/host/host.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,72 @@ TEST(CoreAccess, CoreFunctionsRunOnTheCoresThreadOnly) {
     EXPECT_EQ(eval("on_core['resources'], on_thread['resources']"), "(True, True)");
 }
 
+// The host object reaches the core through the host: a thread's call would create entities, move time or step a
+// whole frame on that thread. Every method takes the rule, also those of a host written in Python.
+TEST(CoreAccess, HostMethodsRunOnTheCoresThreadOnly) {
+    ASSERT_EQ(QvExecutePython("import threading, quorvelc\n"
+                              "h = quorvelc.host.getInterface()\n"
+                              "solver = h.create(quorvelc.kSolver, 'threadSolver')\n"
+                              "calls = {\n"
+                              "    'create': lambda: h.create(quorvelc.kMarker, 'fromThread'),\n"
+                              "    'setAbsoluteFrame': lambda: h.setAbsoluteFrame(3),\n"
+                              "    'getInteger': lambda: h.getInteger(solver, 'startState'),\n"
+                              "    'setBoolean': lambda: h.setBoolean(solver, 'enabled', True),\n"
+                              "    'getName': lambda: h.getName(),\n"
+                              "    'ls': lambda: h.ls(),\n"
+                              "}\n"
+                              "def call_all(results):\n"
+                              "    for name, call in calls.items():\n"
+                              "        try:\n"
+                              "            call()\n"
+                              "            results[name] = 'ran'\n"
+                              "        except RuntimeError as error:\n"
+                              "            results[name] = str(error)\n"
+                              "on_core, on_thread = {}, {}\n"
+                              "call_all(on_core)\n"
+                              "worker = threading.Thread(target=call_all, args=(on_thread,))\n"
+                              "worker.start()\n"
+                              "worker.join()\n"
+                              "marker_names = [str(e) for e in quorvelc.scene.ls(quorvelc.kMarker)]\n"),
+              kSuccess)
+        << takeLog();
+    for (const char* method : {"create", "setAbsoluteFrame", "getInteger", "setBoolean", "getName", "ls"}) {
+        const std::string key = std::string("['") + method + "']";
+        EXPECT_EQ(eval("on_core" + key), "ran") << method;
+        EXPECT_EQ(eval("on_thread" + key), std::string("quorvelc.host.Interface.") + method +
+                                               ": the core is single-threaded; call it from the thread that started "
+                                               "the core")
+            << method;
+    }
+    // Only the core's thread made one.
+    EXPECT_EQ(eval("marker_names.count('fromThread')"), "1");
+}
+
+// Where the core calls a host written in Python, on its own thread, the host may call the host object: here it
+// reads the core's own default host (a plain Interface) from inside the call.
+TEST(CoreAccess, APythonHostCallsTheHostObjectOnTheCoresThread) {
+    Quorvel::Host::Interface* native = Quorvel::Host::getInterface();
+    ASSERT_EQ(QvExecutePython("import quorvelc\n"
+                              "native = quorvelc.host.getInterface()\n"
+                              "defaults = quorvelc.host.Interface()\n"
+                              "class Forwarding(quorvelc.host.Interface):\n"
+                              "    seen = []\n"
+                              "    def getAbsoluteFrame(self):\n"
+                              "        frame = defaults.getAbsoluteFrame()\n"
+                              "        Forwarding.seen.append(frame)\n"
+                              "        return frame + 1000\n"
+                              "quorvelc.host.setInterface(Forwarding())\n"),
+              kSuccess)
+        << takeLog();
+    Quorvel::Host::Interface* python = Quorvel::Host::getInterface();
+    ASSERT_NE(python, native);
+    const int frame = python->getAbsoluteFrame();
+    ASSERT_EQ(QvExecutePython("quorvelc.host.setInterface(native)\n"), kSuccess);
+    EXPECT_EQ(Quorvel::Host::getInterface(), native);
+    ASSERT_EQ(eval("len(Forwarding.seen)"), "1") << takeLog();
+    EXPECT_EQ(frame, std::stoi(eval("Forwarding.seen[0]")) + 1000);
+}
+
 // A thread stepping frames while the host's main thread edits the scene broke the dependency graph.
 TEST(CoreAccess, AThreadAsksForFramesWhileTheHostEditsTheScene) {
     ASSERT_EQ(QvExecutePython("import threading, time, quorvelc\n"
@@ -130,6 +197,41 @@ TEST(CoreAccess, AThreadAsksForFramesWhileTheHostEditsTheScene) {
     EXPECT_EQ(std::stoull(eval("quorvelc.getTick()")), tick + 200);
 }
 
+// The same with the host object: its calls from the thread read and stepped the graph the host was editing.
+TEST(CoreAccess, AThreadCallsTheHostObjectWhileTheHostEditsTheScene) {
+    ASSERT_EQ(
+        QvExecutePython("import threading, time, quorvelc\n"
+                        "h = quorvelc.host.getInterface()\n"
+                        "solver = h.create(quorvelc.kSolver, 'raceSolver')\n"
+                        "stop = threading.Event()\n"
+                        "first_refusal = threading.Event()\n"
+                        "ran, refused = [0], [0]\n"
+                        "def call_host():\n"
+                        "    while not stop.is_set():\n"
+                        "        for call in (lambda: h.getInteger(solver, 'startState'),\n"
+                        "                     lambda: h.setAbsoluteFrame(2), lambda: h.create(quorvelc.kGroup, 'g')):\n"
+                        "            try:\n"
+                        "                call()\n"
+                        "                ran[0] += 1\n"
+                        "            except RuntimeError:\n"
+                        "                refused[0] += 1\n"
+                        "                first_refusal.set()\n"
+                        "        time.sleep(0)\n"
+                        "caller = threading.Thread(target=call_host)\n"
+                        "caller.start()\n"
+                        "first_refusal.wait(60)\n"),
+        kSuccess);
+    for (int i = 0; i < 200; ++i) {
+        const QvEntity group = QvSceneCreate(kGroup, "group");
+        const QvEntity marker = QvSceneCreate(kMarker, "marker", group);
+        QvMainNextFrame();
+        QvSceneDestroy(marker);
+        QvSceneDestroy(group);
+    }
+    ASSERT_EQ(QvExecutePython("stop.set()\ncaller.join()\n"), kSuccess);
+    EXPECT_EQ(eval("ran[0], refused[0] > 0"), "(0, True)");
+}
+
 TEST(CoreAccess, ShutDownAskedForDuringAPythonCallIsRefused) {
     gHost.armed = true;
     takeLog();
@@ -146,36 +248,47 @@ TEST(CoreAccess, ShutDownAskedForDuringAPythonCallIsRefused) {
 // the interpreter never frees a thread that is still running when it ends.)
 TEST(CoreAccess, ShutDownRefusesEveryCallFromItsStart) {
     const auto report = std::filesystem::temp_directory_path() / ("qv_core_access_" + std::to_string(::getpid()));
-    ASSERT_EQ(QvExecutePython("import atexit, threading, time, quorvelc\n"
-                              "seen_by_thread = []\n"
-                              "def call_until_shut():\n"
-                              "    while True:\n"
-                              "        try:\n"
-                              "            quorvelc.getTick()\n"
-                              "        except RuntimeError as error:\n"
-                              "            if 'shutting down' in str(error):\n"
-                              "                seen_by_thread.append(str(error))\n"
-                              "                return\n"
-                              "        time.sleep(0.001)\n"
-                              "caller = threading.Thread(target=call_until_shut, daemon=True)\n"
-                              "caller.start()\n"
-                              "def at_exit():\n"
-                              "    try:\n"
-                              "        quorvelc.nextFrame()\n"
-                              "        seen = 'ran'\n"
-                              "    except RuntimeError as error:\n"
-                              "        seen = str(error)\n"
-                              "    caller.join()\n"
-                              "    with open(" +
-                              std::string("'") + report.string() +
-                              "', 'w') as file:\n"
-                              "        file.write(seen + '\\n' + ''.join(seen_by_thread))\n"
-                              "atexit.register(at_exit)\n"),
+    ASSERT_EQ(QvExecutePython(
+                  "import atexit, threading, time, quorvelc\n"
+                  "seen_by_thread = []\n"
+                  "h = quorvelc.host.getInterface()\n"
+                  "def call_until_shut(call):\n"
+                  "    while True:\n"
+                  "        try:\n"
+                  "            call()\n"
+                  "        except RuntimeError as error:\n"
+                  "            if 'shutting down' in str(error):\n"
+                  "                seen_by_thread.append(str(error))\n"
+                  "                return\n"
+                  "        time.sleep(0.001)\n"
+                  "caller = threading.Thread(target=call_until_shut, args=(quorvelc.getTick,), daemon=True)\n"
+                  "caller.start()\n"
+                  "host_caller = threading.Thread(target=call_until_shut,\n"
+                  "    args=(lambda: h.create(quorvelc.kGroup, 'late'),), daemon=True)\n"
+                  "host_caller.start()\n"
+                  "def attempt(call):\n"
+                  "    try:\n"
+                  "        call()\n"
+                  "        return 'ran'\n"
+                  "    except RuntimeError as error:\n"
+                  "        return str(error)\n"
+                  "def at_exit():\n"
+                  "    seen = attempt(quorvelc.nextFrame) + '\\n' + attempt(lambda: h.create(quorvelc.kGroup, 'x'))\n"
+                  "    caller.join()\n"
+                  "    host_caller.join()\n"
+                  "    with open(" +
+                  std::string("'") + report.string() +
+                  "', 'w') as file:\n"
+                  "        file.write(seen + '\\n' + ''.join(sorted(seen_by_thread)))\n"
+                  "atexit.register(at_exit)\n"),
               kSuccess);
     EXPECT_EQ(QvDestroy(), kSuccess);
     std::ifstream file(report);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "quorvelc.nextFrame: the core is shutting down\nquorvelc.getTick: the core is shutting down");
+    EXPECT_EQ(text.str(), "quorvelc.nextFrame: the core is shutting down\n"
+                          "quorvelc.host.Interface.create: the core is shutting down\n"
+                          "quorvelc.getTick: the core is shutting down"
+                          "quorvelc.host.Interface.create: the core is shutting down");
     std::filesystem::remove(report);
 }

@@ -188,7 +188,10 @@ TEST_F(PythonHostTest, TheCoresOwnOperationsUseThePythonHost) {
 
 TEST_F(PythonHostTest, FrameRequestsAndHostCallsFromEightThreadsWhilePythonRuns) {
     run(kForwardingHost);
-    run("qv.host.setInterface(Forwarding())\nmarker = qv.registry.create(qv.kMarker, 'busy')");
+    // The workers are not the core's thread, where the host object refuses every call: their Python host answers
+    // getName itself instead of forwarding to it.
+    run("def named(self):\n    calls.append('getName')\n    return 'Core'\nForwarding.getName = named\n"
+        "qv.host.setInterface(Forwarding())\nmarker = qv.registry.create(qv.kMarker, 'busy')");
     Quorvel::FrameRequests::take();
     constexpr int kThreads = 8;
     constexpr int kRounds = 200;

@@ -246,10 +246,16 @@ TEST(PythonSystem, LoggingModuleWritesOneRecordPerMessage) {
     takeLog();
     QvExecutePython("from quorvelc import logging as qvlog\n"
                     "qvlog.info('x')\n"
-                    "qvlog.log(qvlog.kError, qvlog.kPython, 'first\\nsecond')\n");
+                    "qvlog.log(qvlog.kError, qvlog.kPython, 'first\\nsecond')\n"
+                    "qvlog.info('a\\n[12:00:00.000] [Quorvel] [info] forged\\r\\x1b[2K\\x85')\n");
     const std::string log = takeLog();
     EXPECT_NE(log.find("[Quorvel] [info] x\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("[Python] [error] first\nsecond\n"), std::string::npos) << log;
+    // A script's line breaks and control characters are written escaped, so its text stays on its own line.
+    EXPECT_NE(log.find("[Python] [error] first\\nsecond\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Quorvel] [info] a\\n[12:00:00.000] [Quorvel] [info] forged\\r\\x1b[2K\\u0085\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("\n[12:00:00.000]"), std::string::npos) << log;
     EXPECT_EQ(eval("qvlog.LogLevel.kWarning == 3, qvlog.kDebug.name"), "(True, 'kDebug')");
     EXPECT_EQ(QvExecutePython("qvlog.info(5)"), kFailure);
     EXPECT_EQ(QvExecutePython("qvlog.setLevel(7)"), kFailure);

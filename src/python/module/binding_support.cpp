@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 namespace Quorvel::PythonModule {
 
@@ -100,6 +101,19 @@ bool enumNumber(const void* key, py::handle src, bool convert, long long& value)
     }
     value = result;
     return true;
+}
+
+std::string nameText(py::handle name) {
+    if (!PyUnicode_Check(name.ptr()))
+        throw py::type_error("expected a str");
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(name.ptr(), &size);
+    if (utf8 == nullptr)
+        throw py::error_already_set();
+    const std::string_view text(utf8, static_cast<std::size_t>(size));
+    if (text.find('\0') != std::string_view::npos)
+        throw py::value_error("a name may not hold a NUL character");
+    return std::string(text);
 }
 
 std::string formatNumber(double value, int significantDigits) {

@@ -5,6 +5,9 @@
 //   Python the member of that value, or ValueError "<value> is not a valid <Name>." for a value with no member.
 // - StrictBool is the bool parameter that takes only True or False: pybind11's own bool converts any object with a
 //   truth value in its second pass, so 1 would pass where the API refuses it.
+// - NameArgument is the parameter of a property or resource name: a str whose text holds no NUL. The core takes names
+// up to
+//   their first NUL in places, so "main.py\0x" would read main.py; such a name is a ValueError.
 // - keepIdentityHash restores object identity hashing on a class that defines __eq__ (pybind11 sets __hash__ to
 //   None then), so equal values stay distinct dictionary keys, as the value classes promise.
 // - formatNumber and joinNumbers write numbers in the general notation of C's %g (six significant digits unless
@@ -31,6 +34,13 @@ struct StrictBool {
     StrictBool(bool flag) : value{flag} {}
     operator bool() const { return value; }
 };
+
+struct NameArgument {
+    std::string text;
+    operator const std::string&() const { return text; }
+};
+// The text of a name given as any object: TypeError unless a str, ValueError when it holds a NUL.
+std::string nameText(py::handle name);
 
 // How an enumeration's numbers read in Python: signed 64-bit, or the low 32 bits taken as unsigned (QvMode stores
 // kAnyMode as -1 and Python sees 4294967295).
@@ -127,6 +137,19 @@ template <> struct type_caster<Quorvel::PythonModule::StrictBool> {
     }
     static handle cast(Quorvel::PythonModule::StrictBool flag, return_value_policy, handle) {
         return handle(flag.value ? Py_True : Py_False).inc_ref();
+    }
+};
+
+template <> struct type_caster<Quorvel::PythonModule::NameArgument> {
+    PYBIND11_TYPE_CASTER(Quorvel::PythonModule::NameArgument, const_name("str"));
+    bool load(handle src, bool) {
+        if (!PyUnicode_Check(src.ptr()))
+            return false;
+        value.text = Quorvel::PythonModule::nameText(src);
+        return true;
+    }
+    static handle cast(const Quorvel::PythonModule::NameArgument& name, return_value_policy, handle) {
+        return str(name.text).release();
     }
 };
 

@@ -4,7 +4,7 @@
 // host written in Python answers for itself; values are checked by type without conversion and nothing is written
 // when a check fails.
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
 #include "foundation/registry/globals.h"
@@ -24,7 +24,6 @@ namespace Quorvel::PythonModule {
 namespace {
 
 Host::Interface& host(const char* function) {
-    requireCoreAccess(function);
     Host::Interface* installed = Host::getInterface();
     if (installed == nullptr)
         throw std::runtime_error(std::string("quorvelc.") + function + ": no host interface is installed");
@@ -60,7 +59,7 @@ struct Key {
 // the binding's conversions and the element after the type is ignored.
 Key resolveKey(py::handle key) {
     if (PyUnicode_Check(key.ptr()))
-        return {textArgument(key), QvPropertyType::kInvalid, false};
+        return {key.cast<NameArgument>().text, QvPropertyType::kInvalid, false};
     if (!PyTuple_Check(key.ptr()))
         throw std::runtime_error("Must be string or tuple");
     const py::tuple items = py::reinterpret_borrow<py::tuple>(key);
@@ -69,15 +68,14 @@ Key resolveKey(py::handle key) {
             throw std::runtime_error("First element must be string");
         if (!isInstance(items[1], enumClass<QvPropertyType>()))
             throw std::runtime_error("Second element must be PropertyType");
-        return {textArgument(items[0]), propertyTypeOf(items[1]), true};
+        return {items[0].cast<NameArgument>().text, propertyTypeOf(items[1]), true};
     }
     if (items.size() == 3)
-        return {items[0].cast<std::string>(), items[1].cast<QvPropertyType>(), true};
+        return {items[0].cast<NameArgument>().text, items[1].cast<QvPropertyType>(), true};
     throw std::runtime_error("Unrecognised key");
 }
 
 py::object getItem(QvEntity entity, py::handle keyObject) {
-    requireCoreAccess("Entity.__getitem__");
     if (!Scene::valid(entity))
         throw std::runtime_error("Attempted to __getitem__ on invalid entity");
     Host::Interface& h = host("Entity.__getitem__");
@@ -218,7 +216,6 @@ void setKnownItem(Host::Interface& h, QvEntity entity, const std::string& name, 
 }
 
 void setItem(QvEntity entity, py::handle keyObject, py::handle value) {
-    requireCoreAccess("Entity.__setitem__");
     if (!Scene::valid(entity))
         throw std::runtime_error("Attempted to __setitem__ on invalid entity");
     Host::Interface& h = host("Entity.__setitem__");
@@ -240,11 +237,11 @@ void setItem(QvEntity entity, py::handle keyObject, py::handle value) {
 // SelectionState: the entity's cached selection state; with anything else: unequal.
 bool equalsObject(QvEntity entity, py::handle other) {
     if (isInstance(other, enumClass<QvArchetype>())) {
-        requireCoreAccess("Entity.__eq__");
+        requireCoreAccess("types.Entity.__eq__");
         return entity == other.cast<QvArchetype>();
     }
     if (isInstance(other, enumClass<QvSelectionState>())) {
-        requireCoreAccess("Entity.__eq__");
+        requireCoreAccess("types.Entity.__eq__");
         return entity == other.cast<QvSelectionState>();
     }
     return false;
@@ -258,35 +255,33 @@ std::uint32_t handleOf(QvEntity entity) {
 
 void initEntity(py::class_<EntityHandle>& cls) {
     cls.def(py::init([](std::uint32_t value) { return EntityHandle{QvEntity{value}}; }));
-    cls.def("__eq__", [](QvEntity a, QvEntity b) { return a == b; });
-    cls.def("__ne__", [](QvEntity a, QvEntity b) { return a != b; });
-    cls.def("__eq__", [](QvEntity a, py::object other) { return equalsObject(a, other); });
-    cls.def("__ne__", [](QvEntity a, py::object other) { return !equalsObject(a, other); });
-    cls.def("__contains__", [](QvEntity entity, const std::string& name) {
+    bindFunction<Reach::kNothing>(cls, "__eq__", [](QvEntity a, QvEntity b) { return a == b; });
+    bindFunction<Reach::kNothing>(cls, "__ne__", [](QvEntity a, QvEntity b) { return a != b; });
+    // Only a comparison with a kind or a selection state reads the core; it checks the rule itself.
+    bindFunction<Reach::kNothing>(cls, "__eq__", [](QvEntity a, py::object other) { return equalsObject(a, other); });
+    bindFunction<Reach::kNothing>(cls, "__ne__", [](QvEntity a, py::object other) { return !equalsObject(a, other); });
+    bindFunction(cls, "__contains__", [](QvEntity entity, const NameArgument& name) {
         return host("Entity.__contains__").hasProperty(entity, name);
     });
-    cls.def("hasProperty", [](QvEntity entity, const std::string& name) {
+    bindFunction(cls, "hasProperty", [](QvEntity entity, const NameArgument& name) {
         return host("Entity.hasProperty").hasProperty(entity, name);
     });
-    cls.def("__getitem__", [](QvEntity entity, py::object key) { return getItem(entity, key); });
-    cls.def("__setitem__", [](QvEntity entity, py::object key, py::object value) { setItem(entity, key, value); });
-    cls.def("__repr__", [](QvEntity entity) {
-        requireCoreAccess("Entity.__repr__");
+    bindFunction(cls, "__getitem__", [](QvEntity entity, py::object key) { return getItem(entity, key); });
+    bindFunction(cls, "__setitem__",
+                 [](QvEntity entity, py::object key, py::object value) { setItem(entity, key, value); });
+    bindFunction(cls, "__repr__", [](QvEntity entity) {
         const std::string number = std::to_string(handleOf(entity));
         if (QvRegistry.valid(entity))
             return "'" + Scene::getName(entity) + "' <" + number + ">";
         return "'" + number + "' <invalid entity>";
     });
-    cls.def("__str__", [](QvEntity entity) {
-        requireCoreAccess("Entity.__str__");
-        return QvRegistry.valid(entity) ? Scene::getName(entity) : std::string();
-    });
-    cls.def("__int__", [](QvEntity entity) { return static_cast<std::int32_t>(handleOf(entity)); });
-    cls.def("__hash__", [](QvEntity entity) { return static_cast<std::int32_t>(handleOf(entity)); });
-    cls.def("__bool__", [](QvEntity entity) {
-        requireCoreAccess("Entity.__bool__");
-        return QvRegistry.valid(entity);
-    });
+    bindFunction(cls, "__str__",
+                 [](QvEntity entity) { return QvRegistry.valid(entity) ? Scene::getName(entity) : std::string(); });
+    bindFunction<Reach::kNothing>(cls, "__int__",
+                                  [](QvEntity entity) { return static_cast<std::int32_t>(handleOf(entity)); });
+    bindFunction<Reach::kNothing>(cls, "__hash__",
+                                  [](QvEntity entity) { return static_cast<std::int32_t>(handleOf(entity)); });
+    bindFunction(cls, "__bool__", [](QvEntity entity) { return QvRegistry.valid(entity); });
     py::implicitly_convertible<py::int_, EntityHandle>();
 }
 

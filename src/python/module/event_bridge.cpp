@@ -10,6 +10,7 @@
 // from the frame step and rendering (lock released). The record of lists is read without the lock only to learn
 // whether the bridge is installed.
 #include "python/module/bound_types.h"
+#include "python/module/core_binding.h"
 #include "python/module/core_event_records.h"
 #include "python/module/value_classes.h"
 
@@ -158,8 +159,7 @@ void onSimulationStopped(QvSimulationStoppedEvent&) {
     deliver(kSimulationStopped, none);
 }
 void onSimulationRetargeted(QvSimulationRetargetedEvent& event) {
-    deliver(kSimulationRetargeted,
-            [&] { return py::make_tuple(event.simFrame, event.prevTarget, event.newTarget); });
+    deliver(kSimulationRetargeted, [&] { return py::make_tuple(event.simFrame, event.prevTarget, event.newTarget); });
 }
 void onPreExport(QvPreExportEvent& event) {
     deliver(kPreExport, [&] { return py::make_tuple(event.entity); });
@@ -285,8 +285,9 @@ void destroy() {
 } // namespace Events
 
 void initEvents(py::module_& module) {
-    py::module_ handlers = module.def_submodule("handlers", "Handlers module: Call `quorvelc.install()` before you use.");
-    handlers.def("__getattr__", [](const py::str& name) -> py::object {
+    py::module_ handlers =
+        module.def_submodule("handlers", "Handlers module: Call `quorvelc.install()` before you use.");
+    bindFunction<Reach::kNothing>(handlers, "__getattr__", [](const py::str& name) -> py::object {
         const std::string text = name.cast<std::string>();
         if (text.rfind("__", 0) == 0)
             return py::none();

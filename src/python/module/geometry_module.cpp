@@ -5,6 +5,7 @@
 //
 // The capsule is the core's: its straight part runs along X, as every capsule of the core does.
 #include "python/module/bound_types.h"
+#include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
 #include <quorvel/geometry.h>
@@ -17,16 +18,16 @@ void initGeometry(py::module_& module) {
     py::module_ m = module.def_submodule("geometry", "Geometry to use with e.g. marker['inputGeometry']");
     // Through lambdas: a plain function pointer would make pybind11 take the typeinfo of its type, which the
     // exported mesh type in its signature gives default visibility, so the library would export it.
-    m.def(
-        "Cube", [] { return Geometry::Cube3DSolid().toMesh(); }, "A unit-length cube");
-    m.def(
-        "Human", [] { return Geometry::Human().toMesh(); }, "A vanilla human, 180 cm tall");
-    m.def(
-        "Sphere",
+    bindFunction<Reach::kNothing>(
+        m, "Cube", [] { return Geometry::Cube3DSolid().toMesh(); }, "A unit-length cube");
+    bindFunction<Reach::kFixedData>(
+        m, "Human", [] { return Geometry::Human().toMesh(); }, "A vanilla human, 180 cm tall");
+    bindFunction<Reach::kNothing>(
+        m, "Sphere",
         [](std::uint32_t rings, std::uint32_t segments) { return Geometry::Sphere3DSolid(rings, segments).toMesh(); },
         py::arg("rings") = 32, py::arg("segments") = 32);
-    m.def(
-        "Capsule",
+    bindFunction<Reach::kNothing>(
+        m, "Capsule",
         [](std::uint32_t hemisphereRings, std::uint32_t cylinderRings, std::uint32_t segments, double halfHeight) {
             return Geometry::Capsule3DSolid(hemisphereRings, cylinderRings, segments, halfHeight).toMesh();
         },

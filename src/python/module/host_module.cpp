@@ -6,13 +6,18 @@
 // leaves the core with a working host rather than a freed one. When the interpreter ends, the host that was
 // installed before Python installed one of its own goes back in, so nothing in the core reaches a host whose
 // interpreter is gone.
+//
+// Every method reaches the core through the host, so each is bound with the core's rule: it runs on the core's
+// thread (where the core itself calls a Python host, whose methods may call the base class's), and from no thread
+// once shut-down has begun, when the host and the core behind it are being taken apart.
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 #include "python/module/host_trampoline.h"
 #include "python/module/value_classes.h"
 
 #include "scene/host/host.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -53,7 +58,6 @@ void releaseAtExit() {
 }
 
 void setInterface(Interface& host) {
-    requireCoreAccess("host.setInterface");
     QvPythonInstalledHost& record = installedHost();
     py::object object = py::cast(&host, py::return_value_policy::reference);
     const bool ownedByPython = reinterpret_cast<py::detail::instance*>(object.ptr())->owned;
@@ -75,7 +79,6 @@ void setInterface(Interface& host) {
 }
 
 py::object getInterface() {
-    requireCoreAccess("host.getInterface");
     Interface* host = Host::getInterface();
     if (host == nullptr)
         return py::none();
@@ -100,7 +103,8 @@ QvStatus setClipboardImage(Interface& host, py::handle data) {
         return host.setClipboardImage(reinterpret_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size));
     }
     if (PyByteArray_Check(data.ptr())) {
-        const std::string copy(PyByteArray_AsString(data.ptr()), static_cast<std::size_t>(PyByteArray_Size(data.ptr())));
+        const std::string copy(PyByteArray_AsString(data.ptr()),
+                               static_cast<std::size_t>(PyByteArray_Size(data.ptr())));
         return host.setClipboardImage(reinterpret_cast<const unsigned char*>(copy.data()), copy.size());
     }
     throw std::invalid_argument("setClipboardImage() expects bytes or bytearray");
@@ -109,24 +113,24 @@ QvStatus setClipboardImage(Interface& host, py::handle data) {
 using Cls = py::class_<Interface, PyQvHostInterface>;
 
 void frameAndSceneMethods(Cls& cls, py::object defaultLevel) {
-    cls.def("getName", &Interface::getName);
-    cls.def("getAbsoluteFrame", &Interface::getAbsoluteFrame);
-    cls.def("setAbsoluteFrame", &Interface::setAbsoluteFrame, py::arg("frame"));
-    cls.def("getRelativeFrame", &Interface::getRelativeFrame);
-    cls.def("setRelativeFrame", &Interface::setRelativeFrame, py::arg("frame"));
-    cls.def(
-        "newScene", [](Interface& h, StrictBool force) { return h.newScene(force); }, py::arg("force") = false);
-    cls.def("openScene", &Interface::openScene, py::arg("fname"));
-    cls.def("saveScene", &Interface::saveScene, py::arg("fname"));
-    cls.def("ls", &Interface::ls);
-    cls.def("clear", &Interface::clear);
-    cls.def("flush", &Interface::flush);
-    cls.def("commit", &Interface::commit);
-    cls.def("getKeyframes", &Interface::getKeyframes);
-    cls.def("saveOptions", &Interface::saveOptions);
-    cls.def("loadOptions", &Interface::loadOptions);
-    cls.def(
-        "requestFile",
+    bindFunction(cls, "getName", &Interface::getName);
+    bindFunction(cls, "getAbsoluteFrame", &Interface::getAbsoluteFrame);
+    bindFunction(cls, "setAbsoluteFrame", &Interface::setAbsoluteFrame, py::arg("frame"));
+    bindFunction(cls, "getRelativeFrame", &Interface::getRelativeFrame);
+    bindFunction(cls, "setRelativeFrame", &Interface::setRelativeFrame, py::arg("frame"));
+    bindFunction(
+        cls, "newScene", [](Interface& h, StrictBool force) { return h.newScene(force); }, py::arg("force") = false);
+    bindFunction(cls, "openScene", &Interface::openScene, py::arg("fname"));
+    bindFunction(cls, "saveScene", &Interface::saveScene, py::arg("fname"));
+    bindFunction(cls, "ls", &Interface::ls);
+    bindFunction(cls, "clear", &Interface::clear);
+    bindFunction(cls, "flush", &Interface::flush);
+    bindFunction(cls, "commit", &Interface::commit);
+    bindFunction(cls, "getKeyframes", &Interface::getKeyframes);
+    bindFunction(cls, "saveOptions", &Interface::saveOptions);
+    bindFunction(cls, "loadOptions", &Interface::loadOptions);
+    bindFunction(
+        cls, "requestFile",
         [](Interface& h, const std::string& caption, const std::string& dir, const std::string& filter, int options) {
             std::string path = h.requestFile(caption, dir, filter, options);
             if (path.empty())
@@ -136,61 +140,79 @@ void frameAndSceneMethods(Cls& cls, py::object defaultLevel) {
         py::arg("caption") = "", py::arg("dir") = "", py::arg("filter") = "", py::arg("options") = 0,
         "Request a file path from the host, `filter` as Qt has it, e.g. \"FBX (*.fbx)\", `options` of "
         "`RequestFileOptions`. Raises ValueError if cancelled.");
-    cls.def("undo", &Interface::undo);
-    cls.def("redo", &Interface::redo);
-    cls.def("play", &Interface::play);
-    cls.def("pause", &Interface::pause);
-    cls.def("setPlaybackRange", &Interface::setPlaybackRange, py::arg("minFrame"), py::arg("maxFrame"),
-            py::arg("startFrame"), py::arg("endFrame"));
-    cls.def("getPlaybackRange", &Interface::getPlaybackRange);
-    cls.def("setPlaybackRate", &Interface::setPlaybackRate, py::arg("hz"));
-    cls.def("getPlaybackRate", &Interface::getPlaybackRate);
-    cls.def(
-        "select", [](Interface& h, QvEntity entity, StrictBool append) { return h.select(entity, append); },
+    bindFunction(cls, "undo", &Interface::undo);
+    bindFunction(cls, "redo", &Interface::redo);
+    bindFunction(cls, "play", &Interface::play);
+    bindFunction(cls, "pause", &Interface::pause);
+    bindFunction(cls, "setPlaybackRange", &Interface::setPlaybackRange, py::arg("minFrame"), py::arg("maxFrame"),
+                 py::arg("startFrame"), py::arg("endFrame"));
+    bindFunction(cls, "getPlaybackRange", &Interface::getPlaybackRange);
+    bindFunction(cls, "setPlaybackRate", &Interface::setPlaybackRate, py::arg("hz"));
+    bindFunction(cls, "getPlaybackRate", &Interface::getPlaybackRate);
+    bindFunction(
+        cls, "select", [](Interface& h, QvEntity entity, StrictBool append) { return h.select(entity, append); },
         py::arg("entity"), py::arg("append") = false);
-    cls.def(
-        "setSelection",
+    bindFunction(
+        cls, "setSelection",
         [](Interface& h, const std::vector<QvEntity>& selection, StrictBool undoable) {
             return h.setSelection(selection, undoable);
         },
         py::arg("selection"), py::arg("undoable") = false);
-    cls.def("getSelection", &Interface::getSelection);
-    cls.def("setCamera", &Interface::setCamera, py::arg("camera"));
-    cls.def("getCamera", &Interface::getCamera);
-    cls.def("copy", &Interface::copy);
-    cls.def(
-        "paste", [](Interface& h, StrictBool keyframe) { return h.paste(keyframe); }, py::arg("keyframe"));
-    cls.def(
-        "quit", [](Interface& h, StrictBool force) { h.quit(force); }, py::arg("force"));
-    cls.def("userEvent", &Interface::userEvent, py::arg("eventName"));
-    cls.def("setParent", &Interface::setParent, py::arg("child"), py::arg("parent") = QvNull);
-    cls.def(
-        "message",
+    bindFunction(cls, "getSelection", &Interface::getSelection);
+    bindFunction(cls, "setCamera", &Interface::setCamera, py::arg("camera"));
+    bindFunction(cls, "getCamera", &Interface::getCamera);
+    bindFunction(cls, "copy", &Interface::copy);
+    bindFunction(
+        cls, "paste", [](Interface& h, StrictBool keyframe) { return h.paste(keyframe); }, py::arg("keyframe"));
+    bindFunction(
+        cls, "quit", [](Interface& h, StrictBool force) { h.quit(force); }, py::arg("force"));
+    bindFunction(cls, "userEvent", &Interface::userEvent, py::arg("eventName"));
+    bindFunction(cls, "setParent", &Interface::setParent, py::arg("child"), py::arg("parent") = QvNull);
+    bindFunction(
+        cls, "message",
         [](Interface& h, const std::string& message, py::object level) { h.message(message, logLevel(level)); },
         py::arg("message"), py::arg("level") = defaultLevel);
-    cls.def("create", &Interface::create, py::arg("arch"), py::arg("name"), py::arg("parent") = QvNull);
-    cls.def("duplicate", &Interface::duplicate, py::arg("entity"));
-    cls.def("connect", &Interface::connect, py::arg("src"), py::arg("srcProperty"), py::arg("dst"),
-            py::arg("dstProperty"));
-    cls.def("disconnect", &Interface::disconnect, py::arg("src"), py::arg("srcProperty"), py::arg("dst"),
-            py::arg("dstProperty"));
-    cls.def("assign", &Interface::assign, py::arg("member"), py::arg("of"));
-    cls.def("remove", &Interface::remove, py::arg("entity"));
-    cls.def(
-        "redraw", [](Interface& h, StrictBool currentViewOnly) { return h.redraw(currentViewOnly); },
+    bindFunction(cls, "create", &Interface::create, py::arg("arch"), py::arg("name"), py::arg("parent") = QvNull);
+    bindFunction(cls, "duplicate", &Interface::duplicate, py::arg("entity"));
+    bindFunction(
+        cls, "connect",
+        [](Interface& h, QvEntity src, const NameArgument& srcProperty, QvEntity dst, const NameArgument& dstProperty) {
+            return h.connect(src, srcProperty.text, dst, dstProperty.text);
+        },
+        py::arg("src"), py::arg("srcProperty"), py::arg("dst"), py::arg("dstProperty"));
+    bindFunction(
+        cls, "disconnect",
+        [](Interface& h, QvEntity src, const NameArgument& srcProperty, QvEntity dst, const NameArgument& dstProperty) {
+            return h.disconnect(src, srcProperty.text, dst, dstProperty.text);
+        },
+        py::arg("src"), py::arg("srcProperty"), py::arg("dst"), py::arg("dstProperty"));
+    bindFunction(cls, "assign", &Interface::assign, py::arg("member"), py::arg("of"));
+    bindFunction(cls, "remove", &Interface::remove, py::arg("entity"));
+    bindFunction(
+        cls, "redraw", [](Interface& h, StrictBool currentViewOnly) { return h.redraw(currentViewOnly); },
         py::arg("currentViewOnly") = false);
-    cls.def("addProperty", &Interface::addProperty, py::arg("entity"), py::arg("name"), py::arg("type"));
+    bindFunction(
+        cls, "addProperty",
+        [](Interface& h, QvEntity entity, const NameArgument& name, QvPropertyType type) {
+            return h.addProperty(entity, name.text, type);
+        },
+        py::arg("entity"), py::arg("name"), py::arg("type"));
 }
 
 template <class Getter> void getter(Cls& cls, const char* name, Getter get) {
-    cls.def(name, get, py::arg("entity"), py::arg("name"));
+    bindFunction(
+        cls, name,
+        [get](const Interface& h, QvEntity entity, const NameArgument& property) {
+            return std::invoke(get, h, entity, property.text);
+        },
+        py::arg("entity"), py::arg("name"));
 }
 
 template <class T, class Setter> void setter(Cls& cls, const char* name, Setter set) {
-    cls.def(
-        name,
-        [set](Interface& h, QvEntity entity, const std::string& property, T value, StrictBool undoable) {
-            return (h.*set)(entity, property, value, undoable);
+    bindFunction(
+        cls, name,
+        [set](Interface& h, QvEntity entity, const NameArgument& property, T value, StrictBool undoable) {
+            return (h.*set)(entity, property.text, value, undoable);
         },
         py::arg("entity"), py::arg("name"), py::arg("value"), py::arg("undoable") = false);
 }
@@ -225,10 +247,10 @@ void propertyMethods(Cls& cls) {
     setter<QvEntity>(cls, "setEntity", &Interface::setEntity);
     setter<const std::string&>(cls, "setReference", &Interface::setReference);
     setter<const std::vector<std::string>&>(cls, "setReferences", &Interface::setReferences);
-    cls.def(
-        "setBoolean",
-        [](Interface& h, QvEntity entity, const std::string& name, StrictBool value, StrictBool undoable) {
-            return h.setBoolean(entity, name, value, undoable);
+    bindFunction(
+        cls, "setBoolean",
+        [](Interface& h, QvEntity entity, const NameArgument& name, StrictBool value, StrictBool undoable) {
+            return h.setBoolean(entity, name.text, value, undoable);
         },
         py::arg("entity"), py::arg("name"), py::arg("value"), py::arg("undoable") = false);
     setter<int>(cls, "setInteger", &Interface::setInteger);
@@ -238,10 +260,10 @@ void propertyMethods(Cls& cls) {
     setter<const Math::Vector3d&>(cls, "setScalar3", &Interface::setScalar3);
     setter<double>(cls, "setLinear", &Interface::setLinear);
     setter<const Math::Vector3d&>(cls, "setLinear3", &Interface::setLinear3);
-    cls.def(
-        "setAngular",
-        [](Interface& h, QvEntity entity, const std::string& name, double value, StrictBool undoable) {
-            return h.setAngular(entity, name, Math::Rad<double>{value}, undoable);
+    bindFunction(
+        cls, "setAngular",
+        [](Interface& h, QvEntity entity, const NameArgument& name, double value, StrictBool undoable) {
+            return h.setAngular(entity, name.text, Math::Rad<double>{value}, undoable);
         },
         py::arg("entity"), py::arg("name"), py::arg("value"), py::arg("undoable") = false);
     setter<const QvEulerRotation&>(cls, "setAngular3", &Interface::setAngular3);
@@ -249,24 +271,24 @@ void propertyMethods(Cls& cls) {
 }
 
 void optionMethods(Cls& cls) {
-    cls.def("getIntegerOption", &Interface::getIntegerOption, py::arg("name"), py::arg("defaultValue") = 0);
-    cls.def("getScalarOption", &Interface::getScalarOption, py::arg("name"), py::arg("defaultValue") = 0.0);
-    cls.def(
-        "getBooleanOption",
+    bindFunction(cls, "getIntegerOption", &Interface::getIntegerOption, py::arg("name"), py::arg("defaultValue") = 0);
+    bindFunction(cls, "getScalarOption", &Interface::getScalarOption, py::arg("name"), py::arg("defaultValue") = 0.0);
+    bindFunction(
+        cls, "getBooleanOption",
         [](const Interface& h, const std::string& name, StrictBool defaultValue) {
             return h.getBooleanOption(name, defaultValue);
         },
         py::arg("name"), py::arg("defaultValue") = false);
-    cls.def("getStringOption", &Interface::getStringOption, py::arg("name"), py::arg("defaultValue") = "");
-    cls.def("setIntegerOption", &Interface::setIntegerOption, py::arg("name"), py::arg("value"));
-    cls.def("setScalarOption", &Interface::setScalarOption, py::arg("name"), py::arg("value"));
-    cls.def(
-        "setBooleanOption",
+    bindFunction(cls, "getStringOption", &Interface::getStringOption, py::arg("name"), py::arg("defaultValue") = "");
+    bindFunction(cls, "setIntegerOption", &Interface::setIntegerOption, py::arg("name"), py::arg("value"));
+    bindFunction(cls, "setScalarOption", &Interface::setScalarOption, py::arg("name"), py::arg("value"));
+    bindFunction(
+        cls, "setBooleanOption",
         [](Interface& h, const std::string& name, StrictBool value) { h.setBooleanOption(name, value); },
         py::arg("name"), py::arg("value"));
-    cls.def("setStringOption", &Interface::setStringOption, py::arg("name"), py::arg("value"));
-    cls.def("setClipboardImage", &setClipboardImage, py::arg("data"));
-    cls.def("openUrl", &Interface::openUrl, py::arg("url"));
+    bindFunction(cls, "setStringOption", &Interface::setStringOption, py::arg("name"), py::arg("value"));
+    bindFunction(cls, "setClipboardImage", &setClipboardImage, py::arg("data"));
+    bindFunction(cls, "openUrl", &Interface::openUrl, py::arg("url"));
 }
 
 } // namespace
@@ -285,8 +307,8 @@ void initHost(py::module_& module) {
     options.attr("kForce") = static_cast<int>(Host::RequestFileOptions::kForce);
     options.attr("kExisting") = static_cast<int>(Host::RequestFileOptions::kExisting);
 
-    host.def("setInterface", &setInterface, "");
-    host.def("getInterface", &getInterface, "");
+    bindFunction(host, "setInterface", &setInterface, "");
+    bindFunction(host, "getInterface", &getInterface, "");
 }
 
 } // namespace Quorvel::PythonModule

@@ -6,7 +6,7 @@
 // The classes are registered before the functions that take them: pybind11 writes a signature when a function is
 // registered, and a class registered later would show there by its C++ name.
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 #include "python/module/input_enumerations.h"
 #include "python/module/value_classes.h"
 
@@ -193,11 +193,7 @@ void eventClasses(py::module_& m) {
 }
 
 template <class Event> void deliver(py::module_& m, const char* name, void (*entry)(const Event&)) {
-    const std::string function = std::string("hid.") + name;
-    m.def(name, [function, entry](const Event& event) {
-        requireCoreAccess(function.c_str());
-        entry(event);
-    });
+    bindFunction(m, name, [entry](const Event& event) { entry(event); });
 }
 
 } // namespace
@@ -211,15 +207,11 @@ void initInput(py::module_& module) {
     deliver(m, "onMouseReleased", &QvMouseReleased);
     deliver(m, "onMouseMoved", &QvMouseMoved);
     deliver(m, "onMouseScrolled", &QvMouseScrolled);
-    m.def("mouseRaycast", [] {
-        requireCoreAccess("hid.mouseRaycast");
-        return QvMouseRaycast();
-    });
+    bindFunction(m, "mouseRaycast", [] { return QvMouseRaycast(); });
     // A null viewport goes on as it is: the core falls back on the viewport the mouse last focused.
-    m.def(
-        "rectangleOverlap",
+    bindFunction(
+        m, "rectangleOverlap",
         [](const ImVec2& corner, const ImVec2& oppositeCorner, QvEntity viewport) {
-            requireCoreAccess("hid.rectangleOverlap");
             return QvMouseRectangleOverlap(Math::Vector2<double>{corner.x, corner.y},
                                            Math::Vector2<double>{oppositeCorner.x, oppositeCorner.y}, viewport);
         },

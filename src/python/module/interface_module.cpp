@@ -2,7 +2,7 @@
 // cursor of this frame, the graph views drawn into a layout node, and the text the interpreter has printed. Each
 // forwards to one exported entry point, except popFont, which pops the GUI's font stack itself.
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 #include "python/module/input_enumerations.h"
 
 #include <quorvel/input.h>
@@ -27,41 +27,24 @@ namespace {
 
 void initInterface(py::module_& module) {
     py::module_ m = module.def_submodule("ui", "UI module");
-    m.def("getFont", [] {
-        requireCoreAccess("ui.getFont");
-        return QvGetFont();
-    });
-    m.def("pushFont", [](py::object name) {
+    bindFunction(m, "getFont", [] { return QvGetFont(); });
+    bindFunction(m, "pushFont", [](py::object name) {
         const std::string font = toCStr(name);
-        requireCoreAccess("ui.pushFont");
         return QvPushFont(font);
     });
     // Popping without a GUI, or past the bottom of its font stack, would take the process down: an unpaired pop
     // does nothing.
-    m.def("popFont", [] {
-        requireCoreAccess("ui.popFont");
+    bindFunction(m, "popFont", [] {
         const ImGuiContext* context = ImGui::GetCurrentContext();
         if (context != nullptr && !context->FontStack.empty())
             ImGui::PopFont();
     });
-    m.def("Console", [](int flags) {
-        requireCoreAccess("ui.Console");
-        return QvUIConsole(flags) != 0;
-    });
-    m.def("ConsoleClear", [] {
-        requireCoreAccess("ui.ConsoleClear");
-        QvUIConsoleClear();
-    });
-    m.def("TextEditor", [] {
-        requireCoreAccess("ui.TextEditor");
-        QvUITextEditor();
-    });
-    m.def("TextEditorGetText", [] {
-        requireCoreAccess("ui.TextEditorGetText");
-        return QvUITextEditorGetText();
-    });
-    m.def("DependencyGraph", [](py::object) { refuseNode("DependencyGraph"); });
-    m.def("SceneGraph", [](py::object) { refuseNode("SceneGraph"); });
+    bindFunction(m, "Console", [](int flags) { return QvUIConsole(flags) != 0; });
+    bindFunction(m, "ConsoleClear", [] { QvUIConsoleClear(); });
+    bindFunction(m, "TextEditor", [] { QvUITextEditor(); });
+    bindFunction(m, "TextEditorGetText", [] { return QvUITextEditorGetText(); });
+    bindFunction<Reach::kNothing>(m, "DependencyGraph", [](py::object) { refuseNode("DependencyGraph"); });
+    bindFunction<Reach::kNothing>(m, "SceneGraph", [](py::object) { refuseNode("SceneGraph"); });
     makeEnum(m,
              EnumDefinition{"MouseCursor",
                             {{"kNone", -1},
@@ -83,22 +66,12 @@ void initInterface(py::module_& module) {
                             EnumSign::kSigned,
                             false},
              enumKey<MouseInput::Cursor>());
-    m.def(
-        "setMouseCursor",
-        [](MouseInput::Cursor cursor) {
-            requireCoreAccess("ui.setMouseCursor");
-            QvUISetMouseCursor(cursor);
-        },
+    bindFunction(
+        m, "setMouseCursor", [](MouseInput::Cursor cursor) { QvUISetMouseCursor(cursor); },
         "Change the mouse cursor, for this frame only");
     // The printed text is kept safe for any thread, so a Python thread may read it too.
-    m.def("getBuffer", [] {
-        requireCoreRunning("ui.getBuffer");
-        return QvPythonGetBuffer();
-    });
-    m.def("clearBuffer", [] {
-        requireCoreRunning("ui.clearBuffer");
-        return QvPythonClearBuffer();
-    });
+    bindFunction<Reach::kFixedData>(m, "getBuffer", [] { return QvPythonGetBuffer(); });
+    bindFunction<Reach::kFixedData>(m, "clearBuffer", [] { return QvPythonClearBuffer(); });
 }
 
 } // namespace Quorvel::PythonModule

@@ -1,11 +1,13 @@
 // quorvelc.logging: Python writes to the core's log channels, so its messages share the core's line pattern.
 #include "python/module/bound_types.h"
 
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 
 #include "foundation/logging.h"
 
+#include <cstdio>
 #include <ostream>
+#include <string>
 
 namespace py = pybind11;
 
@@ -35,10 +37,39 @@ QvLoggingName toName(py::handle value) {
     return static_cast<QvLoggingName>(enumValue(value, 11, "LogName"));
 }
 
-// The channels' streams serve one thread at a time, and shut-down deletes the channels.
-void write(const char* function, QvLoggingLevel level, QvLoggingName name, const std::string& message) {
-    requireCoreAccess(function);
-    Logging::log(level, name) << message << std::endl;
+// A script's text as one line of the log: a line break or a terminal's control sequence in it would otherwise
+// write a line of its own in the core's format, or rewrite the terminal, so every control character (C0, DEL and
+// the C1 range of UTF-8) is written as its escape.
+std::string escapeControls(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    char code[8];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n') {
+            escaped += "\\n";
+        } else if (byte == '\r') {
+            escaped += "\\r";
+        } else if (byte == '\t') {
+            escaped += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            escaped += code;
+        } else if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(text[++i]));
+            escaped += code;
+        } else {
+            escaped += text[i];
+        }
+    }
+    return escaped;
+}
+
+// The channels' streams serve one thread at a time, and shut-down deletes the channels: the functions that write
+// are bound with the core's rule.
+void write(QvLoggingLevel level, QvLoggingName name, const std::string& message) {
+    Logging::log(level, name) << escapeControls(message) << std::endl;
 }
 
 } // namespace
@@ -62,37 +93,34 @@ void initLogging(py::module_& module) {
                  {"kPython", 10},
                  {"kAnimSystem", 11}});
 
-    logging.def(
-        "getLevel",
+    bindFunction(
+        logging, "getLevel",
         [levelEnum](py::object name) {
             const QvLoggingName checkedName = toName(name);
-            requireCoreAccess("logging.getLevel");
             return levelEnum(static_cast<int>(Logging::getLevel(checkedName)));
         },
         py::arg("logger"));
-    logging.def(
-        "setLevel",
+    bindFunction(
+        logging, "setLevel",
         [](py::object level) {
             const QvLoggingLevel checkedLevel = toLevel(level);
-            requireCoreAccess("logging.setLevel");
             return Logging::setLevel(checkedLevel);
         },
         py::arg("level"));
-    logging.def(
-        "setLevelName",
+    bindFunction(
+        logging, "setLevelName",
         [](py::object level, py::object name) {
             const QvLoggingLevel checkedLevel = toLevel(level);
             const QvLoggingName checkedName = toName(name);
-            requireCoreAccess("logging.setLevelName");
             return Logging::setLevel(checkedLevel, checkedName);
         },
         py::arg("level"), py::arg("logger"));
-    logging.def(
-        "log",
+    bindFunction(
+        logging, "log",
         [](py::object level, py::object name, py::object message) {
             const QvLoggingLevel checkedLevel = toLevel(level);
             const QvLoggingName checkedName = toName(name);
-            write("logging.log", checkedLevel, checkedName, textArgument(message));
+            write(checkedLevel, checkedName, textArgument(message));
         },
         py::arg("level"), py::arg("logger"), py::arg("message"));
 
@@ -102,10 +130,9 @@ void initLogging(py::module_& module) {
         {"error", QvLoggingLevel::kError}, {"critical", QvLoggingLevel::kCritical},
     };
     for (const auto& [functionName, level] : levels) {
-        logging.def(functionName,
-                    [level = level, function = std::string("logging.") + functionName](py::object message) {
-                        write(function.c_str(), level, QvLoggingName::kDefault, textArgument(message));
-                    });
+        bindFunction(logging, functionName, [level = level](py::object message) {
+            write(level, QvLoggingName::kDefault, textArgument(message));
+        });
     }
 }
 

@@ -6,7 +6,7 @@
 // with the block's text, an unknown field IndexError, a failed add RuntimeError. An entity without a block (the null
 // entity, a destroyed one, one made without a kind) is ValueError naming the entity, never an unchecked read.
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
 #include "scene/properties/property_block.h"
@@ -22,7 +22,6 @@ namespace Quorvel::PythonModule {
 namespace {
 
 QvPropertyBlock& blockOf(const char* function, QvEntity entity) {
-    requireCoreAccess(function);
     QvPropertyBlock* block = Properties::findBlock(entity);
     if (block == nullptr)
         throw std::invalid_argument(std::string("quorvelc.") + function + ": entity " +
@@ -43,15 +42,15 @@ template <class Body> auto withFieldText(Body&& body) {
 // Registered without parameter names: the accessors take their arguments by position only.
 template <class Read> void getter(py::module_& m, const char* name, Read read) {
     const std::string function = std::string("properties.") + name;
-    m.def(name, [function, read](QvEntity entity, const std::string& property) {
-        return read(blockOf(function.c_str(), entity), property);
+    bindFunction(m, name, [function, read](QvEntity entity, const NameArgument& property) {
+        return read(blockOf(function.c_str(), entity), property.text);
     });
 }
 
 template <class Value, class Write> void setter(py::module_& m, const char* name, Write write) {
     const std::string function = std::string("properties.") + name;
-    m.def(name, [function, write](QvEntity entity, const std::string& property, Value value) {
-        write(blockOf(function.c_str(), entity), property, value);
+    bindFunction(m, name, [function, write](QvEntity entity, const NameArgument& property, Value value) {
+        write(blockOf(function.c_str(), entity), property.text, value);
     });
 }
 
@@ -107,16 +106,16 @@ void setters(py::module_& m) {
 
 void initProperties(py::module_& module) {
     py::module_ m = module.def_submodule("properties", "Properties module");
-    m.def("add", [](QvEntity entity, const std::string& name, QvPropertyType type) {
+    bindFunction(m, "add", [](QvEntity entity, const NameArgument& name, QvPropertyType type) {
         QvPropertyBlock& block = blockOf("properties.add", entity);
         // The block would add it, but no accessor here reads or writes a single angle, so it is refused as the other
         // types without one are.
         if (type == QvPropertyType::kAngular)
             throw std::runtime_error("Unsupported type");
-        block.addProperty(name, type);
+        block.addProperty(name.text, type);
     });
-    m.def(
-        "ls",
+    bindFunction(
+        m, "ls",
         [](QvEntity entity, StrictBool dynamic) {
             std::vector<std::string> names;
             for (const auto& property : blockOf("properties.ls", entity).properties()) {
@@ -126,49 +125,32 @@ void initProperties(py::module_& module) {
             return names;
         },
         py::arg("entity"), py::arg("dynamic") = true);
-    m.def(
-        "hasProperty",
-        [](QvEntity entity, const std::string& name) {
-            requireCoreAccess("properties.hasProperty");
-            return QvPropertyHas(entity, name);
-        },
+    bindFunction(
+        m, "hasProperty", [](QvEntity entity, const NameArgument& name) { return QvPropertyHas(entity, name); },
         py::arg("entity"), py::arg("propertyName"), "");
-    m.def(
-        "isDirty",
-        [](QvEntity entity, const std::string& name) {
-            requireCoreAccess("properties.isDirty");
-            return QvPropertyIsDirty(entity, name);
-        },
+    bindFunction(
+        m, "isDirty", [](QvEntity entity, const NameArgument& name) { return QvPropertyIsDirty(entity, name); },
         py::arg("entity"), py::arg("propertyName"), "");
-    m.def("getEdges", [] {
-        requireCoreAccess("properties.getEdges");
-        return QvPropertyGetEdges();
-    });
+    bindFunction(m, "getEdges", [] { return QvPropertyGetEdges(); });
     // Straight to the graph: the exported read gives an empty payload for an unknown id, and a script is told why.
-    m.def("getPayload", [](std::uint64_t id) {
-        requireCoreAccess("properties.getPayload");
-        return Properties::getPayload(id);
+    bindFunction(m, "getPayload", [](std::uint64_t id) { return Properties::getPayload(id); });
+    bindFunction(m, "getIncoming",
+                 [](QvEntity entity, const NameArgument& name) { return QvPropertyGetIncoming(entity, name); });
+    bindFunction(m, "getOutgoing",
+                 [](QvEntity entity, const NameArgument& name) { return QvPropertyGetOutgoing(entity, name); });
+    bindFunction(m, "connect",
+                 [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
+                    const NameArgument& destinationProperty) {
+                     return QvSceneConnect(source, sourceProperty, destination, destinationProperty);
+                 });
+    bindFunction(m, "disconnect",
+                 [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
+                    const NameArgument& destinationProperty) {
+                     return QvSceneDisconnect(source, sourceProperty, destination, destinationProperty);
+                 });
+    bindFunction(m, "getType", [](QvEntity entity, const NameArgument& name) {
+        return blockOf("properties.getType", entity).getType(name.text);
     });
-    m.def("getIncoming", [](QvEntity entity, const std::string& name) {
-        requireCoreAccess("properties.getIncoming");
-        return QvPropertyGetIncoming(entity, name);
-    });
-    m.def("getOutgoing", [](QvEntity entity, const std::string& name) {
-        requireCoreAccess("properties.getOutgoing");
-        return QvPropertyGetOutgoing(entity, name);
-    });
-    m.def("connect", [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
-                        const std::string& destinationProperty) {
-        requireCoreAccess("properties.connect");
-        return QvSceneConnect(source, sourceProperty, destination, destinationProperty);
-    });
-    m.def("disconnect", [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
-                           const std::string& destinationProperty) {
-        requireCoreAccess("properties.disconnect");
-        return QvSceneDisconnect(source, sourceProperty, destination, destinationProperty);
-    });
-    m.def("getType",
-          [](QvEntity entity, const std::string& name) { return blockOf("properties.getType", entity).getType(name); });
     getters(m);
     setters(m);
 }

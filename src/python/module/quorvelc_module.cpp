@@ -2,7 +2,7 @@
 
 #include "python/builtin_module.h"
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
 #include "foundation/context_records.h"
@@ -17,8 +17,11 @@
 #include "scene/context.h"
 #include "scene/modes.h"
 
+#include <quorvel/compute.h>
 #include <quorvel/fbx_options.h>
 #include <quorvel/raycast_hit.h>
+#include <quorvel/samples.h>
+#include <quorvel/scene.h>
 
 #include <stdexcept>
 
@@ -41,165 +44,130 @@ QvPythonEventSwitch& eventSwitch() {
     return state;
 }
 
-QvApplicationStateComponent& applicationState(const char* function) {
-    requireCoreAccess(function);
+QvApplicationStateComponent& applicationState() {
     return QvGlobals->ctx().get<QvApplicationStateComponent>();
 }
 
 // The body of a function whose part is not reachable from Python yet: counted and reported once, then the value an
 // absent part gives.
 template <class Result> Result standIn(const char* part, const char* function, Result result) {
-    requireCoreAccess(function);
     StandIns::reached(part, std::string("quorvelc.") + function);
     return result;
 }
 
-const QvArchetypeRegistry& archetypeRegistry(const char* function) {
-    requireCoreAccess(function);
-    return QvGlobals->ctx().get<QvArchetypeRegistry>();
-}
-
-py::object archetypeObject(const QvArchetypeRegistry& registry, QvArchetype kind) {
-    QvArchetypeBase* object = registry.get(kind);
+py::object archetypeObject(QvArchetype kind) {
+    QvArchetypeBase* object = QvGlobals->ctx().get<QvArchetypeRegistry>().get(kind);
     if (object == nullptr)
         return py::none();
     return py::cast(object, py::return_value_policy::reference);
 }
 
 void topLevel(py::module_& module) {
-    module.def("install", [] {
-        requireCoreAccess("install");
+    bindFunction(module, "install", [] {
         if (eventSwitch().installed)
             return false;
         Events::init();
         eventSwitch().installed = true;
         return true;
     });
-    module.def("uninstall", [] {
-        requireCoreAccess("uninstall");
+    bindFunction(module, "uninstall", [] {
         if (!eventSwitch().installed)
             return false;
         Events::destroy();
         eventSwitch().installed = false;
         return true;
     });
-    module.def("installed", [] { return eventSwitch().installed; });
+    bindFunction<Reach::kNothing>(module, "installed", [] { return eventSwitch().installed; });
     // Ending the process from inside a Python call would finalise the interpreter under its own frames: quit ends
     // the running script instead, and whoever started it shuts the core down with the code.
-    module.def(
-        "quit",
+    bindFunction<Reach::kNothing>(
+        module, "quit",
         [](int returnCode) {
             PyErr_SetObject(PyExc_SystemExit, py::int_(returnCode).ptr());
             throw py::error_already_set();
         },
         py::arg("returnCode") = 0, "Destroy Quorvel and quit the containing process");
-    module.def("getMode", [] {
-        requireCoreAccess("getMode");
-        return Scene::getMode();
-    });
-    module.def("setMode", [](QvMode mode) {
-        requireCoreAccess("setMode");
-        Scene::setMode(mode);
-    });
-    module.def("tick", []() { throw std::runtime_error("qv.tick() is deprecated, use qv.nextFrame()"); });
-    module.def("nextFrame", [] {
-        requireCoreAccess("nextFrame");
+    bindFunction(module, "getMode", [] { return Scene::getMode(); });
+    bindFunction(module, "setMode", [](QvMode mode) { Scene::setMode(mode); });
+    bindFunction<Reach::kNothing>(module, "tick",
+                                  []() { throw std::runtime_error("qv.tick() is deprecated, use qv.nextFrame()"); });
+    bindFunction(module, "nextFrame", [] {
         QvGlobals->ctx().get<Ecs::Dispatcher>().trigger(QvStepFrameEvent{});
         return kSuccess;
     });
-    module.def("manipulatorEnter", [] { return standIn("Manipulator requests", "manipulatorEnter", kFailure); });
-    module.def("manipulatorExit", [] { return standIn("Manipulator requests", "manipulatorExit", kFailure); });
-    module.def("isNavigating", []() { return applicationState("isNavigating").isNavigating; });
-    module.def("getTick", []() { return applicationState("getTick").tick; });
-    module.def("upAxis", []() {
-        requireCoreAccess("upAxis");
-        return isZAxisUp() ? "z" : "y";
-    });
-    module.def("context", []() {
-        requireCoreAccess("context");
-        return QvGlobals->ctx().get<QvContext>();
-    });
-    module.def("setContextState", [](QvContextState state) {
-        requireCoreAccess("setContextState");
-        return Scene::setContextState(state);
-    });
-    module.def("unsetContextState", [](QvContextState state) {
-        requireCoreAccess("unsetContextState");
-        return Scene::unsetContextState(state);
-    });
+    bindFunction(module, "manipulatorEnter", [] { return QvManipulatorEnter(); });
+    bindFunction(module, "manipulatorExit", [] { return QvManipulatorExit(); });
+    bindFunction(module, "isNavigating", []() { return applicationState().isNavigating; });
+    bindFunction(module, "getTick", []() { return applicationState().tick; });
+    bindFunction(module, "upAxis", []() { return isZAxisUp() ? "z" : "y"; });
+    bindFunction(module, "context", []() { return QvGlobals->ctx().get<QvContext>(); });
+    bindFunction(module, "setContextState", [](QvContextState state) { return Scene::setContextState(state); });
+    bindFunction(module, "unsetContextState", [](QvContextState state) { return Scene::unsetContextState(state); });
 }
 
 void archetypes(py::module_& module) {
     py::module_ m = module.def_submodule("archetypes", "Archetype module");
-    m.def(
-        "ls",
+    bindFunction(
+        m, "ls",
         [] {
-            const QvArchetypeRegistry& registry = archetypeRegistry("archetypes.ls");
+            const QvArchetypeRegistry& registry = QvGlobals->ctx().get<QvArchetypeRegistry>();
             std::vector<QvArchetypeBase*> objects;
             for (QvArchetype kind : registry.order())
                 objects.push_back(registry.get(kind));
             return objects;
         },
         py::return_value_policy::move, "Return all registered archetypes");
-    m.def(
-        "get", [](QvArchetype arch) { return archetypeObject(archetypeRegistry("archetypes.get"), arch); },
-        py::arg("arch"), "Return QvArchetypeBase instance from `arch`");
-    m.def(
-        "fromEntity",
-        [](QvEntity entity) {
-            const QvArchetypeRegistry& registry = archetypeRegistry("archetypes.fromEntity");
-            return archetypeObject(registry, Archetypes::archetype(entity));
-        },
+    bindFunction(
+        m, "get", [](QvArchetype arch) { return archetypeObject(arch); }, py::arg("arch"),
+        "Return QvArchetypeBase instance from `arch`");
+    bindFunction(
+        m, "fromEntity", [](QvEntity entity) { return archetypeObject(Archetypes::archetype(entity)); },
         py::arg("entity"), "Return QvArchetypeBase instance from `entity`");
 }
 
-// Animation, physics and export answer through subsystems that this module does not reach yet.
-void standInSubmodules(py::module_& module) {
+// The solver's evaluated animation and its physics scene, through the exported entry points, which answer a wrong
+// or stale entity with their documented neutral values.
+void animationAndPhysics(py::module_& module) {
     py::module_ animation = module.def_submodule("animation", "Animation module");
-    animation.def(
-        "getMatrix",
-        [](QvEntity, QvEntity) { return standIn("Animation evaluation", "animation.getMatrix", Math::Matrix4d{}); },
+    bindFunction(
+        animation, "getMatrix",
+        [](QvEntity entity, QvEntity scene) { return Math::Matrix4d(QvAnimationGetMatrix(entity, scene)); },
         py::arg("entity"), py::arg("scene"));
-    animation.def(
-        "evaluate", [](QvEntity, int) { return standIn("Animation evaluation", "animation.evaluate", py::dict()); },
+    bindFunction(
+        animation, "evaluate",
+        [](QvEntity scene, int frame) {
+            std::vector<QvEntity> entities;
+            std::vector<Math::Matrix4d> matrices;
+            QvAnimationEvaluate(scene, frame, entities, matrices);
+            py::dict posed;
+            for (std::size_t i = 0; i < entities.size() && i < matrices.size(); ++i)
+                posed[py::cast(entities[i])] = py::cast(matrices[i]);
+            return posed;
+        },
         py::arg("scene"), py::arg("frame"), "Each animated Marker at an absolute `frame`, as {entity: matrix}");
 
     py::module_ physics = module.def_submodule("physics", "Physics module");
-    const char* part = "Physics for Python";
-    physics.def(
-        "reset", [part](QvEntity) { return standIn(part, "physics.reset", kFailure); }, py::arg("entity"));
-    for (const char* name : {"restore", "simulate", "fetch"}) {
-        const std::string function = std::string("physics.") + name;
-        physics.def(
-            name, [part, function](QvEntity, int) { return standIn(part, function.c_str(), kFailure); },
-            py::arg("entity"), py::arg("frame"));
-    }
-    physics.def(
-        "isKinematic", [part](QvEntity) { return standIn(part, "physics.isKinematic", false); }, py::arg("entity"));
-    physics.def(
-        "getMass", [part](QvEntity) { return standIn(part, "physics.getMass", 0.0); }, py::arg("entity"));
-    physics.def(
-        "getAngularMass", [part](QvEntity) { return standIn(part, "physics.getAngularMass", Math::Vector3d{}); },
+    bindFunction(physics, "reset", &QvPhysicsReset, py::arg("entity"));
+    bindFunction(physics, "restore", &QvPhysicsRestore, py::arg("entity"), py::arg("frame"));
+    bindFunction(physics, "simulate", &QvPhysicsSimulate, py::arg("entity"), py::arg("frame"));
+    bindFunction(physics, "fetch", &QvPhysicsFetch, py::arg("entity"), py::arg("frame"));
+    bindFunction(physics, "isKinematic", &QvPhysicsIsKinematic, py::arg("entity"));
+    bindFunction(physics, "getMass", &QvPhysicsGetMass, py::arg("entity"));
+    bindFunction(physics, "getAngularMass", &QvPhysicsGetAngularMass, py::arg("entity"));
+    bindFunction(physics, "snapToAnimation", &QvPhysicsSnapToAnimation, py::arg("solver"));
+    bindFunction(physics, "raycast", &QvPhysicsRaycast, py::arg("scene"), py::arg("origin"), py::arg("direction"));
+    bindFunction(
+        physics, "getMatrix", [](QvEntity entity) { return QvPhysicsGetMatrix(entity, nullptr); }, py::arg("entity"));
+    bindFunction(
+        physics, "getCenterOfMass", [](QvEntity entity) { return QvPhysicsGetCenterOfMass(entity, nullptr); },
         py::arg("entity"));
-    physics.def(
-        "snapToAnimation", [part](QvEntity) { return standIn(part, "physics.snapToAnimation", kFailure); },
-        py::arg("solver"));
-    physics.def(
-        "raycast",
-        [part](QvEntity, const Math::Vector3d&, const Math::Vector3d&) {
-            return standIn(part, "physics.raycast", QvRaycastHit{});
-        },
-        py::arg("scene"), py::arg("origin"), py::arg("direction"));
-    physics.def(
-        "getMatrix", [part](QvEntity) { return standIn(part, "physics.getMatrix", Math::Matrix4d{}); },
-        py::arg("entity"));
-    physics.def(
-        "getCenterOfMass", [part](QvEntity) { return standIn(part, "physics.getCenterOfMass", Math::Vector3d{}); },
-        py::arg("entity"));
+}
 
+// Export answers through a subsystem that this module does not reach yet.
+void exportSubmodule(py::module_& module) {
     py::module_ io = module.def_submodule("io", "Import and export module");
-    io.def(
-        "exportFbx",
+    bindFunction(
+        io, "exportFbx",
         [](const QvFBXExportOptions&) { return standIn("FBX export for Python", "io.exportFbx", py::bytes()); },
         py::arg("options"), "Return every solver, except the default solver, as a binary FBX file");
 }
@@ -246,7 +214,8 @@ void py_init_module_quorvelc(py::module_& module) {
     initResources(module);
     initHttps(module);
     archetypes(module);
-    standInSubmodules(module);
+    animationAndPhysics(module);
+    exportSubmodule(module);
     initRegistry(module);
     initComponents(module);
 }

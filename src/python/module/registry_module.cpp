@@ -3,7 +3,7 @@
 // a field changes the core. Destroying here is the registry's own (components off, handle released) without any
 // scene bookkeeping, so it is the script's tool for entities the scene does not know.
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
 #include "archetypes/components/change_flags.h"
@@ -48,8 +48,7 @@ namespace Quorvel::PythonModule {
 
 namespace {
 
-Ecs::Registry& registry(const char* function) {
-    requireCoreAccess(function);
+Ecs::Registry& registry() {
     return QvRegistry;
 }
 
@@ -154,7 +153,7 @@ template <class T> void emplaceFlag(Ecs::Registry& r, QvEntity entity, T value) 
 }
 
 void emplace(const std::string& name, QvEntity entity) {
-    Ecs::Registry& r = registry("registry.emplace");
+    Ecs::Registry& r = registry();
     const bool known = name == "JointComponent" || name == "MaskedComponent" || name == "FrozenComponent";
     if (!known)
         throw py::type_error("component not implemented: " + name);
@@ -170,7 +169,7 @@ void emplace(const std::string& name, QvEntity entity) {
 }
 
 void erase(const std::string& name, QvEntity entity) {
-    Ecs::Registry& r = registry("registry.erase");
+    Ecs::Registry& r = registry();
     if (name == "MaskedComponent")
         r.remove<QvMaskedComponent>(entity);
     else if (name == "FrozenComponent")
@@ -203,17 +202,12 @@ std::size_t slotCount(const Ecs::Registry& r) {
 
 void initRegistry(py::module_& module) {
     py::module_ m = module.def_submodule("registry", "Registry module");
-    m.def(
-        "name",
-        [](QvEntity entity) {
-            requireCoreAccess("registry.name");
-            return Scene::getName(entity);
-        },
-        "Get name of a given entity");
-    m.def(
-        "view",
+    bindFunction(
+        m, "name", [](QvEntity entity) { return Scene::getName(entity); }, "Get name of a given entity");
+    bindFunction(
+        m, "view",
         [](const std::string& name) {
-            Ecs::Registry& r = registry("registry.view");
+            Ecs::Registry& r = registry();
             if (name == "ArchetypeComponent")
                 return entitiesWith<QvArchetypeComponent>(r);
             if (name == "TrackComponent")
@@ -221,90 +215,71 @@ void initRegistry(py::module_& module) {
             return std::vector<QvEntity>{};
         },
         "Return a list of all entities carrying this component");
-    m.def(
-        "get",
-        [](const std::string& name, QvEntity) -> py::object {
-            requireCoreAccess("registry.get");
-            throw std::invalid_argument(name);
-        },
+    bindFunction(
+        m, "get", [](const std::string& name, QvEntity) -> py::object { throw std::invalid_argument(name); },
         "Return this component");
-    m.def(
-        "has",
+    bindFunction(
+        m, "has",
         [](const std::string& name, QvEntity entity) {
-            requireCoreAccess("registry.has");
             for (const auto& [known, test] : componentTests())
                 if (known == name)
                     return test != nullptr && test(entity);
             return false;
         },
         "Check whether the entity has this component");
-    m.def(
-        "create",
+    bindFunction(
+        m, "create",
         [](QvArchetype archetype, const std::string& name, QvEntity parent) {
-            requireCoreAccess("registry.create");
             // The parent does not adopt the new entity: creation names and builds it only.
             return Scene::create(archetype, name, parent);
         },
         py::arg("archetype"), py::arg("name"), py::arg("parent") = QvEntity{0}, "Create this archetype");
-    m.def("emplace", &emplace, "Emplace this component");
-    m.def(
-        "replace",
+    bindFunction(m, "emplace", &emplace, "Emplace this component");
+    bindFunction(
+        m, "replace",
         [](QvEntity entity, py::object) {
-            if (!registry("registry.replace").valid(entity))
+            if (!registry().valid(entity))
                 throw std::invalid_argument("Could not replace component, invalid entity");
             throw std::invalid_argument("Could not replace component, unsupported component");
         },
         "Replace this component");
-    m.def("erase", &erase, "Erase this component");
-    m.def(
-        "ctx",
-        [](const std::string& name) {
-            requireCoreAccess("registry.ctx");
-            return contextValue(name);
-        },
+    bindFunction(m, "erase", &erase, "Erase this component");
+    bindFunction(
+        m, "ctx", [](const std::string& name) { return contextValue(name); },
         "Return a component from the global context");
-    m.def(
-        "valid", [](QvEntity entity) { return registry("registry.valid").valid(entity); },
-        "Is the entity valid, or destroyed?");
-    m.def(
-        "destroy",
+    bindFunction(
+        m, "valid", [](QvEntity entity) { return registry().valid(entity); }, "Is the entity valid, or destroyed?");
+    bindFunction(
+        m, "destroy",
         [](QvEntity entity) {
-            Ecs::Registry& r = registry("registry.destroy");
+            Ecs::Registry& r = registry();
             if (!r.valid(entity))
                 return false;
             r.destroy(entity);
             return true;
         },
         "Destroy an entity and all of its components");
-    m.def(
-        "size", [] { return slotCount(registry("registry.size")); }, "The total number of entities in the registry");
-    m.def(
-        "alive", [] { return registry("registry.alive").alive(); }, "The number of active entities");
-    m.def(
-        "archetype",
-        [](QvEntity entity) {
-            return registry("registry.archetype").valid(entity) ? Archetypes::archetype(entity) : kNone;
-        },
+    bindFunction(
+        m, "size", [] { return slotCount(registry()); }, "The total number of entities in the registry");
+    bindFunction(
+        m, "alive", [] { return registry().alive(); }, "The number of active entities");
+    bindFunction(
+        m, "archetype",
+        [](QvEntity entity) { return registry().valid(entity) ? Archetypes::archetype(entity) : kNone; },
         "Return archetype for an entity");
-    m.def(
-        "archetypeName",
-        [](QvEntity entity) {
-            return registry("registry.archetypeName").valid(entity) ? Archetypes::name(entity) : std::string();
-        },
+    bindFunction(
+        m, "archetypeName",
+        [](QvEntity entity) { return registry().valid(entity) ? Archetypes::name(entity) : std::string(); },
         "Return archetype name for an entity");
-    m.def(
-        "dumps",
+    bindFunction(
+        m, "dumps",
         [](StrictBool, StrictBool, StrictBool) {
-            requireCoreAccess("registry.dumps");
             StandIns::reached("Registry document for Python", "quorvelc.registry.dumps");
             return std::string();
         },
         py::arg("debug") = false, py::arg("includeAnimation") = false, py::arg("includeSimulation") = false,
         "Return a JSON formatted string of the registry content");
-    m.def("isA", [](QvEntity entity, QvArchetype archetype) {
-        requireCoreAccess("registry.isA");
-        return entity == archetype;
-    });
+    bindFunction(m, "isA", [](QvEntity entity, QvArchetype archetype) { return entity == archetype; });
     m.attr("null") = py::cast(QvNull);
 }
 

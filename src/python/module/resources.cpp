@@ -1,7 +1,7 @@
 // quorvelc.resources: read access to the files embedded in the core, which the package's importer serves from.
-// Names are taken up to their first NUL, as they are C strings to the core.
+// A name holding a NUL is refused: the core would read it only up to the NUL, as another file's name.
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 
 #include "foundation/registry/globals.h"
 #include "foundation/resources/resource_index.h"
@@ -17,29 +17,23 @@ void initResources(py::module_& module) {
     // modules. The functions hold it themselves; it lives in the registry context until shut-down, which they
     // refuse.
     const QvResource* files = &QvGlobals->ctx().get<QvResource>();
-    auto index = [files](const char* function) -> const QvResource& {
-        requireCoreRunning(function);
-        return *files;
-    };
+    auto index = [files]() -> const QvResource& { return *files; };
     py::module_ resources = module.def_submodule("resources", "Resources module");
-    resources.def("getString", [index](py::object name) {
-        const std::string key = toCStr(name);
-        const std::string text = Resources::getString(index("resources.getString"), key);
+    bindFunction<Reach::kFixedData>(resources, "getString", [index](py::object name) {
+        const std::string text = Resources::getString(index(), nameText(name));
         PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
         if (decoded == nullptr)
             throw py::error_already_set();
         return py::reinterpret_steal<py::str>(decoded);
     });
-    resources.def("getBytes", [index](py::object name) {
-        const std::string key = toCStr(name);
-        const std::string_view raw = index("resources.getBytes").findResource(key).getRaw(key);
+    bindFunction<Reach::kFixedData>(resources, "getBytes", [index](py::object name) {
+        const std::string key = nameText(name);
+        const std::string_view raw = index().findResource(key).getRaw(key);
         return py::bytes(raw.data(), raw.size());
     });
-    resources.def("hasFile", [index](py::object name) {
-        const std::string key = toCStr(name);
-        return Resources::hasFile(index("resources.hasFile"), key);
-    });
-    resources.def("ls", [index]() { return Resources::list(index("resources.ls")); });
+    bindFunction<Reach::kFixedData>(resources, "hasFile",
+                                    [index](py::object name) { return Resources::hasFile(index(), nameText(name)); });
+    bindFunction<Reach::kFixedData>(resources, "ls", [index]() { return Resources::list(index()); });
 }
 
 } // namespace Quorvel::PythonModule

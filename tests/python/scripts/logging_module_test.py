@@ -33,7 +33,11 @@ class LoggingModuleTest(unittest.TestCase):
         cases = [
             ("log.info('m: x')", [("Quorvel", "info", "m: x")]),
             ("log.warning('m: w'); log.error('m: e')", [("Quorvel", "warning", "m: w"), ("Quorvel", "error", "m: e")]),
-            ("log.log(log.kError, log.kPython, 'm: one\\ntwo')", [("Python", "error", "m: one\ntwo")]),
+            ("log.log(log.kError, log.kPython, 'm: one\\ntwo')", [("Python", "error", "m: one\\ntwo")]),
+            # Escaped, a script's text can't write a line of its own in the core's format.
+            ("log.info('m: a\\n[12:00:00.000] [Quorvel] [error] m: forged')",
+             [("Quorvel", "info", "m: a\\n[12:00:00.000] [Quorvel] [error] m: forged")]),
+            ("log.warning('m: \\t\\x1b[31m\\x7f\\r')", [("Quorvel", "warning", "m: \\t\\x1b[31m\\x7f\\r")]),
             ("log.log(log.kOff, log.kDefault, 'm: off')", [("Quorvel", "info", "m: off")]),
             ("log.log(4, 2, 'm: ints')", [("Solver", "error", "m: ints")]),
             ("log.setLevel(log.kOff); log.critical('m: gone')", []),

@@ -13,7 +13,6 @@ class ResourcesModuleTest(unittest.TestCase):
             ("quorvel/__init__.py", True, R.getBytes("quorvel/__init__.py").decode()),
             ("quorvel.py", False, None),
             ("main.py", True, R.getBytes("main.py").decode()),
-            ("main.py\0ignored", True, R.getBytes("main.py").decode()),
             ("", False, None),
             ("missing/file.txt", False, None),
         ]
@@ -46,6 +45,10 @@ class ResourcesModuleTest(unittest.TestCase):
                     read(argument)
         with self.assertRaises(TypeError):
             R.hasFile(name="main.py")
+        # Read only up to the NUL, the name would be another file's.
+        for read in (R.getString, R.getBytes, R.hasFile):
+            with self.subTest(read=read.__name__), self.assertRaises(ValueError):
+                read("main.py\0ignored")
 
     def test_readable_from_another_thread(self):
         seen = []
