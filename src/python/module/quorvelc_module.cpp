@@ -201,6 +201,7 @@ void py_init_module_quorvelc(py::module_& module) {
     module.attr("__doc__") = kModuleDoc;
     module.attr("__version__") = kVersionString;
     initTypes(module);
+    initLayout(module);
     topLevel(module);
     initMath(module);
     initLogging(module);

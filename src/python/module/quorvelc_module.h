@@ -2,7 +2,7 @@
 // interpreter's built-in table under the name "quorvelc"; each submodule has its own init function, called by the
 // module body in a fixed order. So far it holds the core functions, the types layer (value classes, enumerations,
 // containers, records, Entity), the registry, math, logging, resources, host, handlers, scene, hid, properties, ui,
-// geometry and components submodules; the layout, render and remaining interface bindings join it as they are
+// geometry, layout and components submodules; the render and remaining interface bindings join it as they are
 // written.
 #pragma once
 
@@ -30,6 +30,8 @@ void initResources(pybind11::module_& module);
 void initHttps(pybind11::module_& module);
 void initComponents(pybind11::module_& module);
 void initHost(pybind11::module_& module);
+// quorvelc.layout, right after the types: widget classes derive from its Node.
+void initLayout(pybind11::module_& module);
 // quorvelc.handlers, which holds only __getattr__ until the event bridge is installed.
 void initEvents(pybind11::module_& module);
 
