@@ -1,7 +1,8 @@
 // The core's start-up and shutdown against the bare interpreter it embeds: `quorvelpy -c pass` and
 // `python3.11 -I -c pass`, each run as a whole process, in alternation so that a change in the machine's load
-// reaches both alike. Prints the two medians, their ratio and the number of modules each has loaded when its code
-// runs. The core can be started only once per process, which is why this is no Google Benchmark program.
+// reaches both alike. Prints the two medians, their ratio, and the number of Python modules and of shared objects
+// (the program, its libraries and extension modules, as mapped from files) each has loaded when its code runs. The
+// core can be started only once per process, which is why this is no Google Benchmark program.
 //
 //   startup_compare [--runs=N]     N pairs of runs (default 21), after one unmeasured warm-up pair
 //
@@ -86,14 +87,19 @@ double median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-// The number the program prints for `import sys; print(len(sys.modules))`, or -1.
-long moduleCount(std::vector<std::string> words) {
-    words.push_back("import sys; print(len(sys.modules))");
+// The number the program prints for the code string, or -1.
+long countOf(std::vector<std::string> words, const char* code) {
+    words.push_back(code);
     std::string output;
     if (!run(words, &output))
         return -1;
     return std::strtol(output.c_str(), nullptr, 10);
 }
+
+constexpr const char* kModules = "import sys; print(len(sys.modules))";
+// Every file mapped with ".so" in its name: the dynamic loader's objects and the extension modules imported.
+constexpr const char* kSharedObjects =
+    "print(len({l.split()[-1] for l in open('/proc/self/maps') if l.split()[-1].startswith('/') and '.so' in l}))";
 
 } // namespace
 
@@ -131,9 +137,12 @@ int main(int argc, char** argv) {
     const double coreMedian = median(coreTimes);
     const double bareMedian = median(bareTimes);
     std::printf("Start-up and shutdown, median of %d runs each, alternating:\n", runs);
-    std::printf("  %-34s %7.1f ms  %3ld modules\n", "quorvelpy -c pass", coreMedian, moduleCount({QV_QUORVELPY, "-c"}));
-    std::printf("  %-34s %7.1f ms  %3ld modules\n", "python3.11 -I -c pass", bareMedian,
-                moduleCount({QV_PYTHON_EXECUTABLE, "-I", "-c"}));
+    const std::vector<std::string> coreCode = {QV_QUORVELPY, "-c"};
+    const std::vector<std::string> bareCode = {QV_PYTHON_EXECUTABLE, "-I", "-c"};
+    std::printf("  %-34s %7.1f ms  %3ld modules  %3ld shared objects\n", "quorvelpy -c pass", coreMedian,
+                countOf(coreCode, kModules), countOf(coreCode, kSharedObjects));
+    std::printf("  %-34s %7.1f ms  %3ld modules  %3ld shared objects\n", "python3.11 -I -c pass", bareMedian,
+                countOf(bareCode, kModules), countOf(bareCode, kSharedObjects));
     std::printf("  ratio %.2f (the core aims at 2 or less)\n", coreMedian / bareMedian);
     return 0;
 }

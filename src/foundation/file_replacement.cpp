@@ -66,9 +66,24 @@ void flushFolder(const fs::path& folder) {
     }
 }
 
+fs::path folderOf(const fs::path& target) {
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
 } // namespace
 
-ReplaceOutcome replaceFile(const std::string& path, std::string_view text) {
+std::string replacementRefusal(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        return "the path holds a NUL byte";
+    return path.empty() ? std::string() : refusal(resolveTarget(path));
+}
+
+FileReplacement::~FileReplacement() {
+    abandon();
+}
+
+ReplaceOutcome FileReplacement::open(const std::string& path) {
+    abandon();
     if (path.find('\0') != std::string::npos)
         return {ReplaceResult::kRefused, "the path holds a NUL byte"};
     if (path.empty())
@@ -76,39 +91,80 @@ ReplaceOutcome replaceFile(const std::string& path, std::string_view text) {
     const fs::path target = resolveTarget(path);
     if (std::string reason = refusal(target); !reason.empty())
         return {ReplaceResult::kRefused, std::move(reason)};
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    int fd = -1;
+    // O_EXCL creates the name or fails, never opening what is already there: a link planted under the name of
+    // the next temporary file is passed over like any other taken name.
     fs::path temporary;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(gTemporaryCounter.fetch_add(1)));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary = folderOf(target) / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(gTemporaryCounter.fetch_add(1)));
+        fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ < 0 && errno != EEXIST)
             return {ReplaceResult::kCannotCreate, systemReason(errno)};
     }
-    if (fd < 0)
+    if (fd_ < 0)
         return {ReplaceResult::kCannotCreate, systemReason(EEXIST)};
 
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777);
+        ::fchmod(fd_, existing.st_mode & 07777);
+    path_ = path;
+    resolved_ = target.string();
+    temporary_ = temporary.string();
+    return {};
+}
 
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    int error = written ? 0 : errno;
-    if (::close(fd) != 0 && error == 0)
+ReplaceOutcome FileReplacement::write(std::string_view bytes) {
+    if (fd_ < 0)
+        return {ReplaceResult::kCannotWrite, systemReason(EBADF)};
+    if (writeAll(fd_, bytes))
+        return {};
+    ReplaceOutcome outcome{ReplaceResult::kCannotWrite, systemReason(errno)};
+    abandon();
+    return outcome;
+}
+
+ReplaceOutcome FileReplacement::commit() {
+    if (fd_ < 0)
+        return {ReplaceResult::kCannotWrite, systemReason(EBADF)};
+    int error = ::fsync(fd_) == 0 ? 0 : errno;
+    if (::close(fd_) != 0 && error == 0)
         error = errno;
+    fd_ = -1;
+    const fs::path target(resolved_);
     std::string reason = error == 0 ? refusal(target) : std::string();
-    if (error == 0 && reason.empty() && ::rename(temporary.c_str(), target.c_str()) != 0)
+    if (error == 0 && reason.empty() && ::rename(temporary_.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0 || !reason.empty()) {
-        ::unlink(temporary.c_str());
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
         if (!reason.empty())
             return {ReplaceResult::kRefused, std::move(reason)};
         return {ReplaceResult::kCannotWrite, systemReason(error)};
     }
-    flushFolder(folder);
+    temporary_.clear();
+    flushFolder(folderOf(target));
     return {};
+}
+
+void FileReplacement::abandon() noexcept {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+ReplaceOutcome replaceFile(const std::string& path, std::string_view text) {
+    FileReplacement replacement;
+    if (ReplaceOutcome opened = replacement.open(path); opened.result != ReplaceResult::kReplaced)
+        return opened;
+    if (ReplaceOutcome written = replacement.write(text); written.result != ReplaceResult::kReplaced)
+        return written;
+    return replacement.commit();
 }
 
 } // namespace Quorvel

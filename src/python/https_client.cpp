@@ -1,5 +1,8 @@
 #include "python/https_client.h"
 
+#include "python/curl_library.h"
+
+#include "foundation/file_replacement.h"
 #include "foundation/frame_requests.h"
 #include "foundation/logging.h"
 
@@ -15,7 +18,6 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -53,7 +55,6 @@ struct DownloadState {
     // The download's own handle on its GET, let go when the download ends so that a GET still running is aborted.
     std::optional<QvHttpsResponse> request;
     std::string destination;
-    std::string partPath;
     std::atomic<bool> done{false};
     std::atomic<bool> ok{false};
     std::atomic<bool> cancelled{false};
@@ -63,7 +64,8 @@ struct DownloadState {
     std::atomic<std::uint64_t> contentLength{0};
     mutable std::mutex mutex;
     std::string error;
-    std::ofstream file;
+    // The body's way to the destination: a temporary file of this download's own, renamed over it once whole.
+    FileReplacement file;
     std::thread worker;
 
     ~DownloadState();
@@ -95,18 +97,28 @@ Channel& channel() {
     return instance;
 }
 
+// Every request reaches libcurl through the entries loaded at the first one (prepareProcess).
+const CurlLibrary& api() {
+    return curlLibrary();
+}
+
 // libcurl's global initialisation, once per process and never cleaned up (other users of libcurl may share it).
 CURLcode curlGlobalInit() {
-    static const CURLcode code = curl_global_init(CURL_GLOBAL_ALL);
+    static const CURLcode code = api().globalInit(CURL_GLOBAL_ALL);
     return code;
 }
 
 // The channel must be made after libcurl (and through it OpenSSL) and the logging channels have registered their
 // own clean-ups at exit, so that its wait at exit runs first, while the workers can still use all three.
 void prepareProcess() {
+    try {
+        curlLibrary();
+    } catch (const std::runtime_error& error) {
+        throwHttpError(error.what());
+    }
     const CURLcode code = curlGlobalInit();
     if (code != CURLE_OK)
-        throwHttpError(std::string("curl_global_init failed: ") + curl_easy_strerror(code));
+        throwHttpError(std::string("curl_global_init failed: ") + api().easyStrerror(code));
     Logging::get(QvLoggingName::kDefault);
     channel();
 }
@@ -277,20 +289,20 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 template <class Value> void setOption(CURL* handle, CURLoption option, Value value) {
-    const CURLcode code = curl_easy_setopt(handle, option, value);
+    const CURLcode code = api().easySetopt(handle, option, value);
     if (code != CURLE_OK)
-        throw std::runtime_error(std::string("could not set up the request: ") + curl_easy_strerror(code));
+        throw std::runtime_error(std::string("could not set up the request: ") + api().easyStrerror(code));
 }
 
 struct CurlHandle {
-    CURL* handle = curl_easy_init();
+    CURL* handle = api().easyInit();
     curl_slist* headers = nullptr;
     curl_slist* connectTo = nullptr;
     ~CurlHandle() {
         if (handle != nullptr)
-            curl_easy_cleanup(handle);
-        curl_slist_free_all(headers);
-        curl_slist_free_all(connectTo);
+            api().easyCleanup(handle);
+        api().slistFreeAll(headers);
+        api().slistFreeAll(connectTo);
     }
 };
 
@@ -316,7 +328,7 @@ Outcome transfer(ResponseState& state, const std::string& url, const std::string
     write.buffer.reserve(chunkSize);
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl.headers = curl_slist_append(nullptr, "Accept: application/json, */*;q=0.1");
+    curl.headers = api().slistAppend(nullptr, "Accept: application/json, */*;q=0.1");
     if (curl.headers != nullptr)
         setOption(handle, CURLOPT_HTTPHEADER, curl.headers);
     setOption(handle, CURLOPT_URL, url.c_str());
@@ -330,7 +342,7 @@ Outcome transfer(ResponseState& state, const std::string& url, const std::string
     if (!transport.caFile.empty())
         setOption(handle, CURLOPT_CAINFO, transport.caFile.c_str());
     for (const std::string& route : transport.connectTo) {
-        curl_slist* grown = curl_slist_append(curl.connectTo, route.c_str());
+        curl_slist* grown = api().slistAppend(curl.connectTo, route.c_str());
         if (grown == nullptr)
             throw std::runtime_error("could not set up the request: out of memory");
         curl.connectTo = grown;
@@ -354,20 +366,20 @@ Outcome transfer(ResponseState& state, const std::string& url, const std::string
     setOption(handle, CURLOPT_XFERINFODATA, &state);
     setOption(handle, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = api().easyPerform(handle);
 
     if (!write.buffer.empty())
         queueChunk(state, std::move(write.buffer));
 
     Outcome outcome;
     long code = 0;
-    if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK && code >= 200)
+    if (api().easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK && code >= 200)
         outcome.status = code;
     else if (header.status >= 200)
         outcome.status = header.status;
     // The length of the response that was answered, not of whatever block of headers came last.
     curl_off_t length = -1;
-    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+    if (api().easyGetinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
         state.contentLength = static_cast<std::uint64_t>(length);
 
     if (outcome.status != 0 && (outcome.status < 200 || outcome.status > 299))
@@ -376,7 +388,7 @@ Outcome transfer(ResponseState& state, const std::string& url, const std::string
         if (write.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
             outcome.error = "response body exceeds " + std::to_string(transport.maxBodyBytes) + " bytes";
         else
-            outcome.error = errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(result));
+            outcome.error = errorText[0] != '\0' ? std::string(errorText) : std::string(api().easyStrerror(result));
         if (!state.abandoned)
             logger().warn("HTTP GET failed: {}", outcome.error);
         if (outcome.status == 0)
@@ -470,11 +482,8 @@ std::string refusalOf(const ResponseState& state, std::int64_t status) {
 }
 
 void finish(DownloadState& download, const std::string& error) {
-    if (download.file.is_open())
-        download.file.close();
     if (!error.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(download.partPath, ignored);
+        download.file.abandon();
         {
             std::lock_guard lock(download.mutex);
             download.error = error;
@@ -491,16 +500,15 @@ bool pump(DownloadState& download) {
     if (download.done)
         return true;
     if (download.cancelled) {
-        if (download.file.is_open())
-            download.file.close();
-        std::error_code ignored;
-        std::filesystem::remove(download.partPath, ignored);
+        download.file.abandon();
         return true;
     }
     ResponseState& response = *download.response;
     if (!response.ready)
         return false;
-    const std::string cannotWrite = "could not write to " + download.partPath;
+    const auto cannotWrite = [&](const ReplaceOutcome& outcome) {
+        return "could not write to " + download.destination + ": " + outcome.reason;
+    };
     if (!download.started) {
         download.started = true;
         download.status = response.status.load();
@@ -514,28 +522,23 @@ bool pump(DownloadState& download) {
             std::error_code ignored;
             std::filesystem::create_directories(destination.parent_path(), ignored);
         }
-        download.file.open(download.partPath, std::ios::out | std::ios::trunc | std::ios::binary);
-        if (!download.file) {
-            finish(download, cannotWrite);
+        if (const ReplaceOutcome opened = download.file.open(download.destination);
+            opened.result != ReplaceResult::kReplaced) {
+            finish(download, cannotWrite(opened));
             return true;
         }
     }
     while (std::optional<Bytes> chunk = pollChunk(response)) {
-        download.file.write(reinterpret_cast<const char*>(chunk->data()), static_cast<std::streamsize>(chunk->size()));
-        if (!download.file) {
-            finish(download, cannotWrite);
+        const ReplaceOutcome written =
+            download.file.write(std::string_view(reinterpret_cast<const char*>(chunk->data()), chunk->size()));
+        if (written.result != ReplaceResult::kReplaced) {
+            finish(download, cannotWrite(written));
             return true;
         }
         download.received += chunk->size();
     }
     if (!isExhausted(response))
         return false;
-    // A failed flush loses the end of the file as surely as a failed write.
-    download.file.close();
-    if (download.file.fail()) {
-        finish(download, cannotWrite);
-        return true;
-    }
     download.status = response.status.load();
     download.contentLength = response.contentLength.load();
     if (download.status != 200 || !response.ok) {
@@ -547,9 +550,9 @@ bool pump(DownloadState& download) {
                              std::to_string(download.contentLength) + " bytes");
         return true;
     }
-    std::error_code renamed;
-    std::filesystem::rename(download.partPath, download.destination, renamed);
-    finish(download, renamed ? "could not rename to " + download.destination + ": " + renamed.message() : "");
+    // A failed flush loses the end of the file as surely as a failed write; the target is checked once more.
+    const ReplaceOutcome committed = download.file.commit();
+    finish(download, committed.result == ReplaceResult::kReplaced ? std::string() : cannotWrite(committed));
     return true;
 }
 
@@ -655,9 +658,16 @@ QvHttpsResponse get(const std::string& url, std::uint64_t chunkSize, const Trans
 
 QvHttpsDownload download(const std::string& url, const std::string& path, std::uint64_t chunkSize,
                          const Transport& transport) {
+    // Refused before anything starts, as a refused URL is: a name the system would cut, or a target that the
+    // rename would turn from a FIFO, device, socket or folder into a regular file.
+    if (const std::string refusal = replacementRefusal(path); !refusal.empty()) {
+        const bool nul = path.find('\0') != std::string::npos;
+        const std::string message = "Download target refused: " + (nul ? refusal : path + ": " + refusal);
+        logger().warn("{}", message);
+        throw std::runtime_error(message);
+    }
     auto state = std::make_shared<DownloadState>();
     state->destination = path;
-    state->partPath = path + ".part";
     state->response = startRequest(url, chunkSize, transport);
     state->request.emplace(state->response);
     workerStarted();

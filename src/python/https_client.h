@@ -1,6 +1,7 @@
 // The HTTPS client scripts fetch content with: a streamed GET whose body the caller polls in chunks, and a download
-// that writes a GET into "<path>.part" and renames it to the path once the whole body is there. Both return at once;
-// each request runs on a worker thread of its own over libcurl, and the handles share the transfer state with it.
+// that writes a GET through the atomic file replacement (a fresh temporary file of its own beside the path, renamed
+// over it once the whole body is there). Both return at once; each request runs on a worker thread of its own over
+// libcurl, and the handles share the transfer state with it.
 //
 // Only "https://" URLs on the one allowed host (port 443) are requested; certificates and host names are always
 // verified and redirects are never followed. A refused URL throws std::runtime_error (logged "HTTP GET failed: {}");
@@ -73,6 +74,9 @@ extern const std::string_view allowedHost;
 
 // chunkSize is at least 1 (0 is refused like a URL).
 QvHttpsResponse get(const std::string& url, std::uint64_t chunkSize);
+// A path holding a NUL byte, or an existing target that is not a regular file once links are followed (a FIFO,
+// device, socket or folder), is refused with std::runtime_error before anything starts; a link to a regular file
+// keeps its link and the file it names is replaced. Missing folders on the path are made.
 QvHttpsDownload download(const std::string& url, const std::string& path, std::uint64_t chunkSize);
 
 namespace detail {

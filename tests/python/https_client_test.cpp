@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -56,6 +59,14 @@ Bytes joined(const std::vector<Bytes>& chunks) {
 
 std::string text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
+}
+
+// The temporary files of replacements under the folder, at any depth: their names start with a dot.
+std::size_t temporaryFiles(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        count += entry.path().filename().string().starts_with(".") ? 1 : 0;
+    return count;
 }
 
 class HttpsClient : public ::testing::Test {
@@ -296,8 +307,7 @@ TEST_F(HttpsClient, DownloadsLeaveAWholeFileOrNothing) {
         {"/chunked-cut", root / "cut.bin", 200, ""},
         {"/bytes?n=300000", root / "large.bin", 200, "response body exceeds 200000 bytes"},
         {"/bytes?n=300000&form=chunked", root / "large-chunked.bin", 200, "response body exceeds 200000 bytes"},
-        {"/bytes?n=10", root / "a-file" / "out.bin", 200,
-         "could not write to " + (root / "a-file/out.bin.part").string()},
+        {"/bytes?n=10", root / "a-file" / "out.bin", 200, "could not write to " + (root / "a-file/out.bin").string()},
     };
     for (const Case& c : cases) {
         QvTest::LogCapture log;
@@ -311,7 +321,7 @@ TEST_F(HttpsClient, DownloadsLeaveAWholeFileOrNothing) {
         const bool whole = c.error.empty() && c.target.find("cut") == std::string::npos;
         EXPECT_EQ(download.ok(), whole) << c.target << ": " << download.error();
         EXPECT_EQ(download.status(), c.status) << c.target;
-        EXPECT_FALSE(std::filesystem::exists(c.path.string() + ".part")) << c.target;
+        EXPECT_EQ(temporaryFiles(root), 0u) << c.target;
         if (whole) {
             EXPECT_EQ(download.error(), "");
             EXPECT_EQ(download.received(), 150000u);
@@ -336,6 +346,108 @@ TEST_F(HttpsClient, DownloadsLeaveAWholeFileOrNothing) {
     EXPECT_NE(mismatched.error().find("certificate"), std::string::npos) << mismatched.error();
 }
 
+// What already stands at a download's path, or beside it, and what becomes of it: targets that are not regular files
+// and names the system would cut are refused before any request, a link to a file keeps its link, and a link
+// planted where an older client put its partial file is never written through.
+TEST_F(HttpsClient, DownloadTargetsAreReplacedAtomicallyOrRefusedUntouched) {
+    namespace fs = std::filesystem;
+    const std::string body = text(pattern(150000));
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> plant; // what stands in the folder before the download
+        std::string path;                                  // the download's target, relative to the folder
+        std::string refusal;                               // empty: the download succeeds; else a part of the error
+        std::function<void(const fs::path& folder)> check; // the folder afterwards
+    };
+    const auto file = [](const fs::path& at, const std::string& expected) {
+        EXPECT_EQ(fs::symlink_status(at).type(), fs::file_type::regular) << at;
+        EXPECT_EQ(QvTest::tryReadFile(at), expected) << at;
+    };
+    const Case cases[] = {
+        {"a new file", [](const fs::path&) {}, "out.bin", "", [&](const fs::path& f) { file(f / "out.bin", body); }},
+        {"an old file", [](const fs::path& f) { QvTest::writeFile(f / "out.bin", "old"); }, "out.bin", "",
+         [&](const fs::path& f) { file(f / "out.bin", body); }},
+        {"a link planted at the old partial name",
+         [](const fs::path& f) {
+             QvTest::writeFile(f / "victim", "precious");
+             fs::create_symlink(f / "victim", f / "out.bin.part");
+         },
+         "out.bin", "",
+         [&](const fs::path& f) {
+             file(f / "out.bin", body);
+             file(f / "victim", "precious");
+             EXPECT_TRUE(fs::is_symlink(f / "out.bin.part"));
+         }},
+        {"a link to a file",
+         [](const fs::path& f) {
+             QvTest::writeFile(f / "real.bin", "old");
+             fs::create_symlink(f / "real.bin", f / "out.bin");
+         },
+         "out.bin", "",
+         [&](const fs::path& f) {
+             EXPECT_EQ(fs::read_symlink(f / "out.bin"), f / "real.bin");
+             file(f / "real.bin", body);
+         }},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo((f / "out.bin").c_str(), 0600), 0); }, "out.bin",
+         "not a regular file",
+         [](const fs::path& f) { EXPECT_EQ(fs::symlink_status(f / "out.bin").type(), fs::file_type::fifo); }},
+        {"a link to a FIFO",
+         [](const fs::path& f) {
+             ASSERT_EQ(::mkfifo((f / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(f / "fifo", f / "out.bin");
+         },
+         "out.bin", "not a regular file",
+         [](const fs::path& f) {
+             EXPECT_TRUE(fs::is_symlink(f / "out.bin"));
+             EXPECT_EQ(fs::symlink_status(f / "fifo").type(), fs::file_type::fifo);
+         }},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f / "out.bin"); }, "out.bin", "not a regular file",
+         [](const fs::path& f) { EXPECT_TRUE(fs::is_empty(f / "out.bin")); }},
+        {"a NUL in the path", [](const fs::path& f) { QvTest::writeFile(f / "out.bin", "precious"); },
+         std::string("out.bin\0.json", 12), "NUL", [&](const fs::path& f) { file(f / "out.bin", "precious"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QvTest::TemporaryFolder folder;
+        c.plant(folder);
+        const std::size_t requestsBefore = server_->requests().size();
+        const std::string path = folder.string() + "/" + c.path;
+        if (c.refusal.empty()) {
+            const QvHttpsDownload download =
+                detail::download(server_->url("/bytes?n=150000"), path, 4096, server_->transport());
+            ASSERT_TRUE(eventually([&] { return download.done(); }));
+            EXPECT_TRUE(download.ok()) << download.error();
+        } else {
+            try {
+                detail::download(server_->url("/bytes?n=150000"), path, 4096, server_->transport());
+                ADD_FAILURE() << "the download started";
+            } catch (const std::runtime_error& error) {
+                EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+            }
+            EXPECT_EQ(server_->requests().size(), requestsBefore) << "nothing was requested";
+        }
+        EXPECT_TRUE(eventually([] { return detail::liveWorkers() == 0; }));
+        c.check(folder);
+        EXPECT_EQ(temporaryFiles(folder), 0u);
+    }
+}
+
+// Two downloads to one path at once each write a file of their own; whichever ends last leaves its whole body.
+TEST_F(HttpsClient, TwoDownloadsToOnePathNeverShareAFile) {
+    QvTest::TemporaryFolder folder;
+    const std::string path = (folder / "out.bin").string();
+    const QvHttpsDownload first = detail::download(server_->url("/bytes?n=150000"), path, 1000, server_->transport());
+    const QvHttpsDownload second =
+        detail::download(server_->url("/bytes?n=120000&form=chunked"), path, 1000, server_->transport());
+    ASSERT_TRUE(eventually([&] { return first.done() && second.done(); }));
+    EXPECT_TRUE(first.ok()) << first.error();
+    EXPECT_TRUE(second.ok()) << second.error();
+    const std::string written = QvTest::readFile(path);
+    EXPECT_TRUE(written == text(pattern(150000)) || written == text(pattern(120000))) << written.size() << " bytes";
+    EXPECT_TRUE(eventually([] { return detail::liveWorkers() == 0; }));
+    EXPECT_EQ(temporaryFiles(folder), 0u);
+}
+
 TEST_F(HttpsClient, ReleasingTheLastHandleAbortsTheTransfer) {
     QvTest::TemporaryFolder folder;
     const std::string path = (std::filesystem::path(folder) / "stalled.bin").string();
@@ -344,17 +456,16 @@ TEST_F(HttpsClient, ReleasingTheLastHandleAbortsTheTransfer) {
     {
         std::optional<QvHttpsDownload> download = detail::download(server_->url("/stall"), path, 1, transport);
         ASSERT_TRUE(eventually([&] { return download->received() == 10; }));
-        // Until the whole body is there, only the part file exists.
+        // Until the whole body is there, only the download's temporary file exists.
         EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_TRUE(std::filesystem::exists(path + ".part"));
+        EXPECT_EQ(temporaryFiles(folder), 1u);
         const QvHttpsDownload copy = *download;
         download.reset();
         EXPECT_FALSE(copy.done());
         EXPECT_EQ(detail::liveWorkers(), 2u);
     }
     EXPECT_TRUE(eventually([] { return detail::liveWorkers() == 0; }));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 
     {
         const QvHttpsResponse response = detail::get(server_->url("/silent"), 1, transport);

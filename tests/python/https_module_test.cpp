@@ -129,7 +129,8 @@ TEST_F(HttpsModule, ADownloadAppearsAtItsPathOnlyOnceComplete) {
         "assert type(stalled) is https.Download\n"
         "wait(lambda: stalled.received == 10)\n"
         "assert not stalled.done and not stalled.ok and stalled.status == 200 and stalled.content_length == 100\n"
-        "assert not os.path.exists(stalled_path) and os.path.exists(stalled_path + '.part')\n"
+        "temporaries = lambda: [n for n in os.listdir(root) if n.startswith('.stalled.bin.')]\n"
+        "assert not os.path.exists(stalled_path) and len(temporaries()) == 1, os.listdir(root)\n"
         "del stalled\n"
         "wait(lambda: whole.done)\n"
         "assert (whole.ok, whole.status, whole.received, whole.content_length, whole.error) == "
@@ -139,5 +140,5 @@ TEST_F(HttpsModule, ADownloadAppearsAtItsPathOnlyOnceComplete) {
         "wait(lambda: missing.done)\n"
         "assert (missing.ok, missing.status, missing.error) == (False, 404, 'HTTP 404')\n"
         "assert not os.path.exists(os.path.join(root, 'missing.bin'))\n"
-        "wait(lambda: not os.path.exists(stalled_path + '.part'))\n");
+        "wait(lambda: not temporaries())\n");
 }

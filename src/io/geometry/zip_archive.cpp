@@ -1,6 +1,6 @@
 #include "io/geometry/zip_archive.h"
 
-#include <zip.h>
+#include "io/geometry/zip_library.h"
 
 #include <memory>
 #include <stdexcept>
@@ -10,15 +10,16 @@ namespace Quorvel::Geometry {
 namespace {
 
 struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { zipLibrary().discard(archive); }
 };
 struct MemberCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    void operator()(zip_file_t* file) const { zipLibrary().fileClose(file); }
 };
 
 [[noreturn]] void failWith(zip_error_t& error, const std::string& archiveName) {
-    std::string message = archiveName + ": " + zip_error_strerror(&error);
-    zip_error_fini(&error);
+    const ZipLibrary& z = zipLibrary();
+    std::string message = archiveName + ": " + z.errorStrerror(&error);
+    z.errorFini(&error);
     throw std::runtime_error(message);
 }
 
@@ -26,33 +27,34 @@ struct MemberCloser {
 
 std::string readZipMember(std::string_view bytes, std::string_view archiveName, std::string_view member) {
     const std::string name(archiveName);
+    const ZipLibrary& z = zipLibrary();
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    z.errorInit(&error);
+    zip_source_t* source = z.sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
     if (source == nullptr)
         failWith(error, name);
     // Checked for consistency on opening, so that a damaged directory fails here rather than as odd member data.
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    std::unique_ptr<zip_t, ArchiveCloser> archive(z.openFromSource(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive) {
-        zip_source_free(source);
+        z.sourceFree(source);
         failWith(error, name);
     }
-    zip_error_fini(&error);
+    z.errorFini(&error);
 
     const std::string memberName(member);
-    const zip_int64_t index = zip_name_locate(archive.get(), memberName.c_str(), 0);
+    const zip_int64_t index = z.nameLocate(archive.get(), memberName.c_str(), 0);
     if (index < 0)
         throw std::runtime_error(name + " has no member " + memberName);
-    std::unique_ptr<zip_file_t, MemberCloser> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+    std::unique_ptr<zip_file_t, MemberCloser> file(z.fopenIndex(archive.get(), static_cast<zip_uint64_t>(index), 0));
     if (!file)
-        throw std::runtime_error(name + ": " + memberName + ": " + zip_strerror(archive.get()));
+        throw std::runtime_error(name + ": " + memberName + ": " + z.archiveStrerror(archive.get()));
 
     std::string content;
     char chunk[1 << 16];
     for (;;) {
-        const zip_int64_t read = zip_fread(file.get(), chunk, sizeof chunk);
+        const zip_int64_t read = z.fileRead(file.get(), chunk, sizeof chunk);
         if (read < 0)
-            throw std::runtime_error(name + ": " + memberName + ": " + zip_file_strerror(file.get()));
+            throw std::runtime_error(name + ": " + memberName + ": " + z.fileStrerror(file.get()));
         if (read == 0)
             break;
         if (content.size() + static_cast<std::size_t>(read) > kMaximumZipMemberBytes)

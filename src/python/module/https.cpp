@@ -58,7 +58,7 @@ void initHttps(py::module_& module) {
     https.def(
         "download",
         [](py::str url, py::str path, std::uint64_t chunkSize) {
-            return Https::download(textArgument(url), toCStr(path), chunkSize);
+            return Https::download(textArgument(url), textArgument(path), chunkSize);
         },
         py::arg("url"), py::arg("path"), py::arg("chunk_size") = kDefaultChunkSize, py::return_value_policy::move,
         "Download `url` to `path` in the background; returns immediately. Check `done`, then `ok`. The file appears at "

@@ -25,6 +25,11 @@ CASES = [
     (lambda: https.get("https://me@%s/" % host, chunk_size=16), RuntimeError, "Userinfo in URL is not supported"),
     (lambda: https.get(url="https://%s/" % host), RuntimeError, "URL host is not allowlisted"),
     (lambda: https.download("https://%s/" % host, path="out.bin"), RuntimeError, "URL host is not allowlisted"),
+    # A target the download would cut or turn into a regular file is refused before anything starts.
+    (lambda: https.download("https://%s/" % host, "out\0.bin"), RuntimeError,
+     "Download target refused: the path holds a NUL byte"),
+    (lambda: https.download("https://%s/" % host, "/"), RuntimeError,
+     "Download target refused: /: the target is a folder, not a regular file"),
     (lambda: https.Response(), TypeError, None),
     (lambda: https.Download(), TypeError, None),
     (lambda: https.get("https://%s/" % host, -1), TypeError, None),
