@@ -7,6 +7,7 @@
 // then raise RuntimeError instead of reaching freed memory. Calls on a node whose engine node was released by free
 // or freeRecursive raise RuntimeError as well.
 #include "python/module/binding_support.h"
+#include "python/module/core_binding.h"
 #include "python/module/quorvelc_module.h"
 
 #include "ui/layout/yoga_node.h"
@@ -51,6 +52,15 @@ float number(const Yoga::YGValue& value) {
     return value.isDefined() ? value.value : std::numeric_limits<float>::quiet_NaN();
 }
 
+// A node argument that is positional only: None arrives as null and is refused like any other wrong type.
+Node& required(Node* node) {
+    if (node == nullptr)
+        throw py::type_error("incompatible function arguments: a Node is required, not None");
+    return live(node);
+}
+
+// Every method goes through the module's helper, so that every call is refused off the core's thread: the tree,
+// the name map and the generation counters are the main thread's.
 template <class R, class... A> auto method(R (Node::*f)(A...)) {
     return [f](Node* self, A... args) -> R { return (live(self).*f)(args...); };
 }
@@ -93,175 +103,171 @@ void retireViews(Node* node) {
 }
 
 void bindConfig(py::module_& m) {
-    py::class_<Yoga::Config>(m, "Config")
-        .def(py::init<>())
-        .def("setScaleFactor", &Yoga::Config::setScaleFactor)
-        .def("getScaleFactor", &Yoga::Config::getScaleFactor)
-        .def("setPointScaleFactor", &Yoga::Config::setPointScaleFactor)
-        .def("getPointScaleFactor", &Yoga::Config::getPointScaleFactor);
+    py::class_<Yoga::Config> config(m, "Config");
+    config.def(py::init<>());
+    bindFunction(config, "setScaleFactor", &Yoga::Config::setScaleFactor);
+    bindFunction(config, "getScaleFactor", &Yoga::Config::getScaleFactor);
+    bindFunction(config, "setPointScaleFactor", &Yoga::Config::setPointScaleFactor);
+    bindFunction(config, "getPointScaleFactor", &Yoga::Config::getPointScaleFactor);
 }
 
 void bindTree(py::class_<Node>& node) {
     const auto ref = py::return_value_policy::reference;
     node.def(py::init([](Node* parent, Yoga::Config* config) { return new Node(parent, config); }),
-             py::arg("parent") = py::none(), py::arg("config") = py::none(), py::keep_alive<1, 3>(), "Constructor")
-        .def("getLayout",
-             [](py::object self) {
-                 live(self.cast<Node*>());
-                 return self;
-             })
-        .def("getId", method(&Node::getId))
-        .def("getUniqueName", method(&Node::getUniqueName))
-        .def("getName", method(&Node::getName))
-        .def("setName", method(&Node::setName))
-        .def("getPath", method(&Node::getPath))
-        .def("getTooltip", method(&Node::getTooltip))
-        .def("setTooltip", method(&Node::setTooltip))
-        .def("getConfig", method(&Node::getConfig), ref)
-        .def("getParent", method(&Node::getParent), ref)
-        .def("getChild", method(&Node::getChild), ref)
-        .def("getChildCount", method(&Node::getChildCount))
-        .def(
-            "insertChild",
-            [](Node* self, Node* child, std::size_t index) { live(self).insertChild(&live(child), index); },
-            py::arg("child").none(false), py::arg("index"), py::pos_only())
-        .def(
-            "removeChild", [](Node* self, Node* child) { live(self).removeChild(&live(child)); },
-            py::arg("child").none(false), py::pos_only())
-        .def("removeAllChildren", method(&Node::removeAllChildren))
-        .def(
-            "setParent",
-            [](Node* self, Node* parent) {
-                Node& node = live(self);
-                Node& target = live(parent);
-                for (Node* up = &target; up != nullptr; up = up->getParent())
-                    if (up == &node)
-                        throw std::invalid_argument("A node cannot be moved under itself or its descendants");
-                if (Node* old = node.getParent())
-                    old->removeChild(&node);
-                node.setParent(&target);
-            },
-            py::arg("parent").none(false), "")
-        .def("free", method(&Node::free))
-        .def("freeRecursive", method(&Node::freeRecursive))
-        .def("reset", method(&Node::reset))
-        .def(
-            "copyStyle", [](Node* self, Node* other) { live(self).copyStyle(live(other)); },
-            py::arg("other").none(false), py::pos_only());
+             py::arg("parent") = py::none(), py::arg("config") = py::none(), py::keep_alive<1, 3>(), "Constructor");
+    bindFunction(node, "getLayout", [](py::object self) {
+        live(self.cast<Node*>());
+        return self;
+    });
+    bindFunction(node, "getId", method(&Node::getId));
+    bindFunction(node, "getUniqueName", method(&Node::getUniqueName));
+    bindFunction(node, "getName", method(&Node::getName));
+    bindFunction(node, "setName", method(&Node::setName));
+    bindFunction(node, "getPath", method(&Node::getPath));
+    bindFunction(node, "getTooltip", method(&Node::getTooltip));
+    bindFunction(node, "setTooltip", method(&Node::setTooltip));
+    bindFunction(node, "getConfig", method(&Node::getConfig), ref);
+    bindFunction(node, "getParent", method(&Node::getParent), ref);
+    bindFunction(node, "getChild", method(&Node::getChild), ref);
+    bindFunction(node, "getChildCount", method(&Node::getChildCount));
+    bindFunction(node, "insertChild",
+                 [](Node* self, Node* child, std::size_t index) { live(self).insertChild(&required(child), index); });
+    bindFunction(node, "removeChild", [](Node* self, Node* child) { live(self).removeChild(&required(child)); });
+    bindFunction(node, "removeAllChildren", method(&Node::removeAllChildren));
+    bindFunction(
+        node, "setParent",
+        [](Node* self, Node* parent) {
+            Node& node = live(self);
+            Node& target = live(parent);
+            for (Node* up = &target; up != nullptr; up = up->getParent())
+                if (up == &node)
+                    throw std::invalid_argument("A node cannot be moved under itself or its descendants");
+            if (Node* old = node.getParent())
+                old->removeChild(&node);
+            node.setParent(&target);
+        },
+        py::arg("parent").none(false), "");
+    bindFunction(node, "free", method(&Node::free));
+    bindFunction(node, "freeRecursive", method(&Node::freeRecursive));
+    bindFunction(node, "reset", method(&Node::reset));
+    bindFunction(node, "copyStyle", [](Node* self, Node* other) { live(self).copyStyle(required(other)); });
 }
 
 void bindStyle(py::class_<Node>& node) {
     const auto all = Yoga::YGEdgeAll;
     const auto allGutters = Yoga::YGGutterAll;
-    node.def("setPositionType", method(&Node::setPositionType))
-        .def("setPosition", method(&Node::setPosition), py::arg("position"), py::arg("edge") = all)
-        .def("setPositionPercent", method(&Node::setPositionPercent), py::arg("percent"), py::arg("edge") = all)
-        .def("setAlignContent", method(&Node::setAlignContent))
-        .def("setAlignItems", method(&Node::setAlignItems))
-        .def("setAlignSelf", method(&Node::setAlignSelf))
-        .def("setFlexDirection", method(&Node::setFlexDirection))
-        .def("setFlexWrap", method(&Node::setFlexWrap))
-        .def("setJustifyContent", method(&Node::setJustifyContent))
-        .def("setDirection", method(&Node::setDirection))
-        .def("setDisplay", method(&Node::setDisplay))
-        .def("setOverflow", [](py::args) { notSupported("setOverflow", "overflow type"); })
-        .def("setMargin", method(&Node::setMargin), py::arg("margin"), py::arg("edge") = all)
-        .def("setMarginPercent", method(&Node::setMarginPercent), py::arg("margin"), py::arg("edge") = all)
-        .def("setMarginAuto", method(&Node::setMarginAuto), py::arg("edge") = all)
-        .def("setBorder", method(&Node::setBorder), py::arg("border"), py::arg("edge") = all)
-        .def("setPadding", method(&Node::setPadding), py::arg("padding"), py::arg("edge") = all)
-        .def("setPaddingPercent", method(&Node::setPaddingPercent), py::arg("padding"), py::arg("edge") = all)
-        .def("setGap", method(&Node::setGap), py::arg("gap"), py::arg("gutter") = allGutters)
-        .def("setGapPercent", method(&Node::setGapPercent), py::arg("gap"), py::arg("gutter") = allGutters)
-        .def("setFlex", method(&Node::setFlex))
-        .def("setFlexBasis", method(&Node::setFlexBasis))
-        .def("setFlexBasisPercent", method(&Node::setFlexBasisPercent))
-        .def("setFlexGrow", method(&Node::setFlexGrow))
-        .def("setFlexShrink", method(&Node::setFlexShrink))
-        .def("setFlexBasisAuto", method(&Node::setFlexBasisAuto))
-        .def("setWidth", method(&Node::setWidth))
-        .def("setWidthPercent", method(&Node::setWidthPercent))
-        .def("setHeight", method(&Node::setHeight))
-        .def("setHeightPercent", method(&Node::setHeightPercent))
-        .def("setWidthAuto", method(&Node::setWidthAuto))
-        .def("setHeightAuto", method(&Node::setHeightAuto))
-        .def("setMinWidth", method(&Node::setMinWidth))
-        .def("setMinWidthPercent", method(&Node::setMinWidthPercent))
-        .def("setMinHeight", method(&Node::setMinHeight))
-        .def("setMinHeightPercent", method(&Node::setMinHeightPercent))
-        .def("setMaxWidth", method(&Node::setMaxWidth))
-        .def("setMaxWidthPercent", method(&Node::setMaxWidthPercent))
-        .def("setMaxHeight", method(&Node::setMaxHeight))
-        .def("setMaxHeightPercent", method(&Node::setMaxHeightPercent))
-        .def("setAspectRatio", method(&Node::setAspectRatio))
-        .def("setAlwaysFormsContainingBlock",
-             [](Node* self, StrictBool forms) { live(self).setAlwaysFormsContainingBlock(forms); })
-        .def("setIsReferenceBaseline", [](Node* self, StrictBool is) { live(self).setIsReferenceBaseline(is); });
+    bindFunction(node, "setPositionType", method(&Node::setPositionType));
+    bindFunction(node, "setPosition", method(&Node::setPosition), py::arg("position"), py::arg("edge") = all);
+    bindFunction(node, "setPositionPercent", method(&Node::setPositionPercent), py::arg("percent"),
+                 py::arg("edge") = all);
+    bindFunction(node, "setAlignContent", method(&Node::setAlignContent));
+    bindFunction(node, "setAlignItems", method(&Node::setAlignItems));
+    bindFunction(node, "setAlignSelf", method(&Node::setAlignSelf));
+    bindFunction(node, "setFlexDirection", method(&Node::setFlexDirection));
+    bindFunction(node, "setFlexWrap", method(&Node::setFlexWrap));
+    bindFunction(node, "setJustifyContent", method(&Node::setJustifyContent));
+    bindFunction(node, "setDirection", method(&Node::setDirection));
+    bindFunction(node, "setDisplay", method(&Node::setDisplay));
+    bindFunction(node, "setOverflow", [](py::args) { notSupported("setOverflow", "overflow type"); });
+    bindFunction(node, "setMargin", method(&Node::setMargin), py::arg("margin"), py::arg("edge") = all);
+    bindFunction(node, "setMarginPercent", method(&Node::setMarginPercent), py::arg("margin"), py::arg("edge") = all);
+    bindFunction(node, "setMarginAuto", method(&Node::setMarginAuto), py::arg("edge") = all);
+    bindFunction(node, "setBorder", method(&Node::setBorder), py::arg("border"), py::arg("edge") = all);
+    bindFunction(node, "setPadding", method(&Node::setPadding), py::arg("padding"), py::arg("edge") = all);
+    bindFunction(node, "setPaddingPercent", method(&Node::setPaddingPercent), py::arg("padding"),
+                 py::arg("edge") = all);
+    bindFunction(node, "setGap", method(&Node::setGap), py::arg("gap"), py::arg("gutter") = allGutters);
+    bindFunction(node, "setGapPercent", method(&Node::setGapPercent), py::arg("gap"), py::arg("gutter") = allGutters);
+    bindFunction(node, "setFlex", method(&Node::setFlex));
+    bindFunction(node, "setFlexBasis", method(&Node::setFlexBasis));
+    bindFunction(node, "setFlexBasisPercent", method(&Node::setFlexBasisPercent));
+    bindFunction(node, "setFlexGrow", method(&Node::setFlexGrow));
+    bindFunction(node, "setFlexShrink", method(&Node::setFlexShrink));
+    bindFunction(node, "setFlexBasisAuto", method(&Node::setFlexBasisAuto));
+    bindFunction(node, "setWidth", method(&Node::setWidth));
+    bindFunction(node, "setWidthPercent", method(&Node::setWidthPercent));
+    bindFunction(node, "setHeight", method(&Node::setHeight));
+    bindFunction(node, "setHeightPercent", method(&Node::setHeightPercent));
+    bindFunction(node, "setWidthAuto", method(&Node::setWidthAuto));
+    bindFunction(node, "setHeightAuto", method(&Node::setHeightAuto));
+    bindFunction(node, "setMinWidth", method(&Node::setMinWidth));
+    bindFunction(node, "setMinWidthPercent", method(&Node::setMinWidthPercent));
+    bindFunction(node, "setMinHeight", method(&Node::setMinHeight));
+    bindFunction(node, "setMinHeightPercent", method(&Node::setMinHeightPercent));
+    bindFunction(node, "setMaxWidth", method(&Node::setMaxWidth));
+    bindFunction(node, "setMaxWidthPercent", method(&Node::setMaxWidthPercent));
+    bindFunction(node, "setMaxHeight", method(&Node::setMaxHeight));
+    bindFunction(node, "setMaxHeightPercent", method(&Node::setMaxHeightPercent));
+    bindFunction(node, "setAspectRatio", method(&Node::setAspectRatio));
+    bindFunction(node, "setAlwaysFormsContainingBlock",
+                 [](Node* self, StrictBool forms) { live(self).setAlwaysFormsContainingBlock(forms); });
+    bindFunction(node, "setIsReferenceBaseline",
+                 [](Node* self, StrictBool is) { live(self).setIsReferenceBaseline(is); });
 
-    node.def("getPositionType", method(&Node::getPositionType))
-        .def("getPosition", length(&Node::getPosition))
-        .def("getAlignContent", method(&Node::getAlignContent))
-        .def("getAlignItems", method(&Node::getAlignItems))
-        .def("getAlignSelf", method(&Node::getAlignSelf))
-        .def("getFlexDirection", method(&Node::getFlexDirection))
-        .def("getFlexWrap", method(&Node::getFlexWrap))
-        .def("getJustifyContent", method(&Node::getJustifyContent))
-        .def("getDirection", method(&Node::getDirection))
-        .def("getDisplay", method(&Node::getDisplay))
-        .def("getOverflow", [](py::args) { notSupported("getOverflow", "overflow type"); })
-        .def("getFlexBasis", length(&Node::getFlexBasis))
-        .def("getWidth", length(&Node::getWidth))
-        .def("getHeight", length(&Node::getHeight))
-        .def("getMinWidth", length(&Node::getMinWidth))
-        .def("getMinHeight", length(&Node::getMinHeight))
-        .def("getMaxWidth", length(&Node::getMaxWidth))
-        .def("getMaxHeight", length(&Node::getMaxHeight))
-        .def("getFlexGrow", method(&Node::getFlexGrow))
-        .def("getFlexShrink", method(&Node::getFlexShrink))
-        .def("getAspectRatio", method(&Node::getAspectRatio))
-        .def("getMargin", method(&Node::getMargin))
-        .def("getPadding", method(&Node::getPadding))
-        .def("getBorder", method(&Node::getBorder))
-        .def("getGap", method(&Node::getGap))
-        .def("isReferenceBaseline", method(&Node::isReferenceBaseline));
+    bindFunction(node, "getPositionType", method(&Node::getPositionType));
+    bindFunction(node, "getPosition", length(&Node::getPosition));
+    bindFunction(node, "getAlignContent", method(&Node::getAlignContent));
+    bindFunction(node, "getAlignItems", method(&Node::getAlignItems));
+    bindFunction(node, "getAlignSelf", method(&Node::getAlignSelf));
+    bindFunction(node, "getFlexDirection", method(&Node::getFlexDirection));
+    bindFunction(node, "getFlexWrap", method(&Node::getFlexWrap));
+    bindFunction(node, "getJustifyContent", method(&Node::getJustifyContent));
+    bindFunction(node, "getDirection", method(&Node::getDirection));
+    bindFunction(node, "getDisplay", method(&Node::getDisplay));
+    bindFunction(node, "getOverflow", [](py::args) { notSupported("getOverflow", "overflow type"); });
+    bindFunction(node, "getFlexBasis", length(&Node::getFlexBasis));
+    bindFunction(node, "getWidth", length(&Node::getWidth));
+    bindFunction(node, "getHeight", length(&Node::getHeight));
+    bindFunction(node, "getMinWidth", length(&Node::getMinWidth));
+    bindFunction(node, "getMinHeight", length(&Node::getMinHeight));
+    bindFunction(node, "getMaxWidth", length(&Node::getMaxWidth));
+    bindFunction(node, "getMaxHeight", length(&Node::getMaxHeight));
+    bindFunction(node, "getFlexGrow", method(&Node::getFlexGrow));
+    bindFunction(node, "getFlexShrink", method(&Node::getFlexShrink));
+    bindFunction(node, "getAspectRatio", method(&Node::getAspectRatio));
+    bindFunction(node, "getMargin", method(&Node::getMargin));
+    bindFunction(node, "getPadding", method(&Node::getPadding));
+    bindFunction(node, "getBorder", method(&Node::getBorder));
+    bindFunction(node, "getGap", method(&Node::getGap));
+    bindFunction(node, "isReferenceBaseline", method(&Node::isReferenceBaseline));
 }
 
 void bindLayout(py::class_<Node>& node) {
-    node.def("calculateLayout", method(&Node::calculateLayout), py::arg("width") = 0, py::arg("height") = 0,
-             py::arg("direction") = Yoga::YGDirectionLTR)
-        .def("markDirty", method(&Node::markDirty))
-        .def("markTreeDirty", method(&Node::markTreeDirty))
-        .def("isDirty", method(&Node::isDirty))
-        .def("markLayoutSeen", method(&Node::markLayoutSeen))
-        .def("hasNewLayout", method(&Node::hasNewLayout))
-        .def("getComputedLeft", method(&Node::getComputedLeft))
-        .def("getComputedTop", method(&Node::getComputedTop))
-        .def("getComputedRight", method(&Node::getComputedRight))
-        .def("getComputedBottom", method(&Node::getComputedBottom))
-        .def("getComputedWidth", method(&Node::getComputedWidth))
-        .def("getComputedHeight", method(&Node::getComputedHeight))
-        .def("getComputedMargin", method(&Node::getComputedMargin))
-        .def("getComputedBorder", method(&Node::getComputedBorder))
-        .def("getComputedPadding", method(&Node::getComputedPadding))
-        .def("getComputedLayout", [](py::args) { notSupported("getComputedLayout", "layout record class"); })
-        .def("getTopLeft", method(&Node::getTopLeft))
-        .def("getSize", method(&Node::getSize))
-        .def("getBottomRight", method(&Node::getBottomRight))
-        .def("getRect", method(&Node::getRect));
+    bindFunction(node, "calculateLayout", method(&Node::calculateLayout), py::arg("width") = 0, py::arg("height") = 0,
+                 py::arg("direction") = Yoga::YGDirectionLTR);
+    bindFunction(node, "markDirty", method(&Node::markDirty));
+    bindFunction(node, "markTreeDirty", method(&Node::markTreeDirty));
+    bindFunction(node, "isDirty", method(&Node::isDirty));
+    bindFunction(node, "markLayoutSeen", method(&Node::markLayoutSeen));
+    bindFunction(node, "hasNewLayout", method(&Node::hasNewLayout));
+    bindFunction(node, "getComputedLeft", method(&Node::getComputedLeft));
+    bindFunction(node, "getComputedTop", method(&Node::getComputedTop));
+    bindFunction(node, "getComputedRight", method(&Node::getComputedRight));
+    bindFunction(node, "getComputedBottom", method(&Node::getComputedBottom));
+    bindFunction(node, "getComputedWidth", method(&Node::getComputedWidth));
+    bindFunction(node, "getComputedHeight", method(&Node::getComputedHeight));
+    bindFunction(node, "getComputedMargin", method(&Node::getComputedMargin));
+    bindFunction(node, "getComputedBorder", method(&Node::getComputedBorder));
+    bindFunction(node, "getComputedPadding", method(&Node::getComputedPadding));
+    bindFunction(node, "getComputedLayout", [](py::args) { notSupported("getComputedLayout", "layout record class"); });
+    bindFunction(node, "getTopLeft", method(&Node::getTopLeft));
+    bindFunction(node, "getSize", method(&Node::getSize));
+    bindFunction(node, "getBottomRight", method(&Node::getBottomRight));
+    bindFunction(node, "getRect", method(&Node::getRect));
 
     const auto ref = py::return_value_policy::reference;
-    node.def("show", method(&Node::show))
-        .def("hide", method(&Node::hide))
-        .def("isVisible", method(&Node::isVisible))
-        .def("isHidden", method(&Node::isHidden))
-        .def("getDrawList", method(&Node::getDrawList), ref)
-        .def("setDrawList", method(&Node::setDrawList), py::arg("drawlist") = py::none())
-        .def("createDrawList", method(&Node::createDrawList), ref)
-        .def("submitDrawList", method(&Node::submitDrawList))
-        .def("setMeasureFunc", [](py::args) { notSupported("setMeasureFunc", "measure callback class"); })
-        .def("setDirtiedFunc", [](py::args) { notSupported("setDirtiedFunc", "dirtied callback class"); })
-        .def("unsetMeasureFunc", method(&Node::unsetMeasureFunc))
-        .def("unsetDirtiedFunc", method(&Node::unsetDirtiedFunc));
+    bindFunction(node, "show", method(&Node::show));
+    bindFunction(node, "hide", method(&Node::hide));
+    bindFunction(node, "isVisible", method(&Node::isVisible));
+    bindFunction(node, "isHidden", method(&Node::isHidden));
+    bindFunction(node, "getDrawList", method(&Node::getDrawList), ref);
+    bindFunction(node, "setDrawList", method(&Node::setDrawList), py::arg("drawlist") = py::none());
+    bindFunction(node, "createDrawList", method(&Node::createDrawList), ref);
+    bindFunction(node, "submitDrawList", method(&Node::submitDrawList));
+    bindFunction(node, "setMeasureFunc", [](py::args) { notSupported("setMeasureFunc", "measure callback class"); });
+    bindFunction(node, "setDirtiedFunc", [](py::args) { notSupported("setDirtiedFunc", "dirtied callback class"); });
+    bindFunction(node, "unsetMeasureFunc", method(&Node::unsetMeasureFunc));
+    bindFunction(node, "unsetDirtiedFunc", method(&Node::unsetDirtiedFunc));
 }
 
 void bindEnumerations(py::module_& m) {
@@ -305,15 +311,15 @@ void bindEnumerations(py::module_& m) {
 void initLayout(py::module_& module) {
     py::module_ m = module.def_submodule("layout", "Layout module");
     const auto ref = py::return_value_policy::reference;
-    m.def("find", &Node::find, ref);
+    bindFunction(m, "find", &Node::find, ref);
     bindEnumerations(m);
     bindConfig(m);
     py::class_<Node> node(m, "Node");
     bindTree(node);
     bindStyle(node);
     bindLayout(node);
-    m.def(
-        "intersect",
+    bindFunction(
+        m, "intersect",
         [](Node* first, Node* second) {
             Node& a = live(first);
             Node& b = live(second);
@@ -327,8 +333,8 @@ void initLayout(py::module_& module) {
         py::arg("first").none(false), py::arg("second").none(false),
         "Utility function to test whether two nodes intersect");
     // No widget is drawn by the core yet, so none can be under the cursor.
-    m.def(
-        "widgetUnderCursor", []() { return py::none(); },
+    bindFunction(
+        m, "widgetUnderCursor", []() { return py::none(); },
         "Return the widget currently under the mouse cursor, or None.");
     Node::setDestroyObserver(&retireViews);
 }
