@@ -562,4 +562,37 @@ TEST_F(GpuRender, ATextureReleasedMidFrameIsStillSampledRight) {
     EXPECT_EQ(at(readTexture(target), 8, 4, 4), (Rgba{0, 0, 255, 255}));
 }
 
+TEST_F(GpuRender, OneMipAndLayerIsRenderedAndCopiedAlone) {
+    std::uint32_t usage = kTarget | QvGpuTextureUsage_CopyDst;
+    QvGpuTexture layered = texture(8, 8, QvGpuTextureFormat_RGBA8Unorm, usage, 2, 2);
+    QvGpuCommandEncoder e = encoder();
+    QvGpuRenderPass pass = begin(e, view(layered, QvGpuViewDimension_2D, 1, 1, 1, 1), {0, 0, 1, 1});
+    QvGpuRenderPassEnd(pass);
+    // Then the 2x2 corner of that mip goes to the top-left of mip 0, layer 0.
+    QvGpuTexelCopyTexture source{layered, 1, {2, 2, 1}, QvGpuAspect_All};
+    QvGpuTexelCopyTexture destination{layered, 0, {0, 0, 0}, QvGpuAspect_All};
+    QvGpuExtent3D extent{2, 2, 1};
+    QvGpuCommandEncoderCopyTextureToTexture(e, &source, &destination, &extent);
+    submit(e);
+    std::vector<std::uint8_t> small = readTexture(layered, 4, 1, 1);
+    ASSERT_EQ(small.size(), 4u * 4 * 4);
+    EXPECT_EQ(at(small, 4, 3, 3), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(at(readTexture(layered, 4, 1, 0), 8, 4, 4), (Rgba{0, 0, 0, 0})) << "mip 0 of layer 1 was touched";
+    std::vector<std::uint8_t> base = readTexture(layered, 4, 0, 0);
+    EXPECT_EQ(at(base, 8, 1, 1), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(at(base, 8, 2, 2), (Rgba{0, 0, 0, 0}));
+}
+
+TEST_F(GpuRender, ALineListDrawsItsSegment) {
+    PipelineOptions o;
+    o.topology = QvGpuTopology_LineList;
+    // A horizontal line through the middle of row 2 (y = 0.375 in clip space, row centres at 1 - (r + 0.5) / 4).
+    std::vector<std::uint8_t> texels = drawOnce(o, {-1, 0.375f, 0, 1, 0.375f, 0}, {0, 0, 0, 1});
+    int lit = 0;
+    for (std::uint32_t x = 0; x < 8; ++x)
+        lit += at(texels, 8, x, 2) == Rgba{204, 102, 51, 128} ? 1 : 0;
+    EXPECT_GE(lit, 7);
+    EXPECT_EQ(at(texels, 8, 3, 5), (Rgba{0, 0, 0, 255}));
+}
+
 } // namespace
