@@ -7,23 +7,28 @@ import os
 import subprocess
 import unittest
 
+# The threads keep calling through the end of the script and the core's shut-down, until the refusal says it has
+# begun. (An exit handler joins them only because the interpreter never frees a thread still running when it ends.)
 DAEMON = """
-import threading, time, quorvelc
+import atexit, threading, time, quorvelc
 h = quorvelc.host.getInterface()
 solver = h.create(quorvelc.kSolver, 'solver')
-started = threading.Event()
+started = threading.Barrier(5)
 def hammer():
-    started.set()
+    started.wait()
     while True:
         for call in (lambda: h.create(quorvelc.kMarker, 'm'), lambda: h.getInteger(solver, 'startState'),
                      lambda: h.setAbsoluteFrame(4), h.getName, h.ls):
             try:
                 call()
-            except RuntimeError:
-                pass
-for _ in range(4):
-    threading.Thread(target=hammer, daemon=True).start()
-started.wait(10)
+            except RuntimeError as error:
+                if 'shutting down' in str(error):
+                    return
+threads = [threading.Thread(target=hammer, daemon=True) for _ in range(4)]
+for thread in threads:
+    thread.start()
+atexit.register(lambda: [thread.join() for thread in threads])
+started.wait()
 time.sleep(0.05)
 print('script ends')
 """
