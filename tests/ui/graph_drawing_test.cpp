@@ -282,6 +282,32 @@ TEST(GraphDrawing, EdgesLeaveAVertexWithASelfLoopBelowTheLoop) {
     }
 }
 
+TEST(GraphDrawing, LongChainsAndWideLayersDoNotExhaustTheStack) {
+    constexpr int kCount = 50000;
+    {
+        SCOPED_TRACE("a chain");
+        drag::graph g = makeGraph(kCount, {});
+        for (int i = 1; i < kCount; ++i)
+            g.add_edge(i - 1, i);
+        const drag::sugiyama_layout layout(g);
+        ASSERT_EQ(layout.nodes.size(), static_cast<std::size_t>(kCount));
+        EXPECT_EQ(layout.paths.size(), static_cast<std::size_t>(kCount - 1));
+        EXPECT_FLOAT_EQ(layout.nodes[kCount - 1].pos.x, 25);
+        EXPECT_FLOAT_EQ(layout.size.x, 50);
+    }
+    {
+        SCOPED_TRACE("a star");
+        drag::graph g = makeGraph(kCount, {});
+        for (int i = 1; i < kCount; ++i)
+            g.add_edge(0, i);
+        const drag::sugiyama_layout layout(g);
+        EXPECT_EQ(layout.paths.size(), static_cast<std::size_t>(kCount - 1));
+        EXPECT_FLOAT_EQ(layout.nodes[2].pos.y, layout.nodes[1].pos.y);
+        EXPECT_NEAR(layout.size.x, 50.0 * (kCount - 1) + 20.0 * (kCount - 2), 1.0);
+        EXPECT_FLOAT_EQ(layout.size.y, 140);
+    }
+}
+
 drag::graph clusterGraph(int vertices, const Edges& edges, const std::vector<int>& clusters) {
     drag::graph g = makeGraph(vertices, edges);
     for (int v = 0; v < vertices; ++v)

@@ -189,34 +189,62 @@ void fast_and_simple_positioning::vertical_align(const hierarchy& h, orient k) {
     }
 }
 
+// Each block is placed after the blocks beside it on the packing side. The blocks waiting for a neighbour to be
+// placed are kept on a stack of their own, so that wide layers do not exhaust the call stack; the order is that of
+// placing each neighbour's block by a recursive call.
 void fast_and_simple_positioning::place_block(const hierarchy& h, int v, orient k) {
-    if (placed[k][v])
-        return;
-    placed[k][v] = 1;
-    x[k][v] = 0;
+    struct frame {
+        int v;
+        int w;
+        bool waiting;
+    };
     const bool to_left = k < 2;
-    int w = v;
-    do {
+    const auto neighbour = [&](int w) -> int {
         const std::vector<int>& layer = h.layers[h.ranking[w]];
         const int p = h.pos[w] + (to_left ? -1 : 1);
-        if (p >= 0 && p < static_cast<int>(layer.size())) {
-            const int n = layer[p];
+        return p >= 0 && p < static_cast<int>(layer.size()) ? layer[p] : -1;
+    };
+    std::vector<frame> stack;
+    const auto start = [&](int block) {
+        if (placed[k][block])
+            return;
+        placed[k][block] = 1;
+        x[k][block] = 0;
+        stack.push_back({block, block, false});
+    };
+    start(v);
+    while (!stack.empty()) {
+        const std::size_t top = stack.size() - 1;
+        const int block = stack[top].v;
+        const int w = stack[top].w;
+        const int n = neighbour(w);
+        if (n >= 0) {
             const int u = root[k][n];
-            place_block(h, u, k);
-            if (sink[k][v] == v)
-                sink[k][v] = sink[k][u];
+            if (!stack[top].waiting) {
+                stack[top].waiting = true;
+                if (!placed[k][u]) {
+                    start(u);
+                    continue;
+                }
+            }
+            if (sink[k][block] == block)
+                sink[k][block] = sink[k][u];
             const float separation = to_left ? right_extent(n) + left_extent(w) + attr.node_dist
                                              : right_extent(w) + left_extent(n) + attr.node_dist;
-            if (sink[k][v] != sink[k][u]) {
-                float& s = shift[k][sink[k][v]];
-                const float needed = x[k][u] + shift[k][sink[k][u]] - x[k][v];
+            if (sink[k][block] != sink[k][u]) {
+                float& s = shift[k][sink[k][block]];
+                const float needed = x[k][u] + shift[k][sink[k][u]] - x[k][block];
                 s = to_left ? std::max(s, needed + separation) : std::min(s, needed - separation);
             } else {
-                x[k][v] = to_left ? std::max(x[k][v], x[k][u] + separation) : std::min(x[k][v], x[k][u] - separation);
+                x[k][block] =
+                    to_left ? std::max(x[k][block], x[k][u] + separation) : std::min(x[k][block], x[k][u] - separation);
             }
         }
-        w = align[k][w];
-    } while (w != v);
+        stack[top].waiting = false;
+        stack[top].w = align[k][w];
+        if (stack[top].w == block)
+            stack.pop_back();
+    }
 }
 
 } // namespace drag::detail

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace drag::detail {
 
@@ -17,12 +18,23 @@ template <typename Visit> void for_each_neighbour(const graph& g, int u, Visit v
 
 } // namespace
 
+// The searches over the tree keep their own stacks, so that long chains do not exhaust the call stack; they visit
+// in the order of the recursive searches.
 int tight_tree::postorder_search(int u, int n) {
+    std::vector<std::pair<int, std::size_t>> stack{{u, 0}};
     (*this)[u].low = n;
-    for (int c : (*this)[u].children)
-        n = postorder_search(c, n);
-    (*this)[u].lim = n;
-    return n + 1;
+    while (!stack.empty()) {
+        auto& [v, next] = stack.back();
+        if (next < (*this)[v].children.size()) {
+            const int c = (*this)[v].children[next++];
+            (*this)[c].low = n;
+            stack.emplace_back(c, 0);
+            continue;
+        }
+        (*this)[v].lim = n++;
+        stack.pop_back();
+    }
+    return n;
 }
 
 hierarchy network_simplex_layering::run(subgraph& component) {
@@ -33,36 +45,28 @@ hierarchy network_simplex_layering::run(subgraph& component) {
     const graph& g = component.g;
     vertex_map<int>& r = h.ranking;
 
-    // Longest path from the sources, one pass per layer.
-    std::vector<char> ranked(static_cast<std::size_t>(component.size), 0);
-    std::size_t remaining = component.vertices.size();
-    std::vector<int> collected;
-    for (int counter = 0; remaining > 0; ++counter) {
-        collected.clear();
-        for (int v : component.vertices) {
-            if (ranked[v])
-                continue;
-            bool ready = true;
-            for (int p : g.in_edges[v])
-                ready = ready && ranked[p];
-            if (ready)
-                collected.push_back(v);
+    // Longest path from the sources: a vertex whose predecessors are all ranked takes the rank after the highest of
+    // theirs, which is the pass in which a pass-per-layer search would collect it, found in one topological walk.
+    std::vector<int> waiting(static_cast<std::size_t>(component.size), 0);
+    std::vector<int> ready;
+    for (int v : component.vertices) {
+        waiting[v] = static_cast<int>(g.in_edges[v].size());
+        r[v] = 0;
+        if (waiting[v] == 0)
+            ready.push_back(v);
+    }
+    for (std::size_t i = 0; i < ready.size(); ++i) {
+        const int u = ready[i];
+        for (int v : g.out_edges[u]) {
+            r[v] = std::max(r[v], r[u] + 1);
+            if (--waiting[v] == 0)
+                ready.push_back(v);
         }
-        for (int v : collected) {
-            ranked[v] = 1;
-            r[v] = counter;
-        }
-        remaining -= collected.size();
-        if (collected.empty())
-            break; // only a cyclic component gets here, which cycle removal rules out
     }
 
     init_tree(h);
-    for (int c : tree[tree_root].children) {
-        for (int grandchild : tree[c].children)
-            init_cut_values(c, grandchild);
-        set_cut_value(tree_root, c);
-    }
+    for (int c : tree[tree_root].children)
+        init_cut_values(tree_root, c);
     optimize_edge_length(component, h);
 
     int lowest = std::numeric_limits<int>::max();
@@ -131,22 +135,45 @@ void network_simplex_layering::init_tree(hierarchy& h) {
 }
 
 int network_simplex_layering::basic_tree(std::vector<char>& in_tree, hierarchy& h, int u) {
+    const graph& g = h.g.g;
+    // Each entry is a vertex and how many of its successors, then predecessors, have been looked at.
+    std::vector<std::pair<int, std::size_t>> stack{{u, 0}};
     in_tree[u] = 1;
     int added = 1;
-    for_each_neighbour(h.g.g, u, [&](int c) {
-        if (in_tree[c] || std::abs(h.ranking[c] - h.ranking[u]) != 1)
-            return;
-        tree[u].children.push_back(c);
-        tree[c].parent = u;
-        added += basic_tree(in_tree, h, c);
-    });
+    while (!stack.empty()) {
+        auto& [v, next] = stack.back();
+        const std::size_t successors = g.out_edges[v].size();
+        if (next == successors + g.in_edges[v].size()) {
+            stack.pop_back();
+            continue;
+        }
+        const int c = next < successors ? g.out_edges[v][next] : g.in_edges[v][next - successors];
+        ++next;
+        if (in_tree[c] || std::abs(h.ranking[c] - h.ranking[v]) != 1)
+            continue;
+        tree[v].children.push_back(c);
+        tree[c].parent = v;
+        in_tree[c] = 1;
+        ++added;
+        stack.emplace_back(c, 0);
+    }
     return added;
 }
 
+// Cut values of the subtree of u, children before parents.
 void network_simplex_layering::init_cut_values(int parent, int u) {
-    for (int c : tree[u].children)
-        init_cut_values(u, c);
-    set_cut_value(parent, u);
+    std::vector<std::pair<int, std::size_t>> stack{{u, 0}};
+    while (!stack.empty()) {
+        auto& [v, next] = stack.back();
+        if (next < tree[v].children.size()) {
+            const int c = tree[v].children[next++];
+            stack.emplace_back(c, 0);
+            continue;
+        }
+        const int finished = v;
+        stack.pop_back();
+        set_cut_value(stack.empty() ? parent : stack.back().first, finished);
+    }
 }
 
 void network_simplex_layering::set_cut_value(int p, int u) {
@@ -162,10 +189,26 @@ void network_simplex_layering::set_cut_value(int p, int u) {
     });
     tree[u].cut_value = sum;
     if (p != u) {
-        for_each_neighbour(g, p, [&](int x) {
-            if (tree.in_subtree(x, u))
-                sum -= direction * sign(r[x] - r[p]);
-        });
+        // The edges between p and the subtree of u, found from whichever side is smaller: a hub's tree children
+        // would otherwise each walk all of the hub's edges.
+        const std::size_t members = static_cast<std::size_t>(tree[u].lim - tree[u].low + 1);
+        if (members < g.out_edges[p].size() + g.in_edges[p].size()) {
+            std::vector<int> stack{u};
+            while (!stack.empty()) {
+                const int x = stack.back();
+                stack.pop_back();
+                for_each_neighbour(g, x, [&](int y) {
+                    if (y == p)
+                        sum -= direction * sign(r[x] - r[p]);
+                });
+                stack.insert(stack.end(), tree[x].children.begin(), tree[x].children.end());
+            }
+        } else {
+            for_each_neighbour(g, p, [&](int x) {
+                if (tree.in_subtree(x, u))
+                    sum -= direction * sign(r[x] - r[p]);
+            });
+        }
     }
     tree[u].partial_cut = sum;
 }
@@ -267,9 +310,12 @@ void network_simplex_layering::optimize_edge_length(subgraph& component, hierarc
 }
 
 void network_simplex_layering::move_subtree(hierarchy& h, int u, int delta) {
-    for (int c : tree[u].children) {
-        h.ranking[c] += delta;
-        move_subtree(h, c, delta);
+    std::vector<int> stack(tree[u].children.begin(), tree[u].children.end());
+    while (!stack.empty()) {
+        const int v = stack.back();
+        stack.pop_back();
+        h.ranking[v] += delta;
+        stack.insert(stack.end(), tree[v].children.begin(), tree[v].children.end());
     }
 }
 
