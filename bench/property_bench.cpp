@@ -2,15 +2,16 @@
 // (about a hundred properties), with the event handlers, the dependency graph and the context record in place.
 // The clean-entity read is the pre-read hook's fast path; compare it with the dirty-entity read in the same run.
 #include "foundation/graph/dependency_graph.h"
+#include "foundation/registry/globals.h"
 #include "foundation/resources/resource_index.h"
 #include "foundation/resources/resource_library.h"
 #include "foundation/ui_invalidation.h"
+#include "io/templates/archetype_templates.h"
 #include "scene/archetype_base.h"
 #include "scene/components/base.h"
 #include "scene/context.h"
 #include "scene/properties/property_block.h"
 #include "scene/property_events.h"
-#include "foundation/registry/globals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,10 @@ struct Marker {
         Quorvel::Resources::registerEmbeddedGroups();
         auto& ctx = QvGlobals->ctx();
         ctx.emplace<QvResource>("data");
+        // Creation asks the loader for the template's text, as start-up arranges.
+        ctx.emplace<QvTemplateLoader>([](const std::string& name) -> const std::string& {
+            return Quorvel::Resources::getArchetypeTemplate(name);
+        });
         ctx.emplace<Quorvel::Ecs::Dispatcher>();
         ctx.emplace<QvContext>();
         ctx.emplace<QvUiInvalidation>();
