@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # WERROR=ON treats compiler warnings as errors, as CI does.
 WERROR ?= OFF
 
-.PHONY: all build deps configure test test-asan demo bench clean
+.PHONY: all build deps configure test test-asan demo bench stubs clean
 
 all: build
 
@@ -35,6 +35,10 @@ demo: build
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD_DIR)
+
+# Regenerates the type stubs of quorvelc (stubs/quorvelc/) from the module just built.
+stubs: build
+	./$(BUILD_DIR)/quorvelpy tools/stubs/quorvelc_stubs.py
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

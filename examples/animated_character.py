@@ -43,7 +43,8 @@ def keyed_poses(frame):
     return poses
 
 
-markers, start = {}, keyed_poses(0)
+markers: dict[str, T.Entity] = {}
+start = keyed_poses(0)
 for name, parent, _, length, radius in BODIES:
     marker = scene.create(qv.kMarker, name)
     props.setMatrix(marker, "inputMatrix", start[name])

@@ -33,7 +33,7 @@ BODIES = [
 ]
 DROP = 30.0  # how far above its standing height the character starts
 
-markers = {}
+markers: dict[str, T.Entity] = {}
 for name, parent, (x, y, z), length, radius in BODIES:
     marker = scene.create(qv.kMarker, name)
     pose = T.Matrix.fromTranslation(T.Vector(x, y + DROP, z))

@@ -11,7 +11,7 @@ print("context state:", state, "(executing a script)" if state & 8 else "")
 # A code string runs in the main globals, like anything else the core hands to Python.
 source = "total = sum(range(1, 11))"
 exec(compile(source, "<string>", "exec"), globals())
-print(source, "->", total)
+print(source, "->", globals()["total"])
 
 # Each frame step runs the package's tick hook and counts one tick.
 before = qv.getTick()

@@ -31,7 +31,7 @@ BODIES = [
     ("rightShin", "rightThigh", (10, 48, 0), 34, 5.5, -1),
 ]
 
-markers = {}
+markers: dict[str, T.Entity] = {}
 for name, parent, (x, y, z), length, radius, direction in BODIES:
     marker = scene.create(qv.kMarker, name)
     pose = T.Matrix.fromTranslation(T.Vector(x, y, z))

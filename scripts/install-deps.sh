@@ -20,6 +20,7 @@ set -euo pipefail
 #   the GPU layer: the Vulkan loader and headers libvulkan-dev, the software driver the tests run on
 #   mesa-vulkan-drivers, glslangValidator for the shaders glslang-tools, the validation layer the GPU tests run
 #   under vulkan-validationlayers, vulkaninfo for the interop checks vulkan-tools
+#   the type stubs' checks (mypy.stubtest against the module, mypy over the examples): python3-mypy
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
@@ -31,6 +32,7 @@ PACKAGES=(
   libeigen3-dev
   libzip-dev libtinyobjloader-dev
   libvulkan-dev mesa-vulkan-drivers glslang-tools vulkan-validationlayers vulkan-tools
+  python3-mypy
 )
 
 missing=()

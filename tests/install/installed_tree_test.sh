@@ -12,6 +12,7 @@ for f in include/quorvel/quorvel.h bin/quorvelpy; do
 done
 ls "$prefix"/lib*/libquorvelcore.so >/dev/null
 ls "$prefix"/lib*/cmake/Quorvel/QuorvelConfig.cmake >/dev/null
+ls "$prefix"/lib*/quorvel/stubs/quorvelc/__init__.pyi "$prefix"/lib*/quorvel/stubs/quorvelc/types.pyi >/dev/null
 cmake -S "$examples" -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/examples" >/dev/null
 "$work/examples/demo_host" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; exit 1; }
@@ -19,4 +20,4 @@ cmake --build "$work/examples" >/dev/null
 out=$("$prefix/bin/quorvelpy" -c 'import quorvelc; print("installed", quorvelc.__version__)' 2>&1)
 grep -q '^installed ' <<<"$out" || { echo "$out"; exit 1; }
 rm -rf "$work"
-echo "installed tree: headers, library, package configuration and quorvelpy serve a host"
+echo "installed tree: headers, library, package configuration, type stubs and quorvelpy serve a host"

@@ -1,192 +1,453 @@
-"""Writes the type stubs of the built-in module quorvelc from the module itself, so that editors complete it.
+"""Writes the type stubs of the built-in module quorvelc from the module itself, so that editors and type checkers
+know it.
 
-Run under the built program: `quorvelpy tools/stubs/quorvelc_stubs.py` rewrites resources/python/quorvelc.pyi.
-Submodules appear as classes of the same name (quorvelc.types.Vector is `types.Vector`), enumerations as IntEnum or
-Enum classes, overloaded functions with @overload. Types the signatures name by their C++ spelling (classes of
-modules not imported yet, such as the GUI module's ImVec2) become Any.
+Run under the built program after changing a binding: `quorvelpy tools/stubs/quorvelc_stubs.py` rewrites the stub
+package stubs/quorvelc/ (`--check` only tells whether it is up to date). The stubs are a package with one stub file
+per submodule (quorvelc/types.pyi, quorvelc/host/__init__.pyi, ...), so a submodule's functions are module functions
+to a checker. Enumerations become IntEnum or Enum classes, overloaded functions get @overload, read-only properties
+@property. Types the signatures name by their C++ spelling (classes of modules not imported yet, such as the GUI
+module's ImVec2) become Any. A signature the module can only spell as `object` gets its type from RESULTS.
 """
 import enum
 import inspect
 import os
 import re
+import sys
 
 import quorvelc
 
-HEADER = '"""Type stubs of quorvelc, generated from the module by tools/stubs/quorvelc_stubs.py: do not edit."""\n'
-BUILTIN_TYPES = {"int", "float", "str", "bool", "bytes", "None", "object", "list", "dict", "tuple", "Any",
-                 "Iterator", "Iterable", "Sequence", "Callable", "os.PathLike", "Tuple", "List", "Dict"}
+PACKAGE = "quorvelc"
+HEADER = '"""Type stubs of {name}, generated from the module by tools/stubs/quorvelc_stubs.py: do not edit."""'
+BUILTINS = {"int", "float", "str", "bool", "bytes", "bytearray", "None", "object", "list", "dict", "tuple", "set",
+            "complex", "type", "slice", "memoryview"}
+# The names pybind11 gives its own argument types.
+PYBIND = {"sequence": "Sequence[Any]", "iterable": "Iterable[Any]", "iterator": "Iterator[Any]",
+          "function": "Callable[..., Any]", "handle": "Any", "capsule": "Any", "buffer": "Any", "args": "Any",
+          "kwargs": "Any"}
+TYPING = {"Any", "Iterator", "Iterable", "Sequence", "Callable", "Tuple", "List", "Dict", "Optional", "Union"}
+# Results the bindings return as a plain object although they are always of one class: the host a script talks to
+# is the installed one or, when a host application installed none, the core's own.
+RESULTS = {"quorvelc.host.getInterface": "quorvelc.host.Interface"}
+# Methods a class's stub lists although they start with underscores: the operators and protocols scripts use.
+DUNDERS = {"__init__", "__getitem__", "__setitem__", "__delitem__", "__len__", "__eq__", "__ne__", "__lt__", "__le__",
+           "__gt__", "__ge__", "__add__", "__sub__", "__mul__", "__rmul__", "__truediv__", "__rtruediv__",
+           "__floordiv__", "__neg__", "__pos__", "__iadd__", "__isub__", "__imul__", "__itruediv__", "__matmul__",
+           "__repr__", "__str__", "__int__", "__float__", "__index__", "__bool__", "__contains__", "__iter__",
+           "__call__", "__enter__", "__exit__", "__next__"}
+
+
+def submodules(module):
+    """The submodules defined inside module (not modules it merely refers to), by attribute name."""
+    return {name: value for name, value in sorted(vars(module).items())
+            if inspect.ismodule(value) and value.__name__ == module.__name__ + "." + name}
+
+
+def all_modules(module):
+    found = [module]
+    for value in submodules(module).values():
+        found += all_modules(value)
+    return found
+
+
+class Index:
+    """Where each class of the module lives, so that a type named in a signature becomes a reference a stub file
+    can import."""
+
+    def __init__(self):
+        self.modules = {m.__name__: m for m in all_modules(quorvelc)}
+        self.owners = {}  # class name -> module names defining a class of that name
+        for name, module in self.modules.items():
+            for attribute, value in vars(module).items():
+                if isinstance(value, type) and self.home(value) == (name, attribute):
+                    self.owners.setdefault(attribute, []).append(name)
+
+    def home(self, cls):
+        """(module name, qualified name) where cls is defined, when it is one of the module's classes."""
+        module = getattr(cls, "__module__", "")
+        if module in self.modules:
+            return module, cls.__qualname__
+        return None
+
+    def split(self, dotted):
+        """A dotted name starting with the package as (module, rest), the module being the longest known prefix."""
+        parts = dotted.split(".")
+        for cut in range(len(parts) - 1, 0, -1):
+            owner = ".".join(parts[:cut])
+            if owner in self.modules:
+                return owner, ".".join(parts[cut:])
+        return None
+
+
+class StubFile:
+    """The text of one stub file and the imports its references need."""
+
+    def __init__(self, index, module_name):
+        self.index = index
+        self.module = module_name
+        self.imports = set()
+        self.typing = set()
+        self.lines = []
+        self.bound_type = False
+
+    def reference(self, owner, rest):
+        if owner == self.module:
+            return rest
+        if self.module == PACKAGE:
+            return owner[len(PACKAGE) + 1:] + "." + rest
+        self.imports.add("import " + owner)
+        return owner + "." + rest
+
+    def exists(self, owner, rest):
+        value = self.index.modules[owner]
+        for part in rest.split("."):
+            value = getattr(value, part, None)
+            if value is None:
+                return False
+        return True
+
+    def word(self, word):
+        if word in BUILTINS:
+            return word
+        if word in PYBIND:
+            self.typing.update(re.findall(r"[A-Z][a-z]+", PYBIND[word]))
+            return PYBIND[word]
+        if word in TYPING:
+            self.typing.add(word)
+            return word
+        if word == "os.PathLike":
+            self.imports.add("import os")
+            return word
+        if word.startswith(PACKAGE + "."):
+            found = self.index.split(word)
+            if found and self.exists(*found):
+                return self.reference(*found)
+            return self.any()
+        head = word.split(".")[0]
+        if head in vars(self.index.modules[self.module]) and self.exists(self.module, word):
+            return word
+        if self.exists(PACKAGE, word) and isinstance(getattr(quorvelc, head), type):
+            return self.reference(PACKAGE, word)
+        owners = self.index.owners.get(head, [])
+        if len(owners) == 1 and self.exists(owners[0], word):
+            return self.reference(owners[0], word)
+        return self.any()
+
+    def any(self):
+        self.typing.add("Any")
+        return "Any"
+
+    def annotation(self, text):
+        """A type as a signature prints it, made into one the stub file can name."""
+        text = re.sub(r"\b(numpy\.)?float\d+\b", "float", text.strip())
+        if "::" in text or "<" in text or not text:
+            return self.any()
+        return re.sub(r"[A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)*", lambda m: self.word(m.group(0)), text)
+
+    def text(self):
+        head = [HEADER.format(name=self.module), ""]
+        imports = sorted(self.imports)
+        if self.typing:
+            imports.append("from typing import " + ", ".join(sorted(self.typing)))
+        # The bound classes' metaclass (pybind11's), under a private name no script reaches.
+        bound = ["class _BoundType(type): ...", ""] if self.bound_type else []
+        return "\n".join(head + imports + ([""] if imports else []) + bound + self.lines) + "\n"
 
 
 def signatures(function, name):
-    doc = function.__doc__ or ""
-    lines = [line.strip() for line in doc.splitlines()]
+    doc = getattr(function, "__doc__", None) or ""
     found = []
-    for line in lines:
-        match = re.match(r"^(?:\d+\. )?" + re.escape(name) + r"\((.*)\) -> (.*)$", line)
+    for line in doc.splitlines():
+        match = re.match(r"^(?:\d+\. )?" + re.escape(name) + r"\((.*)\) -> (.*)$", line.strip())
         if match:
             found.append((match.group(1), match.group(2)))
     return found
 
 
-def clean(text, known):
-    text = text.replace("quorvelc.types.", "types.").replace("quorvelc.components.", "components.")
-    text = text.replace("quorvelc.", "")
-    text = re.sub(r"\b(numpy\.)?float\d*\b", "float", text)
-
-    def replace(match):
-        word = match.group(0)
-        if word in BUILTIN_TYPES or word in known or word.split(".")[0] in known:
-            return word
-        return "Any"
-
-    text = re.sub(r"[A-Za-z_][A-Za-z0-9_:<>, ]*(?:\.[A-Za-z_][A-Za-z0-9_]*)*", lambda m: clean_word(m, replace), text)
-    return text
-
-
-def clean_word(match, replace):
-    word = match.group(0)
-    if "::" in word or "<" in word:
-        return "Any"
-    return re.sub(r"[A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)*", replace, word)
-
-
-def parameters(text, known, method):
-    parts = [p for p in split_top(text) if p]
-    out = []
-    for i, part in enumerate(parts):
-        if method and i == 0:
-            out.append("self")
-            continue
-        if part.startswith("*"):
-            out.append(part.split(":")[0])
-            continue
-        name, _, rest = part.partition(":")
-        annotation, _, default = rest.partition("=")
-        entry = name.strip() + ": " + clean(annotation.strip(), known)
-        if default:
-            entry += " = ..."
-        out.append(entry)
-    return ", ".join(out)
-
-
 def split_top(text):
-    depth, current, parts = 0, "", []
+    depth, current, parts, quote = 0, "", [], None
     for char in text:
-        if char in "[(<":
+        if quote:
+            quote = None if char == quote else quote
+        elif char in "'\"":
+            quote = char
+        elif char in "[(<":
             depth += 1
         elif char in "])>":
             depth -= 1
-        if char == "," and depth == 0:
+        if char == "," and depth == 0 and not quote:
             parts.append(current.strip())
             current = ""
         else:
             current += char
     parts.append(current.strip())
-    return parts
+    return [p for p in parts if p]
 
 
-def function_lines(name, function, known, indent, kind):
+def parameters(stub, text, method, name):
+    out = []
+    for i, part in enumerate(split_top(text)):
+        if method and i == 0:
+            out.append("self")
+            continue
+        # Comparisons take any object (pybind11 answers NotImplemented for other types), as object's do.
+        if name in ("__eq__", "__ne__") and i == 1:
+            out.append(part.partition(":")[0].strip() + ": object")
+            continue
+        if part.startswith("*"):
+            out.append(part.split(":")[0].strip())
+            continue
+        name, _, rest = part.partition(":")
+        annotation, _, default = rest.partition("=")
+        entry = name.strip() + ": " + stub.annotation(annotation)
+        if default:
+            entry += " = ..."
+        out.append(entry)
+    if method and not out:
+        out.append("self")
+    return ", ".join(out)
+
+
+def function_lines(stub, name, function, indent, kind, qualified):
     found = signatures(function, name)
-    lines = []
+    if not found and name == "__init__":
+        # The class has no Python constructor: pybind11's placeholder raises TypeError.
+        return []
     if not found:
-        found = [("*args", "Any")] if kind != "method" else [("self, *args", "Any")]
-    overloaded = len(found) > 1
+        found = [("*args: Any, **kwargs: Any", "Any")]
+        stub.typing.add("Any")
+    made = []
     for params, result in found:
-        if overloaded:
+        if params.startswith("*args: Any"):
+            text = ("self, " if kind == "method" else "") + params
+        else:
+            text = parameters(stub, params, kind == "method", name)
+        if qualified in RESULTS:
+            result = stub.word(RESULTS[qualified])
+        elif name == "__init__":
+            result = "None"
+        elif re.match(r"__i[a-z]+__$", name) and result.strip() == "object":
+            # An in-place operator of a bound class hands back the object itself.
+            result = qualified.rsplit(".", 1)[0].rsplit(".", 1)[-1]
+        else:
+            result = stub.annotation(result)
+        # Overloads that differ only in types a stub cannot name (or in comparisons' object) are one signature.
+        if (text, result) not in made:
+            made.append((text, result))
+    lines = []
+    for text, result in made:
+        if len(made) > 1:
             lines.append(indent + "@overload")
+            stub.typing.add("overload")
         if kind == "static":
             lines.append(indent + "@staticmethod")
-        method = kind == "method" and not params.startswith("*")
-        text = parameters(params, known, method) if params != "self, *args" else "self, *args"
-        if kind == "method" and not method and not text.startswith("self"):
-            text = "self" + (", " + text if text else "")
-        lines.append("%sdef %s(%s) -> %s: ..." % (indent, name, text, clean(result, known)))
+        lines.append("%sdef %s(%s) -> %s: ..." % (indent, name, text, result))
     return lines
 
 
-def class_lines(name, cls, known, indent):
+def sequence_element(stub, cls):
+    """The element type of a class that Python iterates through __getitem__ with an int (until IndexError) although
+    it has no __iter__, as the vectors and quaternions do: a checker knows iteration only from __iter__."""
+    if "__iter__" in cls.__dict__ or "__getitem__" not in cls.__dict__:
+        return None
+    for params, result in signatures(cls.__dict__["__getitem__"], "__getitem__"):
+        taken = split_top(params)
+        if len(taken) == 2 and taken[1].partition(":")[2].strip() == "int":
+            return stub.annotation(result)
+    return None
+
+
+def narrower(in_place, regular, name):
+    """Whether the plain operator accepts argument types the one in place does not."""
+    if regular is None:
+        return False
+    taken = {params.split(",", 1)[-1] for params, _ in signatures(in_place, name)}
+    plain = {params.split(",", 1)[-1] for params, _ in signatures(regular, name.replace("__i", "__", 1))}
+    return bool(plain - taken)
+
+
+def property_type(stub, value):
+    getter = value.fget
+    found = signatures(getter, "") if getter else []
+    if getter and not found:
+        found = signatures(getter, getattr(getter, "__name__", ""))
+    return stub.annotation(found[0][1]) if found else stub.any()
+
+
+def enum_lines(name, cls, indent, stub):
+    base = "IntEnum" if issubclass(cls, int) else "Enum"
+    stub.imports.add("from enum import " + base)
+    lines = ["%sclass %s(%s):" % (indent, name, base)]
+    for member_name, member in cls.__members__.items():
+        lines.append("%s    %s = %r" % (indent, member_name, member.value))
+    return lines
+
+
+def class_lines(stub, name, cls, indent, qualified):
     if isinstance(cls, enum.EnumMeta):
-        base = "IntEnum" if issubclass(cls, int) else "Enum"
-        lines = ["%sclass %s(%s):" % (indent, name, base)]
-        for member_name, member in cls.__members__.items():
-            lines.append("%s    %s = %r" % (indent, member_name, member.value))
-        return lines
-    bases = [b for b in cls.__bases__ if b.__module__.startswith("quorvelc")]
-    base = "(%s)" % clean(bases[0].__module__ + "." + bases[0].__name__, known) if bases else ""
+        return enum_lines(name, cls, indent, stub)
+    bases = [b for b in cls.__bases__ if b.__module__.startswith(PACKAGE)]
+    base = "(%s)" % stub.word(bases[0].__module__ + "." + bases[0].__qualname__) if bases else ""
+    if not bases and type(cls) is not type:
+        stub.bound_type = True
+        base = "(metaclass=_BoundType)"
     lines = ["%sclass %s%s:" % (indent, name, base)]
     body = []
+    inner = indent + "    "
     for attribute, value in sorted(cls.__dict__.items()):
-        if not attribute.isidentifier() or (attribute == "__hash__" and not callable(getattr(value, "__call__", None))):
-            continue
-        if attribute == "__hash__" and value is object.__hash__:
-            continue
-        if attribute.startswith("__") and attribute not in ("__init__", "__getitem__", "__setitem__", "__len__",
-                                                            "__eq__", "__ne__", "__add__", "__sub__", "__mul__",
-                                                            "__rmul__", "__truediv__", "__rtruediv__", "__neg__",
-                                                            "__iadd__", "__isub__", "__imul__", "__itruediv__",
-                                                            "__matmul__", "__repr__", "__int__", "__bool__",
-                                                            "__contains__", "__iter__"):
+        if not attribute.isidentifier() or (attribute.startswith("__") and attribute not in DUNDERS):
             continue
         if isinstance(value, staticmethod):
-            body += function_lines(attribute, value.__func__, known, indent + "    ", "static")
+            body += function_lines(stub, attribute, value.__func__, inner, "static", qualified + "." + attribute)
         elif isinstance(value, property):
-            getter = value.fget
-            result = signatures(getter, "") or signatures(getter, getter.__name__ if getter else "")
-            annotation = clean(result[0][1], known) if result else "Any"
-            body.append("%s    %s: %s" % (indent, attribute, annotation))
+            annotation = property_type(stub, value)
+            if value.fset is None:
+                body += [inner + "@property", "%sdef %s(self) -> %s: ..." % (inner, attribute, annotation)]
+            else:
+                body.append("%s%s: %s" % (inner, attribute, annotation))
         elif isinstance(value, type):
-            if attribute.isidentifier():
-                body += class_lines(attribute, value, known, indent + "    ")
+            body += class_lines(stub, attribute, value, inner, qualified + "." + attribute)
         elif callable(value):
-            body += function_lines(attribute, value, known, indent + "    ", "method")
-        elif isinstance(value, int):
-            body.append("%s    %s: int" % (indent, attribute))
-    return lines + (body or [indent + "    ..."])
+            lines_of = function_lines(stub, attribute, value, inner, "method", qualified + "." + attribute)
+            regular = re.match(r"__i([a-z]+)__$", attribute)
+            if regular and narrower(value, cls.__dict__.get("__%s__" % regular.group(1)), attribute):
+                # The operator in place takes fewer types than the plain one (Matrix *= float, Matrix * Vector):
+                # true of the module, and a pattern the checker refuses in a class's own definition.
+                lines_of = [line + "  # type: ignore[misc]" if " def " in line else line for line in lines_of]
+            body += lines_of
+        elif isinstance(value, (bool, int, float, str)):
+            body.append("%s%s: %s" % (inner, attribute, type(value).__name__))
+    element = sequence_element(stub, cls)
+    if element:
+        stub.typing.add("Iterator")
+        body.append("%sdef __iter__(self) -> Iterator[%s]: ...  # iterated by indexing" % (inner, element))
+    return lines + (body or [inner + "..."])
 
 
-def module_lines(module, known, indent):
-    lines = []
+def value_type(stub, value):
+    kind = type(value)
+    if kind in (list, dict, tuple, set):
+        stub.typing.add("Any")
+        return "%s[%s]" % (kind.__name__, "Any, Any" if kind is dict else ("Any, ..." if kind is tuple else "Any"))
+    if kind.__module__ == "builtins":
+        return kind.__name__
+    return stub.word(kind.__module__ + "." + kind.__qualname__)
+
+
+def module_stub(index, module):
+    stub = StubFile(index, module.__name__)
     for name, value in sorted(vars(module).items()):
+        if name == "__version__" and isinstance(value, str):
+            stub.lines.append("__version__: str")
         if name.startswith("__") or not name.isidentifier():
             continue
+        qualified = module.__name__ + "." + name
         if inspect.ismodule(value):
-            if value.__name__.startswith(module.__name__ + "."):
-                lines.append("%sclass %s:" % (indent, name))
-                lines += module_lines(value, known, indent + "    ") or [indent + "    ..."]
-        elif isinstance(value, type):
-            if value is list:
-                lines.append("%s%s = list" % (indent, name))
-            elif value.__module__ == module.__name__ or value.__qualname__ == name:
-                lines += class_lines(name, value, known, indent)
+            if value.__name__ == qualified:
+                stub.imports.add("from . import %s as %s" % (name, name))
+            continue
+        if isinstance(value, type):
+            home = index.home(value)
+            if home == (module.__name__, name):
+                stub.lines += class_lines(stub, name, value, "", qualified)
+            elif home is not None:
+                owner, rest = home
+                if "." in rest:
+                    stub.lines.append("%s = %s" % (name, stub.reference(owner, rest)))
+                elif owner == module.__name__:
+                    stub.lines.append("%s = %s" % (name, rest))
+                else:
+                    source = "." + owner[len(module.__name__) + 1:] if owner.startswith(module.__name__ + ".") \
+                        else owner
+                    stub.imports.add("from %s import %s as %s" % (source, rest, name) if rest == name else
+                                     "from %s import %s" % (source, rest))
+                    if rest != name:
+                        stub.lines.append("%s = %s" % (name, rest))
+            elif value.__module__ == "builtins":
+                stub.lines.append("%s = %s" % (name, value.__name__))
             else:
-                lines.append("%s%s = %s" % (indent, name, clean(value.__module__ + "." + value.__qualname__, known)))
+                stub.lines.append("%s: Any" % name)
+                stub.typing.add("Any")
         elif isinstance(value, enum.Enum):
-            owner = type(value)
-            path = clean(owner.__module__ + "." + owner.__qualname__, known)
-            lines.append("%s%s: %s" % (indent, name, path))
+            stub.lines.append("%s: %s" % (name, value_type(stub, value)))
         elif callable(value):
-            lines += function_lines(name, value, known, indent, "function")
+            stub.lines += function_lines(stub, name, value, "", "function", qualified)
+        elif module is getattr(quorvelc, "handlers", None) and isinstance(value, list):
+            stub.typing.update(("Any", "Callable"))
+            stub.lines.append("%s: list[Callable[..., Any]]" % name)
         else:
-            lines.append("%s%s: %s" % (indent, name, clean(type(value).__module__ + "." + type(value).__qualname__,
-                                                            known) if type(value).__module__ != "builtins"
-                                       else type(value).__name__))
-    return lines
+            stub.lines.append("%s: %s" % (name, value_type(stub, value)))
+    return stub.text()
 
 
 def generate():
-    known = {n for n, v in vars(quorvelc).items() if inspect.ismodule(v)}
-    known.update(n for n, v in vars(quorvelc).items() if isinstance(v, type))
-    known.update("types." + n for n, v in vars(quorvelc.types).items() if isinstance(v, type))
-    lines = [HEADER, "from enum import Enum, IntEnum", "from typing import Any, Iterator, overload", ""]
-    lines += module_lines(quorvelc, known, "")
-    return "\n".join(lines) + "\n"
+    """Every stub file as {path relative to the stub folder: text}."""
+    # The handler lists exist once the event bridge is installed, which is how scripts use them.
+    installed_here = quorvelc.install()
+    try:
+        return stub_files()
+    finally:
+        if installed_here:
+            quorvelc.uninstall()
 
 
-def stub_path():
+def stub_files():
+    index = Index()
+    files = {}
+    for name, module in index.modules.items():
+        parts = name.split(".")
+        path = os.path.join(*parts, "__init__.pyi") if submodules(module) else \
+            os.path.join(*parts[:-1], parts[-1] + ".pyi")
+        files[path] = module_stub(index, module)
+    return files
+
+
+def stub_folder():
     here = os.path.dirname(os.path.abspath(__file__))
-    return os.path.join(here, "..", "..", "resources", "python", "quorvelc.pyi")
+    return os.path.normpath(os.path.join(here, "..", "..", "stubs"))
+
+
+def written(folder):
+    """The stub files under folder, as generate() gives them."""
+    found = {}
+    for root, _, names in os.walk(os.path.join(folder, PACKAGE)):
+        for name in names:
+            if name.endswith(".pyi"):
+                path = os.path.join(root, name)
+                with open(path, encoding="utf-8") as stub:
+                    found[os.path.relpath(path, folder)] = stub.read()
+    return found
+
+
+def main(arguments):
+    folder = stub_folder()
+    fresh = generate()
+    if "--check" in arguments:
+        stale = sorted(set(fresh.items()) ^ set(written(folder).items()))
+        if stale:
+            print("out of date: %s; run `quorvelpy tools/stubs/quorvelc_stubs.py`" %
+                  ", ".join(sorted({path for path, _ in stale})))
+            return 1
+        print("the stubs in %s are up to date" % folder)
+        return 0
+    for path in written(folder):
+        if path not in fresh:
+            os.remove(os.path.join(folder, path))
+    for path, text in fresh.items():
+        target = os.path.join(folder, path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "w", encoding="utf-8") as out:
+            out.write(text)
+    print("wrote %d stub files to %s" % (len(fresh), folder))
+    return 0
+
+
+def script_arguments():
+    """The arguments after the script's path: quorvelpy keeps its own path in sys.argv[0]."""
+    words = sys.argv[1:]
+    if words and os.path.abspath(words[0]) == os.path.abspath(__file__):
+        words = words[1:]
+    return words
 
 
 if __name__ == "__main__":
-    with open(stub_path(), "w", encoding="utf-8") as out:
-        out.write(generate())
+    raise SystemExit(main(script_arguments()))

@@ -1,20 +1,23 @@
-"""The checked-in type stubs of quorvelc are the ones the module gives today: rerun tools/stubs/quorvelc_stubs.py
-under quorvelpy after changing a binding."""
-import importlib.util
+"""The checked-in type stubs of quorvelc (stubs/quorvelc/) are the ones the module gives today, and mypy's stubtest
+finds them consistent with the module: rerun `quorvelpy tools/stubs/quorvelc_stubs.py` after changing a binding."""
 import os
+import sys
 
 root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
-spec = importlib.util.spec_from_file_location("quorvelc_stubs", os.path.join(root, "tools", "stubs",
-                                                                               "quorvelc_stubs.py"))
-generator = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(generator)
+sys.path.insert(0, os.path.join(root, "tools", "stubs"))
+import check_stubs  # noqa: E402
+import quorvelc_stubs  # noqa: E402
 
-with open(generator.stub_path(), encoding="utf-8") as stub:
-    checked_in = stub.read()
-fresh = generator.generate()
-assert checked_in == fresh, "resources/python/quorvelc.pyi is out of date: run tools/stubs/quorvelc_stubs.py"
-for name in ("class types:", "    class Vector:", "    class Matrix:", "class registry:", "class math:",
-             "class Archetype(IntEnum):", "def install() -> bool: ..."):
-    assert ("\n" + name) in fresh, name
-compile(fresh, "quorvelc.pyi", "exec")
+fresh = quorvelc_stubs.generate()
+checked_in = quorvelc_stubs.written(quorvelc_stubs.stub_folder())
+stale = sorted({path for path, _ in set(fresh.items()) ^ set(checked_in.items())})
+assert not stale, "out of date: %s; run `quorvelpy tools/stubs/quorvelc_stubs.py`" % ", ".join(stale)
+# One stub file per submodule, each submodule's functions plain module functions.
+for path in ("quorvelc/__init__.pyi", "quorvelc/types.pyi", "quorvelc/scene.pyi", "quorvelc/host/__init__.pyi"):
+    assert path.replace("/", os.sep) in fresh, path
+assert "\ndef create(archetype: quorvelc.Archetype, name: str" in fresh[os.path.join("quorvelc", "scene.pyi")]
+assert "\ndef getInterface() -> Interface: ..." in fresh[os.path.join("quorvelc", "host", "__init__.pyi")]
+assert "\nfrom . import types as types" in fresh[os.path.join("quorvelc", "__init__.pyi")]
+
+assert check_stubs.main([]) == 0, "stubtest finds the stubs inconsistent with the module (its report is above)"
 print("1 passed, 0 failed")
