@@ -2,11 +2,13 @@
 
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "scene/components/name.h"
 #include "scene/host/host.h"
 #include "scene/names.h"
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -21,6 +23,20 @@ struct Reported {
     std::set<std::pair<QvEntity, std::string>, std::less<>> pairs;
 };
 
+// A destroyed entity's handle may come back with a new version only after many reuses, and a cleared registry
+// starts its versions again: its pairs go with it.
+void forget(Ecs::Registry&, QvEntity entity) {
+    if (auto* reported = QvGlobals->ctx().find<Reported>())
+        std::erase_if(reported->pairs, [entity](const auto& pair) { return pair.first == entity; });
+}
+
+Reported& reported() {
+    if (auto* found = QvGlobals->ctx().find<Reported>())
+        return *found;
+    QvRegistry.on_destroy<QvNameComponent>().connect<&forget>();
+    return QvGlobals->ctx().emplace<Reported>();
+}
+
 double length(const Math::Matrix4<double>& m, int axis) {
     return std::sqrt(m[axis].x() * m[axis].x() + m[axis].y() * m[axis].y() + m[axis].z() * m[axis].z());
 }
@@ -28,8 +44,7 @@ double length(const Math::Matrix4<double>& m, int axis) {
 } // namespace
 
 void reject(QvEntity entity, std::string_view property) {
-    auto& reported = QvGlobals->ctx().emplace<Reported>();
-    if (!reported.pairs.emplace(entity, std::string(property)).second)
+    if (!reported().pairs.emplace(entity, std::string(property)).second)
         return;
     Logging::get(QvLoggingName::kDefault)
         ->warn("Ignored \"{}\" of {}: not a finite number in range or a usable matrix; the previous value is kept",
@@ -109,6 +124,12 @@ bool isBounded(const Math::Vector3<double>& value) {
 
 float readFloat(QvEntity entity, const std::string& property, float kept) {
     return toFloat(entity, property, Host::getInterface()->getScalar(entity, property), kept);
+}
+
+float readGain(QvEntity entity, const std::string& property, float kept, double least) {
+    const double value =
+        bounded(entity, property, Host::getInterface()->getScalar(entity, property), kLargestGain, kept);
+    return static_cast<float>(std::max(value, least));
 }
 
 float readLinear(QvEntity entity, const std::string& property, float kept) {

@@ -45,6 +45,10 @@ Math::Vector3<double> readLinear3(QvEntity entity, const std::string& property, 
 Math::Vector3<double> readScalar3(QvEntity entity, const std::string& property, const Math::Vector3<double>& kept);
 Math::Vector3<double> readAngular3(QvEntity entity, const std::string& property, const Math::Vector3<double>& kept);
 Math::Matrix4<double> readPose(QvEntity entity, const std::string& property, const Math::Matrix4<double>& kept);
+// A stiffness, damping or damping ratio: within kLargestGain (which leaves room for the solver's multipliers and
+// a body's mass in single precision) and never below least (0 for the gains that have no meaning when negative).
+inline constexpr double kLargestGain = 1.0e9;
+float readGain(QvEntity entity, const std::string& property, float kept, double least = 0.0);
 // Whether every component is within kLargestLength.
 bool isBounded(const Math::Vector3<double>& value);
 

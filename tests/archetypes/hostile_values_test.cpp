@@ -190,7 +190,7 @@ struct Row {
     Role role;
     const char* property;
     Write write;
-    std::vector<double> values{kNaN, kInf, -kInf, 1e30};
+    std::vector<double> values{kNaN, kInf, -kInf, 1e30, -1e30};
 };
 
 class HostileValues : public ::testing::Test {
@@ -267,7 +267,8 @@ TEST_F(HostileValues, NoHostileValueMakesAPoseOrVelocityNonFinite) {
         {"contact", Role::kSolver, "floorDamping", scalar},
         {"contact", Role::kSolver, "floorStiffness", scalar},
         {"contact", Role::kLower, "contactStiffness", scalar},
-        {"contact", Role::kLower, "friction", scalar},
+        {"contact", Role::kLower, "friction", scalar, {kNaN, kInf, -kInf, 1e30, -1e30, -1e9}},
+        {"contact", Role::kLower, "restitution", scalar, {kNaN, kInf, -kInf, 1e30, -1e30, -1e9}},
         {"contact", Role::kGround, "restitution", scalar},
         {"contact", Role::kCluster, "friction", scalar},
         {"contact", Role::kCluster, "contactStiffness", scalar},

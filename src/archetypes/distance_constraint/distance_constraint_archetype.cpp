@@ -115,8 +115,9 @@ std::int16_t QvDistanceConstraint::computeCurrentState(QvEntity entity) {
     const auto maximum = length("maximum");
     const auto tolerance = length("tolerance");
     const QvDistanceJointUIComponent& kept = QvRegistry.get<QvDistanceJointUIComponent>(entity);
-    const auto stiffness = FiniteValues::readFloat(entity, "stiffness", kept.stiffness);
-    const auto dampingRatio = FiniteValues::readFloat(entity, "dampingRatio", kept.dampingRatio);
+    // A stiffness of -1 is a rigid constraint; below it there is nothing.
+    const auto stiffness = FiniteValues::readGain(entity, "stiffness", kept.stiffness, -1.0);
+    const auto dampingRatio = FiniteValues::readGain(entity, "dampingRatio", kept.dampingRatio);
     const QvJointComponent& frames = QvRegistry.get<QvJointComponent>(entity);
     Math::Vector3<double> parentOffset =
         FiniteValues::readLinear3(entity, "parentOffset", frames.parentFrame.translation());

@@ -64,10 +64,10 @@ QvStatus QvGroup::compute(QvEntity entity, QvProperty* property, Host::Interface
     group.useLinearAngularStiffness = host->getBoolean(entity, "useLinearAngularStiffness");
     group.inputType = host->getEnum(entity, "inputType");
     group.linearMotion = host->getEnum(entity, "linearMotion");
-    group.linearStiffness = FiniteValues::readFloat(entity, "linearStiffness", group.linearStiffness);
-    group.linearDampingRatio = FiniteValues::readFloat(entity, "linearDampingRatio", group.linearDampingRatio);
-    group.angularStiffness = FiniteValues::readFloat(entity, "angularStiffness", group.angularStiffness);
-    group.angularDampingRatio = FiniteValues::readFloat(entity, "angularDampingRatio", group.angularDampingRatio);
+    group.linearStiffness = FiniteValues::readGain(entity, "linearStiffness", group.linearStiffness);
+    group.linearDampingRatio = FiniteValues::readGain(entity, "linearDampingRatio", group.linearDampingRatio);
+    group.angularStiffness = FiniteValues::readGain(entity, "angularStiffness", group.angularStiffness);
+    group.angularDampingRatio = FiniteValues::readGain(entity, "angularDampingRatio", group.angularDampingRatio);
     if (auto* state = dynamic_cast<QvIntegerProperty*>(property))
         state->setValue(0);
     return kSuccess;

@@ -104,9 +104,10 @@ void readRigid(QvEntity marker, Host::Interface& reads) {
         rigid.collide = reads.getBoolean(marker, "collide");
         rigid.densityType = static_cast<std::int16_t>(QvDensityType::kCustom);
         rigid.densityCustom = gain(reads, marker, "densityCustom", rigid.densityCustom);
-        rigid.friction = real(reads, marker, "friction", rigid.friction);
+        // A negative friction turns the friction bounds inside out: the contacts push instead of holding.
+        rigid.friction = std::max(gain(reads, marker, "friction", rigid.friction), 0.0f);
         rigid.frictionCombineMode = reads.getEnum(marker, "frictionCombineMode");
-        rigid.restitution = real(reads, marker, "restitution", rigid.restitution);
+        rigid.restitution = gain(reads, marker, "restitution", rigid.restitution);
         rigid.thickness = std::max(real(reads, marker, "thickness", rigid.thickness), 0.0f);
         rigid.ignoreGravity = reads.getBoolean(marker, "ignoreGravity");
         rigid.ignoreFields = reads.getBoolean(marker, "ignoreFields");
@@ -132,8 +133,8 @@ void readRigid(QvEntity marker, Host::Interface& reads) {
 
 void readSettings(QvEntity marker, Host::Interface& reads) {
     update<QvMarkerUIComponent>(marker, [&](QvMarkerUIComponent& settings) {
-        settings.limitStiffness = real(reads, marker, "limitStiffness", settings.limitStiffness);
-        settings.limitDampingRatio = real(reads, marker, "limitDampingRatio", settings.limitDampingRatio);
+        settings.limitStiffness = FiniteValues::readGain(marker, "limitStiffness", settings.limitStiffness);
+        settings.limitDampingRatio = FiniteValues::readGain(marker, "limitDampingRatio", settings.limitDampingRatio);
         settings.linearMotion = reads.getEnum(marker, "linearMotion");
         settings.useLinearAngularStiffness = reads.getBoolean(marker, "useLinearAngularStiffness");
         settings.useStrength = reads.getBoolean(marker, "useStrength");
@@ -172,12 +173,13 @@ void readMotion(QvEntity marker, Host::Interface& reads, bool withLinearMotion) 
         if (withLinearMotion)
             settings.linearMotion = reads.getEnum(marker, "linearMotion");
         settings.airDensity = real(reads, marker, "airDensity", settings.airDensity);
-        settings.linearStiffness = real(reads, marker, "linearStiffness", settings.linearStiffness);
-        settings.linearDampingRatio = real(reads, marker, "linearDampingRatio", settings.linearDampingRatio);
-        settings.angularStiffness = real(reads, marker, "angularStiffness", settings.angularStiffness);
-        settings.angularDampingRatio = real(reads, marker, "angularDampingRatio", settings.angularDampingRatio);
-        settings.linearDamping = real(reads, marker, "linearDamping", settings.linearDamping);
-        settings.angularDamping = real(reads, marker, "angularDamping", settings.angularDamping);
+        settings.linearStiffness = FiniteValues::readGain(marker, "linearStiffness", settings.linearStiffness);
+        settings.linearDampingRatio = FiniteValues::readGain(marker, "linearDampingRatio", settings.linearDampingRatio);
+        settings.angularStiffness = FiniteValues::readGain(marker, "angularStiffness", settings.angularStiffness);
+        settings.angularDampingRatio =
+            FiniteValues::readGain(marker, "angularDampingRatio", settings.angularDampingRatio);
+        settings.linearDamping = FiniteValues::readGain(marker, "linearDamping", float(settings.linearDamping));
+        settings.angularDamping = FiniteValues::readGain(marker, "angularDamping", float(settings.angularDamping));
     });
 }
 

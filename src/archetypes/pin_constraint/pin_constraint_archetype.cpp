@@ -125,10 +125,10 @@ std::int16_t QvPinConstraint::computeRuntimeState(QvEntity entity) {
     Host::Interface* host = Host::getInterface();
     using FiniteValues::readFloat;
     QvPinJointUIComponent read = QvRegistry.get<QvPinJointUIComponent>(entity);
-    read.linearStiffness = readFloat(entity, "linearStiffness", read.linearStiffness);
-    read.linearDampingRatio = readFloat(entity, "linearDampingRatio", read.linearDampingRatio);
-    read.angularStiffness = readFloat(entity, "angularStiffness", read.angularStiffness);
-    read.angularDampingRatio = readFloat(entity, "angularDampingRatio", read.angularDampingRatio);
+    read.linearStiffness = FiniteValues::readGain(entity, "linearStiffness", read.linearStiffness);
+    read.linearDampingRatio = FiniteValues::readGain(entity, "linearDampingRatio", read.linearDampingRatio);
+    read.angularStiffness = FiniteValues::readGain(entity, "angularStiffness", read.angularStiffness);
+    read.angularDampingRatio = FiniteValues::readGain(entity, "angularDampingRatio", read.angularDampingRatio);
     const auto& keptWeights = read.linearStiffnessXYZ;
     const Math::Vector3<double> weights =
         FiniteValues::readScalar3(entity, "linearStiffnessXYZ", {keptWeights[0], keptWeights[1], keptWeights[2]});

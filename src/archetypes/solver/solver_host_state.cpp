@@ -178,10 +178,10 @@ void _readCurrentStateFromHost(QvEntity solver) {
     readGhostsAndSurface(solver, draw);
 
     auto& ui = QvRegistry.get<QvSolverUIComponent>(solver);
-    ui.linearDriveStiffness = real(solver, kLinearDriveStiffness, ui.linearDriveStiffness);
-    ui.linearDriveDamping = real(solver, kLinearDriveDamping, ui.linearDriveDamping);
-    ui.angularDriveStiffness = real(solver, kAngularDriveStiffness, ui.angularDriveStiffness);
-    ui.angularDriveDamping = real(solver, kAngularDriveDamping, ui.angularDriveDamping);
+    ui.linearDriveStiffness = FiniteValues::readGain(solver, kLinearDriveStiffness, ui.linearDriveStiffness);
+    ui.linearDriveDamping = FiniteValues::readGain(solver, kLinearDriveDamping, ui.linearDriveDamping);
+    ui.angularDriveStiffness = FiniteValues::readGain(solver, kAngularDriveStiffness, ui.angularDriveStiffness);
+    ui.angularDriveDamping = FiniteValues::readGain(solver, kAngularDriveDamping, ui.angularDriveDamping);
     ui.gravity = linear3(solver, "gravity", ui.gravity);
 
     auto& settings = QvRegistry.get<QvSolverComponent>(solver);
@@ -271,18 +271,21 @@ void _readActiveStartStateFromHost(QvEntity solver) {
     else if (scale > kLargestSceneScale)
         ui.sceneScale = kLargestSceneScale;
     ui.gravity = linear3(solver, "gravity", ui.gravity);
-    ui.linearLimitStiffness = real(solver, "linearLimitStiffness", ui.linearLimitStiffness);
-    ui.linearLimitDamping = real(solver, "linearLimitDamping", ui.linearLimitDamping);
-    ui.angularLimitStiffness = real(solver, "angularLimitStiffness", ui.angularLimitStiffness);
-    ui.angularLimitDamping = real(solver, "angularLimitDamping", ui.angularLimitDamping);
-    ui.linearDriveStiffness = real(solver, "linearDriveStiffness", ui.linearDriveStiffness);
-    ui.linearDriveDamping = real(solver, "linearDriveDamping", ui.linearDriveDamping);
-    ui.angularDriveStiffness = real(solver, "angularDriveStiffness", ui.angularDriveStiffness);
-    ui.angularDriveDamping = real(solver, "angularDriveDamping", ui.angularDriveDamping);
-    ui.linearConstraintStiffness = real(solver, "linearConstraintStiffness", ui.linearConstraintStiffness);
-    ui.linearConstraintDamping = real(solver, "linearConstraintDamping", ui.linearConstraintDamping);
-    ui.angularConstraintStiffness = real(solver, "angularConstraintStiffness", ui.angularConstraintStiffness);
-    ui.angularConstraintDamping = real(solver, "angularConstraintDamping", ui.angularConstraintDamping);
+    ui.linearLimitStiffness = FiniteValues::readGain(solver, "linearLimitStiffness", ui.linearLimitStiffness);
+    ui.linearLimitDamping = FiniteValues::readGain(solver, "linearLimitDamping", ui.linearLimitDamping);
+    ui.angularLimitStiffness = FiniteValues::readGain(solver, "angularLimitStiffness", ui.angularLimitStiffness);
+    ui.angularLimitDamping = FiniteValues::readGain(solver, "angularLimitDamping", ui.angularLimitDamping);
+    ui.linearDriveStiffness = FiniteValues::readGain(solver, "linearDriveStiffness", ui.linearDriveStiffness);
+    ui.linearDriveDamping = FiniteValues::readGain(solver, "linearDriveDamping", ui.linearDriveDamping);
+    ui.angularDriveStiffness = FiniteValues::readGain(solver, "angularDriveStiffness", ui.angularDriveStiffness);
+    ui.angularDriveDamping = FiniteValues::readGain(solver, "angularDriveDamping", ui.angularDriveDamping);
+    ui.linearConstraintStiffness =
+        FiniteValues::readGain(solver, "linearConstraintStiffness", ui.linearConstraintStiffness);
+    ui.linearConstraintDamping = FiniteValues::readGain(solver, "linearConstraintDamping", ui.linearConstraintDamping);
+    ui.angularConstraintStiffness =
+        FiniteValues::readGain(solver, "angularConstraintStiffness", ui.angularConstraintStiffness);
+    ui.angularConstraintDamping =
+        FiniteValues::readGain(solver, "angularConstraintDamping", ui.angularConstraintDamping);
     ui.contactStiffness = gain(solver, "contactStiffness", ui.contactStiffness);
     ui.contactDamping = gain(solver, "contactDamping", ui.contactDamping);
 
