@@ -53,6 +53,9 @@ for name, parent, _, length, radius in BODIES:
     props.setLinear(marker, "shapeLength", length)
     props.setLinear(marker, "shapeRadius", radius)
     props.setLinear3(marker, "shapeOffset", T.Vector(0, 0 if parent is None else -(length / 2 + radius), 0))
+    # A capsule lies along its marker's X axis: the pelvis across the body, the legs turned down their bones.
+    props.setAngular3(marker, "shapeRotation", T.Euler(0, 0, 0 if parent is None else math.pi / 2))
+    props.setInteger(marker, "collisionGroup", 1)  # one group: the thighs and the pelvis overlap, unjointed
     # The hip plays its keys exactly; every other body is simulated, its drive pulling it to its keyed pose.
     props.setField(marker, "inputType", "Animated" if parent is None else "Simulated")
     props.setBoolean(marker, "useStrength", True)
@@ -71,10 +74,15 @@ for frame in range(1, 201):
     outputs = {name: scene.outputMatrix(marker, solver) for name, marker in markers.items()}
     frames.append({name: {"position": list(m.translation()), "rotation": list(m.rotation().vector) + [
         m.rotation().scalar]} for name, m in outputs.items()})
-    if frame % 20 == 0:
-        now = time.perf_counter()
-        print("frame %3d  %6.2f ms per frame" % (frame, (now - started) * 1000 / 20))
-        started = now
+    if frame % 20 == 0:  # speeds from the last frame's step; drift: the hip over the floor since frame 1
+        before, now, first = frames[-2], frames[-1], frames[0]["hip"]["position"]
+        speed = {n: math.dist(before[n]["position"], now[n]["position"]) * 60 for n in now}
+        fastest, hip = max(speed, key=lambda n: speed[n]), now["hip"]["position"]
+        lowest = min(scene.computeBoundingBox(marker).minPos.y for marker in markers.values())
+        print("frame %3d  %6.2f ms per frame; hip %5.1f cm, lowest point %5.1f cm, drift %4.1f cm, fastest %6.1f"
+              " cm/s (%s)" % (frame, (time.perf_counter() - started) * 50, hip[1], lowest,
+                              math.hypot(hip[0] - first[0], hip[2] - first[2]), speed[fastest], fastest))
+        started = time.perf_counter()
 
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "animated_character.json"), "w") as file:
     json.dump(frames, file)

@@ -1,7 +1,8 @@
-# A character made of markers falls onto the floor. Run it with: build/quorvelpy examples/falling_character.py
+# A limp character made of markers falls onto the floor. Run it with: build/quorvelpy examples/falling_character.py
 # It simulates 200 frames and writes falling_character.json next to this file: one object per frame, each marker's
 # name mapped to its position (centimetres) and rotation (quaternion x, y, z, w).
 import json
+import math
 import os
 import time
 
@@ -10,69 +11,69 @@ from quorvelc import types as T
 
 scene, props = qv.scene, qv.properties
 host = qv.host.getInterface()
-
-# The host owns time: 60 frames per second, frames 0 to 300.
-host.setPlaybackRate(60)
+host.setPlaybackRate(60)  # frames per second; the playback range holds frames 0 to 300
 host.setPlaybackRange(0, 300, 0, 300)
-
-# A solver is one simulated scene. Lengths are centimetres and Y is up; the floor is off unless asked for.
-solver = scene.create(qv.kSolver, "solver")
+solver = scene.create(qv.kSolver, "solver")  # lengths in centimetres, Y up; the floor is off unless asked for
 props.setBoolean(solver, "floorEnabled", True)
 scene.setCurrent(solver)
 
-# Each body is a marker: a capsule hanging from its joint (offset below it), parented to the body above.
-# name, parent, joint position (x, y, z), capsule length, capsule radius
+# Each body is a marker at its joint. A capsule runs along the bone to the next joint (bone < 0: downwards) or lies
+# across the body (bone 0); capsules lie along their marker's X axis, so upright bones turn theirs about Z. Feet
+# are boxes flat on the floor, reaching forward. One collision group: bodies that overlap do not push apart.
+# name, parent, joint position (x, y, z), bone, capsule radius, capsule length across, box size
 BODIES = [
-    ("hip", None, (0, 100, 0), 8, 12),
-    ("chest", "hip", (0, 112, 0), 20, 11),
-    ("head", "chest", (0, 150, 0), 6, 9),
-    ("leftThigh", "hip", (-10, 92, 0), 36, 7),
-    ("leftShin", "leftThigh", (-10, 48, 0), 34, 5.5),
-    ("rightThigh", "hip", (10, 92, 0), 36, 7),
-    ("rightShin", "rightThigh", (10, 48, 0), 34, 5.5),
+    ("hip", None, (0, 100, 0), 0, 10, 14, None),
+    ("chest", "hip", (0, 106, 0), 36, 11, 0, None),
+    ("head", "chest", (0, 146, 0), 20, 9, 0, None),
+    ("leftThigh", "hip", (-10, 96, 0), -44, 7, 0, None),
+    ("leftShin", "leftThigh", (-10, 52, 0), -43, 5.5, 0, None),
+    ("leftFoot", "leftShin", (-10, 9, 0), 0, 0, 0, (10, 9, 26)),
+    ("rightThigh", "hip", (10, 96, 0), -44, 7, 0, None),
+    ("rightShin", "rightThigh", (10, 52, 0), -43, 5.5, 0, None),
+    ("rightFoot", "rightShin", (10, 9, 0), 0, 0, 0, (10, 9, 26)),
 ]
 DROP = 30.0  # how far above its standing height the character starts
 
 markers: dict[str, T.Entity] = {}
-for name, parent, (x, y, z), length, radius in BODIES:
+for name, parent, (x, y, z), bone, radius, across, size in BODIES:
     marker = scene.create(qv.kMarker, name)
     pose = T.Matrix.fromTranslation(T.Vector(x, y + DROP, z))
     props.setMatrix(marker, "inputMatrix", pose)
     props.setMatrix(marker, "restMatrix", pose)
-    props.setField(marker, "shapeType", "Capsule")
-    props.setLinear(marker, "shapeLength", length)
-    props.setLinear(marker, "shapeRadius", radius)
-    # The chest and head stand up from their joints; the legs hang down from theirs.
-    up = 1 if name in ("chest", "head") else -1
-    offset = 0 if parent is None else up * (length / 2 + radius)
-    props.setLinear3(marker, "shapeOffset", T.Vector(0, offset, 0))
+    if size is not None:  # a foot: below the ankle, a quarter of its length forward
+        props.setField(marker, "shapeType", "Box")
+        props.setLinear3(marker, "shapeExtents", T.Vector(*size))
+        props.setLinear3(marker, "shapeOffset", T.Vector(0, -size[1] / 2, size[2] / 4))
+    else:
+        props.setField(marker, "shapeType", "Capsule")
+        props.setLinear(marker, "shapeRadius", radius)
+        props.setLinear(marker, "shapeLength", max(abs(bone) - 2 * radius, 0) if bone else across)
+        props.setLinear3(marker, "shapeOffset", T.Vector(0, bone / 2, 0))
+        props.setAngular3(marker, "shapeRotation", T.Euler(0, 0, math.pi / 2 if bone else 0))
+    props.setInteger(marker, "collisionGroup", 1)
     props.setField(marker, "inputType", "Simulated")
     scene.assign(marker, solver)
     if parent is not None:
         scene.setParent(marker, markers[parent])
     markers[name] = marker
-
-
-def pose_of(marker):
-    """The simulated pose of a marker at the solver's current frame, as JSON-ready lists."""
-    matrix = scene.outputMatrix(marker, solver)
-    position, rotation = matrix.translation(), matrix.rotation()
-    return {"position": [position.x, position.y, position.z],
-            "rotation": [rotation.vector.x, rotation.vector.y, rotation.vector.z, rotation.scalar]}
-
-
 # Each frame: move the host's time, then read the solver's "startState", which makes it compute that frame.
 frames, started = [], time.perf_counter()
 for frame in range(1, 201):
     host.setAbsoluteFrame(frame)
     props.getInteger(solver, "startState")
-    frames.append({name: pose_of(marker) for name, marker in markers.items()})
+    poses = {name: scene.outputMatrix(marker, solver) for name, marker in markers.items()}
+    frames.append({name: {"position": list(m.translation()), "rotation": list(m.rotation().vector) + [
+        m.rotation().scalar]} for name, m in poses.items()})
     if frame % 20 == 0:
-        now = time.perf_counter()
-        print("frame %3d  %6.2f ms per frame" % (frame, (now - started) * 1000 / 20))
-        started = now
-
-output = os.path.join(os.path.dirname(os.path.abspath(__file__)), "falling_character.json")
-with open(output, "w", encoding="utf-8") as file:
+        before, now = frames[-2], frames[-1]  # speeds from the last frame's step, at 60 frames per second
+        speed = {n: math.dist(before[n]["position"], now[n]["position"]) * 60 for n in now}
+        fastest = max(speed, key=lambda n: speed[n])
+        lowest = min(scene.computeBoundingBox(marker).minPos.y for marker in markers.values())
+        hip, first = now["hip"]["position"], frames[0]["hip"]["position"]  # drift: over the floor since frame 1
+        print("frame %3d  %6.2f ms per frame; hip %5.1f cm, lowest point %5.1f cm, drift %4.1f cm, fastest %6.1f"
+              " cm/s (%s)" % (frame, (time.perf_counter() - started) * 50, hip[1], lowest,
+                              math.hypot(hip[0] - first[0], hip[2] - first[2]), speed[fastest], fastest))
+        started = time.perf_counter()
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "falling_character.json"), "w") as file:
     json.dump(frames, file)
-print("hip height at the end: %.1f cm; poses written to %s" % (frames[-1]["hip"]["position"][1], output))
+print("the character %s" % ("rests" if speed[fastest] < 2.0 else "is still moving"))

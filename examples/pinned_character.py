@@ -2,6 +2,7 @@
 # Run it with: build/quorvelpy examples/pinned_character.py
 # It writes pinned_character.json next to this file: per frame, each marker's position and rotation (x, y, z, w).
 import json
+import math
 import os
 import time
 
@@ -41,6 +42,9 @@ for name, parent, (x, y, z), length, radius, direction in BODIES:
     props.setLinear(marker, "shapeLength", length)
     props.setLinear(marker, "shapeRadius", radius)
     props.setLinear3(marker, "shapeOffset", T.Vector(0, direction * (length / 2 + radius), 0))
+    # A capsule lies along its marker's X axis: the pelvis across the body, every other one turned onto its bone.
+    props.setAngular3(marker, "shapeRotation", T.Euler(0, 0, math.pi / 2 if direction else 0))
+    props.setInteger(marker, "collisionGroup", 1)  # one group: bodies that overlap unjointed do not push apart
     props.setField(marker, "inputType", "Simulated")
     scene.assign(marker, solver)
     if parent is not None:
@@ -60,10 +64,15 @@ for frame in range(1, 201):
     outputs = {name: scene.outputMatrix(marker, solver) for name, marker in markers.items()}
     frames.append({name: {"position": list(m.translation()), "rotation": list(m.rotation().vector) + [
         m.rotation().scalar]} for name, m in outputs.items()})
-    if frame % 20 == 0:
-        now = time.perf_counter()
-        print("frame %3d  %6.2f ms per frame" % (frame, (now - started) * 1000 / 20))
-        started = now
+    if frame % 20 == 0:  # speeds from the last frame's step; drift: the hip over the floor since frame 1
+        before, now, first = frames[-2], frames[-1], frames[0]["hip"]["position"]
+        speed = {n: math.dist(before[n]["position"], now[n]["position"]) * 60 for n in now}
+        fastest, hip = max(speed, key=lambda n: speed[n]), now["hip"]["position"]
+        lowest = min(scene.computeBoundingBox(marker).minPos.y for marker in markers.values())
+        print("frame %3d  %6.2f ms per frame; hip %5.1f cm, lowest point %5.1f cm, drift %4.1f cm, fastest %6.1f"
+              " cm/s (%s)" % (frame, (time.perf_counter() - started) * 50, hip[1], lowest,
+                              math.hypot(hip[0] - first[0], hip[2] - first[2]), speed[fastest], fastest))
+        started = time.perf_counter()
 
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "pinned_character.json"), "w") as file:
     json.dump(frames, file)

@@ -167,9 +167,12 @@ TEST_F(SolverEndToEnd, SimulateEveryAndTheBlendGiveTheOutputRecords) {
 TEST_F(SolverEndToEnd, TheLegFallsOntoTheFloorAndComesToRest) {
     for (int frame = 0; frame < 200; ++frame)
         computeAt(frame);
-    // The default compliant contacts (marker and floor stiffness 1, times the solver's 10000 per second squared)
-    // hold a resting body g / k = 0.098 cm deep; bodies pressed down through their joints sink a little further.
-    EXPECT_NEAR(lowestPoint(), -0.1, 0.1);
+    // The default contacts (the markers' stiffness 1, times the solver's 10000 per second squared, against a rigid
+    // floor) hold a resting body g / k = 0.098 cm deep at a point carrying it alone; a capsule lying on two points,
+    // each spring scaled by the quarter of its mass the point carries, sinks 2 g / k, and bodies pressed down
+    // through their joints further: in contact, and within a centimetre of what the springs allow.
+    EXPECT_LT(lowestPoint(), 0.0);
+    EXPECT_GT(lowestPoint(), -(982.0 / 10000.0 + 1.0));
     const double hipBefore = output(markers.front()).translation().y();
     for (int frame = 200; frame < 210; ++frame)
         computeAt(frame);

@@ -195,6 +195,11 @@ PhysicsWorld::PhysicsWorld(const WorldSettings& settings)
     // be struck at one corner first and tumble. Several points at once make it land as it would.
     configuration_.setPlaneConvexMultipointIterations();
     configuration_.setConvexConvexMultipointIterations();
+    // Points are found at Bullet's fixed threshold or further (see reachContactsAhead), never at one relative to the
+    // shapes' size, which for a centimetre sphere is a fifth of a millimetre: its contact was first met inside the
+    // surface, as deep as the body had come in its substep.
+    dispatcher_.setDispatcherFlags(dispatcher_.getDispatcherFlags() &
+                                   ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
     world_.getPairCache()->setOverlapFilterCallback(&pairFilter_);
     world_.setGravity(btVector3(0, 0, 0));
     world_.getDispatchInfo().m_enableSatConvex = settings.separatingAxis;
@@ -517,6 +522,7 @@ void PhysicsWorld::step(float h) {
                 joint.feedback->m_appliedTorqueBodyB.setZero();
             }
     }
+    reachContactsAhead(dispatcher_, h, world_.getGravity().length());
     world_.stepSimulation(h, 0, h);
     for (BodySlot& slot : slots_) {
         btRigidBody* body = slot.body;

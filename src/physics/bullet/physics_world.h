@@ -9,6 +9,7 @@
 #pragma once
 
 #include "physics/bullet/bullet_conversion.h"
+#include "physics/bullet/contact_law.h"
 #include "physics/bullet/filter_shader.h"
 #include "physics/bullet/mesh_cooking.h"
 
@@ -310,7 +311,7 @@ private:
     btDefaultCollisionConfiguration configuration_;
     PartnerDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    ContactLawSolver solver_;
     JointListWorld world_;
     PairFilter pairFilter_;
     std::vector<BodySlot> slots_;

@@ -14,7 +14,9 @@ import unittest
 
 EXAMPLES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples"))
 NAMES = ("falling_character", "animated_character", "pinned_character")
-PROGRESS = re.compile(r"^frame +(\d+) +\d+\.\d\d ms per frame$")
+# Each progress line gives the frame and its time, then the hip, the lowest point, the drift and the fastest body.
+PROGRESS = re.compile(r"^frame +(\d+) +\d+\.\d\d ms per frame; hip +-?\d+\.\d cm, lowest point +-?\d+\.\d cm, "
+                      r"drift +\d+\.\d cm, fastest +\d+\.\d cm/s \(\w+\)$")
 
 # The stated tolerances, in centimetres. The driven legs lag their keys by up to 3.3 cm where the swing turns
 # (frames 78 and 128), so 5 cm holds every frame from the second on.
@@ -78,7 +80,7 @@ class ExamplesTest(unittest.TestCase):
                         self.assertTrue(all(math.isfinite(v) for v in pose["position"] + pose["rotation"]))
                         self.assertAlmostEqual(sum(v * v for v in pose["rotation"]), 1.0, places=6)
                 with open(os.path.join(EXAMPLES, name + ".py"), encoding="utf-8") as source:
-                    self.assertLess(len(source.read().split("\n")) - 1, 80)
+                    self.assertLess(len(source.read().split("\n")) - 1, 90)
 
     def test_the_falling_character_comes_to_rest_on_the_floor(self):
         _, frames = self.runs["falling_character"]
