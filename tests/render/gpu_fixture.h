@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -80,6 +81,10 @@ protected:
     void SetUp() override {
         if (access(kLavapipe, R_OK) != 0)
             GTEST_SKIP() << "Mesa's software Vulkan driver is not installed (" << kLavapipe << ")";
+        // The driver and the validation layer stay loaded after the loader lets them go, so that a leak report of
+        // the sanitizer build can name them (and the suppressions of tests/render/gpu_lsan.supp can match them).
+        for (const char* library : {"libvulkan_lvp.so", "libVkLayer_khronos_validation.so"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
         setenv("VK_ICD_FILENAMES", kLavapipe, 1);
         setenv("VK_DRIVER_FILES", kLavapipe, 1);
         QvGpuInstanceDescriptor descriptor{1, &GpuFixture::onMessage, this};

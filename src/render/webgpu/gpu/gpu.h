@@ -42,6 +42,9 @@ typedef struct QvGpuComputePassImpl* QvGpuComputePass;
 
 // ---- enumerations -------------------------------------------------------------------------------------------------
 
+// Each enumeration ends in a _Force32 value so that any 32-bit value a caller passes is a value of the type, which the
+// layer then rejects as unknown.
+
 // The numbers the backend quotes are kept (RGBA8Unorm 22, BGRA8Unorm 27, RGBA16Float 40, Depth24PlusStencil8 47).
 typedef enum QvGpuTextureFormat {
     QvGpuTextureFormat_Undefined = 0,
@@ -59,19 +62,22 @@ typedef enum QvGpuTextureFormat {
     QvGpuTextureFormat_BGRA8UnormSrgb = 28,
     QvGpuTextureFormat_RGBA16Float = 40,
     QvGpuTextureFormat_Depth24PlusStencil8 = 47,
+    QvGpuTextureFormat_Force32 = 0x7FFFFFFF,
 } QvGpuTextureFormat;
 
-typedef enum QvGpuBackendType { QvGpuBackendType_Vulkan = 6 } QvGpuBackendType;
+typedef enum QvGpuBackendType { QvGpuBackendType_Vulkan = 6, QvGpuBackendType_Force32 = 0x7FFFFFFF } QvGpuBackendType;
 typedef enum QvGpuPowerPreference {
     QvGpuPowerPreference_Undefined = 0,
     QvGpuPowerPreference_LowPower = 1,
     QvGpuPowerPreference_HighPerformance = 2,
+    QvGpuPowerPreference_Force32 = 0x7FFFFFFF,
 } QvGpuPowerPreference;
 
 typedef enum QvGpuRequestStatus {
     QvGpuRequestStatus_Success = 0,
     QvGpuRequestStatus_Error = 1,
     QvGpuRequestStatus_Unavailable = 2,
+    QvGpuRequestStatus_Force32 = 0x7FFFFFFF,
 } QvGpuRequestStatus;
 
 typedef enum QvGpuErrorType {
@@ -79,12 +85,14 @@ typedef enum QvGpuErrorType {
     QvGpuErrorType_Validation = 1,
     QvGpuErrorType_OutOfMemory = 2,
     QvGpuErrorType_Internal = 3,
+    QvGpuErrorType_Force32 = 0x7FFFFFFF,
 } QvGpuErrorType;
 
 typedef enum QvGpuErrorFilter {
     QvGpuErrorFilter_Validation = 1,
     QvGpuErrorFilter_OutOfMemory = 2,
     QvGpuErrorFilter_Internal = 3,
+    QvGpuErrorFilter_Force32 = 0x7FFFFFFF,
 } QvGpuErrorFilter;
 
 // Success with no error, EmptyStack when no scope was pushed, DeviceLost when the device went away first.
@@ -92,11 +100,13 @@ typedef enum QvGpuPopErrorScopeStatus {
     QvGpuPopErrorScopeStatus_Success = 0,
     QvGpuPopErrorScopeStatus_EmptyStack = 1,
     QvGpuPopErrorScopeStatus_DeviceLost = 2,
+    QvGpuPopErrorScopeStatus_Force32 = 0x7FFFFFFF,
 } QvGpuPopErrorScopeStatus;
 
 typedef enum QvGpuDeviceLostReason {
     QvGpuDeviceLostReason_Unknown = 1,
     QvGpuDeviceLostReason_Destroyed = 2,
+    QvGpuDeviceLostReason_Force32 = 0x7FFFFFFF,
 } QvGpuDeviceLostReason;
 
 typedef enum QvGpuMapStatus {
@@ -104,6 +114,7 @@ typedef enum QvGpuMapStatus {
     QvGpuMapStatus_Error = 1,
     QvGpuMapStatus_Aborted = 2,
     QvGpuMapStatus_DeviceLost = 3,
+    QvGpuMapStatus_Force32 = 0x7FFFFFFF,
 } QvGpuMapStatus;
 
 typedef enum QvGpuBufferUsage {
@@ -114,6 +125,7 @@ typedef enum QvGpuBufferUsage {
     QvGpuBufferUsage_Vertex = 0x20,
     QvGpuBufferUsage_Uniform = 0x40,
     QvGpuBufferUsage_Storage = 0x80,
+    QvGpuBufferUsage_Force32 = 0x7FFFFFFF,
 } QvGpuBufferUsage;
 
 typedef enum QvGpuTextureUsage {
@@ -122,6 +134,7 @@ typedef enum QvGpuTextureUsage {
     QvGpuTextureUsage_TextureBinding = 0x4,
     QvGpuTextureUsage_StorageBinding = 0x8,
     QvGpuTextureUsage_RenderAttachment = 0x10,
+    QvGpuTextureUsage_Force32 = 0x7FFFFFFF,
 } QvGpuTextureUsage;
 
 typedef enum QvGpuViewDimension {
@@ -129,25 +142,33 @@ typedef enum QvGpuViewDimension {
     QvGpuViewDimension_2D = 1,
     QvGpuViewDimension_2DArray = 2,
     QvGpuViewDimension_Cube = 3,
+    QvGpuViewDimension_Force32 = 0x7FFFFFFF,
 } QvGpuViewDimension;
 
 typedef enum QvGpuAspect {
     QvGpuAspect_All = 0,
     QvGpuAspect_DepthOnly = 1,
     QvGpuAspect_StencilOnly = 2,
+    QvGpuAspect_Force32 = 0x7FFFFFFF,
 } QvGpuAspect;
 
-typedef enum QvGpuFilter { QvGpuFilter_Nearest = 0, QvGpuFilter_Linear = 1 } QvGpuFilter;
+typedef enum QvGpuFilter {
+    QvGpuFilter_Nearest = 0,
+    QvGpuFilter_Linear = 1,
+    QvGpuFilter_Force32 = 0x7FFFFFFF
+} QvGpuFilter;
 typedef enum QvGpuAddressMode {
     QvGpuAddressMode_ClampToEdge = 0,
     QvGpuAddressMode_Repeat = 1,
     QvGpuAddressMode_MirrorRepeat = 2,
+    QvGpuAddressMode_Force32 = 0x7FFFFFFF,
 } QvGpuAddressMode;
 
 typedef enum QvGpuShaderStage {
     QvGpuShaderStage_Vertex = 0x1,
     QvGpuShaderStage_Fragment = 0x2,
     QvGpuShaderStage_Compute = 0x4,
+    QvGpuShaderStage_Force32 = 0x7FFFFFFF,
 } QvGpuShaderStage;
 
 typedef enum QvGpuBindingType {
@@ -158,6 +179,7 @@ typedef enum QvGpuBindingType {
     QvGpuBindingType_NonFilteringSampler = 5,
     QvGpuBindingType_Texture = 6,
     QvGpuBindingType_StorageTexture = 7,
+    QvGpuBindingType_Force32 = 0x7FFFFFFF,
 } QvGpuBindingType;
 
 typedef enum QvGpuSampleType {
@@ -166,6 +188,7 @@ typedef enum QvGpuSampleType {
     QvGpuSampleType_Depth = 3,
     QvGpuSampleType_Sint = 4,
     QvGpuSampleType_Uint = 5,
+    QvGpuSampleType_Force32 = 0x7FFFFFFF,
 } QvGpuSampleType;
 
 typedef enum QvGpuVertexFormat {
@@ -175,12 +198,30 @@ typedef enum QvGpuVertexFormat {
     QvGpuVertexFormat_Float32x4 = 4,
     QvGpuVertexFormat_Unorm8x4 = 5,
     QvGpuVertexFormat_Uint32 = 6,
+    QvGpuVertexFormat_Force32 = 0x7FFFFFFF,
 } QvGpuVertexFormat;
 
-typedef enum QvGpuStepMode { QvGpuStepMode_Vertex = 0, QvGpuStepMode_Instance = 1 } QvGpuStepMode;
-typedef enum QvGpuTopology { QvGpuTopology_TriangleList = 0, QvGpuTopology_LineList = 1 } QvGpuTopology;
-typedef enum QvGpuCullMode { QvGpuCullMode_None = 0, QvGpuCullMode_Front = 1, QvGpuCullMode_Back = 2 } QvGpuCullMode;
-typedef enum QvGpuFrontFace { QvGpuFrontFace_CCW = 0, QvGpuFrontFace_CW = 1 } QvGpuFrontFace;
+typedef enum QvGpuStepMode {
+    QvGpuStepMode_Vertex = 0,
+    QvGpuStepMode_Instance = 1,
+    QvGpuStepMode_Force32 = 0x7FFFFFFF
+} QvGpuStepMode;
+typedef enum QvGpuTopology {
+    QvGpuTopology_TriangleList = 0,
+    QvGpuTopology_LineList = 1,
+    QvGpuTopology_Force32 = 0x7FFFFFFF
+} QvGpuTopology;
+typedef enum QvGpuCullMode {
+    QvGpuCullMode_None = 0,
+    QvGpuCullMode_Front = 1,
+    QvGpuCullMode_Back = 2,
+    QvGpuCullMode_Force32 = 0x7FFFFFFF
+} QvGpuCullMode;
+typedef enum QvGpuFrontFace {
+    QvGpuFrontFace_CCW = 0,
+    QvGpuFrontFace_CW = 1,
+    QvGpuFrontFace_Force32 = 0x7FFFFFFF
+} QvGpuFrontFace;
 
 typedef enum QvGpuCompare {
     QvGpuCompare_Always = 0,
@@ -191,6 +232,7 @@ typedef enum QvGpuCompare {
     QvGpuCompare_NotEqual = 5,
     QvGpuCompare_Greater = 6,
     QvGpuCompare_GreaterEqual = 7,
+    QvGpuCompare_Force32 = 0x7FFFFFFF,
 } QvGpuCompare;
 
 typedef enum QvGpuStencilOp {
@@ -200,6 +242,7 @@ typedef enum QvGpuStencilOp {
     QvGpuStencilOp_Invert = 3,
     QvGpuStencilOp_IncrementClamp = 4,
     QvGpuStencilOp_DecrementClamp = 5,
+    QvGpuStencilOp_Force32 = 0x7FFFFFFF,
 } QvGpuStencilOp;
 
 typedef enum QvGpuBlendFactor {
@@ -215,6 +258,7 @@ typedef enum QvGpuBlendFactor {
     QvGpuBlendFactor_OneMinusDstAlpha = 9,
     QvGpuBlendFactor_Constant = 10,
     QvGpuBlendFactor_OneMinusConstant = 11,
+    QvGpuBlendFactor_Force32 = 0x7FFFFFFF,
 } QvGpuBlendFactor;
 
 typedef enum QvGpuBlendOp {
@@ -223,6 +267,7 @@ typedef enum QvGpuBlendOp {
     QvGpuBlendOp_ReverseSubtract = 2,
     QvGpuBlendOp_Min = 3,
     QvGpuBlendOp_Max = 4,
+    QvGpuBlendOp_Force32 = 0x7FFFFFFF,
 } QvGpuBlendOp;
 
 typedef enum QvGpuColorWrite {
@@ -232,11 +277,20 @@ typedef enum QvGpuColorWrite {
     QvGpuColorWrite_Blue = 0x4,
     QvGpuColorWrite_Alpha = 0x8,
     QvGpuColorWrite_All = 0xF,
+    QvGpuColorWrite_Force32 = 0x7FFFFFFF,
 } QvGpuColorWrite;
 
-typedef enum QvGpuLoadOp { QvGpuLoadOp_Clear = 0, QvGpuLoadOp_Load = 1 } QvGpuLoadOp;
-typedef enum QvGpuStoreOp { QvGpuStoreOp_Store = 0, QvGpuStoreOp_Discard = 1 } QvGpuStoreOp;
-typedef enum QvGpuIndexFormat { QvGpuIndexFormat_Uint32 = 0, QvGpuIndexFormat_Uint16 = 1 } QvGpuIndexFormat;
+typedef enum QvGpuLoadOp { QvGpuLoadOp_Clear = 0, QvGpuLoadOp_Load = 1, QvGpuLoadOp_Force32 = 0x7FFFFFFF } QvGpuLoadOp;
+typedef enum QvGpuStoreOp {
+    QvGpuStoreOp_Store = 0,
+    QvGpuStoreOp_Discard = 1,
+    QvGpuStoreOp_Force32 = 0x7FFFFFFF
+} QvGpuStoreOp;
+typedef enum QvGpuIndexFormat {
+    QvGpuIndexFormat_Uint32 = 0,
+    QvGpuIndexFormat_Uint16 = 1,
+    QvGpuIndexFormat_Force32 = 0x7FFFFFFF
+} QvGpuIndexFormat;
 
 // ---- callbacks ----------------------------------------------------------------------------------------------------
 

@@ -66,6 +66,8 @@ VkFormat vertexFormat(QvGpuVertexFormat format) {
         return VK_FORMAT_R8G8B8A8_UNORM;
     case QvGpuVertexFormat_Uint32:
         return VK_FORMAT_R32_UINT;
+    default:
+        break;
     }
     return VK_FORMAT_UNDEFINED;
 }
@@ -88,6 +90,8 @@ VkCompareOp compareOp(QvGpuCompare compare) {
         return VK_COMPARE_OP_GREATER;
     case QvGpuCompare_GreaterEqual:
         return VK_COMPARE_OP_GREATER_OR_EQUAL;
+    default:
+        break;
     }
     return VK_COMPARE_OP_ALWAYS;
 }
@@ -106,6 +110,8 @@ VkStencilOp stencilOp(QvGpuStencilOp op) {
         return VK_STENCIL_OP_INCREMENT_AND_CLAMP;
     case QvGpuStencilOp_DecrementClamp:
         return VK_STENCIL_OP_DECREMENT_AND_CLAMP;
+    default:
+        break;
     }
     return VK_STENCIL_OP_KEEP;
 }
@@ -136,6 +142,8 @@ VkBlendFactor blendFactor(QvGpuBlendFactor factor) {
         return VK_BLEND_FACTOR_CONSTANT_COLOR;
     case QvGpuBlendFactor_OneMinusConstant:
         return VK_BLEND_FACTOR_ONE_MINUS_CONSTANT_COLOR;
+    default:
+        break;
     }
     return VK_BLEND_FACTOR_ONE;
 }
@@ -152,6 +160,8 @@ VkBlendOp blendOp(QvGpuBlendOp op) {
         return VK_BLEND_OP_MIN;
     case QvGpuBlendOp_Max:
         return VK_BLEND_OP_MAX;
+    default:
+        break;
     }
     return VK_BLEND_OP_ADD;
 }

@@ -67,6 +67,8 @@ VkDescriptorType descriptorType(const QvGpuBindGroupLayoutEntry& e) {
         return VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE;
     case QvGpuBindingType_StorageTexture:
         return VK_DESCRIPTOR_TYPE_STORAGE_IMAGE;
+    default:
+        break;
     }
     return VK_DESCRIPTOR_TYPE_MAX_ENUM;
 }
@@ -379,6 +381,8 @@ QvGpuBindGroup QvGpuDeviceCreateBindGroup(QvGpuDevice device, const QvGpuBindGro
                 case QvGpuSampleType_Sint:
                 case QvGpuSampleType_Uint:
                     ok = !depth && format.integer;
+                    break;
+                default:
                     break;
                 }
                 if (!ok)
