@@ -197,6 +197,14 @@ TEST(YogaNode, EngineRefusalsCarryTheEngineTexts) {
     expectLogicError([&] { config.setScaleFactor(-2); }, "Scale factor should be greater than zero");
     EXPECT_EQ(config.getScaleFactor(), 1.0f);
 
+    Node top;
+    Node middle(&top);
+    expectLogicError([&] { middle.insertChild(&top, 0); },
+                     "Cannot add child: the child is the node itself or one of its ancestors.");
+    top.removeChild(&middle);
+    expectLogicError([&] { middle.insertChild(&middle, 0); },
+                     "Cannot add child: the child is the node itself or one of its ancestors.");
+
     EXPECT_THROW(root.insertChild(&loose, 2), std::out_of_range);
     EXPECT_EQ(loose.getParent(), nullptr);
     EXPECT_THROW(loose.setParent(nullptr), std::invalid_argument);

@@ -55,6 +55,10 @@ void EngineNode::insertChild(EngineNode* child, std::size_t index) {
         engineError("Child already has a owner, it must be removed first.");
     if (measure_ != nullptr)
         engineError("Cannot add child: Nodes with measure functions cannot have children.");
+    // A node under itself would make the layout pass recurse without end.
+    for (const EngineNode* up = this; up != nullptr; up = up->owner_)
+        if (up == child)
+            engineError("Cannot add child: the child is the node itself or one of its ancestors.");
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
     child->owner_ = this;

@@ -77,7 +77,8 @@ public:
     void setContext(void* context) { context_ = context; }
     EngineConfig* config() const { return config_; }
 
-    // Throws when the child has an owner or this node has a measure function; index is clamped to the count.
+    // Throws when the child has an owner, is this node or an ancestor of it, or this node has a measure function;
+    // index is clamped to the count.
     void insertChild(EngineNode* child, std::size_t index);
     // A node that is not a child is left alone.
     void removeChild(EngineNode* child);
