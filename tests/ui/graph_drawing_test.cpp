@@ -156,6 +156,19 @@ TEST(GraphDrawing, CoordinatesOfSmallGraphsWorkedOutByHand) {
         EXPECT_FLOAT_EQ(layout.nodes[2].pos.y, 2 * 40 + 90 + 25);
         EXPECT_FLOAT_EQ(layout.size.y, 2 * 40 + 50 + 40 + 50);
     }
+    {
+        SCOPED_TRACE("a vertex moved from layer 1 to its minimum 3 pushes its successor from layer 2 to 4");
+        drag::graph g = makeGraph(3, {{0, 1}, {1, 2}});
+        g.attributes[1].min_rank = 3;
+        const drag::sugiyama_layout layout(g);
+        EXPECT_FLOAT_EQ(layout.nodes[0].pos.y, 25);
+        // layers 1 and 2 hold only the dummies of 0->1, whose boxes are empty: each adds layer_dist alone
+        EXPECT_FLOAT_EQ(layout.nodes[1].pos.y, 90 + 2 * 40 + 25);
+        EXPECT_FLOAT_EQ(layout.nodes[2].pos.y, 90 + 2 * 40 + 90 + 25);
+        const drag::path* down = findPath(layout, 0, 1);
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->points.size(), 4u); // through a dummy in each of layers 1 and 2
+    }
 }
 
 TEST(GraphDrawing, PathsOfSmallGraphs) {
