@@ -252,6 +252,7 @@ TEST(CoreAccess, ShutDownRefusesEveryCallFromItsStart) {
                   "import atexit, threading, time, quorvelc\n"
                   "seen_by_thread = []\n"
                   "h = quorvelc.host.getInterface()\n"
+                  "marker_kind = quorvelc.archetypes.get(quorvelc.kMarker)\n"
                   "def call_until_shut(call):\n"
                   "    while True:\n"
                   "        try:\n"
@@ -274,6 +275,7 @@ TEST(CoreAccess, ShutDownRefusesEveryCallFromItsStart) {
                   "        return str(error)\n"
                   "def at_exit():\n"
                   "    seen = attempt(quorvelc.nextFrame) + '\\n' + attempt(lambda: h.create(quorvelc.kGroup, 'x'))\n"
+                  "    seen += '\\n' + attempt(marker_kind.getTypeName)\n"
                   "    caller.join()\n"
                   "    host_caller.join()\n"
                   "    with open(" +
@@ -288,6 +290,7 @@ TEST(CoreAccess, ShutDownRefusesEveryCallFromItsStart) {
     text << file.rdbuf();
     EXPECT_EQ(text.str(), "quorvelc.nextFrame: the core is shutting down\n"
                           "quorvelc.host.Interface.create: the core is shutting down\n"
+                          "quorvelc.types.Archetype.getTypeName: the core is shutting down\n"
                           "quorvelc.getTick: the core is shutting down"
                           "quorvelc.host.Interface.create: the core is shutting down");
     std::filesystem::remove(report);

@@ -39,7 +39,8 @@ TEST(CoreBinding, EveryFunctionOfTheModuleGoesThroughTheHelper) {
                         "            found.append((prefix + '.' if prefix else '') + name)\n"
                         "walk(quorvelc)\n"
                         "for cls, path in ((quorvelc.host.Interface, 'host.Interface'),\n"
-                        "                  (quorvelc.types.Entity, 'types.Entity')):\n"
+                        "                  (quorvelc.types.Entity, 'types.Entity'),\n"
+                        "                  (quorvelc.types.Archetype, 'types.Archetype')):\n"
                         "    for name, value in sorted(vars(cls).items()):\n"
                         "        if type(value).__name__ == 'instancemethod' and name != '__init__':\n"
                         "            found.append(path + '.' + name)\n"),
@@ -61,6 +62,7 @@ TEST(CoreBinding, EveryFunctionOfTheModuleGoesThroughTheHelper) {
     }
     EXPECT_EQ(boundFunctions().at("math.dot"), Reach::kNothing);
     EXPECT_EQ(boundFunctions().at("resources.getString"), Reach::kFixedData);
+    EXPECT_EQ(boundFunctions().at("types.Archetype.getTypeName"), Reach::kFixedData);
 }
 
 } // namespace

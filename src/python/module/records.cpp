@@ -3,7 +3,7 @@
 // the core owns (archetype objects, properties, a clip's targets, channels and curves) come by reference and are
 // never owned by Python.
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
+#include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
 #include "foundation/graph/graph_types.h"
@@ -137,11 +137,15 @@ void firstRecords(py::module_& types) {
         .def_readonly("instrument", &QvInstrumentEvent::instrument)
         .def_readonly("instrumentName", &QvInstrumentEvent::instrumentName);
 
-    py::class_<QvArchetypeBase, NoDelete<QvArchetypeBase>>(types, "Archetype")
-        .def("getDefinition", [](const QvArchetypeBase& a) { return std::string(a.getDefinition()); })
-        .def("getTypeName", [](const QvArchetypeBase& a) { return std::string(a.getTypeName()); })
-        .def("getIcon", &QvArchetypeBase::getIcon)
-        .def("getArchetype", &QvArchetypeBase::getArchetype);
+    // The archetype objects are the core's, fixed while it runs and destroyed by its shut-down: a script that kept
+    // one may read it from any thread until then, never after.
+    py::class_<QvArchetypeBase, NoDelete<QvArchetypeBase>> archetype(types, "Archetype");
+    bindFunction<Reach::kFixedData>(archetype, "getDefinition",
+                                    [](const QvArchetypeBase& a) { return std::string(a.getDefinition()); });
+    bindFunction<Reach::kFixedData>(archetype, "getTypeName",
+                                    [](const QvArchetypeBase& a) { return std::string(a.getTypeName()); });
+    bindFunction<Reach::kFixedData>(archetype, "getIcon", &QvArchetypeBase::getIcon);
+    bindFunction<Reach::kFixedData>(archetype, "getArchetype", &QvArchetypeBase::getArchetype);
 
     py::class_<QvRect2Di>(types, "Rect2Di")
         .def_readwrite("topLeft", &QvRect2Di::topLeft)
