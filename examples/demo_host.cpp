@@ -1,13 +1,15 @@
 // The example host: what an application embedding the core does, through the one public header. It starts the core
-// with a host interface of its own, builds a character of sixteen capsule markers (hip, spine, chest, head, arms
-// and legs) with joint limits and drives over a floor, and plays 200 frames: the character drops from a little
-// above the floor, lands and, its drives holding it to its animated pose, stays up. One status line every 20
-// frames, a summary, and the hip's recorded trajectory written as CSV (to the path given as the first argument, or
-// to the temporary folder).
+// with a host interface of its own, builds a character of sixteen markers (pelvis, spine, chest, head, arms, legs,
+// hands and feet) with joint limits, and drives unless asked for a limp one, over a floor, and plays ten seconds at
+// sixty frames a second: the character drops from a little above the floor and lands; driven, its drives hold it
+// to its animated pose and it stands; limp, it falls and comes to rest. Once a second a status line gives the hip's
+// height, the lowest point of any body, how far the hip drifted over the floor and the fastest body; then a
+// summary, and the hip's recorded trajectory written as CSV (to the path given, or to the temporary folder).
 #include <quorvel/quorvel.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -37,16 +39,24 @@ public:
     int flushes{0};
 };
 
-// One body of the character, in centimetres: where its joint with the parent sits, and its capsule, which hangs
-// down from the joint (arms, legs) or stands up from it (spine, chest, head).
+// One body of the character, in centimetres, built as a user builds one: each marker sits at its joint with its
+// parent and its shape lies along its bone, from that joint towards the next (a capsule lies along its marker's X
+// axis unless its shape is turned, so the upright bones turn theirs by a quarter turn about Z). The pelvis and the
+// chest lie across the body, the feet are boxes flat on the floor reaching forward of the ankle, the hands small
+// boxes. Every marker is in one collision group, so bodies that overlap without being jointed (the thighs and the
+// pelvis, the arms and the chest) do not push each other apart.
 struct Body {
     const char* name;
     const char* parent;
+    // The joint.
     double x;
     double y;
-    double length;
+    // A capsule from the joint to the next along the bone (negative: downwards), or across at the joint when 0.
+    double bone;
     double radius;
-    bool up;
+    // Across bodies: the capsule's length; boxes: their size (x, y, z), hung below the joint.
+    double across;
+    double box[3];
     // Twist and the two swings, in degrees.
     double twist;
     double swing;
@@ -54,32 +64,36 @@ struct Body {
 
 const std::vector<Body>& characterBodies() {
     static const std::vector<Body> bodies{
-        {"hip", nullptr, 0, 100, 8, 12, false, 0, 0},
-        {"spine", "hip", 0, 108, 14, 10, true, 20, 25},
-        {"chest", "spine", 0, 124, 16, 12, true, 20, 25},
-        {"head", "chest", 0, 145, 10, 10, true, 45, 40},
-        {"upperArmL", "chest", -20, 140, 26, 5, false, 60, 80},
-        {"lowerArmL", "upperArmL", -20, 112, 24, 4, false, 10, 70},
-        {"handL", "lowerArmL", -20, 86, 8, 4, false, 20, 40},
-        {"upperArmR", "chest", 20, 140, 26, 5, false, 60, 80},
-        {"lowerArmR", "upperArmR", 20, 112, 24, 4, false, 10, 70},
-        {"handR", "lowerArmR", 20, 86, 8, 4, false, 20, 40},
-        {"thighL", "hip", -9, 96, 40, 7, false, 20, 60},
-        {"shinL", "thighL", -9, 52, 40, 5.5, false, 5, 60},
-        {"footL", "shinL", -9, 8, 4, 4, false, 10, 30},
-        {"thighR", "hip", 9, 96, 40, 7, false, 20, 60},
-        {"shinR", "thighR", 9, 52, 40, 5.5, false, 5, 60},
-        {"footR", "shinR", 9, 8, 4, 4, false, 10, 30},
+        {"hip", nullptr, 0, 100, 0, 10, 14, {}, 0, 0},
+        {"spine", "hip", 0, 104, 16, 8, 0, {}, 20, 25},
+        {"chest", "spine", 0, 120, 0, 11, 18, {}, 20, 25},
+        {"head", "chest", 0, 142, 22, 9, 0, {}, 45, 70},
+        {"upperArmL", "chest", -22, 136, -28, 5, 0, {}, 60, 80},
+        {"lowerArmL", "upperArmL", -22, 108, -24, 4, 0, {}, 10, 70},
+        {"handL", "lowerArmL", -22, 84, 0, 0, 0, {4, 10, 8}, 20, 40},
+        {"upperArmR", "chest", 22, 136, -28, 5, 0, {}, 60, 80},
+        {"lowerArmR", "upperArmR", 22, 108, -24, 4, 0, {}, 10, 70},
+        {"handR", "lowerArmR", 22, 84, 0, 0, 0, {4, 10, 8}, 20, 40},
+        {"thighL", "hip", -10, 96, -44, 7, 0, {}, 20, 60},
+        {"shinL", "thighL", -10, 52, -43, 5.5, 0, {}, 5, 60},
+        {"footL", "shinL", -10, 9, 0, 0, 0, {10, 9, 26}, 10, 30},
+        {"thighR", "hip", 10, 96, -44, 7, 0, {}, 20, 60},
+        {"shinR", "thighR", 10, 52, -43, 5.5, 0, {}, 5, 60},
+        {"footR", "shinR", 10, 9, 0, 0, 0, {10, 9, 26}, 10, 30},
     };
     return bodies;
 }
 
 constexpr double kDropHeight = 20.0;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
-constexpr int kFrames = 200;
+// Ten seconds at sixty frames a second.
+constexpr int kFrames = 600;
+// A body slower than this is at rest (cm/s).
+constexpr double kRestingSpeed = 2.0;
 
 // The character's markers in the order of characterBodies(), members of the solver, each parented to its parent.
-std::vector<QvEntity> buildCharacter(Quorvel::Host::Interface& core, QvEntity solver) {
+// Driven, every joint holds its animated pose; limp, the joints only keep their limits.
+std::vector<QvEntity> buildCharacter(Quorvel::Host::Interface& core, QvEntity solver, bool driven) {
     std::vector<QvEntity> markers;
     std::map<std::string, QvEntity> byName;
     for (const Body& body : characterBodies()) {
@@ -94,21 +108,41 @@ std::vector<QvEntity> buildCharacter(Quorvel::Host::Interface& core, QvEntity so
         core.setMatrix(marker, "inputMatrix", pose, false);
         core.setMatrix(marker, "restMatrix", pose, false);
 
-        core.setField(marker, "shapeType", "Capsule", false);
-        core.setLinear(marker, "shapeLength", body.length, false);
-        core.setLinear(marker, "shapeRadius", body.radius, false);
-        const double half = (body.length * 0.5 + body.radius) * (body.up ? 1.0 : -1.0);
-        core.setLinear3(marker, "shapeOffset", Vector3<double>(0, body.parent != nullptr ? half : 0.0, 0), false);
+        if (body.box[0] > 0) {
+            core.setField(marker, "shapeType", "Box", false);
+            core.setLinear3(marker, "shapeExtents", Vector3<double>(body.box[0], body.box[1], body.box[2]), false);
+            // Below the joint; a foot reaches forward of its ankle.
+            const double forward = body.box[2] > 20 ? body.box[2] * 0.1 : 0.0;
+            core.setLinear3(marker, "shapeOffset", Vector3<double>(0, -body.box[1] * 0.5, forward), false);
+            // Soles that carry the whole character do not give: a compliant contact's spring is scaled by the mass of
+            // the body it touches, so a light foot under a heavy body would sink, tilt to its heel and topple it.
+            if (forward > 0)
+                core.setScalar(marker, "contactStiffness", -1.0, false);
+        } else {
+            core.setField(marker, "shapeType", "Capsule", false);
+            core.setLinear(marker, "shapeRadius", body.radius, false);
+            if (body.bone != 0) {
+                // Along the bone: the capsule's ends round off at the two joints.
+                core.setLinear(marker, "shapeLength", std::max(std::abs(body.bone) - 2 * body.radius, 0.0), false);
+                core.setLinear3(marker, "shapeOffset", Vector3<double>(0, body.bone * 0.5, 0), false);
+                core.setAngular3(marker, "shapeRotation", QvEulerRotation{Vector3<double>(0, 0, 90 * kDegrees)}, false);
+            } else {
+                core.setLinear(marker, "shapeLength", body.across, false);
+            }
+        }
+        core.setInteger(marker, "collisionGroup", 1, false);
         core.setField(marker, "inputType", "Simulated", false);
 
-        // Limits and drives on every joint; the hip is the root and has no parent to hold it.
+        // Limits on every joint, and drives when driven; the hip is the root and has no parent to hold it.
         if (body.parent != nullptr) {
             core.setAngular3(
                 marker, "limitRange",
                 QvEulerRotation{Vector3<double>(body.twist * kDegrees, body.swing * kDegrees, body.swing * kDegrees)},
                 false);
-            core.setScalar(marker, "angularStiffness", 10000.0, false);
-            core.setScalar(marker, "angularDampingRatio", 1.0, false);
+            if (driven) {
+                core.setScalar(marker, "angularStiffness", 10000.0, false);
+                core.setScalar(marker, "angularDampingRatio", 1.0, false);
+            }
         }
         markers.push_back(marker);
     }
@@ -118,32 +152,66 @@ std::vector<QvEntity> buildCharacter(Quorvel::Host::Interface& core, QvEntity so
 struct FrameRecord {
     int frame;
     Vector3<double> hip;
+    // The lowest point of any body (cm above the floor), the fastest body's speed (cm/s) and name.
+    double lowest;
+    std::string lowestName;
+    double fastest;
+    std::string fastestName;
     int asleep;
     double milliseconds;
 };
 
-// The frame's simulation as the solver recorded it: the hip's output matrix and how many bodies sleep.
+// The frame's simulation as the solver recorded it: the hip's output matrix, every body's lowest point and speed,
+// and how many bodies sleep.
 FrameRecord readFrame(QvEntity solver, QvEntity hip, int frame, double milliseconds) {
-    FrameRecord record{frame, {}, 0, milliseconds};
+    FrameRecord record{frame, {}, 1e30, {}, 0.0, {}, 0, milliseconds};
     const auto output = QvCurrentOutputSample(solver);
     if (const auto found = output->transforms.find(hip); found != output->transforms.end())
         record.hip = found->second.matrix.translation();
-    for (const auto& [entity, state] : QvCurrentSimulationSample(solver)->rigidStates)
+    const auto simulation = QvCurrentSimulationSample(solver);
+    for (const auto& [entity, state] : simulation->rigidStates)
         record.asleep += state.sleeping ? 1 : 0;
+    for (const auto& [entity, body] : simulation->transforms) {
+        // The recorded bounds: minimum x, y, z, then maximum.
+        if (double(body.motionExtras[1]) < record.lowest) {
+            record.lowest = double(body.motionExtras[1]);
+            record.lowestName = QvSceneGetName(entity);
+        }
+        const double speed = body.linearVelocity.length();
+        if (speed > record.fastest) {
+            record.fastest = speed;
+            record.fastestName = QvSceneGetName(entity);
+        }
+    }
     return record;
+}
+
+// How far the hip has moved over the floor since the first frame (cm).
+double drift(const FrameRecord& first, const FrameRecord& record) {
+    return std::hypot(record.hip.x() - first.hip.x(), record.hip.z() - first.hip.z());
 }
 
 bool writeTrajectory(const std::filesystem::path& path, const std::vector<FrameRecord>& records) {
     std::ofstream out(path);
-    out << "frame,x,y,z\n";
+    out << "frame,x,y,z,lowest,fastest\n";
     for (const FrameRecord& record : records)
-        out << record.frame << "," << record.hip.x() << "," << record.hip.y() << "," << record.hip.z() << "\n";
+        out << record.frame << "," << record.hip.x() << "," << record.hip.y() << "," << record.hip.z() << ","
+            << record.lowest << "," << record.fastest << "\n";
     return static_cast<bool>(out);
 }
 
 } // namespace
 
+// demo_host [--limp] [trajectory.csv]: driven, the character lands and stands; limp, it falls and comes to rest.
 int main(int argc, char** argv) {
+    bool driven = true;
+    std::filesystem::path csv;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--limp")
+            driven = false;
+        else
+            csv = argv[i];
+    }
     std::cout << "Quorvel " << QvVersionString() << "\n";
 
     DemoHost host;
@@ -165,11 +233,11 @@ int main(int argc, char** argv) {
     core->setInteger(solver, "positionIterations", 8, false);
     QvSetCurrentScene(solver);
 
-    const std::vector<QvEntity> markers = buildCharacter(*core, solver);
+    const std::vector<QvEntity> markers = buildCharacter(*core, solver, driven);
     const QvEntity hip = markers.front();
-    std::cout << "character: " << QvSceneFindMembers(solver, kMarker, false).size() << " markers under "
-              << QvSceneGetName(QvSceneGetRoot(markers.back())) << ", floor at "
-              << core->getLinear(solver, "floorHeight") << " cm\n";
+    std::cout << (driven ? "driven" : "limp") << " character: " << QvSceneFindMembers(solver, kMarker, false).size()
+              << " markers under " << QvSceneGetName(QvSceneGetRoot(markers.back())) << ", floor at "
+              << core->getLinear(solver, "floorHeight") << " cm, dropped from " << kDropHeight << " cm\n";
 
     // Each frame: the host moves its time, then pulls the solver's "startState", which steps the simulation.
     std::vector<FrameRecord> records;
@@ -187,28 +255,40 @@ int main(int argc, char** argv) {
         QvMainNextFrame();
 
         const FrameRecord& record = records.back();
-        if (frame % 20 == 0)
+        if (frame % 60 == 0)
             std::cout << "frame " << std::setw(3) << frame << ": hip at " << std::fixed << std::setprecision(1)
-                      << std::setw(6) << record.hip.y() << " cm, " << record.asleep << "/" << markers.size()
-                      << " asleep, " << std::setprecision(3) << record.milliseconds << " ms/frame\n"
+                      << std::setw(6) << record.hip.y() << " cm, lowest point " << std::setw(5) << record.lowest
+                      << " cm (" << record.lowestName << "), drift " << std::setw(5) << drift(records.front(), record)
+                      << " cm, fastest " << std::setw(6) << record.fastest << " cm/s (" << record.fastestName << "), "
+                      << record.asleep << "/" << markers.size() << " asleep, " << std::setprecision(3)
+                      << record.milliseconds << " ms/frame\n"
                       << std::defaultfloat;
     }
 
     double total = 0.0;
-    double lowest = records.front().hip.y();
+    double lowest = records.front().lowest;
     for (const FrameRecord& record : records) {
         total += record.milliseconds;
-        lowest = std::min(lowest, record.hip.y());
+        lowest = std::min(lowest, record.lowest);
     }
+    const FrameRecord& last = records.back();
     std::cout << "simulated " << records.size() << " frames in " << std::fixed << std::setprecision(1) << total
               << " ms (" << std::setprecision(3) << total / records.size() << " ms/frame); hip from "
-              << std::setprecision(1) << records.front().hip.y() << " to " << records.back().hip.y() << " cm, lowest "
-              << lowest << " cm\n"
+              << std::setprecision(1) << records.front().hip.y() << " to " << last.hip.y() << " cm, drift "
+              << drift(records.front(), last) << " cm; lowest point " << lowest << " cm, fastest body at the end "
+              << std::setprecision(2) << last.fastest << " cm/s\n"
               << std::defaultfloat;
+    const bool still = last.fastest < kRestingSpeed;
+    // Standing: the hip still about as high as the character stands (it stood at 100 cm).
+    const bool standing = last.hip.y() > 90.0;
+    if (driven)
+        std::cout << (still && standing ? "the character stands" : "the character did not stay up") << "\n";
+    else
+        std::cout << (still ? "the character rests" : "the character is still moving") << "\n";
 
     std::error_code error;
-    const std::filesystem::path csv = argc > 1 ? std::filesystem::path(argv[1])
-                                               : std::filesystem::temp_directory_path(error) / "quorvel_demo_hip.csv";
+    if (csv.empty())
+        csv = std::filesystem::temp_directory_path(error) / "quorvel_demo_hip.csv";
     if (!writeTrajectory(csv, records)) {
         std::cerr << "could not write " << csv.string() << "\n";
         QvDestroy();

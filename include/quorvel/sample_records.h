@@ -103,6 +103,10 @@ struct QvSimulationSample {
     Quorvel::QvSampleTable<Quorvel::QvRigidStateComponent> rigidStates;
     // The contacts and joint forces recorded during the step, in order; an entity may hold an empty list.
     Quorvel::QvSampleTable<std::vector<QvContactPointInfo>> contacts;
+    // What the physics backend carries into the next frame of the contacts touching at the frame's end, keyed by
+    // one body of each pair, in its own encoding (not contact records to draw): friction and resting pick up there,
+    // and a frame restored picks them up as the first run did.
+    Quorvel::QvSampleTable<std::vector<QvContactPointInfo>> restingContacts;
     Quorvel::QvSampleTable<QvComComponent> coms;
     Quorvel::QvSampleTable<Quorvel::QvClusterTransformSample> clusterTransforms;
 };

@@ -594,6 +594,7 @@ std::shared_ptr<const QvSimulationPayload> packSimulation(const QvSimulationSamp
     KeyPool pool;
     pool.seed(keysIn(base.transforms));
     pool.seed(keysIn(base.contacts));
+    pool.seed(keysIn(base.restingContacts));
     pool.seed(keysIn(base.rigidStates));
     pool.seed(keysIn(base.coms));
     auto payload = std::make_shared<QvSimulationPayload>();
@@ -607,11 +608,12 @@ std::shared_ptr<const QvSimulationPayload> packSimulation(const QvSimulationSamp
     // Vouched equal, the table packs to the previous one (its keys already in the pool), and settles to itself.
     payload->contacts =
         previous && known.sameContacts ? base.contacts : packContacts(sample.contacts, base.contacts, pool, settling);
+    payload->restingContacts = packContacts(sample.restingContacts, base.restingContacts, pool, settling);
     payload->coms = packTable(sample.coms, base.coms, pool);
     payload->clusterTransforms = copyClusters(sample.clusterTransforms);
     if (previous && payload->transforms == base.transforms && payload->rigidStates == base.rigidStates &&
-        payload->contacts == base.contacts && payload->coms == base.coms && !payload->clusterTransforms &&
-        !base.clusterTransforms)
+        payload->contacts == base.contacts && payload->restingContacts == base.restingContacts &&
+        payload->coms == base.coms && !payload->clusterTransforms && !base.clusterTransforms)
         return previous;
     return payload;
 }
@@ -660,6 +662,9 @@ void settle(QvSimulationSample& sample, const QvSimulationPayload& stored) {
     if (stored.contacts)
         writeContacts(*stored.contacts,
                       [&](QvEntity key) -> std::vector<QvContactPointInfo>& { return sample.contacts.at(key); });
+    if (stored.restingContacts)
+        writeContacts(*stored.restingContacts,
+                      [&](QvEntity key) -> std::vector<QvContactPointInfo>& { return sample.restingContacts.at(key); });
     // Rigid states, centres of mass and clusters are kept whole.
 }
 
@@ -679,6 +684,7 @@ void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample) {
     unpackTransforms(payload.transforms, sample.transforms);
     unpackTable(payload.rigidStates, sample.rigidStates);
     unpackContacts(payload.contacts, sample.contacts);
+    unpackContacts(payload.restingContacts, sample.restingContacts);
     unpackTable(payload.coms, sample.coms);
     unpackWhole(payload.clusterTransforms, sample.clusterTransforms);
 }

@@ -87,6 +87,7 @@ struct QvSimulationPayload {
     std::shared_ptr<const QvPackedTransforms> transforms;
     std::shared_ptr<const QvPackedTable<Quorvel::QvRigidStateComponent>> rigidStates;
     std::shared_ptr<const QvPackedContacts> contacts;
+    std::shared_ptr<const QvPackedContacts> restingContacts;
     std::shared_ptr<const QvPackedTable<QvComComponent>> coms;
     std::shared_ptr<const QvClusterTable> clusterTransforms;
 };

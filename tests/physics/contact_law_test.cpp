@@ -1,6 +1,7 @@
 // Contacts on a started core, watched after every substep: a sphere dropped on compliant contacts goes as deep as
 // the spring law x'' = g - K x - D x' says from its first touch and rests at g / K, at every frame and substep
-// rate; on rigid contacts it bounces to e^2 of its drop height and never higher than it fell from.
+// rate; on rigid contacts it bounces to e^2 of its drop height and never higher than it fell from; a box resting on
+// the floor stays where it is; and a rewound frame steps on bit for bit with bodies resting on the floor.
 #include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
@@ -155,3 +156,66 @@ TEST(ContactLaw, ABounceOnRigidContactsReachesTheRestitutionSquaredOfItsDrop) {
         }
 }
 
+TEST(ContactLaw, ABoxRestingOnTheFloorStaysWhereItIs) {
+    constexpr double kHalf = 5.0;
+    QvTest::BareSolver scene(true);
+    setRate(scene, {24.0, 4});
+    QvRegistry.get<QvSolverUIComponent>(scene.solver).contactDamping = 100.0f;
+    // The marker's own defaults: compliant contacts of stiffness 1, friction 0.8, damped by the air.
+    const QvEntity box = scene.marker(Matrix4d::translation({0, kHalf, 0}), QvTest::boxShape(10, 10, 10));
+    scene.animation.rigids[box] = QvRigidComponent{};
+    scene.rebuild();
+    BulletSystem::updateInitialState(scene.solver);
+    for (int frame = 1; frame <= 24; ++frame)
+        scene.step(frame);
+    const Math::Vector3d settled = scene.simulated(box, 24).matrix.translation();
+    double farthest = 0.0;
+    for (int frame = 25; frame <= 24 + 240; ++frame) {
+        scene.step(frame);
+        const Math::Vector3d at = scene.simulated(box, frame).matrix.translation();
+        farthest = std::max(farthest, std::hypot(at[0] - settled[0], at[2] - settled[2]));
+    }
+    EXPECT_LT(farthest, 0.05) << "ten seconds on the floor";
+    const QvTransformComponent last = scene.simulated(box, 264);
+    EXPECT_LT(std::sqrt(Math::dot(last.linearVelocity, last.linearVelocity)), 0.05);
+    EXPECT_NEAR(kHalf - last.matrix.translation()[1], kGravity / 10000.0, 0.2 * kGravity / 10000.0);
+}
+
+TEST(ContactLaw, ARewoundFrameStepsOnBitForBitWithBodiesRestingOnTheFloor) {
+    QvTest::BareSolver scene(true);
+    setRate(scene, {24.0, 4});
+    // Resting by frame 20 on compliant contacts, on rigid ones, and one still landing: each carries its contacts
+    // into the next frame.
+    QvRigidComponent rigid;
+    rigid.contactStiffness = -1.0f;
+    const std::vector<QvEntity> bodies{
+        scene.marker(Matrix4d::translation({0, 5, 0}), QvTest::boxShape(10, 10, 10)),
+        scene.marker(Matrix4d::translation({40, 5, 0}), QvTest::boxShape(10, 10, 10), rigid),
+        scene.marker(Matrix4d::translation({-40, 3, 0}), QvTest::sphereShape(3)),
+        scene.marker(Matrix4d::translation({80, 300, 0}), QvTest::sphereShape(5)),
+    };
+    for (const QvEntity body : bodies)
+        scene.animation.rigids[body] = QvRegistry.get<QvRigidComponent>(body);
+    scene.rebuild();
+    BulletSystem::updateInitialState(scene.solver);
+    for (int frame = 1; frame <= 30; ++frame)
+        scene.step(frame);
+    std::vector<QvTransformComponent> first;
+    for (int frame = 21; frame <= 30; ++frame)
+        for (const QvEntity body : bodies)
+            first.push_back(scene.simulated(body, frame));
+    ASSERT_LT(std::abs(first[0].linearVelocity[1]), 1.0) << "the box rests at frame 21";
+
+    BulletSystem::restore(scene.solver, 20);
+    for (int frame = 21; frame <= 30; ++frame)
+        scene.step(frame);
+    std::size_t k = 0;
+    for (int frame = 21; frame <= 30; ++frame)
+        for (const QvEntity body : bodies) {
+            const QvTransformComponent again = scene.simulated(body, frame);
+            EXPECT_EQ(std::memcmp(&again.matrix, &first[k].matrix, sizeof again.matrix), 0) << "frame " << frame;
+            EXPECT_EQ(std::memcmp(&again.linearVelocity, &first[k].linearVelocity, sizeof again.linearVelocity), 0);
+            EXPECT_EQ(std::memcmp(&again.angularVelocity, &first[k].angularVelocity, sizeof again.angularVelocity), 0);
+            ++k;
+        }
+}

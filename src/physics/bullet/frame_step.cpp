@@ -200,6 +200,16 @@ std::uint32_t slotIn(PhysicsWorld& world, QvEntity entity) {
     return slotIn(world, QvRegistry.try_get<PhysicsBody>(entity));
 }
 
+// The collision object of an entity's body in this world: the floor's for the solver.
+const btCollisionObject* objectIn(PhysicsWorld& world, QvEntity entity) {
+    if (entity == world.solver())
+        return world.floorSlot() == PhysicsWorld::kNoSlot ? nullptr : world.slot(world.floorSlot()).body;
+    if (!QvRegistry.valid(entity))
+        return nullptr;
+    const std::uint32_t slot = slotIn(world, entity);
+    return slot == PhysicsWorld::kNoSlot ? nullptr : world.slot(slot).body;
+}
+
 void refuse(QvEntity entity, std::string_view what) {
     log().warn("Ignored {} of {} that is not a finite number", what, fmt::streamed(entity));
 }
@@ -702,6 +712,58 @@ void postSimulate(QvEntity solver, PhysicsWorld& world, double h) {
 
 } // namespace
 
+void recordRestingContacts(const PhysicsWorld& world, QvSimulationSample& sample) {
+    sample.restingContacts.clear();
+    thread_local std::vector<CarriedPoint> points;
+    points.clear();
+    world.gatherContacts(points);
+    for (const CarriedPoint& point : points) {
+        const QvEntity a = UserDataToEntity(point.a->getUserPointer());
+        const QvEntity b = UserDataToEntity(point.b->getUserPointer());
+        if (!QvRegistry.valid(a) || !QvRegistry.valid(b))
+            continue;
+        const auto other = static_cast<std::uint32_t>(b);
+        QvContactPointInfo first;
+        first.position = toQvPoint(point.localA);
+        first.normal = toQvVector(point.normal);
+        first.impulse = {double(point.impulse), double(point.lateral1), double(point.lateral2)};
+        first.reserved = std::uint16_t(other & 0xffffu);
+        QvContactPointInfo second;
+        second.position = toQvPoint(point.localB);
+        second.reserved = std::uint16_t(other >> 16);
+        auto& list = sample.restingContacts[a];
+        list.push_back(first);
+        list.push_back(second);
+    }
+}
+
+std::vector<CarriedPoint> restingContactsOf(PhysicsWorld& world, const QvSimulationSample& sample) {
+    std::vector<QvEntity> keys;
+    keys.reserve(sample.restingContacts.size());
+    for (const auto& entry : sample.restingContacts)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    std::vector<CarriedPoint> points;
+    for (const QvEntity key : keys) {
+        const btCollisionObject* a = objectIn(world, key);
+        const std::vector<QvContactPointInfo>& list = sample.restingContacts.at(key);
+        if (a == nullptr)
+            continue;
+        for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+            const QvContactPointInfo& first = list[i];
+            const QvContactPointInfo& second = list[i + 1];
+            const auto other = QvEntity{std::uint32_t(first.reserved) | std::uint32_t(second.reserved) << 16};
+            const btCollisionObject* b = objectIn(world, other);
+            if (b == nullptr)
+                continue;
+            points.push_back({a, b, toBtVector3(first.position), toBtVector3(second.position),
+                              toBtVector3(first.normal), float(first.impulse[0]), float(first.impulse[1]),
+                              float(first.impulse[2])});
+        }
+    }
+    return points;
+}
+
 bool isFinite(const Math::Matrix4<double>& m) {
     for (std::size_t c = 0; c < 4; ++c)
         for (std::size_t r = 0; r < 4; ++r)
@@ -974,6 +1036,7 @@ QvStatus fetch(QvEntity solver, int frame) {
         scratch.identityPrevious = true;
     // A cluster writes its own contacts into the sample.
     contactsKept = contactsKept && sample.clusterTransforms.empty();
+    recordRestingContacts(*world, sample);
     Packing::SettleKnowledge known;
     known.sameContacts = contactsKept;
     known.sameRigidStates = rigidStatesKept;
@@ -985,6 +1048,7 @@ QvStatus fetch(QvEntity solver, int frame) {
     // this frame will have.
     for (const RecordedBody& recorded : scratch.recorded)
         placeBody(*world, recorded.slot, *recorded.record, sceneScale, true);
+    world->carryContacts(restingContactsOf(*world, sample));
     return kSuccess;
 }
 

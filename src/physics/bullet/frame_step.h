@@ -9,12 +9,15 @@
 //
 // fetch writes the pose, velocities, sleep state, contacts and world bounds of every dynamic body into the
 // simulation sample at the frame. The world then continues from exactly what was recorded (poses and velocities
-// as the sample gives them back), and no contact carries its warm start from one frame into the next, so that a
-// frame restored later steps on bit for bit as it did the first time.
+// as the sample gives them back, and the contacts touching at the frame's end with the impulses they took, as the
+// sample's resting-contact table gives them back), so that a frame restored later steps on bit for bit as it did
+// the first time, resting bodies included.
 //
 // Values from a host that are not finite (matrices, forces, gains, gravity, time steps) are refused with a
 // warning before they reach the world, so the world never records one. Main thread only.
 #pragma once
+
+#include "physics/bullet/physics_world.h"
 
 #include <quorvel/math/quaternion.h>
 #include <quorvel/math/vector.h>
@@ -25,8 +28,6 @@
 #include <btBulletDynamicsCommon.h>
 
 namespace Quorvel {
-
-class PhysicsWorld;
 struct BodySlot;
 
 // The world bounds of a body (metres) without Bullet's outer hull margins, widened about their centre by the
@@ -39,6 +40,13 @@ btTransform comPose(const BodySlot& slot, const Math::Matrix4<double>& matrix, d
 void placeBody(PhysicsWorld& world, std::uint32_t slot, const QvTransformComponent& record, double sceneScale,
                bool velocities);
 // Every finite component; a host's values pass this before they reach a world.
+// The contacts touching at the frame's end, written into the sample's resting-contact table (two records a point:
+// the point on the key's body, the normal and the impulses; then the point on the other body; the other body's
+// entity split over their reserved fields), and read back from it in the order of the keys, so that a frame that
+// goes on and a frame restored pick up the same points.
+void recordRestingContacts(const PhysicsWorld& world, QvSimulationSample& sample);
+std::vector<CarriedPoint> restingContactsOf(PhysicsWorld& world, const QvSimulationSample& sample);
+
 bool isFinite(const Math::Matrix4<double>& m);
 bool isFinite(const Math::Vector3<double>& v);
 bool isFinite(const btTransform& t);

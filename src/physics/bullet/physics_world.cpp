@@ -205,6 +205,11 @@ PhysicsWorld::PhysicsWorld(const WorldSettings& settings)
     world_.getDispatchInfo().m_enableSatConvex = settings.separatingAxis;
     btContactSolverInfo& info = world_.getSolverInfo();
     info.m_restitutionVelocityThreshold = settings.bounceThreshold;
+    // Friction along two fixed directions of each point's tangent plane, kept while the point lasts: Bullet's own
+    // single direction follows the point's sliding velocity, which at rest turns with every tremble, and the warm
+    // start of the substep before then pushes the body along the new one, so that a resting box crept 4.5 cm in 10 s.
+    info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION |
+                         SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
     if (settings.enhancedFriction)
         info.m_solverMode |= SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
 }
@@ -448,7 +453,73 @@ struct ByIsland {
 
 } // namespace
 
+namespace {
+
+// The manifold Bullet keeps for the pair, either way round; null when it has none.
+btPersistentManifold* manifoldOf(btDispatcher& dispatcher, const btCollisionObject* a, const btCollisionObject* b,
+                                 bool& swapped) {
+    const int count = dispatcher.getNumManifolds();
+    for (int m = 0; m < count; ++m) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        if (manifold->getBody0() == a && manifold->getBody1() == b) {
+            swapped = false;
+            return manifold;
+        }
+        if (manifold->getBody0() == b && manifold->getBody1() == a) {
+            swapped = true;
+            return manifold;
+        }
+    }
+    return nullptr;
+}
+
+void pickUp(btDispatcher& dispatcher, const std::vector<CarriedPoint>& carried) {
+    for (const CarriedPoint& point : carried) {
+        bool swapped = false;
+        btPersistentManifold* manifold = manifoldOf(dispatcher, point.a, point.b, swapped);
+        // A manifold Bullet found no point in this substep has nothing to take the pair's materials from.
+        if (manifold == nullptr || manifold->getNumContacts() == 0)
+            continue;
+        const btVector3& localA = swapped ? point.localB : point.localA;
+        const btVector3& localB = swapped ? point.localA : point.localB;
+        const btVector3 normal = swapped ? -point.normal : point.normal;
+        const btVector3 onA = manifold->getBody0()->getWorldTransform() * localA;
+        const btVector3 onB = manifold->getBody1()->getWorldTransform() * localB;
+        const btScalar distance = (onA - onB).dot(normal);
+        if (distance > manifold->getContactBreakingThreshold())
+            continue;
+        // The pair's materials as Bullet's callback gave them to the points it found.
+        btManifoldPoint found = manifold->getContactPoint(0);
+        found.m_localPointA = localA;
+        found.m_localPointB = localB;
+        found.m_positionWorldOnA = onA;
+        found.m_positionWorldOnB = onB;
+        found.m_normalWorldOnB = normal;
+        found.m_distance1 = distance;
+        int index = manifold->getCacheEntry(found);
+        if (index < 0) {
+            if (manifold->getNumContacts() >= MANIFOLD_CACHE_SIZE)
+                continue;
+            found.m_lifeTime = 0;
+            found.m_prevRHS = 0;
+            found.m_userPersistentData = nullptr;
+            found.m_contactPointFlags &= ~BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
+            index = manifold->addManifoldPoint(found);
+        }
+        btManifoldPoint& kept = manifold->getContactPoint(index);
+        kept.m_appliedImpulse = point.impulse;
+        kept.m_appliedImpulseLateral1 = point.lateral1;
+        kept.m_appliedImpulseLateral2 = point.lateral2;
+    }
+}
+
+} // namespace
+
 void JointListWorld::solveConstraints(btContactSolverInfo& info) {
+    if (!carried.empty()) {
+        pickUp(*getDispatcher(), carried);
+        carried.clear();
+    }
     // What Bullet's pass does, in its order; the sort is Bullet's own, on the same order of islands.
     m_sortedConstraints.resize(m_constraints.size());
     for (int i = 0; i < m_constraints.size(); ++i)
@@ -794,6 +865,24 @@ void PhysicsWorld::dropContacts() {
     }
     for (int m = 0; m < manifolds; ++m)
         dispatcher_.getManifoldByIndexInternal(m)->setNumContacts(0);
+}
+
+void PhysicsWorld::gatherContacts(std::vector<CarriedPoint>& points) const {
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
+        // A compound's children each have manifolds of their own for one pair: which of them a point belongs to is
+        // not kept, so their points start afresh.
+        if (manifold->getNumContacts() == 0 || manifold->getBody0()->getCollisionShape()->isCompound() ||
+            manifold->getBody1()->getCollisionShape()->isCompound())
+            continue;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            points.push_back({manifold->getBody0(), manifold->getBody1(), point.m_localPointA, point.m_localPointB,
+                              point.m_normalWorldOnB, point.m_appliedImpulse, point.m_appliedImpulseLateral1,
+                              point.m_appliedImpulseLateral2});
+        }
+    }
 }
 
 void PhysicsWorld::teleport(std::uint32_t index, const btTransform& com) {

@@ -118,6 +118,20 @@ struct BodyDesc {
 
 enum class JointKind : std::uint8_t { kD6, kAnimated, kFixed, kDistance };
 
+// A contact point carried from the end of one frame into the next: its pair, where it lies on each body (metres, in
+// each body's own frame), its normal on the second body, and the impulses it last took (along the normal, then along
+// its two friction directions).
+struct CarriedPoint {
+    const btCollisionObject* a{nullptr};
+    const btCollisionObject* b{nullptr};
+    btVector3 localA{0, 0, 0};
+    btVector3 localB{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+    float impulse{0.0f};
+    float lateral1{0.0f};
+    float lateral2{0.0f};
+};
+
 // The per-joint record the break test reads after every substep.
 struct JointSlot {
     btTypedConstraint* constraint{nullptr};
@@ -166,6 +180,10 @@ public:
     // body, which PhysicsWorld::setGravity does for all of them anyway.
     void setWorldGravity(const btVector3& gravity) { m_gravity = gravity; }
     void solveConstraints(btContactSolverInfo& info) override;
+
+    // Given back, at the next solve, to the pairs Bullet found touching again in that substep, with the impulses they
+    // took; then dropped.
+    std::vector<CarriedPoint> carried;
 
 private:
     // Gathers islands into batches of more than the solver's minimum batch size of joints and manifolds, as
@@ -259,6 +277,12 @@ public:
     bool ignoresContacts() const { return ignoreContacts_; }
     // Every contact point of the world forgotten with its warm start; the manifolds themselves stay.
     void dropContacts();
+    // The points touching now between bodies of one shape each, in the order of Bullet's manifolds.
+    void gatherContacts(std::vector<CarriedPoint>& points) const;
+    // The next substep picks these points up where a frame left them: a point Bullet finds again takes the impulses
+    // it had (its warm start), one it does not find is put back while its bodies still touch there, so friction and
+    // resting go on across the frame as within it. Empty: nothing is carried.
+    void carryContacts(std::vector<CarriedPoint> points) { world_.carried = std::move(points); }
     // Moves a body to a centre-of-mass pose (metres) at once: no swept motion, no velocity from the jump, broadphase
     // bounds updated for queries made before the next step.
     void teleport(std::uint32_t slot, const btTransform& com);

@@ -87,6 +87,8 @@ QvStatus restore(QvEntity solver, int frame) {
     }
     cluster::restore(solver, *sample);
     world->dropContacts();
+    // The frame's touching contacts, as its first run carried them on.
+    world->carryContacts(restingContactsOf(*world, *sample));
     return kSuccess;
 }
 
@@ -101,6 +103,7 @@ QvStatus snapToAnimation(QvEntity solver) {
         if (const std::uint32_t slot = dynamicSlot(*world, entity); slot != PhysicsWorld::kNoSlot)
             placeAtRest(*world, slot, record, sceneScale, false);
     world->dropContacts();
+    world->carryContacts({});
     if (QvRegistry.all_of<QvSimulationBufferComponent>(solver))
         fetchBounds(solver);
     return kSuccess;
@@ -120,6 +123,7 @@ QvStatus updateInitialState(QvEntity solver) {
             cluster::updateInitialState(solver, sample);
         });
         world->dropContacts();
+        world->carryContacts({});
     }
     fetchBounds(solver);
     return kSuccess;
