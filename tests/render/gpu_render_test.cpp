@@ -595,4 +595,43 @@ TEST_F(GpuRender, ALineListDrawsItsSegment) {
     EXPECT_EQ(at(texels, 8, 3, 5), (Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(GpuRender, ANegativeDepthBiasWinsATieThatLessLoses) {
+    struct Case {
+        std::int32_t bias;
+        bool drawn;
+    };
+    for (Case c : {Case{0, false}, Case{-1000, true}}) {
+        SCOPED_TRACE("bias " + std::to_string(c.bias));
+        QvGpuTexture target = texture(8, 8, QvGpuTextureFormat_RGBA8Unorm, kTarget);
+        QvGpuTexture depth = texture(8, 8, QvGpuTextureFormat_Depth24PlusStencil8, QvGpuTextureUsage_RenderAttachment);
+        QvGpuDepthStencilState first{};
+        first.format = QvGpuTextureFormat_Depth24PlusStencil8;
+        first.depthWrite = 1;
+        first.depthCompare = QvGpuCompare_Always;
+        QvGpuDepthStencilState second = first;
+        second.depthWrite = 0;
+        second.depthCompare = QvGpuCompare_Less;
+        second.depthBias = c.bias;
+        PipelineOptions o;
+        o.depth = &first;
+        o.writeMask = QvGpuColorWrite_None;
+        QvGpuRenderPipeline writer = pipeline(o);
+        o.depth = &second;
+        o.writeMask = QvGpuColorWrite_All;
+        QvGpuRenderPipeline tester = pipeline(o);
+        QvGpuBuffer full = positions(kFull); // z = 0.5 everywhere
+        QvGpuCommandEncoder e = encoder();
+        QvGpuRenderPass pass = begin(e, view(target), {0, 0, 0, 1}, view(depth));
+        QvGpuRenderPassSetVertexBuffer(pass, 0, full, 0, 0);
+        QvGpuRenderPassSetPipeline(pass, writer);
+        QvGpuRenderPassDraw(pass, 3, 1, 0, 0);
+        QvGpuRenderPassSetPipeline(pass, tester);
+        QvGpuRenderPassDraw(pass, 3, 1, 0, 0);
+        QvGpuRenderPassEnd(pass);
+        submit(e);
+        Rgba got = at(readTexture(target), 8, 4, 4);
+        EXPECT_EQ(got, c.drawn ? (Rgba{204, 102, 51, 128}) : (Rgba{0, 0, 0, 255}));
+    }
+}
+
 } // namespace
