@@ -11,6 +11,7 @@
 #include "archetypes/components/transform_records.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
+#include "physics/bullet/mesh_cooking.h"
 #include "physics/components/physics_handles.h"
 #include "physics/physics_records.h"
 #include "samples/packed_buffer.h"
@@ -21,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -221,8 +223,27 @@ void BM_RawBulletFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * kBodiesPerCharacter);
 }
 
+// A hull cooked from points on a sphere, all of them hull vertices, to the largest vertex limit: the cost of the
+// limit's choice should grow with the points no faster than the hull computation itself.
+void BM_HullCooking(benchmark::State& state) {
+    QvMeshComponent sphere;
+    const int rings = int(state.range(0));
+    for (int r = 1; r < rings; ++r)
+        for (int s = 0; s < 2 * rings; ++s) {
+            const double theta = 3.14159265358979 * r / rings, phi = 3.14159265358979 * s / rings;
+            sphere.vertices.push_back(
+                {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)});
+        }
+    QvGeometryDescriptionComponent description;
+    description.vertexLimit = 255;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(geometry::createConvexMesh(description, sphere, true));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(sphere.vertices.size()));
+}
+
 } // namespace
 
+BENCHMARK(BM_HullCooking)->Arg(50)->Arg(224)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldBuild)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Substep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletSubstep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
