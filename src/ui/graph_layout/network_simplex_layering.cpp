@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace drag::detail {
@@ -97,36 +98,96 @@ void network_simplex_layering::init_tree(hierarchy& h) {
 
     std::vector<char> in_tree(static_cast<std::size_t>(component.size), 0);
     std::size_t count = static_cast<std::size_t>(basic_tree(in_tree, h, tree_root));
-    while (count < component.vertices.size()) {
-        int best_t = -1;
-        int best_x = -1;
-        int best_diff = 0;
-        for (int t : component.vertices) {
-            if (!in_tree[t])
-                continue;
-            for_each_neighbour(g, t, [&](int x) {
-                if (in_tree[x])
-                    return;
-                const int diff = r[x] - r[t];
-                if (best_t < 0 || std::abs(diff) < std::abs(best_diff)) {
-                    best_t = t;
-                    best_x = x;
-                    best_diff = diff;
-                }
-            });
-        }
-        if (best_t < 0)
-            break; // a component is connected, so there is always an edge out of the tree
-        const int delta = best_diff - sign(best_diff);
-        for (int v : component.vertices)
-            if (in_tree[v])
-                r[v] += delta;
-        tree[best_t].children.push_back(best_x);
-        tree[best_x].parent = best_t;
-        in_tree[best_x] = 1;
-        ++count;
+    if (count == component.vertices.size()) {
+        number_tree();
+        return;
     }
 
+    // Each step attaches the non-tree end of the first edge, in the order of the tree vertices in `vertices` and of
+    // their edges, with the least |r[x] - r[t]|, after moving the whole tree so that the edge becomes tight. The
+    // candidate edges wait in two heaps, edges out of the tree and edges into it: a move of the tree shortens all of
+    // the one kind and lengthens all of the other by the same amount, which an offset per heap records, and the tree's
+    // ranks take the sum of the moves at the end, so that a step costs a heap operation instead of a walk.
+    struct candidate {
+        int key;   // |r[x] - r[t]| plus the out heap's offset, or less the in heap's, when it was pushed
+        int order; // t's index in `vertices`
+        int edge;  // the edge's index among t's successors then predecessors
+        int t;
+        int x;
+    };
+    const auto later = [](const candidate& a, const candidate& b) {
+        return std::tie(a.key, a.order, a.edge) > std::tie(b.key, b.order, b.edge);
+    };
+    std::vector<candidate> outgoing;
+    std::vector<candidate> incoming;
+    int out_offset = 0;
+    int in_offset = 0;
+    int moved = 0; // the sum of the moves so far
+    std::vector<int> order(static_cast<std::size_t>(component.size), 0);
+    for (std::size_t i = 0; i < component.vertices.size(); ++i)
+        order[component.vertices[i]] = static_cast<int>(i);
+    std::vector<int> base(static_cast<std::size_t>(component.size), 0); // a tree vertex's rank less `moved`
+    const auto add_candidates = [&](int t) {
+        base[t] = r[t] - moved;
+        int edge = 0;
+        for_each_neighbour(g, t, [&](int x) {
+            const int index = edge++;
+            if (in_tree[x])
+                return;
+            const int diff = r[x] - r[t];
+            if (diff > 0) {
+                outgoing.push_back({diff + out_offset, order[t], index, t, x});
+                std::push_heap(outgoing.begin(), outgoing.end(), later);
+            } else {
+                incoming.push_back({-diff - in_offset, order[t], index, t, x});
+                std::push_heap(incoming.begin(), incoming.end(), later);
+            }
+        });
+    };
+    for (int t : component.vertices)
+        if (in_tree[t])
+            add_candidates(t);
+    const auto drop_inner = [&](std::vector<candidate>& heap) {
+        while (!heap.empty() && in_tree[heap.front().x]) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            heap.pop_back();
+        }
+    };
+    while (count < component.vertices.size()) {
+        drop_inner(outgoing);
+        drop_inner(incoming);
+        if (outgoing.empty() && incoming.empty())
+            break; // a component is connected, so there is always an edge out of the tree
+        bool take_out = !outgoing.empty();
+        if (!outgoing.empty() && !incoming.empty()) {
+            const candidate& o = outgoing.front();
+            const candidate& i = incoming.front();
+            take_out = std::make_tuple(o.key - out_offset, o.order, o.edge) <=
+                       std::make_tuple(i.key + in_offset, i.order, i.edge);
+        }
+        std::vector<candidate>& heap = take_out ? outgoing : incoming;
+        const candidate chosen = heap.front();
+        std::pop_heap(heap.begin(), heap.end(), later);
+        heap.pop_back();
+        const int length = take_out ? chosen.key - out_offset : chosen.key + in_offset;
+        const int diff = take_out ? length : -length;
+        const int delta = diff - sign(diff);
+        moved += delta;
+        out_offset += delta;
+        in_offset += delta;
+        tree[chosen.t].children.push_back(chosen.x);
+        tree[chosen.x].parent = chosen.t;
+        in_tree[chosen.x] = 1;
+        ++count;
+        add_candidates(chosen.x);
+    }
+    for (int v : component.vertices)
+        if (in_tree[v])
+            r[v] = base[v] + moved;
+    number_tree();
+}
+
+void network_simplex_layering::number_tree() {
     tree[tree_root].low = 0;
     int n = 0;
     for (int c : tree[tree_root].children)

@@ -38,6 +38,7 @@ public:
 
 private:
     void init_tree(hierarchy& h);
+    void number_tree();
     int basic_tree(std::vector<char>& in_tree, hierarchy& h, int u);
     void init_cut_values(int parent, int u);
     void set_cut_value(int parent, int u);
