@@ -180,6 +180,20 @@ TEST_F(GpuMisuse, EveryCaseReportsAValidationErrorAndMakesNothing) {
              d.vertexEntry = "main";
              EXPECT_EQ(QvGpuDeviceCreateRenderPipeline(device, &d), nullptr);
          }},
+        {"a blend with an unknown factor",
+         [&] {
+             QvGpuBlendState blend{{QvGpuBlendOp_Add, static_cast<QvGpuBlendFactor>(77), QvGpuBlendFactor_One},
+                                   {QvGpuBlendOp_Add, QvGpuBlendFactor_One, QvGpuBlendFactor_One}};
+             QvGpuColorTarget target{QvGpuTextureFormat_RGBA8Unorm, &blend, QvGpuColorWrite_All};
+             QvGpuRenderPipelineDescriptor d{};
+             d.vertexModule = shader("vs_fullscreen");
+             d.vertexEntry = "vs_fullscreen";
+             d.fragmentModule = shader("fs_constant");
+             d.fragmentEntry = "fs_constant";
+             d.targetCount = 1;
+             d.targets = &target;
+             EXPECT_EQ(QvGpuDeviceCreateRenderPipeline(device, &d), nullptr);
+         }},
         {"a compute pipeline over a vertex entry",
          [&] {
              QvGpuComputePipelineDescriptor d{nullptr, nullptr, shader("vs_fullscreen"), "vs_fullscreen"};

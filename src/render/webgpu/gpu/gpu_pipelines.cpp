@@ -73,6 +73,21 @@ VkDescriptorType descriptorType(const QvGpuBindGroupLayoutEntry& e) {
     return VK_DESCRIPTOR_TYPE_MAX_ENUM;
 }
 
+bool knownBlend(const QvGpuBlendState& b) {
+    auto component = [](const QvGpuBlendComponent& c) {
+        return unsigned(c.operation) <= QvGpuBlendOp_Max &&
+               unsigned(c.srcFactor) <= QvGpuBlendFactor_OneMinusConstant &&
+               unsigned(c.dstFactor) <= QvGpuBlendFactor_OneMinusConstant;
+    };
+    return component(b.color) && component(b.alpha);
+}
+
+bool knownStencil(const QvGpuStencilFace& f) {
+    return unsigned(f.compare) <= QvGpuCompare_GreaterEqual && unsigned(f.failOp) <= QvGpuStencilOp_DecrementClamp &&
+           unsigned(f.depthFailOp) <= QvGpuStencilOp_DecrementClamp &&
+           unsigned(f.passOp) <= QvGpuStencilOp_DecrementClamp;
+}
+
 bool isBuffer(QvGpuBindingType type) {
     return type == QvGpuBindingType_UniformBuffer || type == QvGpuBindingType_StorageBuffer ||
            type == QvGpuBindingType_ReadOnlyStorageBuffer;
@@ -435,6 +450,8 @@ QvGpuRenderPipeline QvGpuDeviceCreateRenderPipeline(QvGpuDevice device,
         return fail("sample count must be 1 or 4");
     if (p.topology != QvGpuTopology_TriangleList && p.topology != QvGpuTopology_LineList)
         return fail("unknown topology");
+    if (unsigned(p.cullMode) > QvGpuCullMode_Back || unsigned(p.frontFace) > QvGpuFrontFace_CW)
+        return fail("unknown cull mode or front face");
 
     std::vector<VkVertexInputBindingDescription> bindings;
     std::vector<VkVertexInputAttributeDescription> attributes;
@@ -467,6 +484,8 @@ QvGpuRenderPipeline QvGpuDeviceCreateRenderPipeline(QvGpuDevice device,
             return fail("blending on a format that cannot blend");
         if (t.writeMask & ~0xFu)
             return fail("unknown write mask bits");
+        if (t.blend && !knownBlend(*t.blend))
+            return fail("a blend has an unknown operation or factor");
         VkPipelineColorBlendAttachmentState blend{};
         blend.colorWriteMask = t.writeMask;
         if (t.blend) {
@@ -487,6 +506,10 @@ QvGpuRenderPipeline QvGpuDeviceCreateRenderPipeline(QvGpuDevice device,
         depthFormat = d->formats.find(p.depthStencil->format);
         if (!depthFormat || !isDepthOrStencil(*depthFormat))
             return fail("the depth-stencil state has no depth format");
+        const QvGpuDepthStencilState& s = *p.depthStencil;
+        if (!knownStencil(s.stencilFront) || !knownStencil(s.stencilBack) ||
+            unsigned(s.depthCompare) > QvGpuCompare_GreaterEqual)
+            return fail("the depth-stencil state has an unknown comparison or stencil operation");
     }
 
     Ref<QvGpuPipelineLayoutImpl> layout = p.layout ? Ref<QvGpuPipelineLayoutImpl>(p.layout) : emptyLayout(d);
