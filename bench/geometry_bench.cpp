@@ -1,5 +1,5 @@
 // Edge hardening of a 100,000-triangle mesh against computing the same mesh's face normals, in one run: hardening
-// runs on every shaded mesh before it reaches the GPU, so it should cost a small multiple (at most 4 times) of the
+// runs on every shaded mesh before it reaches the GPU, so it should cost a small multiple (the aim: 4 times) of the
 // one pass over the triangles that any shading needs. The mesh is a sphere of 201 rings and 250 segments with every
 // tenth vertex pushed out, so that hardening both keeps smooth vertices and splits sharp ones.
 #include <quorvel/geometry.h>
