@@ -99,6 +99,9 @@ QvEntity makeSolver(int characters) {
             // A capsule lies along its X axis: turned onto the bone's Y axis.
             host.setAngular3(marker, "shapeRotation", QvEulerRotation(0.0, 0.0, 90.0 * kDegrees), false);
             host.setField(marker, "inputType", "Simulated", false);
+            // One collision group, as a user builds a character: neighbours that overlap without a joint between
+            // them (the thighs and the pelvis, the arms and the chest) do not push each other apart.
+            host.setInteger(marker, "collisionGroup", 1, false);
             // The world iterates the solver's count times the most any body asks for: one leaves the solver's.
             host.setInteger(marker, "positionIterations", 1, false);
             if (body.parent >= 0) {
@@ -166,6 +169,8 @@ struct RawWorld {
     static constexpr float kAngularDamping = 0.1f;
     // A marker's contact offset in metres: the tolerance length of 100 times its thickness of 0.02, 2 cm.
     static constexpr float kContactOffset = 0.02f;
+    static constexpr int kFloorGroup = 1;
+    static constexpr int kBodyGroup = 2;
 
     Material markerMaterial;
     Material floorMaterial;
@@ -204,7 +209,7 @@ struct RawWorld {
         world.getSolverInfo().m_restitutionVelocityThreshold = 1.962f;
         floor = std::make_unique<btRigidBody>(0.0f, nullptr, &plane);
         floor->setCollisionFlags(floor->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-        world.addRigidBody(floor.get());
+        world.addRigidBody(floor.get(), kFloorGroup, kBodyGroup);
         for (const Capsule& body : kCharacter) {
             shapes.push_back(std::make_unique<btCapsuleShape>(float(body.radius * 0.01), float(body.length * 0.01)));
             infos.push_back(std::make_unique<ShapeInfo>());
@@ -246,7 +251,8 @@ struct RawWorld {
             rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
             rigid->setContactProcessingThreshold(kContactOffset);
             rigid->setActivationState(DISABLE_DEACTIVATION);
-            world.addRigidBody(rigid);
+            // The characters' bodies meet the floor only, as the engine's one collision group has them.
+            world.addRigidBody(rigid, kBodyGroup, kFloorGroup);
             if (body.parent < 0)
                 continue;
             btRigidBody* parent = bodies[first + std::size_t(body.parent)].get();

@@ -278,9 +278,15 @@ int main(int argc, char** argv) {
               << drift(records.front(), last) << " cm; lowest point " << lowest << " cm, fastest body at the end "
               << std::setprecision(2) << last.fastest << " cm/s\n"
               << std::defaultfloat;
-    const bool still = last.fastest < kRestingSpeed;
-    // Standing: the hip still about as high as the character stands (it stood at 100 cm).
-    const bool standing = last.hip.y() > 90.0;
+    // At rest from four seconds on (falling over from standing takes two): every body slower than kRestingSpeed in
+    // every frame.
+    bool still = true;
+    for (std::size_t i = 4 * 60; i < records.size(); ++i)
+        still = still && records[i].fastest < kRestingSpeed;
+    // Standing: the hip never far below the height the character stands at (it stood at 100 cm).
+    bool standing = true;
+    for (const FrameRecord& record : records)
+        standing = standing && record.hip.y() > 90.0;
     if (driven)
         std::cout << (still && standing ? "the character stands" : "the character did not stay up") << "\n";
     else
