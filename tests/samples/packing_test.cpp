@@ -26,29 +26,32 @@ TEST(Packing, AnEmptySamplePacksToEmptyTablesAndUnpacksToEmptyTables) {
     EXPECT_FALSE(animation->transforms || animation->rigids || animation->drives || animation->limits ||
                  animation->fixedJoints || animation->distanceJoints || animation->jointAnimations ||
                  animation->fields || animation->clusterTransforms);
-    EXPECT_FALSE(simulation->transforms || simulation->rigidStates || simulation->contacts || simulation->coms ||
-                 simulation->clusterTransforms);
+    EXPECT_FALSE(simulation->transforms || simulation->rigidStates || simulation->contacts ||
+                 simulation->restingContacts || simulation->coms || simulation->clusterTransforms);
     EXPECT_FALSE(output->derived || output->transforms || output->clusterTransforms || output->simulation);
     EXPECT_EQ(output->blendFactor, 1.0f);
 
     QvSimulationSample filled = simulated(3);
     filled.contacts[entity(1)] = {QvContactPointInfo{}};
+    filled.restingContacts[entity(1)] = {QvContactPointInfo{}};
     filled.coms[entity(1)] = QvComComponent{};
     filled.clusterTransforms[entity(9)].pieceTransforms.resize(2);
     filled.state = QvSampleState::kCopied;
     Packing::unpack(*simulation, filled);
     EXPECT_TRUE(filled.transforms.empty() && filled.rigidStates.empty() && filled.contacts.empty() &&
-                filled.coms.empty() && filled.clusterTransforms.empty());
+                filled.restingContacts.empty() && filled.coms.empty() && filled.clusterTransforms.empty());
     EXPECT_EQ(filled.state, QvSampleState::kCopied) << "unpacking leaves the state alone";
 }
 
 TEST(Packing, UnchangedTablesAreTheVeryObjectsOfTheFrameBefore) {
     QvSimulationSample sample = simulated(4);
     sample.contacts[entity(2)] = {QvContactPointInfo{}};
+    sample.restingContacts[entity(2)] = {QvContactPointInfo{}, QvContactPointInfo{}};
     sample.coms[entity(7)] = QvComComponent{};
     sample.clusterTransforms[entity(9)].pieceTransforms.resize(3);
     const auto first = Packing::pack(sample, nullptr);
     const auto second = Packing::pack(sample, first);
+    EXPECT_EQ(second->restingContacts, first->restingContacts);
 
     EXPECT_EQ(second->transforms, first->transforms);
     EXPECT_EQ(second->rigidStates, first->rigidStates);
@@ -841,3 +844,30 @@ TEST(Packing, ATableHasMotionWhenAnyRecordMoves) {
 }
 
 } // namespace
+
+// The resting contacts the physics backend carries between frames come back as they went in: single-precision
+// values exactly, and the reserved field, which holds halves of an entity, whole.
+TEST(Packing, RestingContactsComeBackBitForBit) {
+    QvSimulationSample sample = simulated(2);
+    QvContactPointInfo first;
+    first.position = {0.125f, -0.5f, 3.0e-3f};
+    first.normal = {0.0, 1.0, 0.0};
+    first.impulse = {2.5f, -0.25f, 1.0e-6f};
+    first.reserved = 0xfffe;
+    QvContactPointInfo second;
+    second.position = {-0.0625f, 0.1f, 0.0};
+    second.reserved = 0x0012;
+    sample.restingContacts[entity(1)] = {first, second};
+    QvSimulationSample back;
+    Packing::unpack(*Packing::pack(sample, nullptr), back);
+    ASSERT_EQ(back.restingContacts.at(entity(1)).size(), 2u);
+    const QvContactPointInfo& a = back.restingContacts.at(entity(1))[0];
+    const QvContactPointInfo& b = back.restingContacts.at(entity(1))[1];
+    EXPECT_EQ(a.position, first.position);
+    EXPECT_EQ(a.normal, first.normal);
+    EXPECT_EQ(a.impulse, first.impulse);
+    EXPECT_EQ(a.reserved, 0xfffe);
+    EXPECT_EQ(b.position, second.position);
+    EXPECT_EQ(b.reserved, 0x0012);
+    EXPECT_TRUE(back.contacts.empty()) << "a table of its own";
+}
