@@ -1,13 +1,32 @@
 #include "python/imgui/imgui_module.h"
 
-#include "foundation/stand_ins.h"
 #include "python/builtin_module.h"
+#include "python/imgui/imgui_binding.h"
 
-// Stand-in until the GUI module's bindings land: registered before the interpreter starts, so "import imgui"
-// already works.
+#include <cfloat>
+
+namespace {
+
+namespace py = pybind11;
+
+// The order is the module's registration order: value types first, since defaults of later functions are vectors;
+// the value types' own additions last, so they are the last overloads of their names.
+void registerModule(py::module_& module) {
+    using namespace Quorvel::ImGuiModule;
+    module.attr("FLT_MIN") = py::float_(static_cast<double>(FLT_MIN));
+    module.attr("FLT_MAX") = py::float_(static_cast<double>(FLT_MAX));
+    registerValueTypes(module);
+    registerWindowFunctions(module);
+    registerLayoutFunctions(module);
+    registerEnumerations(module);
+    registerVectors(module);
+    registerValueTypeAdditions(module);
+}
+
+} // namespace
+
 PyObject* PyInit_imgui() {
-    Quorvel::StandIns::reached("GUI module bindings", "PyInit_imgui");
     // Process-wide, with nothing to destroy: the interpreter keeps a pointer to it for as long as the process lives.
     static PyModuleDef definition{};
-    return Quorvel::PythonModule::createBuiltinModule("imgui", definition, [](pybind11::module_&) {});
+    return Quorvel::PythonModule::createBuiltinModule("imgui", definition, registerModule);
 }
