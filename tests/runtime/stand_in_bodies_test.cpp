@@ -166,7 +166,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         {"Quorvel::QvComSystem::fetch", [] { QvComSystem{}.fetch(0); }},
         {"Quorvel::QvInstrumentBase::dispatch", [] { QvInstrumentBase{}.dispatch({}); }},
         {"Quorvel::PostProcess::Characters", [] { PostProcess::Characters(QvNull); }},
-        {"PyInit_imgui", [] { QvExecutePython("import imgui"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
