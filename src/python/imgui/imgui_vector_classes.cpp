@@ -195,6 +195,8 @@ template <class T, Kind kind> void bindVector(py::module_& module, const char* n
 } // namespace
 
 void registerVectors(py::module_& m) {
+    // The library's placement-new tag: nothing takes or returns it.
+    py::class_<ImNewWrapper>(m, "ImNewWrapper", "").def(py::init<>());
     bindVector<int, Kind::kNumber>(m, "ImVector_int");
     bindVector<unsigned int, Kind::kNumber>(m, "ImVector_uint");
     bindVector<float, Kind::kNumber>(m, "ImVector_float");
