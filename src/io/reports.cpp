@@ -1,48 +1,59 @@
 #include "io/reports.h"
 
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
+#include "io/export_events.h"
+#include "physics/physics_records.h"
 #include "scene/components/name.h"
 #include "scene/manipulator_records.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 namespace Quorvel::Serialise {
 
 namespace {
-// The telemetry record's starting values: minima start at the single-precision 1e37 widened to double, so the first
-// measurement always replaces them.
-constexpr double kInitialMinimumTime = static_cast<double>(1e37f);
-constexpr unsigned kInitialMinimumCount = 2147483647u;
 constexpr int kReportVersion = 20261217;
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-void writeTimes(Writer& writer, const char* group) {
-    const std::string name(group);
-    writer.Key((name + "Min").c_str());
-    writer.Double(kInitialMinimumTime);
-    writer.Key((name + "Max").c_str());
-    writer.Double(0.0);
-    writer.Key((name + "Avg").c_str());
-    writer.Double(0.0);
+// RapidJSON refuses a non-finite double after it has written the key, which would leave the text malformed; such a
+// statistic is written as null instead.
+void writeTime(Writer& writer, double value) {
+    if (std::isfinite(value))
+        writer.Double(value);
+    else
+        writer.Null();
 }
 
-void writeCounts(Writer& writer, const char* group) {
+void writeTimes(Writer& writer, const char* group, const QvTimingEntry& entry) {
     const std::string name(group);
     writer.Key((name + "Min").c_str());
-    writer.Uint(kInitialMinimumCount);
+    writeTime(writer, entry.minimum);
     writer.Key((name + "Max").c_str());
-    writer.Uint(0);
+    writeTime(writer, entry.maximum);
+    writer.Key((name + "Avg").c_str());
+    writeTime(writer, entry.average);
+}
+
+void writeCounts(Writer& writer, const char* group, const QvTelemetryCounter& counter) {
+    const std::string name(group);
+    writer.Key((name + "Min").c_str());
+    writer.Uint(static_cast<unsigned>(counter.minimum));
+    writer.Key((name + "Max").c_str());
+    writer.Uint(static_cast<unsigned>(counter.maximum));
 }
 } // namespace
 
 std::string report() {
-    StandIns::reached("the report of the recorded physics statistics", "Quorvel::Serialise::report");
+    // Start-up creates the record; without one the report shows what a fresh one holds.
+    const QvTelemetry fresh;
+    const auto* found = QvGlobals->ctx().find<QvTelemetry>();
+    const QvTelemetry& telemetry = found != nullptr ? *found : fresh;
+
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.SetIndent(' ', 2);
@@ -51,11 +62,11 @@ std::string report() {
     writer.StartObject();
     writer.Key("version");
     writer.Int(kReportVersion);
-    writeTimes(writer, "setupTime");
-    writeTimes(writer, "computeTime");
-    writeTimes(writer, "simulationTime");
-    writeCounts(writer, "rigidCount");
-    writeCounts(writer, "constraintCount");
+    writeTimes(writer, "setupTime", telemetry.sceneSetup);
+    writeTimes(writer, "computeTime", telemetry.compute);
+    writeTimes(writer, "simulationTime", telemetry.step);
+    writeCounts(writer, "rigidCount", telemetry.rigidCount);
+    writeCounts(writer, "constraintCount", telemetry.constraintCount);
     writer.EndObject();
     writer.EndObject();
     return {buffer.GetString(), buffer.GetSize()};
@@ -65,6 +76,7 @@ std::string manipulatorToJson(bool) {
     QvEntity solver = QvNull;
     if (const auto* manipulator = QvGlobals->ctx().find<QvManipulator>())
         solver = manipulator->solverEntity;
+    sendPreExportEvents();
     std::string path;
     if (QvRegistry.valid(solver)) {
         if (const auto* name = QvRegistry.try_get<QvNameComponent>(solver))

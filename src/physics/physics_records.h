@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+// The first minimum of a timing: the single-precision 1e37 widened to double, so any measurement replaces it.
+inline constexpr double kQvTimingStartMinimum = static_cast<double>(1e37f);
+
 // One timing statistic in milliseconds: an update with t keeps the extremes and moves the average by f.
 struct QvTimingEntry {
-    double minimum{3.4028234663852886e38};
+    double minimum{kQvTimingStartMinimum};
     double maximum{0.0};
     double average{0.0};
     double factor{0.05};
@@ -32,11 +35,12 @@ struct QvTelemetryCounter {
     }
 };
 
-// Timing and size statistics of the physics scenes: the set-up time of the last scene builds, the fetch and the
-// step time of the simulated frames, and the bodies, constraints and scenes counted at each build.
+// Timing and size statistics of the physics scenes: the set-up time of the scene builds, the compute time (which
+// nothing measures yet), the step time of the simulated frames, and the bodies, constraints and scenes counted at
+// each build. Scene builds are rare, so their average follows each new one faster than the per-frame times do.
 struct QvTelemetry {
-    QvTimingEntry sceneSetup;
-    QvTimingEntry fetch;
+    QvTimingEntry sceneSetup{kQvTimingStartMinimum, 0.0, 0.0, 0.25};
+    QvTimingEntry compute;
     QvTimingEntry step;
     QvTelemetryCounter rigidCount;
     QvTelemetryCounter constraintCount;

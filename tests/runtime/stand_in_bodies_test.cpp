@@ -4,7 +4,6 @@
 #include "archetypes/solver/solver_post_steps.h"
 #include "foundation/stand_ins.h"
 #include "io/fbx/fbx_export.h"
-#include "io/reports.h"
 #include "io/serialise.h"
 #include "physics/gravity/gravity_fn.h"
 #include "physics/multibody/com_system_records.h"
@@ -75,7 +74,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         {"Quorvel::FBX::gather", [] { FBX::gather(QvFBXExportOptions{}); }},
         {"Quorvel::FBX::encode", [] { FBX::encode(FBX::FbxScene{}); }},
         {"Quorvel::Serialise::toJson", [] { Serialise::toJson(false, false, false); }},
-        {"Quorvel::Serialise::report", [] { Serialise::report(); }},
         {"Quorvel::Renderer5D::flushDeferred", [] { Renderer5D::flushDeferred(); }},
         {"Quorvel::Renderer5D::renderBegin", [] { Renderer5D::renderBegin(); }},
         {"QvGravityFn::markClean", [] { QvGravityFn::markClean(QvNull); }},
