@@ -11,6 +11,7 @@
 #include <quorvel/core.h>
 #include <quorvel/export.h>
 #include <quorvel/geometry.h>
+#include <quorvel/gpu_instance.h>
 #include <quorvel/host_interface.h>
 #include <quorvel/input.h>
 #include <quorvel/logging_types.h>

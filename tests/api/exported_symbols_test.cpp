@@ -384,7 +384,12 @@ Accounting account(const std::vector<Symbol>& symbols, const Declarations& decla
             continue;
         const std::size_t open = parameterListStart(name);
         if (open == std::string::npos) {
-            if (declared.variables.contains(name) || kDocumentedGlobals.contains(name))
+            // A C entry point has no parameter list in its symbol; it cannot be overloaded, so it stands for the
+            // one declaration of its name.
+            const auto cFunction = declared.functions.find(name);
+            if (cFunction != declared.functions.end() && cFunction->second.size() == 1)
+                result.functions[name].insert(*cFunction->second.begin());
+            else if (declared.variables.contains(name) || kDocumentedGlobals.contains(name))
                 result.variables.insert(name);
             else if (!memberOfExportedClass(name, declared))
                 result.unexpected.push_back(symbol.name);
@@ -445,11 +450,15 @@ struct QV_EXPORT Plain {
 };
 } // namespace Outer::Inner
 QV_EXPORT void QvAfter(void);
+extern "C" {
+QV_EXPORT void QvPlainC(const char* text);
+}
 )";
     const Declarations parsed = readHeaders(dir);
 
     const std::map<std::string, std::multiset<int>> expected{
-        {"QvOne", {0}}, {"QvTwo", {1, 2}}, {"QvThree", {3}}, {"QvAfter", {0}}, {"Outer::Inner::operator<<", {2}},
+        {"QvOne", {0}},   {"QvTwo", {1, 2}}, {"QvThree", {3}},
+        {"QvAfter", {0}}, {"QvPlainC", {1}}, {"Outer::Inner::operator<<", {2}},
     };
     EXPECT_EQ(parsed.functions, expected);
     EXPECT_EQ(parsed.variables, std::set<std::string>{"QvCounter"});

@@ -14,6 +14,8 @@
 // - Layout transitions and barriers are the layer's business: callers never see image layouts.
 #pragma once
 
+#include <quorvel/gpu_instance.h>
+
 #include <vulkan/vulkan.h>
 
 #include <cstddef>
@@ -21,7 +23,6 @@
 
 extern "C" {
 
-typedef struct QvGpuInstanceImpl* QvGpuInstance;
 typedef struct QvGpuAdapterImpl* QvGpuAdapter;
 typedef struct QvGpuDeviceImpl* QvGpuDevice;
 typedef struct QvGpuQueueImpl* QvGpuQueue;
@@ -304,19 +305,10 @@ typedef void (*QvGpuErrorCallback)(QvGpuDevice device, QvGpuErrorType type, cons
 typedef void (*QvGpuPopErrorScopeCallback)(QvGpuPopErrorScopeStatus status, QvGpuErrorType type, const char* message,
                                            void* userdata);
 typedef void (*QvGpuMapCallback)(QvGpuMapStatus status, const char* message, void* userdata);
-// A message of the Vulkan validation layers, when the instance asked for them.
-typedef void (*QvGpuDebugMessageCallback)(const char* message, void* userdata);
 // Called once the layer no longer uses a foreign image it wrapped.
 typedef void (*QvGpuImageReleaseCallback)(void* userdata);
 
 // ---- descriptors --------------------------------------------------------------------------------------------------
-
-typedef struct QvGpuInstanceDescriptor {
-    // Loads the Khronos validation layer (with synchronisation checks) when installed; its messages go to the callback.
-    int validation;
-    QvGpuDebugMessageCallback debugMessage;
-    void* debugUserdata;
-} QvGpuInstanceDescriptor;
 
 typedef struct QvGpuAdapterOptions {
     QvGpuPowerPreference powerPreference;
@@ -562,9 +554,7 @@ typedef struct QvGpuTexelCopyBuffer {
 
 // ---- instance, adapter, device, queue -----------------------------------------------------------------------------
 
-// For hosts and for the headless renderer alike; null descriptor: no validation. Null on failure.
-QvGpuInstance QvGpuCreateInstance(const QvGpuInstanceDescriptor* descriptor);
-void QvGpuInstanceRelease(QvGpuInstance instance);
+// QvGpuCreateInstance and QvGpuInstanceRelease, exported for hosts, are declared in <quorvel/gpu_instance.h>.
 void QvGpuInstanceRequestAdapter(QvGpuInstance instance, const QvGpuAdapterOptions* options,
                                  QvGpuRequestAdapterCallback callback, void* userdata);
 // Delivers every callback that is ready, without waiting.

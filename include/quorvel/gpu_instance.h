@@ -1,0 +1,27 @@
+// The GPU instance a host creates for itself and shares with the renderer: the host makes it with
+// QvGpuCreateInstance, hands it to the renderer, and drops its own reference with QvGpuInstanceRelease when it no
+// longer needs it. The handle is opaque and reference counted; the instance lives on while the renderer still holds
+// it. The instance and everything made from it belong to the one thread that renders with it.
+#pragma once
+
+#include <quorvel/export.h>
+
+extern "C" {
+
+typedef struct QvGpuInstanceImpl* QvGpuInstance;
+
+// A message of the Vulkan validation layers, when the instance asked for them.
+typedef void (*QvGpuDebugMessageCallback)(const char* message, void* userdata);
+
+typedef struct QvGpuInstanceDescriptor {
+    // Loads the Khronos validation layer (with synchronisation checks) when installed; its messages go to the callback.
+    int validation;
+    QvGpuDebugMessageCallback debugMessage;
+    void* debugUserdata;
+} QvGpuInstanceDescriptor;
+
+// Null descriptor: no validation. Null when no Vulkan 1.3 instance can be made (no loader or driver).
+QV_EXPORT QvGpuInstance QvGpuCreateInstance(const QvGpuInstanceDescriptor* descriptor);
+// Drops one reference; null is ignored.
+QV_EXPORT void QvGpuInstanceRelease(QvGpuInstance instance);
+}
