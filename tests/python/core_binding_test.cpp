@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -19,9 +18,6 @@ QV_TEST_START_CORE();
 
 using Quorvel::PythonModule::boundFunctions;
 using Quorvel::PythonModule::Reach;
-
-// Submodules whose files bind functions of their own making for now.
-const std::set<std::string> kOutsideTheHelper = {"https", "layout"};
 
 TEST(CoreBinding, EveryFunctionOfTheModuleGoesThroughTheHelper) {
     ASSERT_EQ(
@@ -40,7 +36,10 @@ TEST(CoreBinding, EveryFunctionOfTheModuleGoesThroughTheHelper) {
                         "walk(quorvelc)\n"
                         "for cls, path in ((quorvelc.host.Interface, 'host.Interface'),\n"
                         "                  (quorvelc.types.Entity, 'types.Entity'),\n"
-                        "                  (quorvelc.types.Archetype, 'types.Archetype')):\n"
+                        "                  (quorvelc.types.Archetype, 'types.Archetype'),\n"
+                        "                  (quorvelc.layout.Node, 'layout.Node'),\n"
+                        "                  (quorvelc.layout.Config, 'layout.Config'),\n"
+                        "                  (quorvelc.https.Response, 'https.Response')):\n"
                         "    for name, value in sorted(vars(cls).items()):\n"
                         "        if type(value).__name__ == 'instancemethod' and name != '__init__':\n"
                         "            found.append(path + '.' + name)\n"),
@@ -48,19 +47,23 @@ TEST(CoreBinding, EveryFunctionOfTheModuleGoesThroughTheHelper) {
     std::istringstream names(QvEvalPython("", "'\\n'.join(found)"));
     std::size_t walked = 0;
     for (std::string name; std::getline(names, name);) {
-        if (kOutsideTheHelper.count(name.substr(0, name.find('.'))) != 0)
-            continue;
         ++walked;
         EXPECT_EQ(boundFunctions().count(name), 1u) << name << " is bound without the helper";
     }
     // The walk saw the module: the core's functions, the host object's methods and the maths.
     EXPECT_GT(walked, 300u);
     for (const char* name : {"nextFrame", "physics.simulate", "host.Interface.create", "host.Interface.getInteger",
-                             "types.Entity.__getitem__", "scene.getCurrent"}) {
+                             "types.Entity.__getitem__", "scene.getCurrent", "layout.find", "layout.Node.setWidth",
+                             "layout.Config.getScaleFactor"}) {
         ASSERT_EQ(boundFunctions().count(name), 1u) << name;
         EXPECT_EQ(boundFunctions().at(name), Reach::kCore) << name;
     }
     EXPECT_EQ(boundFunctions().at("math.dot"), Reach::kNothing);
+    // Transfers run on threads of their own and outlive the core, so their handles are any thread's, any time.
+    for (const char* name : {"https.get", "https.download", "https.Response.poll"}) {
+        ASSERT_EQ(boundFunctions().count(name), 1u) << name;
+        EXPECT_EQ(boundFunctions().at(name), Reach::kNothing) << name;
+    }
     EXPECT_EQ(boundFunctions().at("resources.getString"), Reach::kFixedData);
     EXPECT_EQ(boundFunctions().at("types.Archetype.getTypeName"), Reach::kFixedData);
 }

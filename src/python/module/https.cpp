@@ -1,5 +1,8 @@
 // quorvelc.https: handles onto the core's HTTPS transfers, which Python polls from its per-frame code. Nothing here
 // waits for the network or runs on the transfer threads, so the handles need no interpreter lock of their own.
+// Nor do they reach the core: transfers run on threads of their own and may outlive the core's shut-down, so every
+// function here may be called from any thread, at any time.
+#include "python/module/core_binding.h"
 #include "python/module/quorvelc_module.h"
 
 #include "python/https_client.h"
@@ -26,22 +29,22 @@ py::bytes toBytes(const std::vector<std::uint8_t>& chunk) {
 void initHttps(py::module_& module) {
     py::module_ https = module.def_submodule("https", "Internet module");
 
-    py::class_<QvHttpsResponse>(https, "Response")
-        .def_property_readonly("ready", &QvHttpsResponse::ready)
+    py::class_<QvHttpsResponse> response(https, "Response");
+    response.def_property_readonly("ready", &QvHttpsResponse::ready)
         .def_property_readonly("status", &QvHttpsResponse::status)
         .def_property_readonly("content_length", &QvHttpsResponse::contentLength)
         .def_property_readonly("exhausted", &QvHttpsResponse::exhausted)
         .def_property_readonly("ok", &QvHttpsResponse::ok)
-        .def_property_readonly("error", &QvHttpsResponse::error)
-        .def(
-            "poll",
-            [](const QvHttpsResponse& response) -> py::object {
-                std::optional<std::vector<std::uint8_t>> chunk = response.poll();
-                if (!chunk)
-                    return py::none();
-                return toBytes(*chunk);
-            },
-            "Return the next buffered chunk as bytes, or None if not yet available");
+        .def_property_readonly("error", &QvHttpsResponse::error);
+    bindFunction<Reach::kNothing>(
+        response, "poll",
+        [](const QvHttpsResponse& self) -> py::object {
+            std::optional<std::vector<std::uint8_t>> chunk = self.poll();
+            if (!chunk)
+                return py::none();
+            return toBytes(*chunk);
+        },
+        "Return the next buffered chunk as bytes, or None if not yet available");
 
     py::class_<QvHttpsDownload>(https, "Download")
         .def_property_readonly("done", &QvHttpsDownload::done)
@@ -51,12 +54,12 @@ void initHttps(py::module_& module) {
         .def_property_readonly("content_length", &QvHttpsDownload::contentLength)
         .def_property_readonly("error", &QvHttpsDownload::error);
 
-    https.def(
-        "get", [](py::str url, std::uint64_t chunkSize) { return Https::get(textArgument(url), chunkSize); },
+    bindFunction<Reach::kNothing>(
+        https, "get", [](py::str url, std::uint64_t chunkSize) { return Https::get(textArgument(url), chunkSize); },
         py::arg("url"), py::arg("chunk_size") = kDefaultChunkSize, py::return_value_policy::move,
         "Download `url` on a background thread; returns immediately. Poll ready() then poll() for body chunks");
-    https.def(
-        "download",
+    bindFunction<Reach::kNothing>(
+        https, "download",
         [](py::str url, py::str path, std::uint64_t chunkSize) {
             return Https::download(textArgument(url), textArgument(path), chunkSize);
         },
