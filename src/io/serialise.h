@@ -1,4 +1,8 @@
-// Start and stop of the scene writer, and the legacy scene document.
+// Start and stop of the scene writer, and the legacy scene document ("quorvel-1.0"): every exported entity with the
+// components that describe it, optionally the recorded animation input of every exported solver, facts about the
+// registry and the run, and a thumbnail. Main thread only. The writer itself reports nothing: a host that cannot
+// answer a question counts as no, a non-finite number is written as null, and the text always parses; only what a
+// pre-export listener throws comes through.
 #pragma once
 
 #include <rapidjson/document.h>
@@ -7,15 +11,16 @@
 
 namespace Quorvel::Serialise {
 
+// init registers the document as the default host's scene-file writer; destroy takes it away.
 void init();
 void destroy();
 
 // The legacy writer's pretty form of a JSON value: two-space indent.
 std::string toPrettyText(const rapidjson::Value& value);
 
-// Stand-in until the scene writer exists: only the document's frame, without entities, info or animation content.
-// The legacy scene document as pretty JSON text (two-space indent): a root object with "schema" "quorvel-1.0" and
-// a "ui" object whose "filename" is always "Memory". Only the second flag has an effect: it adds the animation.
+// First every entity with an export message is announced through the pre-export event; then the document is
+// written as pretty JSON text (two-space indent, no trailing newline). The animation flag adds the "animation"
+// section; the other two flags have no effect.
 std::string toJson(bool first, bool animation, bool third);
 
 } // namespace Quorvel::Serialise

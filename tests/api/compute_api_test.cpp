@@ -37,6 +37,31 @@ std::vector<BadHandle> deadHandles() {
             {"removed solver", removed}};
 }
 
+rapidjson::Document parse(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    EXPECT_FALSE(document.HasParseError()) << text;
+    return document;
+}
+
+// First in the file: the report publishes what the physics steps of the later tests record.
+TEST(PublicSerialise, ReportBeforeAnyPhysicsScene) {
+    const rapidjson::Document document = parse(QvReport());
+    ASSERT_TRUE(document.IsObject());
+    ASSERT_TRUE(document.HasMember("quorvel"));
+    const auto& report = document["quorvel"];
+    ASSERT_TRUE(report.IsObject());
+    EXPECT_EQ(report.MemberCount(), 14u);
+    ASSERT_TRUE(report["version"].IsInt());
+    EXPECT_EQ(report["version"].GetInt(), 20261217);
+    EXPECT_DOUBLE_EQ(report["setupTimeMin"].GetDouble(), 9.999999933815813e36);
+    EXPECT_TRUE(report["setupTimeMax"].IsDouble());
+    EXPECT_EQ(report["setupTimeMax"].GetDouble(), 0.0);
+    EXPECT_EQ(report["rigidCountMin"].GetUint(), 2147483647u);
+    EXPECT_EQ(report["constraintCountMax"].GetUint(), 0u);
+    EXPECT_NE(QvReport().find("\"setupTimeAvg\": 0.0"), std::string::npos) << "times are written with a fraction";
+}
+
 TEST(PublicCompute, SolverTimeReportsSuccessAndTheFrameSeparately) {
     const QvEntity solver = host().create(kSolver, "timedSolver", QvNull);
     ASSERT_NE(solver, QvNull);
@@ -132,11 +157,14 @@ TEST(PublicPhysics, RaycastDoesNotDependOnTheDirectionsLength) {
     }
 }
 
-rapidjson::Document parse(const std::string& text) {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    EXPECT_FALSE(document.HasParseError()) << text;
-    return document;
+// The document without the two facts of the run itself, the clock time and how long the writing took.
+std::string withoutRunFacts(std::string text) {
+    for (const char* key : {"\"timestamp\": ", "\"serialisationTimeMs\": "}) {
+        const std::size_t at = text.find(key);
+        if (at != std::string::npos)
+            text.erase(at, text.find_first_of(",\n", at) - at);
+    }
+    return text;
 }
 
 TEST(PublicSerialise, OnlyTheAnimationFlagChangesTheDocument) {
@@ -144,7 +172,7 @@ TEST(PublicSerialise, OnlyTheAnimationFlagChangesTheDocument) {
         const std::string reference = QvSerialiseToJson(false, animation, false);
         for (const bool first : {false, true})
             for (const bool third : {false, true})
-                EXPECT_EQ(QvSerialiseToJson(first, animation, third), reference);
+                EXPECT_EQ(withoutRunFacts(QvSerialiseToJson(first, animation, third)), withoutRunFacts(reference));
         const rapidjson::Document document = parse(reference);
         ASSERT_TRUE(document.IsObject());
         EXPECT_STREQ(document["schema"].GetString(), "quorvel-1.0");
@@ -175,23 +203,6 @@ TEST(PublicSerialise, IsAliveAcceptsLiveEntitiesOnly) {
     EXPECT_TRUE(QvSerialiseIsAlive(marker));
     for (const BadHandle& bad : deadHandles())
         EXPECT_FALSE(QvSerialiseIsAlive(bad.entity)) << bad.what;
-}
-
-TEST(PublicSerialise, ReportBeforeAnyPhysicsScene) {
-    const rapidjson::Document document = parse(QvReport());
-    ASSERT_TRUE(document.IsObject());
-    ASSERT_TRUE(document.HasMember("quorvel"));
-    const auto& report = document["quorvel"];
-    ASSERT_TRUE(report.IsObject());
-    EXPECT_EQ(report.MemberCount(), 14u);
-    ASSERT_TRUE(report["version"].IsInt());
-    EXPECT_EQ(report["version"].GetInt(), 20261217);
-    EXPECT_DOUBLE_EQ(report["setupTimeMin"].GetDouble(), 9.999999933815813e36);
-    EXPECT_TRUE(report["setupTimeMax"].IsDouble());
-    EXPECT_EQ(report["setupTimeMax"].GetDouble(), 0.0);
-    EXPECT_EQ(report["rigidCountMin"].GetUint(), 2147483647u);
-    EXPECT_EQ(report["constraintCountMax"].GetUint(), 0u);
-    EXPECT_NE(QvReport().find("\"setupTimeAvg\": 0.0"), std::string::npos) << "times are written with a fraction";
 }
 
 TEST(PublicExport, FbxExportSurvivesOddOptions) {

@@ -4,7 +4,6 @@
 #include "archetypes/solver/solver_post_steps.h"
 #include "foundation/stand_ins.h"
 #include "io/fbx/fbx_export.h"
-#include "io/serialise.h"
 #include "physics/gravity/gravity_fn.h"
 #include "physics/multibody/com_system_records.h"
 #include "render/image_capture.h"
@@ -73,7 +72,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
     const std::vector<StandInCase> cases{
         {"Quorvel::FBX::gather", [] { FBX::gather(QvFBXExportOptions{}); }},
         {"Quorvel::FBX::encode", [] { FBX::encode(FBX::FbxScene{}); }},
-        {"Quorvel::Serialise::toJson", [] { Serialise::toJson(false, false, false); }},
         {"Quorvel::Renderer5D::flushDeferred", [] { Renderer5D::flushDeferred(); }},
         {"Quorvel::Renderer5D::renderBegin", [] { Renderer5D::renderBegin(); }},
         {"QvGravityFn::markClean", [] { QvGravityFn::markClean(QvNull); }},

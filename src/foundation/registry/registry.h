@@ -62,6 +62,8 @@ public:
         return index < entities_.size() && entities_[index] == entity;
     }
     std::size_t alive() const noexcept { return entities_.size() - free_.size() - retired_; }
+    // Every index handed out so far, live, released or retired.
+    std::size_t size() const noexcept { return entities_.size(); }
     // The handle that the index holds, or will hold when next created if it is free; QvNull beyond the table and
     // for a retired index.
     QvEntity current(std::uint32_t index) const noexcept;

@@ -20,7 +20,6 @@
 #include "archetypes/components/transform_records.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
 #include "foundation/ui_invalidation.h"
 #include "io/file_records.h"
 #include "physics/physics_records.h"
@@ -36,6 +35,7 @@
 #include "ui/ui_state_records.h"
 
 #include <quorvel/body_records.h>
+#include <quorvel/compute.h>
 #include <quorvel/joint_records.h>
 #include <quorvel/mesh.h>
 #include <quorvel/raycast_hit.h>
@@ -273,9 +273,8 @@ void initRegistry(py::module_& module) {
         "Return archetype name for an entity");
     bindFunction(
         m, "dumps",
-        [](StrictBool, StrictBool, StrictBool) {
-            StandIns::reached("Registry document for Python", "quorvelc.registry.dumps");
-            return std::string();
+        [](StrictBool debug, StrictBool includeAnimation, StrictBool includeSimulation) {
+            return QvSerialiseToJson(debug, includeAnimation, includeSimulation);
         },
         py::arg("debug") = false, py::arg("includeAnimation") = false, py::arg("includeSimulation") = false,
         "Return a JSON formatted string of the registry content");
