@@ -309,8 +309,7 @@ void registerLayoutFunctions(py::module_& m) {
     m.def("GetID",
           inFrame("GetID",
                   [](int int_id) {
-                      // The library in use hashes a pointer-sized integer for GetID; PushID's integer form hashes an
-                      // int.
+                      // The library in use has no public GetID of an int; the window's own hashes it as PushID does.
                       ImGuiWindow* window = ImGui::GetCurrentWindow();
                       return window->GetID(int_id);
                   }),
