@@ -84,10 +84,37 @@ const std::vector<Body>& characterBodies() {
     return bodies;
 }
 
+// The lowest point of a body's shape at the marker's world matrix: a capsule's axis ends less its radius, a box's
+// lowest corner. (The recorded bounds are a box around the shape in the world's axes, which lies lower than a
+// capsule turned about its own axis: up to 0.41 of its radius.)
+double lowestPoint(const Body& body, const Matrix4<double>& matrix) {
+    std::vector<Vector3<double>> points;
+    double radius = 0.0;
+    if (body.box[0] > 0) {
+        const double forward = body.box[2] > 20 ? body.box[2] * 0.1 : 0.0;
+        for (int corner = 0; corner < 8; ++corner)
+            points.push_back({(corner & 1 ? 0.5 : -0.5) * body.box[0], -body.box[1] * (corner & 2 ? 1.0 : 0.0),
+                              forward + (corner & 4 ? 0.5 : -0.5) * body.box[2]});
+    } else if (body.bone != 0) {
+        radius = body.radius;
+        const double toward = body.bone > 0 ? 1.0 : -1.0;
+        const double end = std::abs(body.bone) > 2 * radius ? body.bone - toward * radius : toward * radius;
+        points = {{0, toward * radius, 0}, {0, end, 0}};
+    } else {
+        radius = body.radius;
+        points = {{-0.5 * body.across, 0, 0}, {0.5 * body.across, 0, 0}};
+    }
+    double lowest = 1e30;
+    for (const Vector3<double>& point : points)
+        lowest = std::min(lowest, matrix.transformPoint(point).y() - radius);
+    return lowest;
+}
+
 constexpr double kDropHeight = 20.0;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 // Ten seconds at sixty frames a second.
 constexpr int kFrames = 600;
+constexpr int kSubsteps = 4;
 // A body slower than this is at rest (cm/s).
 constexpr double kRestingSpeed = 2.0;
 
@@ -159,12 +186,48 @@ struct FrameRecord {
     std::string fastestName;
     int asleep;
     double milliseconds;
+    // Kinetic and potential energy of every body, and the most the contact springs can hold (kg cm^2 / s^2).
+    double energy;
+    double elastic;
+    // Of each compliantly touching body: how deep it lies and the normal impulse its contacts recorded.
+    std::map<QvEntity, std::pair<double, double>> depths;
 };
+
+// What the energy and depth checks need of a body, read from the physics once its world exists: its mass, its
+// centre of mass in the marker's frame and its inertia about the marker's axes (a primitive along a marker axis
+// has its principal axes there), and the stiffness of its contact spring against the
+// rigid floor (per second squared, 0 for a rigid material).
+struct BodyMass {
+    const Body* shape{nullptr};
+    double mass{0.0};
+    Vector3<double> centerOfMass;
+    Vector3<double> inertia;
+    double stiffness{0.0};
+};
+
+std::map<QvEntity, BodyMass> readMasses(Quorvel::Host::Interface& core, QvEntity solver,
+                                        const std::vector<QvEntity>& markers) {
+    std::map<QvEntity, BodyMass> masses;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const QvEntity marker = markers[i];
+        BodyMass body;
+        body.shape = &characterBodies()[i];
+        body.mass = QvPhysicsGetMass(marker);
+        body.centerOfMass = QvPhysicsGetCenterOfMass(marker, nullptr);
+        body.inertia = QvPhysicsGetAngularMass(marker);
+        // An acceleration spring: the marker's stiffness times the solver's scale, against the rigid default floor.
+        const double stiffness = core.getScalar(marker, "contactStiffness");
+        body.stiffness = stiffness > 0 ? stiffness * core.getScalar(solver, "contactStiffness") : 0.0;
+        masses[marker] = body;
+    }
+    return masses;
+}
 
 // The frame's simulation as the solver recorded it: the hip's output matrix, every body's lowest point and speed,
 // and how many bodies sleep.
-FrameRecord readFrame(QvEntity solver, QvEntity hip, int frame, double milliseconds) {
-    FrameRecord record{frame, {}, 1e30, {}, 0.0, {}, 0, milliseconds};
+FrameRecord readFrame(QvEntity solver, QvEntity hip, int frame, double milliseconds,
+                      const std::map<QvEntity, BodyMass>& masses, double gravity, int substeps) {
+    FrameRecord record{frame, {}, 1e30, {}, 0.0, {}, 0, milliseconds, 0.0, 0.0, {}};
     const auto output = QvCurrentOutputSample(solver);
     if (const auto found = output->transforms.find(hip); found != output->transforms.end())
         record.hip = found->second.matrix.translation();
@@ -172,9 +235,12 @@ FrameRecord readFrame(QvEntity solver, QvEntity hip, int frame, double milliseco
     for (const auto& [entity, state] : simulation->rigidStates)
         record.asleep += state.sleeping ? 1 : 0;
     for (const auto& [entity, body] : simulation->transforms) {
-        // The recorded bounds: minimum x, y, z, then maximum.
-        if (double(body.motionExtras[1]) < record.lowest) {
-            record.lowest = double(body.motionExtras[1]);
+        const auto found = masses.find(entity);
+        if (found == masses.end())
+            continue;
+        const double lowest = lowestPoint(*found->second.shape, body.matrix);
+        if (lowest < record.lowest) {
+            record.lowest = lowest;
             record.lowestName = QvSceneGetName(entity);
         }
         const double speed = body.linearVelocity.length();
@@ -182,6 +248,38 @@ FrameRecord readFrame(QvEntity solver, QvEntity hip, int frame, double milliseco
             record.fastest = speed;
             record.fastestName = QvSceneGetName(entity);
         }
+        // The velocities are the centre of mass's; the inertia turns with the body.
+        const BodyMass& mass = found->second;
+        const Vector3<double> center = body.matrix.transformPoint(mass.centerOfMass);
+        const Quorvel::Math::Matrix3<double> axes = body.matrix.rotationScaling();
+        double rotational = 0.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double spin = Quorvel::Math::dot(body.angularVelocity, axes[axis]);
+            rotational += mass.inertia[axis] * spin * spin;
+        }
+        record.energy +=
+            0.5 * mass.mass * body.linearVelocity.lengthSquared() + 0.5 * rotational + mass.mass * gravity * center.y();
+        // Each floor point is a spring k m x along its normal, m the body's mass at the point (turning included),
+        // x its depth; the body's deepest point bounds every x. A point that took an impulse J over a substep of h
+        // carries J / h, which the spring carries at a depth J / (h k m).
+        const double depth = std::max(-lowest, 0.0);
+        const auto points = simulation->contacts.find(entity);
+        if (mass.stiffness <= 0 || points == simulation->contacts.end())
+            continue;
+        double allowed = 0.0;
+        for (const QvContactPointInfo& point : points->second) {
+            if ((point.flags & 8u) == 0)
+                continue;
+            const Vector3<double> arm = Quorvel::Math::cross(point.position - center, point.normal);
+            double turning = 0.0;
+            for (int axis = 0; axis < 3; ++axis)
+                turning += std::pow(Quorvel::Math::dot(arm, axes[axis]), 2) / mass.inertia[axis];
+            const double atPoint = 1.0 / (1.0 / mass.mass + turning);
+            record.elastic += 0.5 * mass.stiffness * atPoint * depth * depth / substeps;
+            const double carried = std::abs(Quorvel::Math::dot(point.impulse, point.normal)) * substeps * 60.0;
+            allowed = std::max(allowed, carried / (mass.stiffness * atPoint));
+        }
+        record.depths[entity] = {depth, allowed};
     }
     return record;
 }
@@ -193,10 +291,10 @@ double drift(const FrameRecord& first, const FrameRecord& record) {
 
 bool writeTrajectory(const std::filesystem::path& path, const std::vector<FrameRecord>& records) {
     std::ofstream out(path);
-    out << "frame,x,y,z,lowest,fastest\n";
+    out << "frame,x,y,z,lowest,fastest,energy,elastic\n";
     for (const FrameRecord& record : records)
         out << record.frame << "," << record.hip.x() << "," << record.hip.y() << "," << record.hip.z() << ","
-            << record.lowest << "," << record.fastest << "\n";
+            << record.lowest << "," << record.fastest << "," << record.energy << "," << record.elastic << "\n";
     return static_cast<bool>(out);
 }
 
@@ -229,7 +327,9 @@ int main(int argc, char** argv) {
 
     const QvEntity solver = QvSceneCreate(kSolver, "character", QvNull);
     core->setBoolean(solver, "floorEnabled", true, false);
-    core->setInteger(solver, "substeps", 4, false);
+    core->setInteger(solver, "substeps", kSubsteps, false);
+    // Contacts are recorded, with the impulse each took, while the solver draws them.
+    core->setBoolean(solver, "drawContacts", true, false);
     core->setInteger(solver, "positionIterations", 8, false);
     QvSetCurrentScene(solver);
 
@@ -242,6 +342,8 @@ int main(int argc, char** argv) {
     // Each frame: the host moves its time, then pulls the solver's "startState", which steps the simulation.
     std::vector<FrameRecord> records;
     records.reserve(kFrames);
+    std::map<QvEntity, BodyMass> masses;
+    const double gravity = -core->getLinear3(solver, "gravity").y();
     for (int frame = 0; frame < kFrames; ++frame) {
         core->setAbsoluteFrame(frame);
         const auto start = std::chrono::steady_clock::now();
@@ -251,7 +353,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        records.push_back(readFrame(solver, hip, frame, took.count()));
+        // The bodies exist once the first frame has built the world.
+        if (masses.empty())
+            masses = readMasses(*core, solver, markers);
+        records.push_back(readFrame(solver, hip, frame, took.count(), masses, gravity, kSubsteps));
         QvMainNextFrame();
 
         const FrameRecord& record = records.back();
@@ -287,10 +392,43 @@ int main(int argc, char** argv) {
     bool standing = true;
     for (const FrameRecord& record : records)
         standing = standing && record.hip.y() > 90.0;
+    // Resting on its contacts: from three seconds on, no body deeper than its spring gives for what it carries,
+    // plus a centimetre.
+    bool pressed = true;
+    for (std::size_t i = 3 * 60; i < records.size(); ++i)
+        for (const auto& [entity, depth] : records[i].depths)
+            pressed = pressed && depth.first <= depth.second + 1.0;
+    // From its first touch of the floor on, the energy of the bodies never rises from one frame to the next by
+    // more than the contact springs held (the rounding of the recorded poses aside).
+    std::size_t landed = 0;
+    while (landed < records.size() && records[landed].lowest > 0.0)
+        ++landed;
+    int rises = 0;
+    double largest = 0.0;
+    int largestFrame = -1;
+    for (std::size_t i = landed; i + 1 < records.size(); ++i) {
+        const double excess =
+            records[i + 1].energy - records[i].energy - records[i].elastic - 1e-6 * std::abs(records[i].energy);
+        if (excess > 0) {
+            ++rises;
+            if (excess > largest) {
+                largest = excess;
+                largestFrame = records[i + 1].frame;
+            }
+        }
+    }
+    // Driven, the drives work on the character; only a limp one has nothing else to gain energy from.
+    if (!driven && rises == 0)
+        std::cout << "the energy never rose by more than the contacts held\n";
+    else if (!driven)
+        std::cout << "the energy rose by more than the contacts held in " << rises << " frames, at most by "
+                  << largest / std::abs(records[landed].energy) << " of it (frame " << largestFrame << ")\n";
+    if (!pressed)
+        std::cout << "a body lies deeper than its contact spring gives\n";
     if (driven)
         std::cout << (still && standing ? "the character stands" : "the character did not stay up") << "\n";
     else
-        std::cout << (still ? "the character rests" : "the character is still moving") << "\n";
+        std::cout << (still && pressed ? "the character rests" : "the character is still moving") << "\n";
 
     std::error_code error;
     if (csv.empty())
