@@ -9,6 +9,7 @@
 // being rewritten in place nothing can fail. The work is linear in the vertices plus the triangles.
 #include <quorvel/geometry.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +18,10 @@
 #include <numbers>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Quorvel::Geometry {
 
@@ -61,6 +66,59 @@ struct Face {
     const Vector3d cross = Math::cross(v1 - v0, v2 - v0);
     return {cross, unitOr(cross, {0.0, 1.0, 0.0})};
 }
+
+constexpr std::size_t kBlock = 128;
+
+// Up to kBlock vectors in flat lists, so that the unit vectors of many are found in one loop.
+struct FlatVectors {
+    std::array<double, kBlock> x, y, z;
+
+    void set(std::size_t i, const Vector3d& v) {
+        x[i] = v.x();
+        y[i] = v.y();
+        z[i] = v.z();
+    }
+    Vector3d operator[](std::size_t i) const { return {x[i], y[i], z[i]}; }
+};
+
+// The unit vectors of the first count vectors, (0, 1, 0) for one too short to have a direction, each rounded exactly
+// as unitOr() rounds it. Two at a time where the processor has paired double arithmetic: the square roots and
+// divisions are most of what a normal costs.
+void unitVectors(const FlatVectors& from, FlatVectors& to, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // A degenerate vector's lanes are replaced by (0, 1, 0), whatever they computed.
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d tiny = _mm_set1_pd(1e-24);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d x = _mm_loadu_pd(&from.x[i]), y = _mm_loadu_pd(&from.y[i]), z = _mm_loadu_pd(&from.z[i]);
+        const __m128d squared = _mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z));
+        const __m128d scale = _mm_div_pd(one, _mm_sqrt_pd(squared));
+        const __m128d degenerate = _mm_cmple_pd(squared, tiny);
+        _mm_storeu_pd(&to.x[i], _mm_andnot_pd(degenerate, _mm_mul_pd(x, scale)));
+        _mm_storeu_pd(&to.y[i],
+                      _mm_or_pd(_mm_and_pd(degenerate, one), _mm_andnot_pd(degenerate, _mm_mul_pd(y, scale))));
+        _mm_storeu_pd(&to.z[i], _mm_andnot_pd(degenerate, _mm_mul_pd(z, scale)));
+    }
+#endif
+    for (; i < count; ++i)
+        to.set(i, unitOr(from[i], {0.0, 1.0, 0.0}));
+}
+
+// The faces of up to kBlock consecutive triangles.
+struct FaceBlock {
+    FlatVectors cross;
+    FlatVectors normal;
+
+    void fill(const QvMeshComponent& mesh, std::size_t first, std::size_t count) {
+        for (std::size_t b = 0; b < count; ++b) {
+            const std::uint32_t* corner = &mesh.indices[3 * (first + b)];
+            const Vector3d& v0 = mesh.vertices[corner[0]];
+            cross.set(b, Math::cross(mesh.vertices[corner[1]] - v0, mesh.vertices[corner[2]] - v0));
+        }
+        unitVectors(cross, normal, count);
+    }
+};
 
 // The entries of `from` in the given order.
 template <class T> std::vector<T> pick(const std::vector<T>& from, const std::vector<std::uint32_t>& order) {
@@ -149,8 +207,7 @@ void HardenEdgesInPlace(QvMeshComponent& mesh, double degrees) {
     // vertices are grouped in between, so the groups come out as if each vertex were grouped on its own. The faces
     // are found a block at a time so that their square roots and divisions overlap. From here on each index is
     // replaced by its corner's output vertex.
-    constexpr std::size_t kBlock = 128;
-    std::array<Face, kBlock> block;
+    FaceBlock block;
     bool ownTestFailed = false;
     // A group is first used by the corner that opens it, so it becomes the next output vertex there.
     const auto open = [&](Group & group, std::uint32_t v) __attribute__((always_inline)) {
@@ -161,13 +218,9 @@ void HardenEdgesInPlace(QvMeshComponent& mesh, double degrees) {
             ownTestFailed = ownTestFailed || !(dotInOrder(group.reference, group.reference) >= c);
     };
     for (std::size_t t = 0; t < triangleCount; ++t) {
-        if (t % kBlock == 0) {
-            for (std::size_t b = 0, u = t; b < kBlock && u < triangleCount; ++b, ++u) {
-                block[b] = faceOf(mesh.vertices[indices[3 * u]], mesh.vertices[indices[3 * u + 1]],
-                                  mesh.vertices[indices[3 * u + 2]]);
-            }
-        }
-        const Face& face = block[t % kBlock];
+        if (t % kBlock == 0)
+            block.fill(mesh, t, std::min(kBlock, triangleCount - t));
+        const Face face{block.cross[t % kBlock], block.normal[t % kBlock]};
         for (std::size_t corner = 3 * t; corner < 3 * t + 3; ++corner) {
             const std::uint32_t v = indices[corner];
             std::uint32_t g = v;
