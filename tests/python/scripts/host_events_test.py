@@ -1,6 +1,7 @@
 """The event bridge's handler lists, hosts written in Python and installed into the core, the default host's
 refusals, and the registry context's live records."""
 import gc
+import json
 import os
 import tempfile
 import unittest
@@ -190,10 +191,11 @@ class PythonHostTest(unittest.TestCase):
         host = PropertyHost()
         qv.host.setInterface(host)
         path = os.path.join(tempfile.mkdtemp(), "scene.json")
-        # The scene writer is not registered yet, so the core refuses and writes nothing; the Python method of
-        # the fixed operation is never called.
-        self.assertIs(qv.host.Interface.saveScene(host, path), qv.kFailure)
-        self.assertFalse(os.path.exists(path))
+        # The core writes its own scene document, asking the installed host only what the document needs; the
+        # Python method of the fixed operation is never called.
+        self.assertIs(qv.host.Interface.saveScene(host, path), qv.kSuccess)
+        with open(path) as file:
+            self.assertEqual(json.load(file)["schema"], "quorvel-1.0")
         self.assertEqual(host.calls, [])
 
     def test_missing_method_and_reentry(self):
