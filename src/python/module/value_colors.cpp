@@ -15,15 +15,6 @@ namespace {
 // The float nearest 1/255: what one byte of a packed colour is worth.
 constexpr float kByteToUnit = 0.003921569f;
 
-std::uint32_t packedChannel(float value) {
-    const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-    return static_cast<std::uint32_t>(clamped * 255.0f);
-}
-
-std::uint32_t toHex(const QvColor& c) {
-    return packedChannel(c.r) | packedChannel(c.g) << 8 | packedChannel(c.b) << 16 | packedChannel(c.a) << 24;
-}
-
 QvColor fromHex(std::uint32_t packed) {
     const auto channel = [packed](int shift) { return static_cast<float>((packed >> shift) & 0xffu) * kByteToUnit; };
     return {channel(0), channel(8), channel(16), channel(24)};
@@ -71,12 +62,6 @@ QvColor fromHsv(float hue, float saturation, float value) {
     }
 }
 
-// The colour with its HSV value scaled and capped at 1, opaque: how the interface brightens and darkens.
-QvColor scaledValue(const QvColor& c, float factor) {
-    const ColorHsv hsv = toHsv(c);
-    return fromHsv(hsv.hue, hsv.saturation, std::min(hsv.value * factor, 1.0f));
-}
-
 float& channel(QvColor& c, std::size_t index) {
     switch (index) {
     case 0:
@@ -115,7 +100,8 @@ QvEulerRotation eulerFromTuple(const py::tuple& items) {
 void colorMembers(py::class_<QvColor>& cls) {
     cls.def(py::init([](float r, float g, float b) { return QvColor{r, g, b, 1.0f}; }), "Constructor");
     cls.def(py::init([](float r, float g, float b, float a) { return QvColor{r, g, b, a}; }), "Constructor");
-    cls.def("__mul__", &scaledValue, py::is_operator());
+    cls.def(
+        "__mul__", [](const QvColor& c, float factor) { return c._multHelper(factor); }, py::is_operator());
     cls.def(
         "__repr__",
         [](const QvColor& c) {
@@ -127,7 +113,7 @@ void colorMembers(py::class_<QvColor>& cls) {
     cls.def_readwrite("g", &QvColor::g, "G component");
     cls.def_readwrite("b", &QvColor::b, "B component");
     cls.def_readwrite("a", &QvColor::a, "A component");
-    cls.def("toHex", &toHex);
+    cls.def("toHex", &QvColor::toHex);
     cls.def_static("fromHex", &fromHex);
     cls.def("toHsv", &toHsv, "Return the hue, saturation and value of this color");
     cls.def_static(
