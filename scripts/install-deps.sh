@@ -21,6 +21,8 @@ set -euo pipefail
 #   mesa-vulkan-drivers, glslangValidator for the shaders glslang-tools, the validation layer the GPU tests run
 #   under vulkan-validationlayers, vulkaninfo for the interop checks vulkan-tools
 #   the type stubs' checks (mypy.stubtest against the module, mypy over the examples): python3-mypy
+#   llvm-symbolizer, without which sanitizer reports carry no source names and the fuzz targets' leak
+#   suppressions by source file cannot match: llvm
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
@@ -32,7 +34,7 @@ PACKAGES=(
   libeigen3-dev
   libzip-dev libtinyobjloader-dev
   libvulkan-dev mesa-vulkan-drivers glslang-tools vulkan-validationlayers vulkan-tools
-  python3-mypy
+  python3-mypy llvm
 )
 
 missing=()
