@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace Quorvel {
 
@@ -456,39 +455,31 @@ struct ByIsland {
 
 namespace {
 
-// Bullet's manifolds by their pair, the lower address first: found by bisection, where a walk over all of them for
-// every carried point would grow with the square of a large world's contacts.
-struct PairManifold {
-    const btCollisionObject* low;
-    const btCollisionObject* high;
-    btPersistentManifold* manifold;
-    bool operator<(const PairManifold& other) const {
-        return std::less<>{}(low, other.low) || (low == other.low && std::less<>{}(high, other.high));
+// The manifold Bullet keeps for the pair, either way round; null when it has none.
+btPersistentManifold* manifoldOf(btDispatcher& dispatcher, const btCollisionObject* a, const btCollisionObject* b,
+                                 bool& swapped) {
+    const int count = dispatcher.getNumManifolds();
+    for (int m = 0; m < count; ++m) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        if (manifold->getBody0() == a && manifold->getBody1() == b) {
+            swapped = false;
+            return manifold;
+        }
+        if (manifold->getBody0() == b && manifold->getBody1() == a) {
+            swapped = true;
+            return manifold;
+        }
     }
-};
+    return nullptr;
+}
 
 void pickUp(btDispatcher& dispatcher, const std::vector<CarriedPoint>& carried) {
-    thread_local std::vector<PairManifold> pairs;
-    pairs.clear();
-    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        // A manifold Bullet found no point in this substep has nothing to take the pair's materials from.
-        if (manifold->getNumContacts() == 0)
-            continue;
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        const bool ordered = std::less<>{}(a, b);
-        pairs.push_back({ordered ? a : b, ordered ? b : a, manifold});
-    }
-    std::sort(pairs.begin(), pairs.end());
     for (const CarriedPoint& point : carried) {
-        const bool ordered = std::less<>{}(point.a, point.b);
-        const PairManifold key{ordered ? point.a : point.b, ordered ? point.b : point.a, nullptr};
-        const auto at = std::lower_bound(pairs.begin(), pairs.end(), key);
-        if (at == pairs.end() || at->low != key.low || at->high != key.high)
+        bool swapped = false;
+        btPersistentManifold* manifold = manifoldOf(dispatcher, point.a, point.b, swapped);
+        // A manifold Bullet found no point in this substep has nothing to take the pair's materials from.
+        if (manifold == nullptr || manifold->getNumContacts() == 0)
             continue;
-        btPersistentManifold* manifold = at->manifold;
-        const bool swapped = manifold->getBody0() != point.a;
         const btVector3& localA = swapped ? point.localB : point.localA;
         const btVector3& localB = swapped ? point.localA : point.localB;
         const btVector3 normal = swapped ? -point.normal : point.normal;
