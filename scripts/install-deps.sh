@@ -21,6 +21,7 @@ set -euo pipefail
 #   mesa-vulkan-drivers, glslangValidator for the shaders glslang-tools, the validation layer the GPU tests run
 #   under vulkan-validationlayers, vulkaninfo for the interop checks vulkan-tools
 #   the type stubs' checks (mypy.stubtest against the module, mypy over the examples): python3-mypy
+#   numpy, whose arrays the imgui module takes for value buffers: python3-numpy
 #   llvm-symbolizer, without which sanitizer reports carry no source names and the fuzz targets' leak
 #   suppressions by source file cannot match: llvm
 PACKAGES=(
@@ -34,7 +35,7 @@ PACKAGES=(
   libeigen3-dev
   libzip-dev libtinyobjloader-dev
   libvulkan-dev mesa-vulkan-drivers glslang-tools vulkan-validationlayers vulkan-tools
-  python3-mypy llvm
+  python3-mypy llvm python3-numpy
 )
 
 missing=()

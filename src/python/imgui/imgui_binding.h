@@ -11,8 +11,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Quorvel::ImGuiModule {
 
@@ -29,6 +32,33 @@ void registerLayoutFunctions(py::module_& module);
 void registerEnumerations(py::module_& module);
 void registerVectors(py::module_& module);
 void registerValueTypeAdditions(py::module_& module);
+void registerButtonFunctions(py::module_& module);
+void registerNumberFunctions(py::module_& module);
+void registerTreeListFunctions(py::module_& module);
+void registerPopupTableFunctions(py::module_& module);
+void registerDragDropFunctions(py::module_& module);
+void registerTextInputFunctions(py::module_& module);
+void registerPayloadIds(py::module_& module);
+void registerSortSpecs(py::module_& module);
+void registerStyle(py::module_& module);
+void registerTextUtilities(py::module_& module);
+
+// Pointers to the items' texts, for the library's item arrays; valid while the items live.
+std::vector<const char*> stringListTexts(const std::vector<std::string>& items);
+
+// The label's text, refused (ValueError) when it gives the item no id of its own: an empty label, or one of "###"
+// alone, at the root of a window, on which the library asserts.
+const char* checkedLabel(const std::string& label);
+
+// ValueError unless the display format holds at most one conversion, and that one fits a value of the data type
+// (the library formats values with it through printf, so "%s" or "%n" would read or write through the value).
+void checkFormat(const char* function, const std::string& format, ImGuiDataType type);
+// ValueError for option bits the library asserts on.
+void checkSliderFlags(const char* function, int flags);
+void checkInputFlags(const char* function, int flags, bool numberField);
+void checkColorFlags(const char* function, int flags);
+// ValueError unless the data type is one of the library's scalar types.
+void checkDataType(const char* function, int dataType);
 
 // RuntimeError unless the library has a current context.
 void requireContext(const char* function);
@@ -45,8 +75,34 @@ void checkedEndGroup();
 
 // The stacks whose pops are checked: a pop may not take away what an enclosing window pushed before it began.
 enum class Stack { kColor, kStyleVar, kFont, kItemFlags, kID, kItemWidth, kTextWrapPos };
-// RuntimeError when popping count entries would go below what the current window began with.
+// RuntimeError when popping count entries would go below what the current window, or the innermost scope open in
+// it, began with.
 void checkPop(Stack stack, int count, const char* function);
+
+// The begin/end pairs inside a window whose ends the library asserts on. A Begin that opened one records it (with
+// the stack sizes at that moment, and an object to keep alive while it is open); its End is refused unless it closes
+// the innermost open scope in the current window, and stacks left unbalanced inside are recovered before it ends.
+// Ending a window, or the frame, first ends the scopes still open in it, innermost first, and then reports them.
+enum class Scope {
+    kCombo, kTree, kListBox, kMenuBar, kMainMenuBar, kMenu, kTooltip, kPopup, kTable, kTabBar, kTabItem,
+    kDragSource, kDragTarget, kClipper
+};
+void openScope(Scope kind, py::object keepAlive = py::object());
+// Runs end() for the innermost scope, which must be of this kind (RuntimeError otherwise, with nothing changed).
+void closeScope(Scope kind, const char* function, const std::function<void()>& end);
+// Whether a scope of this kind is open (anywhere); whether the innermost one is of this kind, in the current window.
+bool scopeOpen(Scope kind);
+bool innermostScope(Scope kind);
+// Ends, innermost first, the scopes open in the current window (all of them when all is set), each after its
+// stacks are recovered; appends what was missing to messages. RuntimeError when the current window itself is one a
+// scope opened (a popup, menu, combo, tooltip or list box), which only its own End may end.
+void unwindScopes(bool all, std::string& messages, const char* function);
+void clearScopes();
+// The size each stack had when the innermost scope open in the current window began (0 without one).
+int scopeFloor(Stack stack);
+int scopeGroupFloor();
+// Forgets a list clip that ended itself (its last Step); false when it was not open.
+bool dropClipperScope(const ImGuiListClipper* clipper);
 
 namespace Detail {
 template <class F, class R, class... A> auto guarded(const char* name, F function, bool frame, R (F::*)(A...) const) {
@@ -69,9 +125,49 @@ template <class F> auto withContext(const char* name, F function) {
     return Detail::guarded(name, function, false, &F::operator());
 }
 
+// A fixed-size array argument: any sequence of exactly N elements, each converted as a single argument would be.
+template <class T, int N> struct Fixed {
+    T values[N]{};
+};
+template <class T, int N> py::list toList(const Fixed<T, N>& array) {
+    py::list list;
+    for (const T& value : array.values)
+        list.append(py::cast(value));
+    return list;
+}
+
 } // namespace Quorvel::ImGuiModule
 
 namespace pybind11::detail {
+
+template <class T, int N> struct type_caster<Quorvel::ImGuiModule::Fixed<T, N>> {
+    using Array = Quorvel::ImGuiModule::Fixed<T, N>;
+    PYBIND11_TYPE_CASTER(Array, const_name("Sequence[") + make_caster<T>::name + const_name("]"));
+    bool load(handle src, bool convert) {
+        if (!PySequence_Check(src.ptr()) || PyUnicode_Check(src.ptr()) || PyBytes_Check(src.ptr()))
+            return false;
+        const Py_ssize_t size = PySequence_Size(src.ptr());
+        if (size != N) {
+            PyErr_Clear();
+            return false;
+        }
+        for (int i = 0; i < N; ++i) {
+            object item = reinterpret_steal<object>(PySequence_GetItem(src.ptr(), i));
+            if (!item) {
+                PyErr_Clear();
+                return false;
+            }
+            make_caster<T> element;
+            if (!element.load(item, convert))
+                return false;
+            value.values[i] = cast_op<T>(element);
+        }
+        return true;
+    }
+    static handle cast(const Quorvel::ImGuiModule::Fixed<T, N>& array, return_value_policy, handle) {
+        return Quorvel::ImGuiModule::toList(array).release();
+    }
+};
 
 template <> struct type_caster<Quorvel::ImGuiModule::Handle> {
     PYBIND11_TYPE_CASTER(Quorvel::ImGuiModule::Handle, const_name("typing_extensions.CapsuleType"));

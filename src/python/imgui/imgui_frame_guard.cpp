@@ -5,6 +5,7 @@
 
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +77,7 @@ void checkedNewFrame() {
         if (io.Fonts->TexID == nullptr)
             io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(1)));
     }
+    clearScopes();
     ImGui::NewFrame();
 }
 
@@ -93,6 +95,8 @@ void checkedEndFrame(bool render) {
         return;
     }
     std::string recovered;
+    unwindScopes(true, recovered, name);
+    clearScopes();
     ImGui::ErrorCheckEndFrameRecover(&collect, &recovered);
     if (render)
         ImGui::Render();
@@ -104,11 +108,12 @@ void checkedEndFrame(bool render) {
 void checkedEnd() {
     requireFrame("End");
     ImGuiContext& g = context();
+    std::string recovered;
+    unwindScopes(false, recovered, "End");
     if (g.CurrentWindowStack.Size <= 1)
         fail("Calling End() too many times!");
     if ((g.CurrentWindow->Flags & ImGuiWindowFlags_ChildWindow) != 0)
         fail("Must call EndChild() and not End()!");
-    std::string recovered;
     ImGui::ErrorCheckEndWindowRecover(&collect, &recovered);
     ImGui::End();
     reportRecovered(recovered, "End()");
@@ -117,10 +122,11 @@ void checkedEnd() {
 void checkedEndChild() {
     requireFrame("EndChild");
     ImGuiContext& g = context();
+    std::string recovered;
+    unwindScopes(false, recovered, "EndChild");
     if (g.CurrentWindowStack.Size <= 1 || (g.CurrentWindow->Flags & ImGuiWindowFlags_ChildWindow) == 0 ||
         g.WithinEndChild)
         fail("Mismatched BeginChild()/EndChild() calls");
-    std::string recovered;
     ImGui::ErrorCheckEndWindowRecover(&collect, &recovered);
     ImGui::EndChild();
     reportRecovered(recovered, "EndChild()");
@@ -128,7 +134,8 @@ void checkedEndChild() {
 
 void checkedEndGroup() {
     requireFrame("EndGroup");
-    if (context().GroupStack.Size <= sizesOnBegin().SizeOfGroupStack)
+    const int floor = std::max<int>(sizesOnBegin().SizeOfGroupStack, scopeGroupFloor());
+    if (context().GroupStack.Size <= floor)
         fail("EndGroup() without a matching BeginGroup() in this window");
     ImGui::EndGroup();
 }
@@ -169,6 +176,7 @@ void checkPop(Stack stack, int count, const char* function) {
         size = window.DC.TextWrapPosStack.Size;
         break;
     }
+    floor = std::max(floor, scopeFloor(stack));
     if (count < 0)
         throw py::value_error(std::string(function) + "() count must not be negative");
     if (size - count < floor)

@@ -18,8 +18,18 @@ void registerModule(py::module_& module) {
     registerValueTypes(module);
     registerWindowFunctions(module);
     registerLayoutFunctions(module);
+    registerButtonFunctions(module);
+    registerNumberFunctions(module);
+    registerTreeListFunctions(module);
+    registerPopupTableFunctions(module);
+    registerDragDropFunctions(module);
     registerEnumerations(module);
+    registerSortSpecs(module);
     registerVectors(module);
+    registerStyle(module);
+    registerTextUtilities(module);
+    registerTextInputFunctions(module);
+    registerPayloadIds(module);
     registerValueTypeAdditions(module);
 }
 
