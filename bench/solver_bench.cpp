@@ -1,8 +1,16 @@
-// One whole solver frame (time, animation fetch, post-processing, physics at 4 substeps and 8 iterations,
-// read-back, recording and the output blend) for 1, 10 and 100 characters of sixteen capsules with limited,
-// driven joints over a floor, beside a hand-written Bullet world of the same bodies, joints, limits, drives and
-// floor stepped 4 substeps per frame: the floor of what a solver frame can cost. The argument is the number of
-// bodies; each iteration is one frame.
+// One whole solver frame (time, animation fetch, post-processing, physics at 4 substeps, read-back, recording and
+// the output blend) for 1, 10 and 100 characters of sixteen capsules with limited, driven joints over a floor,
+// beside two Bullet worlds of the same bodies, masses, joints, limits, drives, floor, substeps and iterations:
+// - BM_RawBullet, the engine's own parts without the engine around them: its six-axis joint rows, its contact
+//   callback and materials, its damping law and the drive targets pushed every substep. What the engine's frame
+//   costs beyond it is the work around the Bullet step.
+// - BM_StockBullet, Bullet as it comes: btGeneric6DofSpring2Constraint with Bullet's springs for the drives and its
+//   hard stops for the limits, Bullet's contacts and damping, a plain btDiscreteDynamicsWorld. What a user would
+//   get writing the character against Bullet directly.
+// The first argument is the number of bodies; the second the iterations each marker asks for, which the world
+// multiplies by the solver's 8: 1 leaves the solver's 8, and 8 is a host's default marker (the marker template's
+// "positionIterations"), 8 x 8 = 64 iterations of Bullet's solver. Bullet has one iteration count for the velocity
+// and position passes alike, and nothing passes "velocityIterations" to it. Each iteration is one frame.
 #include "archetypes/components/solver.h"
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/rigid.h"
@@ -15,9 +23,11 @@
 #include <quorvel/core.h>
 #include <quorvel/host_interface.h>
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -29,7 +39,10 @@ namespace {
 
 constexpr int kBodiesPerCharacter = 16;
 constexpr int kSubsteps = 4;
+// The solver's "positionIterations", its template's default.
 constexpr int kIterations = 8;
+// A marker's "positionIterations" by the marker template, which a host's marker keeps unless it is set.
+constexpr int kDefaultMarkerIterations = 8;
 constexpr int kFrameRate = 60;
 // Frames played before the solver starts over at frame 0, outside the timing.
 constexpr int kFramesPerRun = 240;
@@ -72,8 +85,10 @@ void startCore() {
     (void)started;
 }
 
-// A solver with the characters, built through the host interface as a host builds it.
-QvEntity makeSolver(int characters) {
+// A solver with the characters, built through the host interface as a host builds it. Each marker asks for
+// markerIterations: 1 is set, leaving the solver's count; the default is left as the template gives it. Null when the
+// template's default is no longer the one the bench names.
+QvEntity makeSolver(int characters, int markerIterations) {
     Host::Interface& host = *Host::getInterface();
     host.setPlaybackRate(kFrameRate);
     host.setPlaybackRange(0, kFramesPerRun, 0, kFramesPerRun);
@@ -102,8 +117,11 @@ QvEntity makeSolver(int characters) {
             // One collision group, as a user builds a character: neighbours that overlap without a joint between
             // them (the thighs and the pelvis, the arms and the chest) do not push each other apart.
             host.setInteger(marker, "collisionGroup", 1, false);
-            // The world iterates the solver's count times the most any body asks for: one leaves the solver's.
-            host.setInteger(marker, "positionIterations", 1, false);
+            // The world iterates the solver's count times the most any body asks for.
+            if (markerIterations != kDefaultMarkerIterations)
+                host.setInteger(marker, "positionIterations", markerIterations, false);
+            else if (host.getInteger(marker, "positionIterations") != kDefaultMarkerIterations)
+                return QvNull;
             if (body.parent >= 0) {
                 host.setAngular3(marker, "limitRange",
                                  QvEulerRotation(body.twist * kDegrees, body.swing * kDegrees, body.swing * kDegrees),
@@ -126,7 +144,12 @@ QvEntity makeSolver(int characters) {
 void BM_SolverFrame(benchmark::State& state) {
     startCore();
     Host::Interface& host = *Host::getInterface();
-    const QvEntity solver = makeSolver(int(state.range(0)) / kBodiesPerCharacter);
+    const QvEntity solver = makeSolver(int(state.range(0)) / kBodiesPerCharacter, int(state.range(1)));
+    if (solver == QvNull) {
+        Scene::clear();
+        state.SkipWithError("the marker template's positionIterations is no longer the default this bench names");
+        return;
+    }
     // Starting over is not a frame: the start state, and the first frame after it, in which the solver builds its
     // world anew (the raw world is built outside the timing too).
     auto startOver = [&] {
@@ -149,77 +172,47 @@ void BM_SolverFrame(benchmark::State& state) {
     Scene::clear();
 }
 
-// The same characters in a plain Bullet world, in metres and kilograms as the engine builds them: capsules along Y
-// of the engine's density, the engine's six-axis joint at each child's joint (linear axes locked, twist and swing
-// cone limited by springs, twist, swing and slerp drives towards the standing pose), a static plane for the floor,
-// the engine's contact materials (friction, compliant contact springs) through its contact callback, its contact
-// offset and bounce threshold, bodies that never sleep, the solver's iterations, and per substep the drive targets
-// pushed and the engine's damping law applied. What it leaves out is what the engine adds: host reads, evaluation,
-// post-processing, read-back, packing and the blend.
-struct RawWorld {
-    // The engine's constants for the settings of the table: density in kilograms per cubic metre, the drive and
-    // limit springs of an angular stiffness of 10000 with critical damping and a limit stiffness of 1, and the
-    // damping of the default air density.
-    static constexpr double kDensity = 1.0e6;
-    static constexpr float kDriveStiffness = 1.0e9f;
-    static constexpr float kDriveDamping = 1.0e8f;
-    static constexpr float kLimitStiffness = 1.0e8f;
-    static constexpr float kLimitDamping = 1.0e6f;
-    static constexpr float kLinearDamping = 0.05f;
-    static constexpr float kAngularDamping = 0.1f;
-    // A marker's contact offset in metres: the tolerance length of 100 times its thickness of 0.02, 2 cm.
-    static constexpr float kContactOffset = 0.02f;
+// The engine's constants for the settings of the table, in Bullet's units: density in kilograms per cubic metre,
+// the drive and limit springs of an angular stiffness of 10000 with critical damping and a limit stiffness of 1
+// (the drives acceleration springs), and the damping of the default air density (per second).
+constexpr double kDensity = 1.0e6;
+constexpr float kDriveStiffness = 1.0e9f;
+constexpr float kDriveDamping = 1.0e8f;
+constexpr float kLimitStiffness = 1.0e8f;
+constexpr float kLimitDamping = 1.0e6f;
+constexpr float kLinearDamping = 0.05f;
+constexpr float kAngularDamping = 0.1f;
+
+// What both plain worlds build alike: the characters in metres and kilograms as the engine builds them (capsules
+// along Y of the engine's density, standing as the markers stand), a static plane for the floor, bodies that meet
+// the floor only (the engine's one collision group), never sleep and each have a joint at its joint with its
+// parent, and the world's iterations. The joints are each world's own.
+struct PlainWorld {
     static constexpr int kFloorGroup = 1;
     static constexpr int kBodyGroup = 2;
 
-    Material markerMaterial;
-    Material floorMaterial;
-    ShapeInfo floorInfo;
-    std::vector<std::unique_ptr<ShapeInfo>> infos;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btStaticPlaneShape plane{btVector3(0, 1, 0), 0};
+    std::unique_ptr<btRigidBody> floor;
     std::vector<std::unique_ptr<btCapsuleShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<D6Joint>> joints;
-    // The drive target of each joint at the frame: the child's joint frame relative to the parent's.
-    std::vector<btTransform> targets;
-    std::unique_ptr<btRigidBody> floor;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
 
-    explicit RawWorld(int characters) {
-        // The engine's contact callback gives each new point its materials' friction and spring.
-        installWorldCallbacks();
-        QvRigidComponent marker;
-        // A marker's contact springs combine by their average, as the host makes them.
-        marker.contactCombineMode = 0;
-        const QvSolverUIComponent ui;
-        markerMaterial = rigid::createMaterial(marker);
-        rigid::setContactSpring(markerMaterial, marker, ui);
-        floorMaterial = rigid::floorMaterial(QvSolverComponent{}, ui);
-        floorInfo.material = &floorMaterial;
-        plane.setUserPointer(&floorInfo);
-        configuration.setPlaneConvexMultipointIterations();
-        configuration.setConvexConvexMultipointIterations();
+    explicit PlainWorld(int iterations) {
         world.setGravity(btVector3(0, -9.82f, 0));
-        world.getSolverInfo().m_numIterations = kIterations;
-        // The engine's bounce threshold of 0.2 x 981 cm/s, in metres.
-        world.getSolverInfo().m_restitutionVelocityThreshold = 1.962f;
+        world.getSolverInfo().m_numIterations = iterations;
         floor = std::make_unique<btRigidBody>(0.0f, nullptr, &plane);
-        floor->setCollisionFlags(floor->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         world.addRigidBody(floor.get(), kFloorGroup, kBodyGroup);
-        for (const Capsule& body : kCharacter) {
+        for (const Capsule& body : kCharacter)
             shapes.push_back(std::make_unique<btCapsuleShape>(float(body.radius * 0.01), float(body.length * 0.01)));
-            infos.push_back(std::make_unique<ShapeInfo>());
-            infos.back()->material = &markerMaterial;
-            shapes.back()->setUserPointer(infos.back().get());
-        }
-        for (int c = 0; c < characters; ++c)
-            addCharacter(c);
     }
-    ~RawWorld() {
+    PlainWorld(const PlainWorld&) = delete;
+    PlainWorld& operator=(const PlainWorld&) = delete;
+    ~PlainWorld() {
         for (auto& joint : joints)
             world.removeConstraint(joint.get());
         for (auto& body : bodies)
@@ -233,47 +226,100 @@ struct RawWorld {
         return float(volume * kDensity);
     }
 
-    void addCharacter(int character) {
-        const std::size_t first = bodies.size();
-        const Math::Vector3<double> origin = characterOrigin(character);
-        for (int b = 0; b < kBodiesPerCharacter; ++b) {
-            const Capsule& body = kCharacter[b];
-            btCapsuleShape* shape = shapes[std::size_t(b)].get();
-            const float mass = massOf(body);
-            btVector3 inertia;
-            shape->calculateLocalInertia(mass, inertia);
-            const btVector3 joint(float((origin.x() + body.x) * 0.01), float((origin.y() + body.y) * 0.01),
-                                  float(origin.z() * 0.01));
-            const btVector3 centre = joint + btVector3(0, float(capsuleCentre(body) * 0.01), 0);
-            bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, shape, inertia));
-            btRigidBody* rigid = bodies.back().get();
-            rigid->setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
-            rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-            rigid->setContactProcessingThreshold(kContactOffset);
-            rigid->setActivationState(DISABLE_DEACTIVATION);
-            // The characters' bodies meet the floor only, as the engine's one collision group has them.
-            world.addRigidBody(rigid, kBodyGroup, kFloorGroup);
-            if (body.parent < 0)
-                continue;
-            btRigidBody* parent = bodies[first + std::size_t(body.parent)].get();
-            // The joint twists about its frames' X axis: turned onto the bone's Y axis.
-            const btQuaternion alongY(btVector3(0, 0, 1), float(90.0 * kDegrees));
-            const btTransform inParent(alongY, joint - parent->getWorldTransform().getOrigin());
-            const btTransform inChild(alongY, joint - centre);
-            joints.push_back(std::make_unique<D6Joint>(*parent, *rigid, inParent, inChild));
-            D6Joint* d6 = joints.back().get();
+    // Each body of the characters in turn, then its joint with its parent as
+    // makeJoint(parent, child, frame in parent, frame in child, capsule, child's principal inertia) makes it.
+    template <class MakeJoint> void addCharacters(int characters, MakeJoint makeJoint) {
+        for (int character = 0; character < characters; ++character) {
+            const std::size_t first = bodies.size();
+            const Math::Vector3<double> origin = characterOrigin(character);
+            for (int b = 0; b < kBodiesPerCharacter; ++b) {
+                const Capsule& body = kCharacter[b];
+                btCapsuleShape* shape = shapes[std::size_t(b)].get();
+                const float mass = massOf(body);
+                btVector3 inertia;
+                shape->calculateLocalInertia(mass, inertia);
+                const btVector3 joint(float((origin.x() + body.x) * 0.01), float((origin.y() + body.y) * 0.01),
+                                      float(origin.z() * 0.01));
+                const btVector3 centre = joint + btVector3(0, float(capsuleCentre(body) * 0.01), 0);
+                bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, shape, inertia));
+                btRigidBody* rigid = bodies.back().get();
+                rigid->setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
+                rigid->setActivationState(DISABLE_DEACTIVATION);
+                world.addRigidBody(rigid, kBodyGroup, kFloorGroup);
+                if (body.parent < 0)
+                    continue;
+                btRigidBody* parent = bodies[first + std::size_t(body.parent)].get();
+                // The joint twists about its frames' X axis: turned onto the bone's Y axis.
+                const btQuaternion alongY(btVector3(0, 0, 1), float(90.0 * kDegrees));
+                const btTransform inParent(alongY, joint - parent->getWorldTransform().getOrigin());
+                const btTransform inChild(alongY, joint - centre);
+                joints.push_back(makeJoint(*parent, *rigid, inParent, inChild, body, inertia));
+                world.addConstraint(joints.back().get(), true);
+            }
+        }
+    }
+};
+
+// The engine's parts: its six-axis joint at each child's joint (linear axes locked, twist and swing cone limited by
+// springs, twist, swing and slerp drives towards the standing pose), the engine's contact materials (friction,
+// compliant contact springs) through its contact callback, its contact offset, multipoint contacts and bounce
+// threshold, and per substep the drive targets pushed and the engine's damping law applied. What it leaves out is
+// what the engine adds: host reads, evaluation, post-processing, read-back, packing and the blend.
+struct RawWorld : PlainWorld {
+    // A marker's contact offset in metres: the tolerance length of 100 times its thickness of 0.02, 2 cm.
+    static constexpr float kContactOffset = 0.02f;
+
+    Material markerMaterial;
+    Material floorMaterial;
+    ShapeInfo floorInfo;
+    std::vector<std::unique_ptr<ShapeInfo>> infos;
+    std::vector<D6Joint*> d6;
+    // The drive target of each joint at the frame: the child's joint frame relative to the parent's.
+    std::vector<btTransform> targets;
+
+    RawWorld(int characters, int iterations) : PlainWorld(iterations) {
+        // The engine's contact callback gives each new point its materials' friction and spring.
+        installWorldCallbacks();
+        QvRigidComponent marker;
+        // A marker's contact springs combine by their average, as the host makes them.
+        marker.contactCombineMode = 0;
+        const QvSolverUIComponent ui;
+        markerMaterial = rigid::createMaterial(marker);
+        rigid::setContactSpring(markerMaterial, marker, ui);
+        floorMaterial = rigid::floorMaterial(QvSolverComponent{}, ui);
+        floorInfo.material = &floorMaterial;
+        plane.setUserPointer(&floorInfo);
+        configuration.setPlaneConvexMultipointIterations();
+        configuration.setConvexConvexMultipointIterations();
+        // The engine's bounce threshold of 0.2 x 981 cm/s, in metres.
+        world.getSolverInfo().m_restitutionVelocityThreshold = 1.962f;
+        floor->setCollisionFlags(floor->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        for (auto& shape : shapes) {
+            infos.push_back(std::make_unique<ShapeInfo>());
+            infos.back()->material = &markerMaterial;
+            shape->setUserPointer(infos.back().get());
+        }
+        addCharacters(characters, [this](btRigidBody& parent, btRigidBody& child, const btTransform& inParent,
+                                         const btTransform& inChild, const Capsule& body, const btVector3&) {
+            auto joint = std::make_unique<D6Joint>(parent, child, inParent, inChild);
             for (const D6Axis axis : {D6Axis::kX, D6Axis::kY, D6Axis::kZ})
-                d6->setMotion(axis, D6Motion::kLocked);
+                joint->setMotion(axis, D6Motion::kLocked);
             for (const D6Axis axis : {D6Axis::kTwist, D6Axis::kSwing1, D6Axis::kSwing2})
-                d6->setMotion(axis, D6Motion::kLimited);
+                joint->setMotion(axis, D6Motion::kLimited);
             const JointSpring limit{kLimitStiffness, kLimitDamping};
-            d6->setTwistLimit(float(-body.twist * kDegrees), float(body.twist * kDegrees), limit);
-            d6->setSwingLimit(float(body.swing * kDegrees), float(body.swing * kDegrees), limit);
+            joint->setTwistLimit(float(-body.twist * kDegrees), float(body.twist * kDegrees), limit);
+            joint->setSwingLimit(float(body.swing * kDegrees), float(body.swing * kDegrees), limit);
             const JointDrive drive{kDriveStiffness, kDriveDamping, std::numeric_limits<float>::max(), true};
             for (const D6Drive axis : {D6Drive::kTwist, D6Drive::kSwing, D6Drive::kSlerp})
-                d6->setDrive(axis, drive);
-            world.addConstraint(d6, true);
+                joint->setDrive(axis, drive);
+            d6.push_back(joint.get());
             targets.push_back(btTransform::getIdentity());
+            return joint;
+        });
+        // Every body meets the floor through the engine's callback, at the engine's contact offset.
+        for (auto& body : bodies) {
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+            body->setContactProcessingThreshold(kContactOffset);
         }
     }
 
@@ -281,8 +327,8 @@ struct RawWorld {
     [[gnu::noinline]] void stepFrame(float frame) {
         const float h = frame / kSubsteps;
         for (int substep = 0; substep < kSubsteps; ++substep) {
-            for (std::size_t j = 0; j < joints.size(); ++j)
-                joints[j]->setDrivePosition(targets[j]);
+            for (std::size_t j = 0; j < d6.size(); ++j)
+                d6[j]->setDrivePosition(targets[j]);
             world.stepSimulation(h, 0, h);
             for (auto& body : bodies) {
                 body->setLinearVelocity(body->getLinearVelocity() * (1.0f / (1.0f + h * kLinearDamping)));
@@ -292,15 +338,63 @@ struct RawWorld {
     }
 };
 
+// Bullet as it comes. Each joint is Bullet's six-axis spring joint: linear axes locked, twist and the two swings
+// limited by Bullet's hard stops to the same ranges (a box of Euler angles where the engine's swing is a cone), and
+// a spring on each angular axis towards the standing pose, the pose the bodies are built in. Bullet's springs are
+// force springs: the engine's acceleration gains times the child's inertia about the axis, far stiffer than a
+// spring can be at this substep, so Bullet limits them to the stiffest it samples stably (setStiffness and
+// setDamping as they come). Contacts are Bullet's: the materials' friction and restitution on the bodies, combined
+// by Bullet's product, rigid, one new point a step, at its own thresholds. Damping is Bullet's law with the same
+// rates, v (1 - d)^h for d = 1 - exp(-c). Nothing is pushed between substeps.
+struct StockWorld : PlainWorld {
+    StockWorld(int characters, int iterations) : PlainWorld(iterations) {
+        const QvRigidComponent marker;
+        floor->setFriction(1.0f);
+        floor->setRestitution(0.0f);
+        addCharacters(characters, [](btRigidBody& parent, btRigidBody& child, const btTransform& inParent,
+                                     const btTransform& inChild, const Capsule& body, const btVector3& inertia) {
+            auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(parent, child, inParent, inChild);
+            joint->setLinearLowerLimit(btVector3(0, 0, 0));
+            joint->setLinearUpperLimit(btVector3(0, 0, 0));
+            const float twist = float(body.twist * kDegrees);
+            const float swing = float(body.swing * kDegrees);
+            joint->setAngularLowerLimit(btVector3(-twist, -swing, -swing));
+            joint->setAngularUpperLimit(btVector3(twist, swing, swing));
+            // The frames' X (twist) lies along the body's Y, their Y along its X.
+            const btScalar axisInertia[3] = {inertia.y(), inertia.x(), inertia.z()};
+            for (int axis = 0; axis < 3; ++axis) {
+                joint->enableSpring(3 + axis, true);
+                joint->setStiffness(3 + axis, kDriveStiffness * axisInertia[axis]);
+                joint->setDamping(3 + axis, kDriveDamping * axisInertia[axis]);
+                joint->setEquilibriumPoint(3 + axis, 0);
+            }
+            return joint;
+        });
+        for (auto& body : bodies) {
+            body->setFriction(marker.friction);
+            body->setRestitution(marker.restitution);
+            body->setDamping(1.0f - std::exp(-kLinearDamping), 1.0f - std::exp(-kAngularDamping));
+        }
+    }
+
+    [[gnu::noinline]] void stepFrame(float frame) {
+        const float h = frame / kSubsteps;
+        for (int substep = 0; substep < kSubsteps; ++substep)
+            world.stepSimulation(h, 0, h);
+    }
+};
+
 // Started over as often as the solver is, so that both spend the same share of frames falling and resting.
-void BM_RawBullet(benchmark::State& state) {
+template <class World> void runPlainWorld(benchmark::State& state) {
     const int characters = int(state.range(0)) / kBodiesPerCharacter;
+    const int iterations = std::min(kIterations * int(state.range(1)), 255);
     constexpr float kFrame = 1.0f / kFrameRate;
-    std::unique_ptr<RawWorld> raw;
+    std::unique_ptr<World> plain;
     // The world made anew and its first frame, outside the timing as the solver's are.
     auto startOver = [&] {
-        raw = std::make_unique<RawWorld>(characters);
-        raw->stepFrame(kFrame);
+        plain.reset();
+        plain = std::make_unique<World>(characters, iterations);
+        plain->stepFrame(kFrame);
         return 1;
     };
     int frame = startOver();
@@ -311,12 +405,30 @@ void BM_RawBullet(benchmark::State& state) {
             state.ResumeTiming();
         }
         ++frame;
-        raw->stepFrame(kFrame);
+        plain->stepFrame(kFrame);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_RawBullet(benchmark::State& state) {
+    runPlainWorld<RawWorld>(state);
+}
+
+void BM_StockBullet(benchmark::State& state) {
+    runPlainWorld<StockWorld>(state);
+}
+
+// Every size with the solver's iterations alone and with a host's default marker.
+void sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"bodies", "markerIterations"});
+    for (const int markerIterations : {1, kDefaultMarkerIterations})
+        for (const int bodies : {16, 160, 1600})
+            benchmark->Args({bodies, markerIterations});
+    benchmark->Unit(benchmark::kMicrosecond);
+}
+
 } // namespace
 
-BENCHMARK(BM_SolverFrame)->Arg(16)->Arg(160)->Arg(1600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBullet)->Arg(16)->Arg(160)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolverFrame)->Apply(sizes);
+BENCHMARK(BM_RawBullet)->Apply(sizes);
+BENCHMARK(BM_StockBullet)->Apply(sizes);

@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
-"""The solver frame against the plain Bullet world, as ratios measured within one run.
+"""The solver frame against two plain Bullet worlds, as ratios measured within one run.
 
-Runs solver_bench with its repetitions interleaved at random, so that both worlds of a size share the machine's
-quiet and busy moments, and prints each world's fastest and median repetition and the two ratios. On a shared
-machine the other tenants' load only ever adds time, so the fastest repetitions are the steadiest comparison; the
-medians say how far the load moved them.
+Runs solver_bench with its repetitions interleaved at random, so that the three worlds of a size share the machine's
+quiet and busy moments, and prints each world's fastest and median repetition and the ratios of the engine's frame
+to each plain world: the engine's own joint rows and contact callback without the engine around them ("own rows"),
+and Bullet as it comes, with its six-axis spring joint, its contacts and its damping ("stock"). On a shared machine
+the other tenants' load only ever adds time, so the fastest repetitions are the steadiest comparison; the medians
+say how far the load moved them.
 
-Each repetition starts both worlds over at their first frame, and a frame of a falling character costs less than
-one of a resting heap, so a repetition has to span whole runs of frames for the two worlds to be timed over the
-same frames: by default each size is given the time of several runs (0.3 s at 16 bodies, 2 s at 160, 20 s at
-1600, about eight, five and two runs of 240 frames).
+Each size is measured with every marker asking for one iteration (the solver's 8 alone) and with a host's default
+marker (8 of its own, times the solver's 8: 64 iterations of Bullet's solver); --iterations picks either.
+
+Each repetition starts every world over at its first frame, and a frame of a falling character costs less than one
+of a resting heap, so a repetition has to span whole runs of frames for the worlds to be timed over the same
+frames: by default each size is given the time of several runs (0.3 s at 16 bodies, 2 s at 160, 20 s at 1600,
+about eight, five and two runs of 240 frames at 8 iterations), and three times that at 64 iterations, whose frames
+cost more.
 
     bench/solver_ratio.py [--build build] [--cpu 3] [--repetitions 20] [--min-time 0.3] [--sizes 16,160]
+                          [--iterations 1,8]
 """
 import argparse
 import json
@@ -21,13 +28,49 @@ import subprocess
 import sys
 import tempfile
 
+WORLDS = ("SolverFrame", "RawBullet", "StockBullet")
+# The solver's "positionIterations", which a marker's own count multiplies.
+SOLVER_ITERATIONS = 8
 
-def default_min_time(bodies):
-    if bodies <= 16:
-        return 0.3
-    if bodies <= 160:
-        return 2.0
-    return 20.0
+
+def default_min_time(bodies, marker_iterations):
+    seconds = 0.3 if bodies <= 16 else 2.0 if bodies <= 160 else 20.0
+    return seconds if marker_iterations == 1 else 3 * seconds
+
+
+def numbers(text, option):
+    values = [value.strip() for value in text.split(",") if value.strip()]
+    if not values or not all(value.isdigit() and int(value) > 0 for value in values):
+        sys.exit(f"{option} takes positive numbers, comma-separated, such as 16,160: {text!r}")
+    return [int(value) for value in values]
+
+
+def run_name(world, bodies, marker_iterations):
+    return f"BM_{world}/bodies:{bodies}/markerIterations:{marker_iterations}"
+
+
+def measure(program, bodies, marker_iterations, args):
+    """Every world's real time per repetition, for one size and one iteration count."""
+    seconds = args.min_time if args.min_time is not None else default_min_time(bodies, marker_iterations)
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "run.json")
+        command = [program,
+                   f"--benchmark_filter=^BM_({'|'.join(WORLDS)})/bodies:{bodies}/markerIterations:{marker_iterations}$",
+                   f"--benchmark_repetitions={args.repetitions}", "--benchmark_enable_random_interleaving=true",
+                   f"--benchmark_min_time={seconds}", f"--benchmark_out={out}", "--benchmark_out_format=json"]
+        if args.cpu is not None:
+            command = ["taskset", "-c", args.cpu] + command
+        # The engine's start-up messages and the console table are not the result: the JSON file is.
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        with open(out) as file:
+            run = json.load(file)
+    times = {}
+    unit = None
+    for benchmark in run["benchmarks"]:
+        if benchmark.get("run_type") == "iteration" and not benchmark.get("error_occurred"):
+            times.setdefault(benchmark["run_name"], []).append(benchmark["real_time"])
+            unit = benchmark.get("time_unit", unit)
+    return times, unit
 
 
 def main():
@@ -37,45 +80,38 @@ def main():
     parser.add_argument("--repetitions", type=int, default=20)
     parser.add_argument("--min-time", type=float, help="seconds per repetition (default: by size, see above)")
     parser.add_argument("--sizes", default="16,160,1600", help="numbers of bodies, comma-separated")
+    parser.add_argument("--iterations", default="1,8",
+                        help="iterations each marker asks for, comma-separated: 1 (the solver's 8 alone) and 8 "
+                             "(a host's default marker, 8 x 8); default both")
     args = parser.parse_args()
 
     program = os.path.join(args.build, "bench", "solver_bench")
     if not os.access(program, os.X_OK):
         sys.exit(f"no benchmark program at {program}: configure with -DQV_BUILD_BENCH=ON and build it")
-    sizes = [size.strip() for size in args.sizes.split(",") if size.strip()]
-    if not sizes or not all(size.isdigit() for size in sizes):
-        sys.exit(f"--sizes takes numbers of bodies, such as 16,160: {args.sizes!r}")
+    sizes = numbers(args.sizes, "--sizes")
+    modes = numbers(args.iterations, "--iterations")
+    if args.repetitions < 1:
+        sys.exit(f"--repetitions takes a positive number: {args.repetitions}")
 
-    times = {}
+    print(f"{'bodies':>6} {'iterations':>10}  {'engine min':>10} {'median':>8}  {'own rows min':>12} {'median':>8}  "
+          f"{'stock min':>9} {'median':>8}  {'/own min':>8} {'median':>7}  {'/stock min':>10} {'median':>7}",
+          flush=True)
     unit = "us"
-    for size in sizes:
-        seconds = args.min_time if args.min_time is not None else default_min_time(int(size))
-        with tempfile.TemporaryDirectory() as folder:
-            out = os.path.join(folder, "run.json")
-            command = [program, f"--benchmark_filter=^BM_(SolverFrame|RawBullet)/{size}$",
-                       f"--benchmark_repetitions={args.repetitions}", "--benchmark_enable_random_interleaving=true",
-                       f"--benchmark_min_time={seconds}", f"--benchmark_out={out}", "--benchmark_out_format=json"]
-            if args.cpu is not None:
-                command = ["taskset", "-c", args.cpu] + command
-            # The engine's start-up messages and the console table are not the result: the JSON file is.
-            subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-            with open(out) as file:
-                run = json.load(file)
-        for benchmark in run["benchmarks"]:
-            if benchmark.get("run_type") == "iteration":
-                times.setdefault(benchmark["run_name"], []).append(benchmark["real_time"])
-                unit = benchmark.get("time_unit", unit)
-    print(f"{'bodies':>6}  {'engine min':>11} {'median':>9}  {'plain min':>10} {'median':>9}  "
-          f"{'min ratio':>9} {'median ratio':>12}   ({unit}, {args.repetitions} repetitions)")
-    for size in sizes:
-        engine = times.get(f"BM_SolverFrame/{size}")
-        plain = times.get(f"BM_RawBullet/{size}")
-        if not engine or not plain:
-            print(f"{size:>6}  not measured")
-            continue
-        print(f"{size:>6}  {min(engine):>11.1f} {statistics.median(engine):>9.1f}  {min(plain):>10.1f} "
-              f"{statistics.median(plain):>9.1f}  {min(engine) / min(plain):>9.3f} "
-              f"{statistics.median(engine) / statistics.median(plain):>12.3f}")
+    for bodies in sizes:
+        for marker_iterations in modes:
+            times, measured_unit = measure(program, bodies, marker_iterations, args)
+            unit = measured_unit or unit
+            label = (f"{SOLVER_ITERATIONS}" if marker_iterations == 1
+                     else f"{SOLVER_ITERATIONS}x{marker_iterations}")
+            runs = [times.get(run_name(world, bodies, marker_iterations)) for world in WORLDS]
+            if not all(runs):
+                print(f"{bodies:>6} {label:>10}  not measured", flush=True)
+                continue
+            engine, own, stock = ((min(run), statistics.median(run)) for run in runs)
+            print(f"{bodies:>6} {label:>10}  {engine[0]:>10.1f} {engine[1]:>8.1f}  {own[0]:>12.1f} {own[1]:>8.1f}  "
+                  f"{stock[0]:>9.1f} {stock[1]:>8.1f}  {engine[0] / own[0]:>8.3f} {engine[1] / own[1]:>7.3f}  "
+                  f"{engine[0] / stock[0]:>10.3f} {engine[1] / stock[1]:>7.3f}", flush=True)
+    print(f"({unit} a frame, {args.repetitions} repetitions; ratios are the engine's frame over each plain world's)")
 
 
 if __name__ == "__main__":
