@@ -22,16 +22,44 @@ GetContentRegionAvail GetCursorPos GetCursorPosX GetCursorPosY SetCursorPos SetC
 GetCursorStartPos Separator SameLine NewLine Spacing Dummy Indent Unindent BeginGroup EndGroup
 AlignTextToFramePadding GetTextLineHeight GetTextLineHeightWithSpacing GetFrameHeight GetFrameHeightWithSpacing
 PushID PopID GetID TextUnformatted Text TextColored TextDisabled TextWrapped LabelText BulletText SeparatorText
+Button SmallButton InvisibleButton ArrowButton Checkbox CheckboxFlags RadioButton ProgressBar Bullet TextLink
+TextLinkOpenURL Image ImageButton BeginCombo EndCombo Combo
+DragFloat DragFloat2 DragFloat3 DragFloat4 DragFloatRange2 DragInt DragInt2 DragInt3 DragInt4 DragIntRange2
+DragScalar DragScalarN SliderFloat SliderFloat2 SliderFloat3 SliderFloat4 SliderAngle SliderInt SliderInt2
+SliderInt3 SliderInt4 SliderScalar SliderScalarN VSliderFloat VSliderInt VSliderScalar InputFloat InputFloat2
+InputFloat3 InputFloat4 InputInt InputInt2 InputInt3 InputInt4 InputDouble InputScalar InputScalarN
+ColorEdit3 ColorEdit4 ColorPicker3 ColorPicker4 ColorButton SetColorEditOptions TreeNode TreeNodeEx TreePush TreePop
+GetTreeNodeToLabelSpacing CollapsingHeader SetNextItemOpen SetNextItemStorageID Selectable BeginMultiSelect
+EndMultiSelect SetNextItemSelectionUserData IsItemToggledSelection BeginListBox EndListBox ListBox PlotLines
+PlotHistogram Value
+BeginMenuBar EndMenuBar BeginMainMenuBar EndMainMenuBar BeginMenu EndMenu MenuItem BeginTooltip EndTooltip
+SetTooltip BeginItemTooltip SetItemTooltip BeginPopup BeginPopupModal EndPopup OpenPopup OpenPopupOnItemClick
+CloseCurrentPopup BeginPopupContextItem BeginPopupContextWindow BeginPopupContextVoid IsPopupOpen BeginTable
+EndTable TableNextRow TableNextColumn TableSetColumnIndex TableSetupColumn TableSetupScrollFreeze TableHeader
+TableHeadersRow TableAngledHeadersRow TableGetSortSpecs TableGetColumnCount TableGetColumnIndex TableGetRowIndex
+TableGetColumnName TableGetColumnFlags TableSetColumnEnabled TableGetHoveredColumn TableSetBgColor Columns
+NextColumn GetColumnIndex GetColumnWidth SetColumnWidth GetColumnOffset SetColumnOffset GetColumnsCount BeginTabBar
+EndTabBar BeginTabItem EndTabItem TabItemButton SetTabItemClosed LogToTTY LogToFile LogToClipboard LogFinish
+LogButtons LogText
+BeginDragDropSource SetDragDropPayload EndDragDropSource BeginDragDropTarget EndDragDropTarget
+InputText InputTextMultiline InputTextWithHint SetDragDropPayload_PyId AcceptDragDropPayload_PyId
+GetDragDropPayload_PyId
 """.split()
 
 CLASSES = ["FLT_MIN", "FLT_MAX", "ImVec2", "ImVec4", "ImColor", "ImNewWrapper"] + ["ImVector_" + tag for tag in """
 int uint float char uchar ImDrawCmd ImDrawChannel ImDrawVert ImVec4 ImVec2 ImDrawList_ptr ImFont_ptr ImFontGlyph
 Viewport_ptr Window_ptr ImFontConfig ImRect ColorMod GroupData PopupData ViewportP_ptr InputEvent WindowStackData
 TableColumnSortSpecs TableInstanceData TableTempData PtrOrIndex SettingsHandler ShrinkWidthItem StackLevelInfo
-TabItem KeyRoutingData ListClipperData ListClipperRange OldColumnData OldColumns StyleMod ImDrawIdx""".split()]
+TabItem KeyRoutingData ListClipperData ListClipperRange OldColumnData OldColumns StyleMod ImDrawIdx""".split()] + [
+    "TableSortSpecs", "TableColumnSortSpecs", "Style", "TextFilter", "TextBuffer", "StoragePair", "Storage",
+    "ListClipper", "Payload_PyId", "MultiSelectIO", "SelectionRequest", "SelectionBasicStorage",
+    "SelectionExternalStorage"]
 
 # Functions the Dear ImGui in use does not have.
-LEFT_OUT_FUNCTIONS = {"GetPlatformIO", "PushStyleVarX", "PushStyleVarY", "SeparatorText"}
+LEFT_OUT_FUNCTIONS = {"GetPlatformIO", "PushStyleVarX", "PushStyleVarY", "SeparatorText", "TextLink",
+                      "TextLinkOpenURL", "SetNextItemStorageID", "BeginMultiSelect", "EndMultiSelect",
+                      "SetNextItemSelectionUserData", "BeginItemTooltip", "SetItemTooltip", "TableAngledHeadersRow",
+                      "MultiSelectIO", "SelectionRequest", "SelectionBasicStorage", "SelectionExternalStorage"}
 
 
 def lines(name):
