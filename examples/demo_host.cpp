@@ -383,10 +383,10 @@ int main(int argc, char** argv) {
               << drift(records.front(), last) << " cm; lowest point " << lowest << " cm, fastest body at the end "
               << std::setprecision(2) << last.fastest << " cm/s\n"
               << std::defaultfloat;
-    // At rest from four seconds on (falling over from standing takes two): every body slower than kRestingSpeed in
-    // every frame.
+    // At rest from six seconds on (falling over from standing takes two, a limp arm rocks on the floor for three
+    // more): every body slower than kRestingSpeed in every frame.
     bool still = true;
-    for (std::size_t i = 4 * 60; i < records.size(); ++i)
+    for (std::size_t i = 6 * 60; i < records.size(); ++i)
         still = still && records[i].fastest < kRestingSpeed;
     // Standing: the hip never far below the height the character stands at (it stood at 100 cm).
     bool standing = true;

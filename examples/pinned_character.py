@@ -55,6 +55,9 @@ for name, parent, (x, y, z), length, radius, direction in BODIES:
 pin = scene.create(qv.kPinConstraint, "handPin")
 scene.connect(markers["rightHand"], "startState", pin, "childMarker")
 props.setMatrix(pin, "targetMatrix", T.Matrix.fromTranslation(T.Vector(*PIN)))
+# The pin is an acceleration spring on the hand, which carries the whole body: at the default stiffness (1) it would
+# sag by the body's mass over the hand's times g / 10^4, about 14 cm; a hundred times stiffer, under 2 mm.
+props.setScalar(pin, "linearStiffness", 100)
 scene.assign(pin, solver)
 
 frames, started = [], time.perf_counter()

@@ -392,6 +392,34 @@ TEST(Joints, APinHoldsABodyAtItsWorldTargetUnderGravity) {
     EXPECT_NEAR(held[0][2], target[0][2], 1e-3);
 }
 
+// A pin's spring shares the solve with the joints below it: a 1 kg body pinned by an acceleration spring of
+// stiffness k, carrying a 3 kg body jointed under it, sags by (1 + 3) g / (1 k), four times the pin's own g / k. A spring
+// row held as a velocity target against the other rows held the pair at g / k or closer.
+TEST(Joints, APinCarryingAJointedLoadSagsByTheWholeWeightOverItsSpring) {
+    QvTest::BareSolver scene;
+    const QvEntity top = scene.marker(at(0, 50, 0), QvTest::boxShape(4, 4, 4), massive(1.0, 64.0));
+    const QvEntity load = scene.marker(at(0, 40, 0), QvTest::boxShape(4, 4, 4), massive(3.0, 64.0));
+    QvLimitComponent locked;
+    locked.enabled = true;
+    scene.join(load, top, at(0, -10, 0), Matrix4d{}, locked);
+    const QvEntity pin = scene.constraint(kPinConstraint, QvNull, top);
+    auto& drive = QvRegistry.get<QvDriveComponent>(pin);
+    drive.linearStiffness = 1e4f;
+    drive.linearDamping = 400.0f;
+    drive.angularStiffness = 1e4f;
+    drive.angularDamping = 400.0f;
+    drive.target = at(0, 50, 0);
+    scene.rebuild();
+    BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
+    for (int i = 0; i < 960; ++i) {
+        BulletSystem::updateDrive(pin, QvRegistry.get<QvDriveComponent>(pin), nullptr, 1.0f);
+        BulletSystem::stepScene(scene.solver, kStep);
+    }
+    const double sag = 50.0 - positionOf(top)[1];
+    EXPECT_NEAR(sag, 4.0 * -kGravity / 1e4, 0.02 * 4.0 * -kGravity / 1e4);
+    EXPECT_NEAR(positionOf(top)[1] - positionOf(load)[1], 10.0, 0.01);
+}
+
 // A force drive between a 1 kg and a 9 kg free body: with the mass ignored the gap closes as between two unit
 // masses (twice the unit-mass frequency squared); Bullet's solver still shares each impulse by the true masses, so
 // the heavy body moves a tenth of the way instead of half.

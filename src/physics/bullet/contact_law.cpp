@@ -1,5 +1,7 @@
 #include "physics/bullet/contact_law.h"
 
+#include "physics/bullet/spring_rows.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -129,6 +131,11 @@ void ContactLawSolver::convertContacts(btPersistentManifold** manifolds, int cou
         else
             rigidRow(row, *point, response, approach, closing(row, a, b, false), info);
     }
+}
+
+void ContactLawSolver::convertJoints(btTypedConstraint** constraints, int count, const btContactSolverInfo& info) {
+    btSequentialImpulseConstraintSolver::convertJoints(constraints, count, info);
+    softenSpringRows(constraints, count, m_tmpConstraintSizesPool, m_tmpSolverNonContactConstraintPool);
 }
 
 void reachContactsAhead(btCollisionDispatcher& dispatcher, float h, float gravity) {

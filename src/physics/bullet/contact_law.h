@@ -20,6 +20,8 @@ namespace Quorvel {
 class ContactLawSolver final : public btSequentialImpulseConstraintSolver {
 protected:
     void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+    // Bullet's joint rows, with our constraints' spring rows made soft (spring_rows.h).
+    void convertJoints(btTypedConstraint** constraints, int count, const btContactSolverInfo& info) override;
 };
 
 // Widens every manifold's breaking and processing thresholds of the world so that its points are found before the

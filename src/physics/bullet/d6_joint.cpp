@@ -34,19 +34,6 @@ btVector3 rotationVector(btQuaternion q) {
 
 } // namespace
 
-btScalar rowVelocity(const btRigidBody& a, const btRigidBody& b, const btVector3& linearA, const btVector3& angularA,
-                     const btVector3& linearB, const btVector3& angularB, btScalar h) {
-    const btVector3 va = a.getLinearVelocity() + a.getTotalForce() * (a.getInvMass() * h);
-    const btVector3 wa = a.getAngularVelocity() + a.getInvInertiaTensorWorld() * a.getTotalTorque() * h;
-    const btVector3 vb = b.getLinearVelocity() + b.getTotalForce() * (b.getInvMass() * h);
-    const btVector3 wb = b.getAngularVelocity() + b.getInvInertiaTensorWorld() * b.getTotalTorque() * h;
-    return linearA.dot(va) + angularA.dot(wa) + linearB.dot(vb) + angularB.dot(wb);
-}
-
-btScalar springVelocity(btScalar v0, btScalar x, btScalar vT, btScalar k, btScalar c, btScalar g, btScalar h) {
-    return (v0 + h * g * (c * vT - k * x)) / (1 + h * g * (h * k + c));
-}
-
 void splitSwingTwist(const btQuaternion& q, btVector3& swing, btScalar& twist) {
     const btScalar n = std::sqrt(q.x() * q.x() + q.w() * q.w());
     btQuaternion t(0, 0, 0, 1);
@@ -58,7 +45,7 @@ void splitSwingTwist(const btQuaternion& q, btVector3& swing, btScalar& twist) {
 }
 
 D6Joint::D6Joint(btRigidBody& parent, btRigidBody& child, const btTransform& parentFrame, const btTransform& childFrame)
-    : btTypedConstraint(MAX_CONSTRAINT_TYPE, parent, child), frameA_(parentFrame),
+    : SpringRowConstraint(parent, child), frameA_(parentFrame),
       frameB_(childFrame), twist_{-kQuarterTurn, kQuarterTurn, {}}, coneY_(kQuarterTurn),
       coneZ_(kQuarterTurn), pyramidY_{-kQuarterTurn, kQuarterTurn, {}}, pyramidZ_{-kQuarterTurn, kQuarterTurn, {}},
       drivePose_(btTransform::getIdentity()) {
@@ -299,6 +286,7 @@ void D6Joint::getInfo2(btConstraintInfo2* info) {
         }
         btScalar lower = -SIMD_INFINITY, upper = SIMD_INFINITY;
         btScalar target = 0;
+        hardRow(i);
         switch (row.kind) {
         case RowKind::kLocked:
             target = -info->erp * info->fps * row.error;
@@ -315,11 +303,11 @@ void D6Joint::getInfo2(btConstraintInfo2* info) {
         case RowKind::kSpringLower:
         case RowKind::kSpringUpper:
         case RowKind::kDrive: {
-            // The implicit spring F = -k x - c (v - v*) over one substep, as the velocity it leaves. A force spring
-            // accelerates the row by its (mass-scaled) inverse mass; an acceleration spring's gains carry the mass.
+            // The implicit spring F = -k x - c (v - v*) over one substep, soft in the solve (spring_rows.h). A force
+            // spring accelerates the row by its (mass-scaled) inverse mass; an acceleration spring's gains carry the
+            // mass.
             const btScalar g = row.acceleration ? btScalar(1) : inverseMassOf(row, true);
-            const btScalar v0 = rowVelocity(m_rbA, m_rbB, -row.linear, -row.angularA, row.linear, row.angularB, h);
-            target = springVelocity(v0, row.error, row.targetVelocity, row.stiffness, row.damping, g, h);
+            target = springRow(i, row.error, row.targetVelocity, row.stiffness, row.damping, g, h);
             if (row.kind == RowKind::kSpringUpper)
                 upper = 0;
             else if (row.kind == RowKind::kSpringLower)

@@ -14,7 +14,8 @@
 // to the world has Bullet's fixed body as its parent, and its parent frame is a world pose.
 #pragma once
 
-#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+#include "physics/bullet/spring_rows.h"
+
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <cstdint>
@@ -40,7 +41,7 @@ struct JointDrive {
     bool acceleration{false};
 };
 
-class D6Joint final : public btTypedConstraint {
+class D6Joint final : public SpringRowConstraint {
 public:
     // Every axis starts free, with no drive, the drive target at the parent frame and unit mass scales.
     D6Joint(btRigidBody& parent, btRigidBody& child, const btTransform& parentFrame, const btTransform& childFrame);
@@ -112,7 +113,6 @@ private:
         JointSpring spring;
     };
 
-    static constexpr int kMaxRows = 12;
 
     void addLinearRow(RowKind kind, const btVector3& axis, const btVector3& rA, const btVector3& rB, btScalar error);
     void addAngularRow(RowKind kind, const btVector3& axis, btScalar error);
@@ -150,17 +150,6 @@ private:
     Row rows_[kMaxRows];
     int rowCount_{0};
 };
-
-// The velocity along a constraint row (Jacobian parts for each body) that the solver starts from: the bodies'
-// velocities with this substep's external forces (gravity) applied.
-btScalar rowVelocity(const btRigidBody& a, const btRigidBody& b, const btVector3& linearA, const btVector3& angularA,
-                     const btVector3& linearB, const btVector3& angularB, btScalar h);
-
-// The velocity a spring leaves along its row after one implicit substep of h: from the starting velocity v0, error
-// x, target velocity vT, stiffness k and damping c, with g the row's inverse mass (1 for an acceleration spring).
-// Bullet's solver would soften a row through its constraint force mixing only with over-relaxation (it diverges for
-// the soft springs of drives), so springs are solved as a target velocity instead: exact for a row on its own.
-btScalar springVelocity(btScalar v0, btScalar x, btScalar vT, btScalar k, btScalar c, btScalar g, btScalar h);
 
 // The rotation q split into a swing (no part about X) and a twist about X, q = swing * twist; the swing as a rotation
 // vector (its X component zero) and the twist angle in (-pi, pi].

@@ -15,7 +15,7 @@ constexpr btScalar kCoincident = 1e-6f;
 
 DistanceJoint::DistanceJoint(btRigidBody& parent, btRigidBody& child, const btVector3& parentAnchor,
                              const btVector3& childAnchor)
-    : btTypedConstraint(MAX_CONSTRAINT_TYPE, parent, child), anchorA_(parentAnchor), anchorB_(childAnchor) {}
+    : SpringRowConstraint(parent, child), anchorA_(parentAnchor), anchorB_(childAnchor) {}
 
 void DistanceJoint::setAnchors(const btVector3& parentAnchor, const btVector3& childAnchor) {
     anchorA_ = parentAnchor;
@@ -91,9 +91,9 @@ void DistanceJoint::getInfo2(btConstraintInfo2* info) {
         const btScalar w = m_rbA.getInvMass() * invMass0_ + m_rbB.getInvMass() * invMass1_ +
                            angularA.dot(m_rbA.getInvInertiaTensorWorld() * angularA) * invInertia0_ +
                            angularB.dot(m_rbB.getInvInertiaTensorWorld() * angularB) * invInertia1_;
-        const btScalar v0 = rowVelocity(m_rbA, m_rbB, -axis_, -angularA, axis_, angularB, h);
-        info->m_constraintError[0] = springVelocity(v0, error_, 0, stiffness_, damping_, w, h);
+        info->m_constraintError[0] = springRow(0, error_, 0, stiffness_, damping_, w, h);
     } else {
+        hardRow(0);
         // A rod takes out its whole error in one substep, as a stop does on its free side: the two bodies of a
         // rod have nothing else to stand between them.
         const bool inside =

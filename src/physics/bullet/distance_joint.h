@@ -6,12 +6,13 @@
 // anchors in each body's centre-of-mass frame.
 #pragma once
 
-#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+#include "physics/bullet/spring_rows.h"
+
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace Quorvel {
 
-class DistanceJoint final : public btTypedConstraint {
+class DistanceJoint final : public SpringRowConstraint {
 public:
     DistanceJoint(btRigidBody& parent, btRigidBody& child, const btVector3& parentAnchor, const btVector3& childAnchor);
 
