@@ -18,9 +18,11 @@
 #include <utility>
 #include <vector>
 
-// Triggered through the registry context's dispatcher to run one whole frame step at once (a script's nextFrame):
-// the composition root, which owns the frame step, listens for it, so no subsystem calls up into it.
-struct QvStepFrameEvent {};
+// The whole frame step, which a script's nextFrame runs: the composition root owns it and puts it into the registry
+// context at start-up, so that no subsystem calls up into it.
+struct QvFrameStep {
+    void (*step)(){nullptr};
+};
 
 namespace Quorvel::FrameRequests {
 

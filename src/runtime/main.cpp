@@ -128,6 +128,7 @@ void emplaceContextSingletons() {
     ctx.emplace<QvTemplateLoader>(&loadArchetypeTemplate);
     ctx.emplace<QvCollisionViewProvider>(&BulletSystem::fillCollisionView);
     ctx.emplace<QvOptionStore>(&saveOptionsInPython, &loadOptionsInPython);
+    ctx.emplace<QvFrameStep>(&Main::nextFrame);
     ctx.emplace<QvResource>("data");
     ctx.emplace<QvRenderStateComponent>();
     ctx.emplace<QvRenderOverrideComponent>();
@@ -172,10 +173,6 @@ void installGraphHooks() {
     hooks.version = kVersionString;
     QvGlobals->ctx().get<QvSceneGraph>().setHooks(hooks);
     QvGlobals->ctx().get<QvDependencyGraph>().setHooks(std::move(hooks));
-}
-
-void onStepFrame(QvStepFrameEvent&) {
-    Main::nextFrame();
 }
 
 void createGuiContext(QvContextState state) {
@@ -306,7 +303,6 @@ QvStatus start(Host::Interface* host, QvContextState state) {
 
     emplaceContextSingletons();
     installGraphHooks();
-    QvGlobals->ctx().get<Ecs::Dispatcher>().sink<QvStepFrameEvent>().connect<&onStepFrame>();
 
     // Burn the first handle so that the entity value 0 never names a live entity.
     QvRegistry.destroy(QvRegistry.create());

@@ -16,18 +16,24 @@ archetypes  subsystem  samples
 ui          subsystem
 runtime     root
 record samples/packed_buffer.h
+public runtime quorvel/scene.h
 """
 
 
-def run(files, table=TABLE):
+def run(files, table=TABLE, exceptions=None):
     with tempfile.TemporaryDirectory() as src:
         with open(os.path.join(src, "layers.txt"), "w") as out:
             out.write(table)
+        command = [sys.executable, CHECKER, src]
+        if exceptions is not None:
+            with open(os.path.join(src, "exceptions.txt"), "w") as out:
+                out.write(exceptions)
+            command += ["--exceptions", os.path.join(src, "exceptions.txt")]
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(src, path)), exist_ok=True)
             with open(os.path.join(src, path), "w") as out:
                 out.write(text)
-        done = subprocess.run([sys.executable, CHECKER, src], capture_output=True, text=True)
+        done = subprocess.run(command, capture_output=True, text=True)
         return done.returncode, done.stdout + done.stderr
 
 
@@ -51,6 +57,9 @@ class LayerCheck(unittest.TestCase):
             "anything into the composition root": (
                 {"ui/a.cpp": '#include "runtime/main.h"\n'},
                 "(runtime is above ui)"),
+            "a public header counted as its folder's": (
+                {"ui/a.cpp": '#include <quorvel/types.h>\n#include <quorvel/scene.h>\n'},
+                "ui/a.cpp:2: includes quorvel/scene.h (runtime is above ui)"),
             "a folder the table does not know": (
                 {"gadgets/a.cpp": "\n"},
                 "gadgets/a.cpp: folder gadgets is not in the layer table"),
@@ -70,6 +79,20 @@ class LayerCheck(unittest.TestCase):
             "ui/a.cpp": '#include "archetypes/components/joint.h"\n#include <quorvel/types.h>\n#include "local.h"\n',
         })
         self.assertEqual((code, out), (0, ""))
+
+    def test_exceptions(self):
+        files = {"ui/a.cpp": "#include <quorvel/scene.h>\n"}
+        # A symbol's line is the link check's and means nothing here.
+        listed = "# owned elsewhere\nui: quorvel/scene.h\nui: Quorvel::draw()\n"
+        self.assertEqual(run(files, exceptions=listed), (0, ""))
+        code, out = run(files, exceptions=listed + "ui: ui/panel.h\n")
+        self.assertEqual(code, 1, out)
+        self.assertIn("ui: ui/panel.h is listed as an exception but no include goes against the layers", out)
+
+    def test_a_public_line_naming_no_folder_is_refused(self):
+        code, out = run({}, TABLE + "public gadgets quorvel/gadget.h\n")
+        self.assertNotEqual(code, 0)
+        self.assertIn("quorvel/gadget.h belongs to gadgets, which is not a folder of the table", out)
 
     def test_a_table_whose_uses_form_a_cycle_is_refused(self):
         table = TABLE.replace("ui          subsystem", "ui          subsystem  archetypes").replace(

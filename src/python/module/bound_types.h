@@ -117,8 +117,12 @@ namespace Quorvel::PythonModule {
 
 // The submodules and classes of the types layer, in the order the module body calls them.
 void initTypes(py::module_& module);
-void initContainers(py::module_& module);
-void initRecords(py::module_& types, py::module_& module, int step);
+void initClipContainers(py::module_& module);
+void initValueLists(py::module_& module);
+void initObjectRecords(py::module_& types);
+void initCurveRecords(py::module_& types);
+void initStyleRecords(py::module_& types);
+void initRaycastHit(py::module_& module);
 void initEntity(py::class_<EntityHandle>& cls);
 void initEnumerations(py::module_& types, py::module_& module, int step);
 void initRegistry(py::module_& module);

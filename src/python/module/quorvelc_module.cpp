@@ -92,7 +92,10 @@ void topLevel(py::module_& module) {
     bindFunction<Reach::kNothing>(module, "tick",
                                   []() { throw std::runtime_error("qv.tick() is deprecated, use qv.nextFrame()"); });
     bindFunction(module, "nextFrame", [] {
-        QvGlobals->ctx().get<Ecs::Dispatcher>().trigger(QvStepFrameEvent{});
+        const auto* frameStep = QvGlobals->ctx().find<QvFrameStep>();
+        if (frameStep == nullptr || frameStep->step == nullptr)
+            throw std::runtime_error("nextFrame: the core has registered no frame step");
+        frameStep->step();
         return kSuccess;
     });
     bindFunction(module, "manipulatorEnter", [] { return QvManipulatorEnter(); });

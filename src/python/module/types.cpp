@@ -9,22 +9,23 @@ namespace Quorvel::PythonModule {
 void initTypes(py::module_& module) {
     py::module_ types = module.def_submodule("types", "Types module");
     ValueClasses classes(types);
-    initContainers(module);
+    initClipContainers(module);
+    initValueLists(module);
     initValueVectors(classes);
     initValueMatrices(classes);
     initValueColors(classes);
     initValueGeometry(classes);
     initValueEvents(classes);
-    initRecords(types, module, 4);
+    initObjectRecords(types);
     initEnumerations(types, module, 5);
     py::class_<EntityHandle> entity(types, "Entity");
     initEntity(entity);
     initEnumerations(types, module, 7);
-    initRecords(types, module, 8);
+    initCurveRecords(types);
     initEnumerations(types, module, 9);
-    initRecords(types, module, 10);
+    initStyleRecords(types);
     initEnumerations(types, module, 11);
-    initRecords(types, module, 12);
+    initRaycastHit(module);
     for (int step : {13, 14, 15, 16})
         initEnumerations(types, module, step);
 }
