@@ -20,6 +20,7 @@
 #include "scene/components/base.h"
 
 #include "qvtest/core.h"
+#include "qvtest/golden.h"
 #include "qvtest/log_capture.h"
 #include "qvtest/meshes.h"
 #include "qvtest/physics_scene.h"
@@ -225,4 +226,30 @@ TEST(ClusterPhysics, TheReadBackTakesPiecePosesAndTheBrokenMaskFromTheWorld) {
         EXPECT_LT(pieces.matrices[piece].translation().y(), pieces.restMatrices[piece].translation().y()) << piece;
     }
     EXPECT_EQ(QvRegistry.get<QvClusterConstraints>(cluster).broken, std::vector<bool>{true});
+}
+
+// A wall of six glued cubes with a loose one on top, dropped onto the floor: 200 frames of 4 substeps, every piece's
+// pose and velocity hashed every 20 frames and held to the committed hashes (qvtest/golden.h).
+TEST(ClusterPhysics, GoldenTrajectoryOfAGluedWallDroppedOnTheFloor) {
+    QvMesh mesh;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 2; ++row)
+            addCube(mesh, {10.0 * column, 20.0 + 10.0 * row, 0}, 10);
+    addCube(mesh, {12, 45, 2}, 10);
+    const QvEntity cluster = makeCluster(mesh, 10.0f, 0);
+    World world(cluster);
+    const auto& state = QvRegistry.get<ClusterState>(cluster);
+    ASSERT_EQ(state.actors.size(), 7u);
+    std::map<int, std::uint64_t> hashes;
+    for (int frame = 0; frame <= 200; ++frame) {
+        if (frame > 0)
+            world.substeps(4);
+        if (frame % 20 != 0)
+            continue;
+        QvTest::TrajectoryHash hash;
+        for (const auto actor : state.actors)
+            hash.add(cluster::sampleActorTransform(*state.world, actor, 1.0f));
+        hashes[frame] = hash.value();
+    }
+    QvTest::expectGolden("cluster_wall", hashes);
 }
