@@ -32,7 +32,7 @@ QV_TEST_START_CORE();
 
 using namespace Quorvel;
 
-class Membership : public ::testing::Test {
+class SolverMembership : public ::testing::Test {
 protected:
     void SetUp() override { solver = Scene::create(kSolver, "solver"); }
     void TearDown() override { Scene::clear(); }
@@ -53,7 +53,7 @@ protected:
     QvEntity solver{QvNull};
 };
 
-TEST_F(Membership, TheUpdateLeavesEveryFlagForTheNextStartState) {
+TEST_F(SolverMembership, TheUpdateLeavesEveryFlagForTheNextStartState) {
     for (const QvDirty bits : {QvDirty::kMembersChanged, QvDirty::kBufferResized})
         Scene::setClean(solver, bits);
     lower<QvRootChangedComponent>(solver);
@@ -80,7 +80,7 @@ TEST_F(Membership, TheUpdateLeavesEveryFlagForTheNextStartState) {
     EXPECT_FALSE(flag<QvRootChangedComponent>(solver));
 }
 
-TEST_F(Membership, CullingComparesTheSolversLevelWithEachMarkersByItsOperator) {
+TEST_F(SolverMembership, CullingComparesTheSolversLevelWithEachMarkersByItsOperator) {
     struct Case {
         std::int16_t op;
         std::uint32_t markerLevel;
@@ -105,7 +105,7 @@ TEST_F(Membership, CullingComparesTheSolversLevelWithEachMarkersByItsOperator) {
 
 // A removed marker is no member while it is removed: culling neither marks nor numbers it, and the update that
 // its return raises works it out again.
-TEST_F(Membership, ARemovedMarkerIsNotCulled) {
+TEST_F(SolverMembership, ARemovedMarkerIsNotCulled) {
     const QvEntity m = marker("m");
     QvRegistry.get<QvLodComponent>(m).op = 7;
     Scene::remove(m);
@@ -117,7 +117,7 @@ TEST_F(Membership, ARemovedMarkerIsNotCulled) {
     EXPECT_TRUE(QvRegistry.all_of<QvCulledComponent>(m));
 }
 
-TEST_F(Membership, EachMarkersRootIsItsTopmostMarkerBelowTheSolver) {
+TEST_F(SolverMembership, EachMarkersRootIsItsTopmostMarkerBelowTheSolver) {
     const QvEntity hip = marker("hip", solver);
     const QvEntity spine = marker("spine", hip);
     const QvEntity head = marker("head", spine);
@@ -131,7 +131,7 @@ TEST_F(Membership, EachMarkersRootIsItsTopmostMarkerBelowTheSolver) {
     EXPECT_EQ(QvRegistry.get<QvRootComponent>(loose).entity, QvNull);
 }
 
-TEST_F(Membership, DefaultCharactersReplaceTheOnesOfTheLastCallAndSkipCharacterRoots) {
+TEST_F(SolverMembership, DefaultCharactersReplaceTheOnesOfTheLastCallAndSkipCharacterRoots) {
     const QvEntity hip = marker("hip");
     marker("leg", hip);
     marker("lonely");

@@ -90,7 +90,7 @@ bool allFinite(const QvSimulationSample& sample) {
 
 } // namespace
 
-TEST(FrameStep, ASphereFallsWithGravityAndRestsOnAScaledZUpFloor) {
+TEST(BackendFrameStep, ASphereFallsWithGravityAndRestsOnAScaledZUpFloor) {
     const ZUp up;
     // Scene units: a floor at 10, a sphere of radius 100 dropped from 1000; a scene unit is 0.01 physical units.
     QvTest::BareSolver scene(true, 10.0f);
@@ -126,7 +126,7 @@ TEST(FrameStep, ASphereFallsWithGravityAndRestsOnAScaledZUpFloor) {
     EXPECT_NEAR(rest.motionExtras[5], 110.0f + 101.0f, 0.1f);
 }
 
-TEST(FrameStep, RestoringFrameTenAndSteppingToTwentyRepeatsTheFirstRunBitForBit) {
+TEST(BackendFrameStep, RestoringFrameTenAndSteppingToTwentyRepeatsTheFirstRunBitForBit) {
     QvTest::BareSolver scene(true);
     withGravity(scene);
     // One body already resting at frame 10, one landing between 10 and 20, one tumbling box, far apart.
@@ -185,7 +185,7 @@ TEST(FrameStep, RestoringFrameTenAndSteppingToTwentyRepeatsTheFirstRunBitForBit)
 
 // Going back to the start and simulating again records what a first run from that start records: nothing of the
 // abandoned run's later frames carries over, not even the records of a marker the new run no longer simulates.
-TEST(FrameStep, FramesRecordedAgainAfterGoingBackCarryNothingOfTheAbandonedRun) {
+TEST(BackendFrameStep, FramesRecordedAgainAfterGoingBackCarryNothingOfTheAbandonedRun) {
     QvTest::BareSolver scene(true);
     withGravity(scene);
     const QvEntity kept = body(scene, at(0, 50, 0), QvTest::sphereShape(5));
@@ -221,7 +221,7 @@ TEST(FrameStep, FramesRecordedAgainAfterGoingBackCarryNothingOfTheAbandonedRun) 
     }
 }
 
-TEST(FrameStep, RestoreTakesTheStoredVelocitiesOutsideAnimateModeAndNoneInIt) {
+TEST(BackendFrameStep, RestoreTakesTheStoredVelocitiesOutsideAnimateModeAndNoneInIt) {
     QvTest::BareSolver scene;
     withGravity(scene);
     const QvEntity sphere = body(scene, at(0, 0, 0), QvTest::sphereShape(5));
@@ -245,7 +245,7 @@ TEST(FrameStep, RestoreTakesTheStoredVelocitiesOutsideAnimateModeAndNoneInIt) {
     EXPECT_NEAR(body.getCenterOfMassPosition().y() * 100.0, scene.simulated(sphere, 10).matrix.translation()[1], 1e-3);
 }
 
-TEST(FrameStep, CollisionsComeBackWhenTheContactStiffnessTurnsPositiveAgain) {
+TEST(BackendFrameStep, CollisionsComeBackWhenTheContactStiffnessTurnsPositiveAgain) {
     QvTest::BareSolver scene(true);
     withGravity(scene);
     QvRigidComponent rigid = rigidContacts();
@@ -274,7 +274,7 @@ TEST(FrameStep, CollisionsComeBackWhenTheContactStiffnessTurnsPositiveAgain) {
     EXPECT_GT(touches, 0u) << "contacts with the floor come back";
 }
 
-TEST(FrameStep, AConstraintForceWithoutTorqueHasAZeroNormal) {
+TEST(BackendFrameStep, AConstraintForceWithoutTorqueHasAZeroNormal) {
     QvTest::BareSolver scene;
     withGravity(scene);
     const QvEntity sphere = body(scene, at(0, 50, 0), QvTest::sphereShape(5));
@@ -293,7 +293,7 @@ TEST(FrameStep, AConstraintForceWithoutTorqueHasAZeroNormal) {
     EXPECT_NEAR(contacts[0].position[1], 50.0, 0.5);
 }
 
-TEST(FrameStep, ValuesThatAreNotFiniteNeverReachTheWorldOrASample) {
+TEST(BackendFrameStep, ValuesThatAreNotFiniteNeverReachTheWorldOrASample) {
     QvTest::BareSolver scene(true);
     withGravity(scene);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -324,7 +324,7 @@ TEST(FrameStep, ValuesThatAreNotFiniteNeverReachTheWorldOrASample) {
     EXPECT_NEAR(scene.simulated(pushed, 12).matrix.translation()[0], 50.0, 1e-3) << "the infinite force was refused";
 }
 
-TEST(FrameStep, RayCastsHitASphereAtItsSurface) {
+TEST(BackendFrameStep, RayCastsHitASphereAtItsSurface) {
     QvTest::BareSolver scene(true);
     const QvEntity sphere = scene.marker(at(0, 50, 0), QvTest::sphereShape(10));
     scene.rebuild();
@@ -349,7 +349,7 @@ TEST(FrameStep, RayCastsHitASphereAtItsSurface) {
     }
 }
 
-TEST(FrameStep, SceneBoundsOfOneBoxAreItsBoundsWidenedAndAnEmptySolverFails) {
+TEST(BackendFrameStep, SceneBoundsOfOneBoxAreItsBoundsWidenedAndAnEmptySolverFails) {
     QvTest::BareSolver scene(true);
     const QvEntity box = scene.marker(at(0, 0, 0), QvTest::boxShape(2, 2, 2));
     scene.rebuild();
@@ -372,7 +372,7 @@ TEST(FrameStep, SceneBoundsOfOneBoxAreItsBoundsWidenedAndAnEmptySolverFails) {
     EXPECT_TRUE(failed);
 }
 
-TEST(FrameStep, OverlapListsEachTouchedDynamicBodyOnce) {
+TEST(BackendFrameStep, OverlapListsEachTouchedDynamicBodyOnce) {
     QvTest::BareSolver scene(true);
     const QvEntity inside = scene.marker(at(0, 10, 0), QvTest::boxShape(4, 4, 4));
     scene.marker(at(100, 10, 0), QvTest::boxShape(4, 4, 4));
@@ -386,7 +386,7 @@ TEST(FrameStep, OverlapListsEachTouchedDynamicBodyOnce) {
     EXPECT_NE(BulletSystem::peek().find("- Number of dynamic actors: 2"), std::string::npos);
 }
 
-TEST(FrameStep, LiveModeSwitchesGravityAndContactsOffAndItsEndBringsThemBack) {
+TEST(BackendFrameStep, LiveModeSwitchesGravityAndContactsOffAndItsEndBringsThemBack) {
     QvTest::BareSolver scene(true);
     withGravity(scene);
     // Sunk halfway into the floor: the floor pushes it out unless contacts are ignored.
