@@ -25,6 +25,9 @@ from check_layers import read_exceptions, read_table, refusal  # noqa: E402
 # nm's letters for a symbol an object defines for others to link to; lower-case ones are local to their object.
 DEFINED = set("TDBRGSCVWui")
 UNDEFINED = set("Uvw")
+# A type's run-time type information (typeinfo, its name) is data about a type known from its header: the sanitizer's
+# dynamic type checks refer to it wherever a pointer to a record type is used, in code that calls nothing of it.
+RUNTIME_TYPE_DATA = ("_ZTI", "_ZTS")
 
 
 def read_objects(path):
@@ -54,7 +57,7 @@ def symbols(nm, files):
         name, kind = words[0], words[1]
         if kind in DEFINED:
             table[where][0].add(name)
-        elif kind in UNDEFINED:
+        elif kind in UNDEFINED and not name.startswith(RUNTIME_TYPE_DATA):
             table[where][1].add(name)
     return table
 
