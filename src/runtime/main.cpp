@@ -33,7 +33,7 @@
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/collision_view.h"
 #include "physics/gravity/gravity_fn.h"
-#include "physics/multibody/multibody_system.h"
+#include "physics/multibody/rbdyn_system.h"
 #include "physics/physics_records.h"
 #include "python/python_system.h"
 #include "render/render_records.h"
@@ -256,7 +256,7 @@ void tearDownSystems() noexcept {
     tearDownStep("physics", [] { BulletSystem::destroy(); });
     tearDownStep("manipulators", [] { ManipulatorSystem::destroy(); });
     tearDownStep("evaluation", [] { Evaluation::destroy(); });
-    tearDownStep("multibody", [] { MultibodySystem::destroy(); });
+    tearDownStep("multibody", [] { RBDynSystem::destroy(); });
     tearDownStep("Python", [] { PythonSystem::destroy(); });
 }
 
@@ -325,7 +325,7 @@ QvStatus start(Host::Interface* host, QvContextState state) {
 
     Scene::init();
     Scene::setContextState(kInitialising);
-    MultibodySystem::init();
+    RBDynSystem::init();
 
     if (PythonSystem::init(life.pythonArgv) != kSuccess)
         return kFailure;

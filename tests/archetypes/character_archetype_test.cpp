@@ -9,7 +9,7 @@
 #include "archetypes/components/selectable.h"
 #include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
+#include "physics/multibody/rbdyn_records.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -66,7 +66,6 @@ TEST_F(CharacterKind, CreationEmplacesEveryRecordInItsOrderAndCallsTheMultibodyP
                            QvDrawableChangedComponent, QvSelectableComponent, QvComComponent,
                            QvCharacterPhysicsChangedComponent>
         log;
-    const std::uint64_t multibody = StandIns::calls("Quorvel::MultibodySystem::postConstructor");
     const QvEntity other = Scene::create(kCharacter, "other");
     EXPECT_EQ(log.names(), (std::vector<std::string>{
                                "QvExportComponent", "QvExportMessageComponent", "QvSceneComponent", "QvOrderComponent",
@@ -74,7 +73,10 @@ TEST_F(CharacterKind, CreationEmplacesEveryRecordInItsOrderAndCallsTheMultibodyP
                                "QvCharacterDescriptionComponent", "QvRenderDrawableComponent", "QvDrawableComponent",
                                "QvDrawableChangedComponent", "QvSelectableComponent", "QvComComponent",
                                "Quorvel::QvCharacterPhysicsChangedComponent"}));
-    EXPECT_EQ(StandIns::calls("Quorvel::MultibodySystem::postConstructor"), multibody + 1);
+    EXPECT_TRUE(
+        (QvRegistry.all_of<RbdynComponent, RbdynDynamicsComponent, RbdynComComponent, RbdynConfigurationComponent,
+                           RbdynIsInitialised, Multibody::MultiBodyGraph, std::vector<Multibody::MultiBodyConfig>>(
+            other)));
     EXPECT_TRUE(QvRegistry.get<QvDrawableChangedComponent>(other).value);
     EXPECT_TRUE(QvRegistry.get<QvCharacterPhysicsChangedComponent>(other).value);
     EXPECT_EQ(QvRegistry.get<QvArticulationComponent>(other).reserved1, 2);

@@ -8,7 +8,7 @@
 #include "archetypes/components/selectable.h"
 #include "archetypes/end_effector/end_effector_archetype.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
+#include "physics/multibody/rbdyn_records.h"
 #include "scene/compute.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
@@ -73,15 +73,14 @@ TEST_F(EndEffectorKind, CreationEmplacesEveryRecordInItsOrderAndCallsThePostCons
                            QvDrawableComponent, QvDrawableChangedComponent, QvDriveDrawableComponent,
                            QvSelectableComponent, QvEndEffectorComponent>
         log;
-    const std::uint64_t multibody = StandIns::calls("Quorvel::MultibodySystem::postConstructor");
     const QvEntity other = Scene::create(kEndEffector, "other");
     EXPECT_EQ(log.names(), (std::vector<std::string>{
                                "QvExportComponent", "QvExportMessageComponent", "QvOrderComponent", "QvJointComponent",
                                "QvSceneComponent", "QvCharacterComponent", "QvDriveComponent",
                                "QvRenderDrawableComponent", "QvDrawableComponent", "QvDrawableChangedComponent",
                                "QvDriveDrawableComponent", "QvSelectableComponent", "QvEndEffectorComponent"}));
-    // The multibody records are not built yet; what stands in for them is reached once per end effector.
-    EXPECT_EQ(StandIns::calls("Quorvel::MultibodySystem::postConstructor"), multibody + 1);
+    // Not a character: the multibody system gives it nothing.
+    EXPECT_FALSE((QvRegistry.any_of<RbdynComponent, RbdynIsInitialised, Multibody::MultiBodyGraph>(other)));
     EXPECT_FALSE(QvRegistry.get<QvDrawableChangedComponent>(other).value);
     EXPECT_EQ(QvRegistry.get<QvCharacterComponent>(other).entity, QvNull);
 }

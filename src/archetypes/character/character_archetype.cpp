@@ -9,7 +9,7 @@
 #include "archetypes/components/solver.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "physics/multibody/multibody_post_constructor.h"
+#include "physics/multibody/rbdyn_system.h"
 #include "scene/hierarchy.h"
 #include "scene/membership.h"
 #include "scene/properties/property.h"
@@ -46,7 +46,7 @@ QvEntity QvCharacter::create(const std::string& name) const {
     QvRegistry.emplace<QvSelectableComponent>(character, true);
     QvRegistry.emplace<QvComComponent>(character);
     QvRegistry.emplace<QvCharacterPhysicsChangedComponent>(character, true);
-    MultibodySystem::postConstructor(character);
+    RBDynSystem::postConstructor(character);
     return character;
 }
 

@@ -9,7 +9,7 @@
 #include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
-#include "physics/multibody/multibody_post_constructor.h"
+#include "physics/multibody/rbdyn_system.h"
 #include "scene/properties/property.h"
 
 #include <quorvel/body_records.h>
@@ -66,7 +66,7 @@ QvEntity QvEndEffector::create(const std::string& name) const {
     QvRegistry.emplace<QvSelectableComponent>(effector, true);
     QvRegistry.emplace<QvEndEffectorComponent>(effector, recordAtCreation());
     BulletSystem::distanceConstraintPostConstructor(effector);
-    MultibodySystem::postConstructor(effector);
+    RBDynSystem::postConstructor(effector);
     BulletSystem::pinConstraintPostConstructor(effector);
     return effector;
 }
