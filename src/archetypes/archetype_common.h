@@ -7,9 +7,7 @@
 
 #include <quorvel/types.h>
 
-#include <cstring>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,13 +27,12 @@ bool isEnabledInUi(QvEntity entity);
 // as the registry's does.
 template <class Record> class Records {
 public:
-    // A read, which counts no write (Ecs::SparseSet::writes).
     const Record& get(QvEntity entity) const {
         if (const Record* record = storage_ != nullptr ? std::as_const(*storage_).try_get(entity) : nullptr)
             return *record;
         return std::as_const(QvRegistry).get<Record>(entity);
     }
-    // The record to write through, which counts a write whatever the caller then does with it.
+    // The record to write through.
     Record& modify(QvEntity entity) const {
         if (Record* record = storage_ != nullptr ? storage_->try_get(entity) : nullptr)
             return *record;
@@ -45,14 +42,6 @@ public:
 private:
     Ecs::Storage<Record>* storage_{QvRegistry.findStorage<Record>()};
 };
-
-// Whether the two values are the same bytes, as packing compares records: a writer that writes only what differs so
-// leaves a storage's count of writes as it was when nothing changed, and with it what the animation fetch keeps of
-// the frame before.
-template <class T> bool sameBytes(const T& a, const T& b) {
-    static_assert(std::is_trivially_copyable_v<T>, "values compared byte for byte");
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // Sets the flag of one entity to value and publishes the update.
 template <class Flag> void raise(QvEntity entity, bool value = true) {

@@ -538,15 +538,7 @@ void blendClusters(const QvClusterTable& simulated, const QvSimulationSample* pr
 
 std::shared_ptr<const QvAnimationPayload> pack(const QvAnimationSample& sample,
                                                const std::shared_ptr<const QvAnimationPayload>& previous) {
-    return pack(sample, previous, 0);
-}
-
-std::shared_ptr<const QvAnimationPayload> pack(const QvAnimationSample& sample,
-                                               const std::shared_ptr<const QvAnimationPayload>& previous,
-                                               std::uint32_t unchanged) {
     static const QvAnimationPayload none;
-    if (!previous)
-        unchanged = 0;
     const QvAnimationPayload& base = previous ? *previous : none;
     KeyPool pool;
     pool.seed(keysIn(base.transforms));
@@ -557,24 +549,14 @@ std::shared_ptr<const QvAnimationPayload> pack(const QvAnimationSample& sample,
     pool.seed(keysIn(base.distanceJoints));
     pool.seed(keysIn(base.jointAnimations));
     auto payload = std::make_shared<QvAnimationPayload>();
-    const auto vouched = [&](AnimationTable table) { return (unchanged & table) != 0; };
-    // A table with records kept whole is packed anew even when equal (see packTransforms), and stays so.
-    const bool compactTransforms = !base.transforms || base.transforms->records.empty();
-    payload->transforms = vouched(kTransformsTable) && compactTransforms
-                              ? base.transforms
-                              : packTransforms(sample.transforms, base.transforms, pool);
-    payload->rigids = vouched(kRigidsTable) ? base.rigids : packTable(sample.rigids, base.rigids, pool);
-    payload->drives = vouched(kDrivesTable) ? base.drives : packTable(sample.drives, base.drives, pool);
-    payload->limits = vouched(kLimitsTable) ? base.limits : packTable(sample.limits, base.limits, pool);
-    payload->fixedJoints =
-        vouched(kFixedJointsTable) ? base.fixedJoints : packTable(sample.fixedJoints, base.fixedJoints, pool);
-    payload->distanceJoints = vouched(kDistanceJointsTable)
-                                  ? base.distanceJoints
-                                  : packTable(sample.distanceJoints, base.distanceJoints, pool);
-    payload->jointAnimations = vouched(kJointAnimationsTable)
-                                   ? base.jointAnimations
-                                   : packTable(sample.jointAnimations, base.jointAnimations, pool);
-    payload->fields = vouched(kFieldsTable) ? base.fields : packFields(sample.fields, base.fields);
+    payload->transforms = packTransforms(sample.transforms, base.transforms, pool);
+    payload->rigids = packTable(sample.rigids, base.rigids, pool);
+    payload->drives = packTable(sample.drives, base.drives, pool);
+    payload->limits = packTable(sample.limits, base.limits, pool);
+    payload->fixedJoints = packTable(sample.fixedJoints, base.fixedJoints, pool);
+    payload->distanceJoints = packTable(sample.distanceJoints, base.distanceJoints, pool);
+    payload->jointAnimations = packTable(sample.jointAnimations, base.jointAnimations, pool);
+    payload->fields = packFields(sample.fields, base.fields);
     payload->clusterTransforms = copyClusters(sample.clusterTransforms);
     if (previous && payload->transforms == base.transforms && payload->rigids == base.rigids &&
         payload->drives == base.drives && payload->limits == base.limits && payload->fixedJoints == base.fixedJoints &&

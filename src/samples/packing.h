@@ -22,22 +22,6 @@ namespace Quorvel::Packing {
 
 std::shared_ptr<const QvAnimationPayload> pack(const QvAnimationSample& sample,
                                                const std::shared_ptr<const QvAnimationPayload>& previous);
-// The tables of an animation sample that a caller may vouch for (see below), as bits.
-enum AnimationTable : std::uint32_t {
-    kRigidsTable = 1u << 0,
-    kLimitsTable = 1u << 1,
-    kFixedJointsTable = 1u << 2,
-    kDistanceJointsTable = 1u << 3,
-    kFieldsTable = 1u << 4,
-    kJointAnimationsTable = 1u << 5,
-    kTransformsTable = 1u << 6,
-    kDrivesTable = 1u << 7,
-};
-// As above, for a caller that knows which of the sample's tables equal those previous was packed from, key for key
-// and bit for bit: those tables are previous's very objects, taken without a look at the sample's.
-std::shared_ptr<const QvAnimationPayload> pack(const QvAnimationSample& sample,
-                                               const std::shared_ptr<const QvAnimationPayload>& previous,
-                                               std::uint32_t unchanged);
 std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample,
                                                 const std::shared_ptr<const QvSimulationPayload>& previous);
 // Always a plain payload.

@@ -127,50 +127,6 @@ TEST(Packing, OnlyTheChangedTableIsNew) {
     }
 }
 
-// A caller that tracks its own tables vouches for those that stayed as they were: they are taken unlooked-at, the
-// others are packed as usual, and a vouch means nothing without a previous payload.
-TEST(Packing, TablesTheCallerVouchesForAreThePreviousPayloadsVeryObjects) {
-    QvAnimationSample sample = animated(5);
-    sample.fields[entity(1)].centroids = {{Vector3d{1, 2, 3}, Vector3d{}}};
-    const auto first = Packing::pack(sample, nullptr);
-    sample.rigids[entity(2)].friction = 0.25f;
-    sample.limits[entity(3)].x = 2.0f;
-    const std::uint32_t vouched = Packing::kLimitsTable | Packing::kFieldsTable | Packing::kJointAnimationsTable;
-    const auto next = Packing::pack(sample, first, vouched);
-    EXPECT_NE(next->rigids, first->rigids) << "not vouched for, so looked at";
-    EXPECT_EQ(next->limits, first->limits) << "vouched for, so taken as it was";
-    EXPECT_EQ(next->fields, first->fields);
-    EXPECT_EQ(next->drives, first->drives) << "unchanged, and shared as always";
-    QvAnimationSample back;
-    Packing::unpack(*next, back);
-    EXPECT_TRUE(sameTable(back.rigids, sample.rigids));
-
-    const auto alone = Packing::pack(sample, nullptr, vouched);
-    Packing::unpack(*alone, back);
-    EXPECT_TRUE(sameTable(back.limits, sample.limits));
-    EXPECT_EQ(back.fields, sample.fields);
-}
-
-// Vouched-for transforms are taken as they were only where packing them would have shared them too: a table holding
-// a record kept whole is packed anew, equal, as without a vouch.
-TEST(Packing, VouchedTransformsAreSharedOnlyWhereTheyAreAllCompact) {
-    QvAnimationSample sample = animated(4);
-    const std::uint32_t vouched = Packing::kTransformsTable | Packing::kDrivesTable;
-    const auto first = Packing::pack(sample, nullptr);
-    const auto next = Packing::pack(sample, first, vouched);
-    EXPECT_EQ(next, first) << "every table taken as it was, so the payload itself";
-
-    sample.transforms[entity(1)].matrix[0][0] = 2.0;
-    const auto scaled = Packing::pack(sample, nullptr);
-    ASSERT_FALSE(scaled->transforms->records.empty());
-    const auto again = Packing::pack(sample, scaled, vouched);
-    EXPECT_NE(again->transforms, scaled->transforms);
-    EXPECT_EQ(again->drives, scaled->drives);
-    QvAnimationSample back;
-    Packing::unpack(*again, back);
-    EXPECT_EQ(back.transforms.at(entity(1)).matrix, sample.transforms.at(entity(1)).matrix);
-}
-
 TEST(Packing, EqualKeyListsAreOneObjectWithinAndAcrossFrames) {
     const QvSimulationSample sample = simulated(6);
     const auto first = Packing::pack(sample, nullptr);

@@ -149,29 +149,14 @@ void Groups(QvEntity solver) {
             kinematic = settings.inputType == behaviour(QvBehaviour::kKinematic);
         }
         joints.modify(marker).animated = animated;
-        // The records are written only where they change: the animation fetch keeps what it took of records
-        // nothing wrote.
-        if (rigids.get(marker).kinematic != kinematic)
-            rigids.modify(marker).kinematic = kinematic;
-
+        rigids.modify(marker).kinematic = kinematic;
         const float linearLimit = linearMotion == motion(QvMotion::kFree) ? 0.0f : -1.0f;
-        if (const QvLimitComponent& limit = limits.get(marker); !Common::sameBytes(limit.x, linearLimit) ||
-                                                                !Common::sameBytes(limit.y, linearLimit) ||
-                                                                !Common::sameBytes(limit.z, linearLimit)) {
-            QvLimitComponent& written = limits.modify(marker);
-            written.x = linearLimit;
-            written.y = linearLimit;
-            written.z = linearLimit;
-        }
-
-        const DriveSprings springs =
-            driveOf(settings, group, multipliers, settings.linearStiffness, settings.angularStiffness);
-        if (const QvDriveComponent& drive = drives.get(marker);
-            !Common::sameBytes(drive.linearStiffness, springs.linearStiffness) ||
-            !Common::sameBytes(drive.linearDamping, springs.linearDamping) ||
-            !Common::sameBytes(drive.angularStiffness, springs.angularStiffness) ||
-            !Common::sameBytes(drive.angularDamping, springs.angularDamping))
-            springs.writeTo(drives.modify(marker));
+        QvLimitComponent& limit = limits.modify(marker);
+        limit.x = linearLimit;
+        limit.y = linearLimit;
+        limit.z = linearLimit;
+        driveOf(settings, group, multipliers, settings.linearStiffness, settings.angularStiffness)
+            .writeTo(drives.modify(marker));
     }
 }
 

@@ -2,23 +2,12 @@
 
 #include "foundation/registry/errors.h"
 
-#include <atomic>
 #include <stdexcept>
 #include <string>
 
 namespace Quorvel::Ecs {
 
-namespace {
-
-std::uint64_t nextSerial() noexcept {
-    static std::atomic<std::uint64_t> storages{0};
-    return ++storages;
-}
-
-} // namespace
-
-SparseSet::SparseSet(Registry& owner, std::string_view typeName)
-    : owner_(&owner), typeName_(typeName), serial_(nextSerial()) {}
+SparseSet::SparseSet(Registry& owner, std::string_view typeName) : owner_(&owner), typeName_(typeName) {}
 
 SparseSet::~SparseSet() = default;
 

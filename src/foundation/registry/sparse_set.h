@@ -103,16 +103,6 @@ public:
     // The component type's name, for messages.
     std::string_view typeName() const noexcept { return typeName_; }
 
-    // Grows with every operation that can change the storage's components or which entities it holds: adding,
-    // removing, replacing and patching, and every non-const access, since what a caller then does through the
-    // reference it got is not known. Const access leaves it as it is. The same serial and an equal count therefore
-    // mean nothing was written since they were read, which lets a reader keep what it took from the storage without
-    // reading it again.
-    // The serial is this storage's alone among every storage the process ever makes, so that a count kept from a
-    // storage that went is never taken for one of another at the same address.
-    std::uint64_t serial() const noexcept { return serial_; }
-    std::uint64_t writes() const noexcept { return writes_; }
-
     EntitySink onConstruct() noexcept { return EntitySink(construct_); }
     EntitySink onUpdate() noexcept { return EntitySink(update_); }
     EntitySink onDestroy() noexcept { return EntitySink(destroy_); }
@@ -180,10 +170,6 @@ protected:
 
     Registry& owner() const noexcept { return *owner_; }
 
-    // What every writing operation does, before it hands out or changes anything (and again after anything it calls
-    // that could have read the count).
-    [[gnu::always_inline]] void written() noexcept { ++writes_; }
-
     // Tells the destroy listeners that the entity's element goes. A removal of the same element requested from
     // within them only erases it, so that listeners are not re-entered for it and the request still holds when
     // it returns. Returns whether the element is still there afterwards.
@@ -213,8 +199,6 @@ private:
 
     Registry* owner_;
     std::string_view typeName_;
-    std::uint64_t serial_;
-    std::uint64_t writes_{0};
     std::vector<std::unique_ptr<std::uint32_t[]>> sparse_;
     std::vector<QvEntity> dense_;
     // The entities whose destroy listeners are running, innermost last.

@@ -47,7 +47,6 @@ public:
     // std::logic_error when the entity already has one.
     template <class... A> T& emplace(QvEntity entity, A&&... args) {
         prepareAppend(entity, "emplace");
-        written();
         if constexpr (kStoresValues) {
             const std::size_t next = size();
             if (next / kValuesPerPage >= pages_.size()) {
@@ -67,7 +66,6 @@ public:
     // Assigns a new value built from the arguments, then notifies the update listeners.
     template <class... A> T& replace(QvEntity entity, A&&... args) {
         T& value = require(entity, "replace");
-        written();
         if constexpr (kStoresValues) {
             value = detail::makeValue<T>(std::forward<A>(args)...);
         }
@@ -78,49 +76,28 @@ public:
     // Calls each function on the component in place, then notifies the update listeners.
     template <class... F> T& patch(QvEntity entity, F&&... functions) {
         T& value = require(entity, "patch");
-        // Counted again when the functions are done, even by a throw: whatever read the count while they ran (they
-        // may evaluate anything) must not take what they wrote after as read.
-        struct CountedAfter {
-            Storage& storage;
-            ~CountedAfter() { storage.written(); }
-        };
-        written();
-        const CountedAfter after{*this};
         (std::invoke(std::forward<F>(functions), value), ...);
         update_.publish(owner(), entity);
         return get(entity);
     }
 
     // std::out_of_range naming the component type when the entity has none.
-    T& get(QvEntity entity) {
-        T& value = require(entity, "get");
-        written();
-        return value;
-    }
+    T& get(QvEntity entity) { return require(entity, "get"); }
     const T& get(QvEntity entity) const { return const_cast<Storage*>(this)->require(entity, "get"); }
 
-    [[gnu::always_inline]] T* try_get(QvEntity entity) noexcept {
-        written();
-        return findValue(entity);
-    }
+    [[gnu::always_inline]] T* try_get(QvEntity entity) noexcept { return findValue(entity); }
     const T* try_get(QvEntity entity) const noexcept { return const_cast<Storage*>(this)->findValue(entity); }
 
     // The component at a dense position, unchecked; parallel to operator[].
-    [[gnu::always_inline]] T& valueAt(std::size_t position) noexcept {
-        written();
-        return stored(position);
-    }
+    [[gnu::always_inline]] T& valueAt(std::size_t position) noexcept { return stored(position); }
     const T& valueAt(std::size_t position) const noexcept { return const_cast<Storage*>(this)->stored(position); }
 
     std::size_t remove(QvEntity entity) override {
         if (!contains(entity)) {
             return 0;
         }
-        written();
         if (notifyDestroy(entity)) {
             eraseAt(position(entity));
-            // Again after the destroy listeners, which may have read the count.
-            written();
         }
         return 1;
     }
@@ -132,7 +109,6 @@ public:
     }
 
     void clear() override {
-        written();
         if (destroy_.empty()) {
             destroyValues();
             reset();
@@ -144,7 +120,6 @@ public:
     }
 
 private:
-    // The accesses below count no write: the public ones that hand out what they find decide that.
     [[gnu::always_inline]] T& stored(std::size_t position) noexcept {
         if constexpr (kStoresValues) {
             return pages_[position / kValuesPerPage][position % kValuesPerPage];
