@@ -10,7 +10,7 @@
 #include "archetypes/marker/marker_convex_decomposition.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
-#include "physics/bullet/frame_step.h"
+#include "physics/bullet/rigid.h"
 #include "scene/archetype_registry.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

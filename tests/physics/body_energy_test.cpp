@@ -31,7 +31,7 @@ btRigidBody& bodyOf(QvEntity entity) {
     return *handle.world->slot(handle.slot).body;
 }
 
-PhysicsWorld& worldOf(QvEntity entity) {
+PhysicsWorld& solverWorld(QvEntity entity) {
     return *QvRegistry.get<PhysicsBody>(entity).world;
 }
 
@@ -54,7 +54,7 @@ public:
     EnergyWatch(QvEntity any, std::vector<QvEntity> entities) {
         for (const QvEntity entity : entities)
             bodies_.push_back(&bodyOf(entity));
-        worldOf(any).dynamics().setInternalTickCallback(&EnergyWatch::tick, this);
+        solverWorld(any).dynamics().setInternalTickCallback(&EnergyWatch::tick, this);
     }
     std::vector<double> energies;
 

@@ -52,7 +52,7 @@ QV_TEST_START_CORE(&startHost());
 constexpr double kGravity = -982.0;
 constexpr double kStep = 1.0 / 240.0;
 
-PhysicsWorld& worldOf(QvEntity solver) {
+PhysicsWorld& solverWorld(QvEntity solver) {
     return *QvRegistry.get<PhysicsScene>(solver).world;
 }
 
@@ -240,7 +240,7 @@ TEST(BulletWorld, BodiesOfOneCollisionGroupPassThroughEachOtherUntilRefiltered) 
     scene.rebuild();
     run(scene.solver, 5);
     EXPECT_TRUE(QvRegistry.get<QvContactPointList>(a).empty());
-    PhysicsWorld& world = worldOf(scene.solver);
+    PhysicsWorld& world = solverWorld(scene.solver);
     world.setFilter(QvRegistry.get<PhysicsBody>(b).slot, 9, kCollideActive, true);
     run(scene.solver, 1);
     EXPECT_FALSE(QvRegistry.get<QvContactPointList>(a).empty());
@@ -256,7 +256,7 @@ TEST(BulletWorld, AJointKeepsItsBodiesFromTouchingUntilAllowedOrReleased) {
     const QvEntity a = scene.marker(at(-4, 0, 0), QvTest::sphereShape(5));
     const QvEntity b = scene.marker(at(4, 0, 0), QvTest::sphereShape(5));
     scene.rebuild();
-    PhysicsWorld& world = worldOf(scene.solver);
+    PhysicsWorld& world = solverWorld(scene.solver);
     const btTransform startA = bodyOf(a).getWorldTransform(), startB = bodyOf(b).getWorldTransform();
     auto touching = [&] {
         for (const auto& [entity, start] : {std::pair{a, startA}, std::pair{b, startB}}) {
@@ -299,7 +299,7 @@ TEST(BulletWorld, GravityReachesEveryBodyAwakeOrAsleepAndABodyFilteredAgainAfter
     bodyOf(asleep).forceActivationState(ISLAND_SLEEPING);
     BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
     const btVector3 expected = btVector3(0, float(kGravity), 0) * btScalar(kMetresPerUnit);
-    PhysicsWorld& world = worldOf(scene.solver);
+    PhysicsWorld& world = solverWorld(scene.solver);
     EXPECT_EQ(world.dynamics().getGravity(), expected);
     for (const QvEntity body : {awake, asleep})
         EXPECT_EQ(bodyOf(body).getGravity(), expected) << (body == awake ? "awake" : "asleep");
@@ -408,9 +408,9 @@ TEST(BulletWorld, DestroyingAMemberOrTheSolverReleasesWhatItHeld) {
     const QvEntity a = scene.marker(at(0, 0, 0), QvTest::sphereShape(5));
     const QvEntity b = scene.marker(at(50, 0, 0), QvTest::sphereShape(5));
     scene.rebuild();
-    EXPECT_EQ(worldOf(scene.solver).dynamicCount(), 2);
+    EXPECT_EQ(solverWorld(scene.solver).dynamicCount(), 2);
     QvRegistry.destroy(a);
-    EXPECT_EQ(worldOf(scene.solver).dynamicCount(), 1);
+    EXPECT_EQ(solverWorld(scene.solver).dynamicCount(), 1);
     run(scene.solver, 2);
     QvRegistry.destroy(scene.solver);
     EXPECT_EQ(QvRegistry.get<PhysicsBody>(b).world, nullptr);
@@ -438,7 +438,7 @@ TEST(BulletWorld, AThousandRebuildsLeaveTheMemoryFlat) {
     // build quarantines freed memory, so there LeakSanitizer reports what a rebuild fails to free instead.
     EXPECT_LT(grown, 256) << grown << " pages";
 #endif
-    EXPECT_EQ(worldOf(scene.solver).dynamicCount(), 16);
+    EXPECT_EQ(solverWorld(scene.solver).dynamicCount(), 16);
     const auto& telemetry = QvGlobals->ctx().get<QvTelemetry>();
     EXPECT_EQ(telemetry.rigidCount.maximum, std::max(telemetry.rigidCount.maximum, 18));
     EXPECT_GT(telemetry.sceneSetup.maximum, 0.0);

@@ -14,7 +14,7 @@
 #include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/cluster_state.h"
-#include "physics/bullet/frame_step.h"
+#include "physics/bullet/finite_checks.h"
 #include "scene/properties/property.h"
 
 #include <quorvel/body_records.h>

@@ -55,11 +55,6 @@ spdlog::logger& log() {
     return *Logging::get(QvLoggingName::kPhysicsSystem);
 }
 
-PhysicsWorld* worldOf(QvEntity solver) {
-    auto* scene = QvRegistry.try_get<PhysicsScene>(solver);
-    return scene ? scene->world.get() : nullptr;
-}
-
 // The body of an entity, or null with the slot untouched.
 PhysicsWorld* bodyOf(QvEntity entity, BodySlot** slot) {
     if (!QvRegistry.valid(entity))

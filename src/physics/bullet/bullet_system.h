@@ -3,8 +3,9 @@
 // mesh cooking, and the queries on a world and its bodies. Positions and lengths crossing here are physical units
 // (scene units times the solver's scene scale); inside the worlds they are metres. Main thread only.
 //
-// The frame step and read-back (simulate, fetch, updateRigid) live in frame_step.cpp, restore and snapping in
-// restore.cpp, overlap and scene bounds in scene_queries.cpp.
+// The frame by stage: the per-frame push in frame_push.cpp, the substeps (simulate) in substep_loop.cpp, the
+// read-back (fetch) in read_back.cpp, a marker's body rebuild (updateRigid) in body_rebuild.cpp; restore and
+// snapping in restore.cpp, overlap and scene bounds in scene_queries.cpp.
 #pragma once
 
 #include <quorvel/body_records.h>

@@ -121,11 +121,6 @@ std::uint32_t groupBase(QvEntity cluster) {
 
 } // namespace
 
-PhysicsWorld* worldOf(QvEntity solver) {
-    auto* scene = QvRegistry.valid(solver) ? QvRegistry.try_get<PhysicsScene>(solver) : nullptr;
-    return scene ? scene->world.get() : nullptr;
-}
-
 Vector3 fallbackNormal(const Vector3& d) {
     for (const Vector3& c : {Vector3{0, 1, 0}, Vector3{0, 0, 1}, Vector3{1, 0, 0}}) {
         const Vector3 w = c - Math::dot(c, d) * d;

@@ -73,9 +73,6 @@ BreakLimits breakLimits(QvEntity cluster, QvEntity solver, std::size_t joint);
 // (holding nothing, its pieces colliding).
 void setJointBroken(PhysicsWorld& world, std::uint32_t slot, bool broken);
 
-// The solver's world, null without one.
-PhysicsWorld* worldOf(QvEntity solver);
-
 } // namespace cluster
 
 } // namespace Quorvel

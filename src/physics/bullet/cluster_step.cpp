@@ -7,7 +7,7 @@
 #include "foundation/registry/globals.h"
 #include "physics/bullet/cluster_breakage.h"
 #include "physics/bullet/cluster_state.h"
-#include "physics/bullet/frame_step.h"
+#include "physics/bullet/read_back.h"
 #include "physics/cluster_sampling.h"
 #include "scene/modes.h"
 

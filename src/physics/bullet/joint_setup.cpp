@@ -51,11 +51,6 @@ spdlog::logger& log() {
     return *Logging::get(QvLoggingName::kPhysicsSystem);
 }
 
-PhysicsWorld* worldOf(QvEntity solver) {
-    auto* scene = QvRegistry.try_get<PhysicsScene>(solver);
-    return scene ? scene->world.get() : nullptr;
-}
-
 // The entity's body in the world: dynamic (kinematic included) ones only, or static ones too.
 BodySlot* bodyIn(PhysicsWorld* world, QvEntity entity, bool staticToo = false) {
     if (world == nullptr || !QvRegistry.valid(entity))

@@ -1,15 +1,8 @@
 #include "physics/bullet/physics_world.h"
 
 #include "archetypes/components/joint.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/mesh_input.h"
 #include "foundation/registry/globals.h"
 #include "physics/components/physics_handles.h"
-#include "scene/entity_state.h"
-
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,15 +10,6 @@
 namespace Quorvel {
 
 namespace {
-
-// Impulses below this (physical units) are grazing contacts and not recorded.
-constexpr double kMinimumImpulse = 1e-8;
-// Bullet's default margin (0.04 m) would inflate centimetre-sized hulls visibly; a millimetre keeps GJK robust.
-constexpr btScalar kHullMargin = 0.001f;
-
-const ShapeInfo* infoOf(const btCollisionObjectWrapper* wrapper) {
-    return static_cast<const ShapeInfo*>(wrapper->getCollisionShape()->getUserPointer());
-}
 
 bool isIdentity(const btTransform& pose) {
     const btMatrix3x3& basis = pose.getBasis();
@@ -61,55 +45,6 @@ bool shapeFrameIsPrincipal(const btTransform& shapeInCom, const Math::Vector3<do
     return true;
 }
 
-// The body's inverse mass along the normal at the point, turning included: a box resting on four corners has four
-// springs, each scaled by the quarter of the mass its corner carries, so that together they hold the whole body.
-double inverseMassAlong(const btCollisionObject* object, const btVector3& point, const btVector3& normal) {
-    const btRigidBody* body = btRigidBody::upcast(object);
-    if (body == nullptr || body->getInvMass() == 0.0f)
-        return 0.0;
-    const btVector3 arm = (point - body->getCenterOfMassPosition()).cross(normal);
-    return double(body->getInvMass()) + double(arm.dot(body->getInvInertiaTensorWorld() * arm));
-}
-
-bool contactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
-                  const btCollisionObjectWrapper* wrapper1, int, int) {
-    const ShapeInfo* a = infoOf(wrapper0);
-    const ShapeInfo* b = infoOf(wrapper1);
-    if (a == nullptr || b == nullptr || a->material == nullptr || b->material == nullptr)
-        return false;
-    const Material& ma = *a->material;
-    const Material& mb = *b->material;
-    point.m_combinedFriction = combine(ma.friction, mb.friction, ma.frictionCombine, mb.frictionCombine);
-    if (!ma.compliant && !mb.compliant) {
-        point.m_combinedRestitution =
-            combine(ma.restitution, mb.restitution, ma.restitutionCombine, mb.restitutionCombine);
-        return true;
-    }
-    float stiffness, damping;
-    bool acceleration;
-    if (ma.compliant && mb.compliant) {
-        stiffness = combine(ma.stiffness, mb.stiffness, ma.restitutionCombine, mb.restitutionCombine);
-        damping = combine(ma.damping, mb.damping, ma.restitutionCombine, mb.restitutionCombine);
-        acceleration = ma.accelerationSpring || mb.accelerationSpring;
-    } else {
-        const Material& m = ma.compliant ? ma : mb;
-        stiffness = m.stiffness, damping = m.damping, acceleration = m.accelerationSpring;
-    }
-    if (acceleration) {
-        const double inverse =
-            inverseMassAlong(wrapper0->getCollisionObject(), point.m_positionWorldOnA, point.m_normalWorldOnB) +
-            inverseMassAlong(wrapper1->getCollisionObject(), point.m_positionWorldOnB, point.m_normalWorldOnB);
-        const double effectiveMass = inverse > 0.0 ? 1.0 / inverse : 0.0;
-        stiffness = float(stiffness * effectiveMass);
-        damping = float(damping * effectiveMass);
-    }
-    point.m_combinedRestitution = 0.0f;
-    point.m_combinedContactStiffness1 = stiffness;
-    point.m_combinedContactDamping1 = damping;
-    point.m_contactPointFlags |= BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING;
-    return true;
-}
-
 class DynamicRayCallback final : public btCollisionWorld::ClosestRayResultCallback {
 public:
     DynamicRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* floor)
@@ -126,63 +61,23 @@ private:
     const btCollisionObject* floor_;
 };
 
-std::uint64_t partnerBit(const btCollisionObject* body) {
-    // The top six bits of a multiplicative hash of the address: neighbouring allocations spread over all 64.
-    return std::uint64_t(1) << ((reinterpret_cast<std::uintptr_t>(body) * 0x9E3779B97F4A7C15ull) >> 58);
-}
-
-std::uint64_t summaryOf(const btCollisionObject* body) {
-    const auto low = std::uint32_t(body->getUserIndex2());
-    const auto high = std::uint32_t(body->getUserIndex3());
-    return std::uint64_t(high) << 32 | low;
-}
-
-// After the joint's references on its bodies may have changed.
-void summarizeBodies(btTypedConstraint& joint) {
-    PartnerDispatcher::summarize(joint.getRigidBodyA());
-    PartnerDispatcher::summarize(joint.getRigidBodyB());
-}
-
 } // namespace
 
-bool PartnerDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
-    if ((summaryOf(body0) & partnerBit(body1)) == 0 && (summaryOf(body1) & partnerBit(body0)) == 0)
-        return body0->isActive() || body1->isActive();
-    return btCollisionDispatcher::needsCollision(body0, body1);
+PhysicsWorld* worldOf(QvEntity solver) {
+    auto* scene = QvRegistry.valid(solver) ? QvRegistry.try_get<PhysicsScene>(solver) : nullptr;
+    return scene ? scene->world.get() : nullptr;
 }
 
-void PartnerDispatcher::summarize(btCollisionObject& body) {
-    std::uint64_t summary = 0;
-    for (int i = 0; i < body.getNumObjectsWithoutCollision(); ++i)
-        summary |= partnerBit(body.getObjectWithoutCollision(i));
-    body.setUserIndex2(int(std::uint32_t(summary)));
-    body.setUserIndex3(int(std::uint32_t(summary >> 32)));
+// The slot of the handle's body in this world, or kNoSlot.
+std::uint32_t slotIn(PhysicsWorld& world, const PhysicsBody* handle) {
+    if (handle == nullptr || handle->world != &world || world.slot(handle->slot).body == nullptr)
+        return PhysicsWorld::kNoSlot;
+    return handle->slot;
 }
 
-float combine(float a, float b, CombineMode modeA, CombineMode modeB) {
-    switch (std::max(modeA, modeB)) {
-    case CombineMode::kAverage:
-        return 0.5f * (a + b);
-    case CombineMode::kMin:
-        return std::min(a, b);
-    case CombineMode::kMultiply:
-        return a * b;
-    case CombineMode::kMax:
-        return std::max(a, b);
-    }
-    return 0.5f * (a + b);
-}
-
-void installWorldCallbacks() {
-    gCompoundChildShapePairCallback = &compoundChildFilter;
-    gCompoundCompoundChildShapePairCallback = &compoundChildFilter;
-    gContactAddedCallback = &contactAdded;
-}
-
-void removeWorldCallbacks() {
-    gCompoundChildShapePairCallback = nullptr;
-    gCompoundCompoundChildShapePairCallback = nullptr;
-    gContactAddedCallback = nullptr;
+// The slot of the entity's body in this world, or kNoSlot.
+std::uint32_t slotIn(PhysicsWorld& world, QvEntity entity) {
+    return slotIn(world, QvRegistry.try_get<PhysicsBody>(entity));
 }
 
 void PhysicsWorldDeleter::operator()(PhysicsWorld* world) const noexcept {
@@ -233,10 +128,10 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
-    Owned owned;
-    owned.records = std::make_unique<BodyRecords>();
-    owned.records->material = desc.material;
-    owned.mesh = std::move(desc.mesh);
+    BodySlot slot;
+    slot.line = std::make_unique<BodySlot::MaterialLine>();
+    slot.line->material = desc.material;
+    slot.mesh = std::move(desc.mesh);
     btTransform comInActor(toBtQuaternion(desc.inertiaRotation), toBtVector3(desc.centerOfMass * kMetresPerUnit));
     btTransform actorInCom = comInActor.inverse();
     // The moments Bullet integrates with, along the axes of the frame the body is integrated in.
@@ -253,20 +148,20 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
         }
     }
     for (BodyPart& part : desc.parts) {
-        ShapeInfo* info = owned.infos.empty() ? &owned.records->first
-                                              : owned.moreInfos.emplace_back(std::make_unique<ShapeInfo>()).get();
+        ShapeInfo* info = slot.infos.empty() ? &slot.line->first
+                                             : slot.moreInfos.emplace_back(std::make_unique<ShapeInfo>()).get();
         *info = part.info;
         if (info->hard) {
-            if (!owned.hardMaterial)
-                owned.hardMaterial = std::make_unique<Material>();
-            info->material = owned.hardMaterial.get();
+            if (!slot.hardMaterial)
+                slot.hardMaterial = std::make_unique<Material>();
+            info->material = slot.hardMaterial.get();
         } else {
-            info->material = &owned.records->material;
+            info->material = &slot.line->material;
         }
         part.shape->setUserPointer(info);
         if (auto* hull = dynamic_cast<btConvexHullShape*>(part.shape.get()); hull && settings_.separatingAxis)
             hull->initializePolyhedralFeatures();
-        owned.infos.push_back(info);
+        slot.infos.push_back(info);
     }
     btCollisionShape* shape = nullptr;
     // A compound costs Bullet a child walk and manifolds of its own per pair and substep. A dynamic body of one soft
@@ -276,25 +171,25 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     if (bare) {
         shape = desc.parts[0].shape.get();
     } else {
-        owned.compound = std::make_unique<btCompoundShape>(desc.parts.size() > 8);
+        slot.compound = std::make_unique<btCompoundShape>(desc.parts.size() > 8);
         for (BodyPart& part : desc.parts)
-            owned.compound->addChildShape(actorInCom * part.localPose, part.shape.get());
+            slot.compound->addChildShape(actorInCom * part.localPose, part.shape.get());
         // The body's own record decides its broadphase pairs: the words of its first shape, collide-active when
         // any shape is.
         auto summary = std::make_unique<ShapeInfo>();
-        if (!owned.infos.empty()) {
-            summary->filter = owned.infos.front()->filter;
-            for (const ShapeInfo* info : owned.infos)
+        if (!slot.infos.empty()) {
+            summary->filter = slot.infos.front()->filter;
+            for (const ShapeInfo* info : slot.infos)
                 summary->filter.word3 |= info->filter.word3 & kCollideActive;
         }
-        owned.compound->setUserPointer(summary.get());
-        owned.summary = summary.get();
-        owned.infos.push_back(summary.get());
-        owned.moreInfos.push_back(std::move(summary));
-        shape = owned.compound.get();
+        slot.compound->setUserPointer(summary.get());
+        slot.summary = summary.get();
+        slot.infos.push_back(summary.get());
+        slot.moreInfos.push_back(std::move(summary));
+        shape = slot.compound.get();
     }
     for (BodyPart& part : desc.parts)
-        owned.shapes.push_back(std::move(part.shape));
+        slot.shapes.push_back(std::move(part.shape));
 
     const bool kinematic = desc.dynamic && desc.kinematic;
     const float mass = desc.dynamic && !kinematic ? float(desc.mass) : 0.0f;
@@ -310,8 +205,8 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     const btScalar sleepSpeed = std::sqrt(2.0f * std::max(desc.sleepThreshold, 0.0f));
     construction.m_linearSleepingThreshold = sleepSpeed * btScalar(kMetresPerUnit);
     construction.m_angularSleepingThreshold = sleepSpeed;
-    owned.body = std::make_unique<btRigidBody>(construction);
-    btRigidBody* body = owned.body.get();
+    slot.ownedBody = std::make_unique<btRigidBody>(construction);
+    btRigidBody* body = slot.ownedBody.get();
     body->setUserPointer(EntityToUserData(desc.entity));
     // No partners yet (Bullet starts both indices at -1, a summary naming every body).
     PartnerDispatcher::summarize(*body);
@@ -325,7 +220,6 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     const auto index = static_cast<std::uint32_t>(slots_.size());
     // Hits and contacts find their slot from the object at once.
     body->setUserIndex(static_cast<int>(index));
-    BodySlot slot;
     slot.body = body;
     slot.entity = desc.entity;
     slot.comInActor = comInActor;
@@ -335,15 +229,14 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     slot.kinematic = kinematic;
     // The parts' records come first, in the parts' order, which is also the compound's order of children.
     for (std::size_t i = 0; i < desc.parts.size() && slot.soft == nullptr; ++i)
-        if (!owned.infos[i]->hard)
-            slot.soft = owned.infos[i];
+        if (!slot.infos[i]->hard)
+            slot.soft = slot.infos[i];
     slot.mass = desc.mass;
     slot.centerOfMass = desc.centerOfMass;
     slot.angularMass = desc.angularMass;
     slot.bodyMoments = moments;
     slot.inertiaRotation = desc.inertiaRotation;
-    slots_.push_back(slot);
-    owned_.push_back(std::move(owned));
+    slots_.push_back(std::move(slot));
     world_.addRigidBody(body);
     if (desc.dynamic && desc.asleep && !kinematic) {
         body->setActivationState(ISLAND_SLEEPING);
@@ -365,7 +258,6 @@ void PhysicsWorld::releaseBody(std::uint32_t index) {
     }
     world_.removeRigidBody(slots_[index].body);
     slots_[index] = BodySlot{};
-    owned_[index] = Owned{};
     if (floorSlot_ == index)
         floorSlot_ = kNoSlot;
 }
@@ -373,10 +265,10 @@ void PhysicsWorld::releaseBody(std::uint32_t index) {
 void PhysicsWorld::setFilter(std::uint32_t index, std::uint32_t word2, std::uint32_t word3, bool includeHard) {
     if (index >= slots_.size() || slots_[index].body == nullptr)
         return;
-    Owned& owned = owned_[index];
+    BodySlot& slot = slots_[index];
     std::uint32_t active = 0;
-    for (ShapeInfo* info : owned.infos) {
-        if (info == owned.summary)
+    for (ShapeInfo* info : slot.infos) {
+        if (info == slot.summary)
             continue;
         if (!info->hard || includeHard) {
             info->filter.word2 = word2;
@@ -384,9 +276,9 @@ void PhysicsWorld::setFilter(std::uint32_t index, std::uint32_t word2, std::uint
         }
         active |= info->filter.word3 & kCollideActive;
     }
-    if (owned.summary != nullptr) {
-        owned.summary->filter.word2 = word2;
-        owned.summary->filter.word3 = (word3 & ~kCollideActive) | active;
+    if (slot.summary != nullptr) {
+        slot.summary->filter.word2 = word2;
+        slot.summary->filter.word3 = (word3 & ~kCollideActive) | active;
     }
     refilter(index);
 }
@@ -417,7 +309,7 @@ void PhysicsWorld::setSolverIterations(int iterations) {
 }
 
 Material* PhysicsWorld::floorMaterial() {
-    return floorSlot_ == kNoSlot ? nullptr : owned_[floorSlot_].material();
+    return floorSlot_ == kNoSlot ? nullptr : slots_[floorSlot_].material();
 }
 
 int PhysicsWorld::dynamicCount() const {
@@ -430,188 +322,6 @@ int PhysicsWorld::staticCount() const {
 
 btTransform PhysicsWorld::actorPose(const BodySlot& slot) const {
     return slot.body->getWorldTransform() * slot.actorInCom;
-}
-
-void JointListWorld::setConstraintList(const std::vector<JointSlot>& joints) {
-    m_constraints.resize(0);
-    for (const JointSlot& joint : joints)
-        if (joint.constraint != nullptr && joint.inWorld)
-            m_constraints.push_back(joint.constraint);
-}
-
-namespace {
-
-// The island a joint is solved in: its first body's, or its second's when the first is static.
-int islandOf(const btTypedConstraint* joint) {
-    const int first = joint->getRigidBodyA().getIslandTag();
-    return first >= 0 ? first : joint->getRigidBodyB().getIslandTag();
-}
-
-struct ByIsland {
-    bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const { return islandOf(a) < islandOf(b); }
-};
-
-} // namespace
-
-namespace {
-
-// The manifold Bullet keeps for the pair, either way round; null when it has none.
-btPersistentManifold* manifoldOf(btDispatcher& dispatcher, const btCollisionObject* a, const btCollisionObject* b,
-                                 bool& swapped) {
-    const int count = dispatcher.getNumManifolds();
-    for (int m = 0; m < count; ++m) {
-        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        if (manifold->getBody0() == a && manifold->getBody1() == b) {
-            swapped = false;
-            return manifold;
-        }
-        if (manifold->getBody0() == b && manifold->getBody1() == a) {
-            swapped = true;
-            return manifold;
-        }
-    }
-    return nullptr;
-}
-
-void pickUp(btDispatcher& dispatcher, const std::vector<CarriedPoint>& carried) {
-    for (const CarriedPoint& point : carried) {
-        bool swapped = false;
-        btPersistentManifold* manifold = manifoldOf(dispatcher, point.a, point.b, swapped);
-        // A manifold Bullet found no point in this substep has nothing to take the pair's materials from.
-        if (manifold == nullptr || manifold->getNumContacts() == 0)
-            continue;
-        const btVector3& localA = swapped ? point.localB : point.localA;
-        const btVector3& localB = swapped ? point.localA : point.localB;
-        const btVector3 normal = swapped ? -point.normal : point.normal;
-        const btVector3 onA = manifold->getBody0()->getWorldTransform() * localA;
-        const btVector3 onB = manifold->getBody1()->getWorldTransform() * localB;
-        const btScalar distance = (onA - onB).dot(normal);
-        if (distance > manifold->getContactBreakingThreshold())
-            continue;
-        // The pair's materials as Bullet's callback gave them to the points it found.
-        btManifoldPoint found = manifold->getContactPoint(0);
-        found.m_localPointA = localA;
-        found.m_localPointB = localB;
-        found.m_positionWorldOnA = onA;
-        found.m_positionWorldOnB = onB;
-        found.m_normalWorldOnB = normal;
-        found.m_distance1 = distance;
-        int index = manifold->getCacheEntry(found);
-        if (index < 0) {
-            if (manifold->getNumContacts() >= MANIFOLD_CACHE_SIZE)
-                continue;
-            found.m_lifeTime = 0;
-            found.m_prevRHS = 0;
-            found.m_userPersistentData = nullptr;
-            found.m_contactPointFlags &= ~BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
-            index = manifold->addManifoldPoint(found);
-        }
-        btManifoldPoint& kept = manifold->getContactPoint(index);
-        kept.m_appliedImpulse = point.impulse;
-        kept.m_appliedImpulseLateral1 = point.lateral1;
-        kept.m_appliedImpulseLateral2 = point.lateral2;
-    }
-}
-
-} // namespace
-
-void JointListWorld::solveConstraints(btContactSolverInfo& info) {
-    if (!carried.empty()) {
-        pickUp(*getDispatcher(), carried);
-        carried.clear();
-    }
-    // What Bullet's pass does, in its order; the sort is Bullet's own, on the same order of islands.
-    m_sortedConstraints.resize(m_constraints.size());
-    for (int i = 0; i < m_constraints.size(); ++i)
-        m_sortedConstraints[i] = m_constraints[i];
-    m_sortedConstraints.quickSort(ByIsland());
-    islands_.solver = m_constraintSolver;
-    islands_.info = &info;
-    islands_.drawer = getDebugDrawer();
-    islands_.dispatcher = getDispatcher();
-    islands_.sorted = m_sortedConstraints.size() > 0 ? &m_sortedConstraints[0] : nullptr;
-    islands_.sortedCount = m_sortedConstraints.size();
-    islands_.bodies.resize(0);
-    islands_.manifolds.resize(0);
-    islands_.constraints.resize(0);
-    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
-    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
-    islands_.solveBatch();
-    m_constraintSolver->allSolved(info, m_debugDrawer);
-}
-
-void JointListWorld::IslandSolve::processIsland(btCollisionObject** islandBodies, int bodyCount,
-                                                btPersistentManifold** islandManifolds, int manifoldCount, int island) {
-    if (island < 0) {
-        // Islands not split: everything in one group.
-        solver->solveGroup(islandBodies, bodyCount, islandManifolds, manifoldCount, sorted, sortedCount, *info, drawer,
-                           dispatcher);
-        return;
-    }
-    btTypedConstraint** const end = sorted + sortedCount;
-    btTypedConstraint** const first = std::lower_bound(
-        sorted, end, island, [](const btTypedConstraint* joint, int id) { return islandOf(joint) < id; });
-    btTypedConstraint** last = first;
-    while (last != end && islandOf(*last) == island)
-        ++last;
-    const int jointCount = int(last - first);
-    if (info->m_minimumSolverBatchSize <= 1) {
-        solver->solveGroup(islandBodies, bodyCount, islandManifolds, manifoldCount, jointCount > 0 ? first : nullptr,
-                           jointCount, *info, drawer, dispatcher);
-        return;
-    }
-    for (int i = 0; i < bodyCount; ++i)
-        bodies.push_back(islandBodies[i]);
-    for (int i = 0; i < manifoldCount; ++i)
-        manifolds.push_back(islandManifolds[i]);
-    for (btTypedConstraint** joint = first; joint != last; ++joint)
-        constraints.push_back(*joint);
-    if (constraints.size() + manifolds.size() > info->m_minimumSolverBatchSize)
-        solveBatch();
-}
-
-void JointListWorld::IslandSolve::solveBatch() {
-    solver->solveGroup(bodies.size() > 0 ? &bodies[0] : nullptr, bodies.size(),
-                       manifolds.size() > 0 ? &manifolds[0] : nullptr, manifolds.size(),
-                       constraints.size() > 0 ? &constraints[0] : nullptr, constraints.size(), *info, drawer,
-                       dispatcher);
-    bodies.resize(0);
-    manifolds.resize(0);
-    constraints.resize(0);
-}
-
-void PhysicsWorld::step(float h) {
-    if (!jointListInOrder_) {
-        world_.setConstraintList(joints_);
-        jointListInOrder_ = true;
-        // Bullet empties the feedback of the joints it steps; one out of the world reads no force either.
-        for (const JointSlot& joint : joints_)
-            if (joint.constraint != nullptr && !joint.inWorld) {
-                joint.feedback->m_appliedForceBodyA.setZero();
-                joint.feedback->m_appliedTorqueBodyA.setZero();
-                joint.feedback->m_appliedForceBodyB.setZero();
-                joint.feedback->m_appliedTorqueBodyB.setZero();
-            }
-    }
-    reachContactsAhead(dispatcher_, h, world_.getGravity().length());
-    world_.stepSimulation(h, 0, h);
-    for (BodySlot& slot : slots_) {
-        btRigidBody* body = slot.body;
-        if (body == nullptr || !slot.dynamic || slot.kinematic || !body->isActive())
-            continue;
-        if (slot.linearDamping > 0.0f)
-            body->setLinearVelocity(body->getLinearVelocity() * (1.0f / (1.0f + h * slot.linearDamping)));
-        if (slot.angularDamping > 0.0f)
-            body->setAngularVelocity(body->getAngularVelocity() * (1.0f / (1.0f + h * slot.angularDamping)));
-        if (body->getDeactivationTime() >= slot.wakeTime) {
-            body->setActivationState(ISLAND_SLEEPING);
-            body->setLinearVelocity(btVector3(0, 0, 0));
-            body->setAngularVelocity(btVector3(0, 0, 0));
-        }
-    }
-    processBreaks();
-    if (settings_.recordContacts)
-        recordContacts();
 }
 
 std::uint32_t PhysicsWorld::addJoint(std::unique_ptr<btTypedConstraint> joint, QvEntity owner, JointKind kind,
@@ -629,7 +339,7 @@ std::uint32_t PhysicsWorld::addJoint(std::unique_ptr<btTypedConstraint> joint, Q
     slot.inWorld = slot.constraint->isEnabled();
     if (slot.inWorld) {
         world_.addConstraint(slot.constraint, !collide);
-        summarizeBodies(*slot.constraint);
+        PartnerDispatcher::summarize(*slot.constraint);
     }
     const auto index = static_cast<std::uint32_t>(joints_.size());
     joints_.push_back(slot);
@@ -666,7 +376,7 @@ void PhysicsWorld::setJointContacts(std::uint32_t index, bool collide) {
         else
             body->addConstraintRef(constraint);
     }
-    summarizeBodies(*constraint);
+    PartnerDispatcher::summarize(*constraint);
 }
 
 void PhysicsWorld::setForcesForRecordsOnly(std::uint32_t index) {
@@ -722,7 +432,7 @@ void PhysicsWorld::forgetJoint(std::uint32_t index) {
     const JointSlot& slot = joints_[index];
     // Also takes the joint's references off its bodies; the list is put back in slot order before the next step.
     world_.removeConstraint(slot.constraint);
-    summarizeBodies(*slot.constraint);
+    PartnerDispatcher::summarize(*slot.constraint);
     jointListInOrder_ = false;
     --jointCount_;
     if (!QvRegistry.valid(slot.owner))
@@ -745,70 +455,6 @@ void PhysicsWorld::forgetJoint(std::uint32_t index) {
     if (handle != nullptr && handle->world == this && handle->slot == index) {
         handle->world = nullptr;
         handle->slot = 0;
-    }
-}
-
-void PhysicsWorld::processBreaks() {
-    // Most joints never break: their slots and constraints stay out of the cache.
-    for (const std::uint32_t index : breakable_) {
-        JointSlot& slot = joints_[index];
-        if (slot.constraint == nullptr || slot.broken ||
-            (std::isinf(slot.breakForce) && std::isinf(slot.breakTorque)) || !slot.constraint->isEnabled())
-            continue;
-        const btJointFeedback& feedback = *slot.feedback;
-        const btRigidBody& child = slot.constraint->getRigidBodyB();
-        const btVector3 arm = child.getCenterOfMassTransform().getBasis() * slot.childAnchor;
-        const btVector3& force = feedback.m_appliedForceBodyB;
-        const btVector3 torque = feedback.m_appliedTorqueBodyB - arm.cross(force);
-        if (!(force.length() > slot.breakForce) && !(torque.length() > slot.breakTorque))
-            continue;
-        setJointEnabled(index, false);
-        slot.broken = true;
-        if (auto* record = QvRegistry.try_get<QvJointComponent>(slot.owner))
-            record->broken = true;
-    }
-}
-
-void PhysicsWorld::recordContacts() {
-    const btCollisionObject* floor = floorSlot_ == kNoSlot ? nullptr : slots_[floorSlot_].body;
-    const int manifolds = dispatcher_.getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
-        const int points = manifold->getNumContacts();
-        if (points == 0)
-            continue;
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        const bool staticOrKinematic = a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject();
-        const QvEntity e0 = UserDataToEntity(a->getUserPointer());
-        const QvEntity e1 = UserDataToEntity(b->getUserPointer());
-        if (!Scene::valid(e0) || !Scene::valid(e1))
-            continue;
-        auto* list0 = QvRegistry.try_get<QvContactPointList>(e0);
-        auto* list1 = QvRegistry.try_get<QvContactPointList>(e1);
-        const bool floor0 = a == floor, floor1 = b == floor;
-        if (!((floor0 || list0) && (list1 || (floor1 && list0))))
-            continue;
-        // Markers of no character are not "the same character".
-        const auto* character0 = QvRegistry.try_get<QvCharacterComponent>(e0);
-        const auto* character1 = QvRegistry.try_get<QvCharacterComponent>(e1);
-        const bool sameCharacter =
-            character0 && character1 && character0->entity != QvNull && character0->entity == character1->entity;
-        const std::uint32_t kind = (staticOrKinematic ? 9u : 1u) + (sameCharacter ? 16u : 0u);
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            QvContactPointInfo record;
-            record.position = toQvPoint(point.m_positionWorldOnB) * kUnitsPerMetre;
-            record.normal = toQvVector(point.m_normalWorldOnB);
-            record.impulse = toQvVector(point.m_normalWorldOnB * point.m_appliedImpulse) * kUnitsPerMetre;
-            record.flags = kind;
-            if (std::sqrt(Math::dot(record.impulse, record.impulse)) < kMinimumImpulse)
-                continue;
-            if (list0)
-                list0->push_back(record);
-            if (list1)
-                list1->push_back(record);
-        }
     }
 }
 
@@ -840,7 +486,7 @@ QvRaycastHit PhysicsWorld::raycast(const btVector3& from, const btVector3& direc
 }
 
 Material* PhysicsWorld::material(std::uint32_t index) {
-    return index < owned_.size() ? owned_[index].material() : nullptr;
+    return index < slots_.size() ? slots_[index].material() : nullptr;
 }
 
 void PhysicsWorld::setIgnoreContacts(bool ignore) {
@@ -934,15 +580,15 @@ void PhysicsWorld::setKinematic(std::uint32_t index, bool kinematic) {
 
 int PhysicsWorld::shapeCount() const {
     int count = 0;
-    for (const Owned& owned : owned_)
-        count += int(owned.shapes.size());
+    for (const BodySlot& slot : slots_)
+        count += int(slot.shapes.size());
     return count;
 }
 
 int PhysicsWorld::materialCount() const {
     int count = 0;
-    for (const Owned& owned : owned_)
-        count += int(owned.records != nullptr) + int(owned.hardMaterial != nullptr);
+    for (const BodySlot& slot : slots_)
+        count += int(slot.line != nullptr) + int(slot.hardMaterial != nullptr);
     return count;
 }
 

@@ -3,12 +3,13 @@
 // ray query at a frame. Every teleport moves bodies at once (no swept motion, no velocity from the jump) and drops
 // the world's contact points, which belong to where the bodies were. A restored frame carries exactly what its
 // sample holds, pose, velocities (none in animate mode) and sleep, which is also all the first run carried over
-// that frame boundary (see frame_step.h), so stepping on from it repeats the first run. Main thread only.
+// that frame boundary (see read_back.h), so stepping on from it repeats the first run. Main thread only.
 #include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/cluster_step.h"
-#include "physics/bullet/frame_step.h"
+#include "physics/bullet/finite_checks.h"
+#include "physics/bullet/read_back.h"
 #include "physics/bullet/physics_world.h"
 #include "physics/components/physics_handles.h"
 #include "samples/packed_buffer.h"
@@ -21,11 +22,6 @@
 namespace Quorvel::BulletSystem {
 
 namespace {
-
-PhysicsWorld* worldOf(QvEntity solver) {
-    auto* scene = QvRegistry.try_get<PhysicsScene>(solver);
-    return scene ? scene->world.get() : nullptr;
-}
 
 // The entity's simulated body in this world, or kNoSlot.
 std::uint32_t dynamicSlot(PhysicsWorld& world, QvEntity entity) {

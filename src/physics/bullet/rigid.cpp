@@ -4,6 +4,7 @@
 #include "archetypes/components/geometry_description.h"
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/marker_settings.h"
+#include "archetypes/components/membership_components.h"
 #include "archetypes/components/solver.h"
 #include "archetypes/components/transform_records.h"
 #include "foundation/context_records.h"
@@ -41,11 +42,6 @@ const char* shapeTypeName(std::int16_t type) {
     static constexpr const char* kNames[] = {"Box",        "Sphere", "Capsule",       "Cylinder",
                                              "ConvexHull", "Plane",  "TaperedCapsule"};
     return type >= 0 && type < 7 ? kNames[type] : "Unknown";
-}
-
-PhysicsWorld* worldOf(QvEntity solver) {
-    auto* scene = QvRegistry.try_get<PhysicsScene>(solver);
-    return scene ? scene->world.get() : nullptr;
 }
 
 FilterData shapeFilter(const QvRigidComponent& rigid) {
@@ -431,5 +427,23 @@ void initDynamicComponents(QvEntity solver, const std::vector<QvEntity>& members
 }
 
 } // namespace rigid
+
+namespace BulletSystem {
+
+MassReport computeMass(QvEntity marker) {
+    if (!QvRegistry.valid(marker) ||
+        !QvRegistry.all_of<QvGeometryDescriptionComponent, QvScaleComponent, QvRigidComponent, ConvexMeshes>(marker))
+        return {};
+    float scale = 1.0f;
+    if (const auto* scene = QvRegistry.try_get<QvSceneComponent>(marker);
+        scene != nullptr && QvRegistry.valid(scene->entity))
+        if (const auto* settings = QvRegistry.try_get<QvSolverComponent>(scene->entity))
+            scale = settings->sceneScale;
+    const MassProperties mass = massOf(geometry::createShapes(marker, scale));
+    const PrincipalAxes axes = principalAxes(mass.inertia);
+    return {float(mass.mass), axes.moments, mass.centerOfMass, axes.rotation};
+}
+
+} // namespace BulletSystem
 
 } // namespace Quorvel

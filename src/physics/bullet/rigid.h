@@ -76,3 +76,18 @@ void initDynamicComponents(QvEntity solver, const std::vector<QvEntity>& members
 } // namespace rigid
 
 } // namespace Quorvel
+
+namespace Quorvel::BulletSystem {
+
+// What computeMass integrates from a marker's shapes at density 1 (physical units).
+struct MassReport {
+    float mass{0.0f};
+    Math::Vector3<double> inertia;
+    Math::Vector3<double> centerOfMass;
+    Math::Quaternion<double> rotation;
+};
+
+// Shapes built at the scene scale of the marker's solver (1 without one); zeros for an entity without shapes.
+MassReport computeMass(QvEntity marker);
+
+} // namespace Quorvel::BulletSystem

@@ -1,0 +1,60 @@
+// A marker's body rebuilt in its solver's world (updateRigid, declared with the backend): the old body released, a
+// new one made from the marker's shapes and settings, and the marker's rigid record given the mass properties the
+// world computed for it.
+#include "physics/bullet/bullet_system.h"
+#include "physics/bullet/physics_world.h"
+#include "physics/bullet/rigid.h"
+
+#include "archetypes/components/solver.h"
+#include "archetypes/components/transform_records.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "physics/components/physics_handles.h"
+#include "physics/physics_records.h"
+#include "scene/text_forms.h"
+#include "archetypes/components/selectable.h"
+
+#include <fmt/ostream.h>
+#include <spdlog/spdlog.h>
+
+namespace Quorvel::BulletSystem {
+
+QvStatus updateRigid(QvEntity marker, QvEntity solver) {
+    if (!QvRegistry.valid(marker) || !QvRegistry.valid(solver) || QvRegistry.all_of<QvCulledComponent>(marker))
+        return kFailure;
+    if (bodyBelongsElsewhere(marker, solver))
+        return kSuccess;
+    auto& handle = QvRegistry.get_or_emplace<PhysicsBody>(marker);
+    if (handle.world != nullptr)
+        handle.world->releaseBody(handle.slot);
+    handle = PhysicsBody{};
+    // The first start state post-processes its markers before the solver's world is built; the build then makes
+    // every body, so there is nothing to rebuild yet and nothing failed.
+    PhysicsWorld* world = worldOf(solver);
+    if (world == nullptr)
+        return kSuccess;
+    const std::uint32_t slot = rigid::dynamicRigidCreate(solver, marker, marker);
+    if (slot == PhysicsWorld::kNoSlot) {
+        Logging::get(QvLoggingName::kPhysicsSystem)->warn("Dynamic rigid for {} failed", fmt::streamed(marker));
+        return kFailure;
+    }
+    QvRegistry.get<PhysicsBody>(marker) = PhysicsBody{world, slot};
+    if (world->ignoresContacts())
+        world->setIgnoreContacts(true);
+    const BodySlot& body = world->slot(slot);
+    const double sceneScale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
+    const Math::Vector3<double> centerOfMass =
+        sceneScale != 0.0 ? body.centerOfMass / sceneScale : Math::Vector3<double>{};
+    QvRegistry.patch<QvRigidComponent>(marker, [&](QvRigidComponent& rigid) {
+        rigid.mass = float(body.mass);
+        rigid.angularMass = body.angularMass;
+        rigid.centerOfMass = centerOfMass;
+        rigid.inertiaRotation = body.inertiaRotation;
+    });
+    if (auto* field = QvRegistry.try_get<QvFieldComponent>(marker);
+        field != nullptr && field->fieldCentroids == 0 && !field->centroids.empty())
+        field->centroids.front().position = centerOfMass;
+    return kSuccess;
+}
+
+} // namespace Quorvel::BulletSystem
