@@ -1,11 +1,9 @@
 // Every stand-in body on a started core: each call is counted once under the stand-in's qualified name, the name
 // its warning gives. A start-up itself reaches no stand-in, and a frame step only the render driver's deferred work.
 #include "archetypes/instrument_base.h"
-#include "archetypes/solver/solver_post_steps.h"
 #include "foundation/stand_ins.h"
 #include "io/fbx/fbx_export.h"
 #include "physics/gravity/gravity_fn.h"
-#include "physics/multibody/com_system_records.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
 #include "render/renderer5d.h"
@@ -158,10 +156,7 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
              TimelineQueries::ls(QvNull, 0.0, clips);
          }},
         {"QvTrackFn::revision", [] { TimelineQueries::revision(QvNull); }},
-        {"Quorvel::QvComSystem::update", [] { QvComSystem{}.update(0); }},
-        {"Quorvel::QvComSystem::fetch", [] { QvComSystem{}.fetch(0); }},
         {"Quorvel::QvInstrumentBase::dispatch", [] { QvInstrumentBase{}.dispatch({}); }},
-        {"Quorvel::PostProcess::Characters", [] { PostProcess::Characters(QvNull); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

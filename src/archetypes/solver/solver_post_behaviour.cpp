@@ -10,7 +10,7 @@
 #include "archetypes/components/solver.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
+#include "physics/multibody/rbdyn_system.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
 #include "scene/membership.h"
@@ -199,8 +199,8 @@ void Limits(QvEntity solver) {
 void Clusters(QvEntity) {}
 
 void Characters(QvEntity solver) {
-    StandIns::reached("multibody dynamics", "Quorvel::PostProcess::Characters");
-    Logging::get(QvLoggingName::kSolver)->debug("RBDynSystem::reset({}) failed", fmt::streamed(solver));
+    if (RBDynSystem::reset(solver) != kSuccess)
+        Logging::get(QvLoggingName::kSolver)->debug("RBDynSystem::reset({}) failed", fmt::streamed(solver));
 }
 
 void SupportPolygon(QvEntity solver) {

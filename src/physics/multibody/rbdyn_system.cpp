@@ -15,6 +15,7 @@
 #include "physics/multibody/rbdyn_records.h"
 #include "physics/multibody/rotations.h"
 #include "samples/packed_buffer.h"
+#include "samples/packing.h"
 #include "samples/sampler.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
@@ -25,6 +26,8 @@
 #include <quorvel/com_records.h>
 
 #include <spdlog/logger.h>
+
+#include <memory>
 
 namespace Quorvel::RBDynSystem {
 
@@ -69,13 +72,19 @@ QvStatus update(QvEntity solver, std::int32_t frame) {
 
 void fetch(QvEntity solver, std::int32_t frame) {
     auto* buffer = QvRegistry.try_get<QvSimulationBufferComponent>(solver);
-    if (buffer == nullptr)
+    if (buffer == nullptr || buffer->empty())
         return;
-    Sampler::modify(*buffer, static_cast<std::uint64_t>(std::max(frame, 0)), [solver](QvSimulationSample& sample) {
-        for (const QvEntity character : Scene::findMembers(solver, kCharacter, false))
-            if (initialised(character))
-                sample.coms.insert_or_assign(character, QvRegistry.get<QvComComponent>(character));
-    });
+    // The character's record is inserted or replaced; only the centre-of-mass table of the frame changes, its
+    // bodies' states stay the objects the frame step stored.
+    const std::uint64_t index = buffer->clamped(static_cast<std::uint64_t>(std::max(frame, 0)));
+    QvSimulationSample records;
+    records.coms = buffer->at(index)->coms;
+    for (const QvEntity character : Scene::findMembers(solver, kCharacter, false))
+        if (initialised(character))
+            records.coms.insert_or_assign(character, QvRegistry.get<QvComComponent>(character));
+    auto payload = std::make_shared<QvSimulationPayload>(*buffer->payload(index));
+    payload->coms = Packing::pack(records, nullptr)->coms;
+    buffer->assign(index, std::move(payload), buffer->state(index));
 }
 
 } // namespace Quorvel::RBDynSystem
