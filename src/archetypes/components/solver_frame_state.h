@@ -1,7 +1,10 @@
-// The state one frame step of a solver keeps on the solver entity between its stages and from frame to frame, in
-// one place: what the frame fetches from the registry, pushes into the world, steps and reads back. Each record is
-// plain data, filled in one pass by the stage named beside it and read by the later ones; none of them caches what
-// another record or the registry already holds.
+// The state one frame step of a solver keeps on the solver entity between its stages and from frame to frame: what
+// the frame fetches from the registry, pushes into the world, steps and reads back. Each record is plain data,
+// filled in one pass by the stage named beside it and read by the later ones; none caches what another record or
+// the registry already holds. The Bullet backend keeps two more on the solver, not yet moved here:
+// FrameStepScratch (physics/bullet/frame_push.h: the frame's kinematic targets, fields, drives, mixed markers and
+// instrument deliveries, by body and joint slot) and FetchScratch (physics/bullet/read_back.cpp: the simulation
+// sample and its recorded bodies by slot).
 #pragma once
 
 #include <quorvel/sample_records.h>

@@ -431,8 +431,7 @@ bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Mat
 }
 
 bool updateDrive(QvEntity entity, const PhysicsD6Joint* handle, const _OrientedJointComponent* oriented,
-                 const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale,
-                 joint::DriveMemo* memo) {
+                 const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale) {
     if (handle == nullptr) {
         log().error("PhysXSystem::updateDrive() failed, possibly start-state not computed: {}", fmt::streamed(entity));
         return false;
@@ -450,9 +449,6 @@ bool updateDrive(QvEntity entity, const PhysicsD6Joint* handle, const _OrientedJ
     if (oriented == nullptr)
         return true;
     const Math::Matrix4<double>* relativeTo = drive.worldspace ? parent : nullptr;
-    if (memo != nullptr &&
-        memo->holds(*d6, drive.target, relativeTo, oriented->parentFrameInverse, oriented->childFrame, scale))
-        return true;
     // Built from the three columns it keeps and its scaled translation: a whole matrix copied and then patched
     // becomes a string move, slower than these few moves for a matrix this small.
     const Math::Matrix4<double> target(drive.target[0], drive.target[1], drive.target[2],
@@ -468,8 +464,6 @@ bool updateDrive(QvEntity entity, const PhysicsD6Joint* handle, const _OrientedJ
     }();
     const btTransform made = toBtPose(pose * oriented->childFrame, kMetresPerUnit);
     d6->setDrivePosition(made);
-    if (memo != nullptr)
-        memo->keep(*d6, made, drive.target, relativeTo, oriented->parentFrameInverse, oriented->childFrame, scale);
     return true;
 }
 

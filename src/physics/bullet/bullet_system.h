@@ -24,9 +24,6 @@ class logger;
 struct _OrientedJointComponent;
 namespace Quorvel {
 struct PhysicsD6Joint;
-namespace joint {
-struct DriveMemo;
-}
 } // namespace Quorvel
 
 namespace Quorvel::BulletSystem {
@@ -112,11 +109,9 @@ QvStatus updateRigid(QvEntity marker, QvEntity solver);
 // entity has no six-axis joint to take one (so there is nothing to try again).
 bool updateDrive(QvEntity entity, const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale);
 // The same with the entity's joint handle (null when it has none) and oriented frames (null likewise) found by the
-// caller, which can then find those of many drives before it pushes any. With a memo, a joint that still holds the
-// target the memo made from the same inputs keeps it, and a target made is kept in the memo.
+// caller, which can then find those of many drives before it pushes any.
 bool updateDrive(QvEntity entity, const PhysicsD6Joint* handle, const _OrientedJointComponent* oriented,
-                 const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale,
-                 joint::DriveMemo* memo = nullptr);
+                 const QvDriveComponent& drive, const Math::Matrix4<double>* parent, float scale);
 std::vector<QvEntity> overlap(QvEntity solver, const std::vector<Math::Vector3<double>>& points);
 QvBoundingBox getSceneBounds(QvEntity solver, bool* failed);
 

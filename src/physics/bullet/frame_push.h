@@ -76,9 +76,6 @@ struct FrameStepScratch {
     // The drives of the frame's sample that no substep has put in their joints yet, in the sample's order; the
     // sample stays as it is through the frame's substeps, so its entries stay where they are.
     std::vector<const DriveEntry*> pendingDrives;
-    // By the drive's place in the sample's order: what its target was last made from, kept from frame to frame.
-    // A drive that moved to another place finds another's memo there, which names another joint or other inputs.
-    std::vector<joint::DriveMemo> driveMemos;
     // The solver's enabled clusters, found once for the frame rather than by a membership query per substep.
     std::vector<QvEntity> clusters;
 };

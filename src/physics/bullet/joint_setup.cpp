@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -192,71 +191,6 @@ void setDrive(D6Joint& joint, const QvDriveComponent& drive, float scale) {
         joint.setDrive(D6Drive::kSwing, swing);
         joint.setDrive(D6Drive::kSlerp, swing);
     }
-}
-
-namespace {
-
-// Inline and without an early way out: the matrices are compared every frame for every drive, mostly to find
-// them the same, and a library memcmp per matrix cost more than the compare.
-bool sameBits(const Matrix4d& a, const Matrix4d& b) {
-    // Two elements at a time, which every target this builds for does in one instruction.
-    using Pair = std::uint64_t __attribute__((vector_size(16)));
-    static_assert(sizeof(Matrix4d) == 8 * sizeof(Pair));
-    const auto* x = reinterpret_cast<const unsigned char*>(&a);
-    const auto* y = reinterpret_cast<const unsigned char*>(&b);
-    Pair differ{};
-#pragma GCC unroll 8
-    for (std::size_t i = 0; i < 8; ++i) {
-        Pair p, q;
-        std::memcpy(&p, x + i * sizeof(Pair), sizeof(Pair));
-        std::memcpy(&q, y + i * sizeof(Pair), sizeof(Pair));
-        differ |= p ^ q;
-    }
-    return (differ[0] | differ[1]) == 0;
-}
-
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof(float)) == 0;
-}
-
-// The three elements of each row and of the origin: the fourth of each vector is padding, which a copy may carry
-// and a product may not.
-bool sameBits(const btTransform& a, const btTransform& b) {
-    std::uint32_t differ = 0;
-    const auto add = [&](const btVector3& u, const btVector3& v) {
-        for (int i = 0; i < 3; ++i) {
-            std::uint32_t p, q;
-            std::memcpy(&p, &u.m_floats[i], sizeof(p));
-            std::memcpy(&q, &v.m_floats[i], sizeof(q));
-            differ |= p ^ q;
-        }
-    };
-    for (int row = 0; row < 3; ++row)
-        add(a.getBasis()[row], b.getBasis()[row]);
-    add(a.getOrigin(), b.getOrigin());
-    return differ == 0;
-}
-
-} // namespace
-
-bool DriveMemo::holds(const D6Joint& d6, const Matrix4d& nowTarget, const Matrix4d* nowParent,
-                      const Matrix4d& nowFrameInverse, const Matrix4d& nowChildFrame, float nowScale) const {
-    return joint == &d6 && relative == (nowParent != nullptr) && sameBits(scale, nowScale) &&
-           sameBits(d6.drivePosition(), pose) && sameBits(target, nowTarget) &&
-           (nowParent == nullptr || sameBits(parent, *nowParent)) && sameBits(frameInverse, nowFrameInverse) &&
-           sameBits(childFrame, nowChildFrame);
-}
-
-void DriveMemo::keep(const D6Joint& d6, const btTransform& made, const Matrix4d& madeTarget, const Matrix4d* madeParent,
-                     const Matrix4d& madeFrameInverse, const Matrix4d& madeChildFrame, float madeScale) {
-    joint = &d6;
-    pose = made;
-    target = madeTarget;
-    parent = madeParent != nullptr ? *madeParent : Matrix4d{};
-    frameInverse = madeFrameInverse;
-    childFrame = madeChildFrame;
-    scale = madeScale;
-    relative = madeParent != nullptr;
 }
 
 void ignoreMass(const BodySlot* a, const BodySlot* b, D6Joint& joint) {

@@ -37,28 +37,6 @@ void setMotion(D6Joint& joint, const QvLimitComponent& limit, bool freeWhenPosit
 // drives are set and the spherical drive takes the swing gains.
 void setDrive(D6Joint& joint, const QvDriveComponent& drive, float scale);
 
-// What a joint's drive position was last made from, and the pose made. A drive whose target, parent matrix, joint
-// frames and scale are those of the pose its joint still holds, bit for bit, would be given that same pose again:
-// the frame step keeps one for each drive it pushes and leaves such a joint as it is, which spares the products,
-// the inverse and the rotation of a target that holds still.
-struct DriveMemo {
-    const D6Joint* joint{nullptr};
-    btTransform pose;
-    Math::Matrix4<double> target;
-    // The parent's animated matrix, for a drive in world space with one; the identity otherwise.
-    Math::Matrix4<double> parent;
-    Math::Matrix4<double> frameInverse;
-    Math::Matrix4<double> childFrame;
-    float scale{0.0f};
-    bool relative{false};
-
-    // Whether the joint holds the pose this memo made from these inputs.
-    bool holds(const D6Joint& d6, const Math::Matrix4<double>& target, const Math::Matrix4<double>* parent,
-               const Math::Matrix4<double>& frameInverse, const Math::Matrix4<double>& childFrame, float scale) const;
-    void keep(const D6Joint& d6, const btTransform& pose, const Math::Matrix4<double>& target,
-              const Math::Matrix4<double>* parent, const Math::Matrix4<double>& frameInverse,
-              const Math::Matrix4<double>& childFrame, float scale);
-};
 // Both sides of the joint respond as if of unit mass (inertia divided by mass): the inverse mass and inertia scale
 // of each side becomes the mass of that side's body (at least 0.001), or 1 for the world or a static body. a is the
 // joint's child, b its parent.

@@ -87,23 +87,21 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
         return push;
     };
     // Whether the drive is in its joint now; an end effector's never is.
-    const auto apply = [&](const DrivePush& push, joint::DriveMemo* memo) {
+    const auto apply = [&](const DrivePush& push) {
         return !push.endEffector && BulletSystem::updateDrive(push.entry->first, push.handle, push.oriented,
-                                                              push.entry->second, push.parent, scale, memo);
+                                                              push.entry->second, push.parent, scale);
     };
     if (firstSubstep) {
         plan.pendingDrives.clear();
-        plan.driveMemos.resize(current.drives.size());
-        std::size_t place = 0;
         for (const DriveEntry& entry : current.drives)
-            if (!apply(find(entry), &plan.driveMemos[place++]))
+            if (!apply(find(entry)))
                 plan.pendingDrives.push_back(&entry);
         return;
     }
     // A later substep found again what it pushes: what ran since may have added or removed components.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < plan.pendingDrives.size(); ++i)
-        if (!apply(find(*plan.pendingDrives[i]), nullptr))
+        if (!apply(find(*plan.pendingDrives[i])))
             plan.pendingDrives[kept++] = plan.pendingDrives[i];
     plan.pendingDrives.resize(kept);
 }
@@ -254,7 +252,6 @@ QvStatus simulate(QvEntity solver, int) {
 }
 
 } // namespace BulletSystem
-
 
 void PhysicsWorld::step(float h) {
     if (!jointListInOrder_) {
