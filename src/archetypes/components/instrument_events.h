@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace Quorvel {
-class QvInstrumentBase;
+class QvInstrumentReceiver;
 }
 
 enum class QvNoteEventType : std::int32_t {
@@ -34,8 +34,9 @@ struct QvInstrumentEvent {
 };
 
 struct QvInstrumentEvents {
-    // Selected by the entity's type name in the instrument registry; null when none.
-    Quorvel::QvInstrumentBase* instrument{nullptr};
+    // Selected by the entity's type name in the instrument registry (an instrument object, seen through the
+    // interface the physics substeps call); null when none.
+    const Quorvel::QvInstrumentReceiver* instrument{nullptr};
     // Every gathered event that is not a value change, then the value changes.
     std::vector<QvInstrumentEvent> noteEvents;
     std::vector<QvInstrumentEvent> valueChanges;

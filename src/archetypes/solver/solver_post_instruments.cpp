@@ -20,7 +20,7 @@ namespace Quorvel::PostProcess {
 
 namespace {
 
-void deliver(const QvInstrumentBase& instrument, const std::vector<QvInstrumentEvent>& events, QvEntity solver,
+void deliver(const QvInstrumentReceiver& instrument, const std::vector<QvInstrumentEvent>& events, QvEntity solver,
              double dt) {
     for (const QvInstrumentEvent& gathered : events) {
         QvInstrumentEvent event = gathered;
@@ -40,7 +40,7 @@ void Instruments(QvEntity solver, bool advancing) {
         const auto* gathered = QvRegistry.try_get<QvInstrumentEvents>(member);
         if (gathered == nullptr || gathered->instrument == nullptr)
             continue;
-        const QvInstrumentBase& instrument = *gathered->instrument;
+        const QvInstrumentReceiver& instrument = *gathered->instrument;
         const std::vector<QvInstrumentEvent> notes = gathered->noteEvents;
         std::vector<QvInstrumentEvent> values;
         if (!advancing)
@@ -55,7 +55,7 @@ void InstrumentsReset(QvEntity solver) {
         const auto* gathered = QvRegistry.try_get<QvInstrumentEvents>(member);
         if (gathered == nullptr || gathered->instrument == nullptr)
             continue;
-        const QvInstrumentBase& instrument = *gathered->instrument;
+        const QvInstrumentReceiver& instrument = *gathered->instrument;
         QvInstrumentEvent event;
         event.type = QvNoteEventType::kInstrumentReset;
         // Entity value 0 never names a live entity here: the reset belongs to no clip, note or track.

@@ -9,6 +9,7 @@
 
 #include "archetypes/components/instrument_events.h"
 #include "archetypes/components/transform_records.h"
+#include "physics/instrument_receiver.h"
 
 #include <quorvel/math/matrix.h>
 #include <quorvel/sample_records.h>
@@ -55,7 +56,7 @@ struct MixedFollow {
 
 // The value changes one instrument object receives at every substep: a range of the frame's copies.
 struct InstrumentDelivery {
-    const QvInstrumentBase* instrument{nullptr};
+    const QvInstrumentReceiver* instrument{nullptr};
     std::uint32_t first{0};
     std::uint32_t count{0};
 };

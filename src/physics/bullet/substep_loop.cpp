@@ -20,7 +20,6 @@
 #include "archetypes/components/mesh_input.h"
 #include "archetypes/components/solver.h"
 #include "archetypes/components/solver_drawable.h"
-#include "archetypes/instrument_base.h"
 #include "foundation/math/decompose.h"
 #include "foundation/math/edits.h"
 #include "foundation/math/interpolate.h"
