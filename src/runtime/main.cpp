@@ -39,12 +39,14 @@
 #include "render/render_records.h"
 #include "render/renderer5d.h"
 #include "render/webgpu/texture_records.h"
+#include "samples/simulation_hold.h"
 #include "scene/archetype_base.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/context.h"
+#include "scene/destruction.h"
 #include "scene/evaluation/evaluation.h"
 #include "scene/host/host.h"
 #include "scene/host/option_cache.h"
@@ -129,6 +131,7 @@ void emplaceContextSingletons() {
     ctx.emplace<QvCollisionViewProvider>(&BulletSystem::fillCollisionView);
     ctx.emplace<QvOptionStore>(&saveOptionsInPython, &loadOptionsInPython);
     ctx.emplace<QvFrameStep>(&Main::nextFrame);
+    ctx.emplace<QvSimulationHold>(&Samples::simulationHolds);
     ctx.emplace<QvResource>("data");
     ctx.emplace<QvRenderStateComponent>();
     ctx.emplace<QvRenderOverrideComponent>();

@@ -11,8 +11,8 @@ struct QvAboutToBeDestroyedEvent {
     QvEntity entity{QvNull};
 };
 
-// What solvers' simulations hold, in the registry context: registered by the solver's frame step, which collects the
-// members marked for later destruction. A member held by a solver that it feeds and that sits at simulation frame 0
+// What solvers' simulations hold, in the registry context: registered by the composition root at start-up; the
+// solver's frame step collects the members marked for later destruction. A member held by a solver that it feeds and that sits at simulation frame 0
 // waits for that collection. Without the record nothing holds a member, so none waits: a mark that nothing collects
 // would keep the entity for the rest of the session.
 struct QvSimulationHold {

@@ -16,10 +16,17 @@ namespace {
 
 class DeferredDestruction : public SceneTest::World {
 protected:
+    // The cases replace the hold the core registers; it comes back afterwards.
+    void SetUp() override {
+        World::SetUp();
+        if (const auto* registered = QvGlobals->ctx().find<QvSimulationHold>())
+            registered_ = *registered;
+    }
     void TearDown() override {
-        QvGlobals->ctx().erase<QvSimulationHold>();
+        QvGlobals->ctx().insert_or_assign<QvSimulationHold>(registered_);
         World::TearDown();
     }
+    QvSimulationHold registered_;
 
     // A solver that never computed a frame, as every solver is before the solver's frame step runs.
     QvEntity solverAtFrameZero() {
@@ -95,3 +102,13 @@ TEST_F(DeferredDestruction, CreatingAndDestroyingWithoutAFrameStepQueuesNothing)
 }
 
 } // namespace
+
+// The core registers what solvers' simulations hold when it starts, before any solver has computed a frame, so a
+// member marked for destruction before the first frame waits for its solver like any other.
+TEST_F(DeferredDestruction, TheCoreRegistersTheSimulationHoldAtStartUp) {
+    ASSERT_NE(registered_.holds, nullptr);
+    const QvEntity solver = solverAtFrameZero();
+    const QvEntity marker = make(kMarker, "marker");
+    Scene::assign(marker, solver);
+    EXPECT_FALSE(registered_.holds(solver, marker)) << "a solver with no simulation recorded holds nothing";
+}

@@ -124,15 +124,19 @@ TEST_F(Removal, StatusesOfRemoveAndUnremove) {
 
 class Destruction : public SceneTest::World {
 protected:
-    // As the solver's frame step will: its simulation holds every member, and it collects those marked for later.
+    // In place of the one the core registers: a simulation that holds every member, and the solver collects those
+    // marked for later.
     void SetUp() override {
         World::SetUp();
-        QvGlobals->ctx().emplace<QvSimulationHold>(+[](QvEntity, QvEntity) { return true; });
+        if (const auto* registered = QvGlobals->ctx().find<QvSimulationHold>())
+            registered_ = *registered;
+        QvGlobals->ctx().insert_or_assign<QvSimulationHold>(+[](QvEntity, QvEntity) { return true; });
     }
     void TearDown() override {
-        QvGlobals->ctx().erase<QvSimulationHold>();
+        QvGlobals->ctx().insert_or_assign<QvSimulationHold>(registered_);
         World::TearDown();
     }
+    QvSimulationHold registered_;
 
     // A solver at the given simulation frame.
     QvEntity solverAt(std::int32_t simulationFrame) {

@@ -78,16 +78,6 @@ void forget(QvAnimationSample& sample, QvEntity member) {
     sample.clusterTransforms.erase(member);
 }
 
-// A member the solver's simulation at its first frame still holds must wait there for the solver's collection of
-// members marked for destruction: the frame being rebuilt reads it.
-bool simulationHolds(QvEntity solver, QvEntity member) {
-    const auto* buffer = QvRegistry.try_get<QvSimulationBufferComponent>(solver);
-    if (buffer == nullptr || buffer->empty())
-        return false;
-    const auto sample = buffer->at(0);
-    return sample->transforms.contains(member) || sample->clusterTransforms.contains(member);
-}
-
 // Each flag's handler runs only when the flag is set, and clears it afterwards.
 template <class Flag, class Handler> void handleFlag(QvEntity solver, Handler&& handler) {
     if (!QvRegistry.get<Flag>(solver).value)
@@ -150,9 +140,6 @@ QvStatus QvSolver::compute(QvEntity entity, QvProperty* property, Host::Interfac
 }
 
 QvStatus QvSolver::computeStartState(QvEntity solver) const {
-    if (QvGlobals->ctx().find<QvSimulationHold>() == nullptr)
-        QvGlobals->ctx().emplace<QvSimulationHold>(&simulationHolds);
-
     Scene::setInitialised(solver);
     _readPassiveStartStateFromHost(solver);
     _readCurrentStateFromHost(solver);
