@@ -6,6 +6,7 @@
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/distance_joint.h"
 #include "physics/bullet/finite_checks.h"
+#include "physics/bullet/joint_setup.h"
 #include "physics/bullet/rigid.h"
 
 #include "archetypes/components/joint.h"

@@ -4,7 +4,6 @@
 // they walk arrays and never look an entity up. The substeps themselves are in substep_loop.cpp. Main thread only.
 #pragma once
 
-#include "physics/bullet/joint_setup.h"
 #include "physics/bullet/physics_world.h"
 
 #include "archetypes/components/instrument_events.h"

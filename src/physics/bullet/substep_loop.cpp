@@ -10,6 +10,7 @@
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/finite_checks.h"
 #include "physics/bullet/frame_push.h"
+#include "physics/bullet/joint_setup.h"
 #include "physics/bullet/live_mode.h"
 #include "physics/bullet/physics_world.h"
 #include "physics/bullet/read_back.h"
