@@ -64,6 +64,9 @@ QvStatus fetch(QvEntity solver, int frame) {
 QvStatus reset(QvEntity solver) {
     if (handled(solver) || disabled(solver))
         BulletSystem::reset(solver);
+    // The world's bodies wrote their masses back to the markers: the centre-of-mass model must weigh them so.
+    if (auto* com = QvRegistry.try_get<QvComSystem>(solver))
+        com->needsReset = true;
     QvRegistry.patch<QvNewSceneComponent>(solver, [](QvNewSceneComponent& flag) { flag.value = false; });
     return kSuccess;
 }

@@ -17,6 +17,7 @@
 #include "qvtest/core.h"
 
 #include <quorvel/body_records.h>
+#include <quorvel/compute.h>
 #include <quorvel/host_interface.h>
 #include <quorvel/sample_records.h>
 
@@ -192,8 +193,6 @@ TEST_F(ComSystem, AFallingCharactersRecordedCentreOfMassAcceleratesAtGravity) {
         if (!markers.empty()) {
             EXPECT_EQ(Scene::setParent(marker, markers.back()), kSuccess);
         }
-        // The two bodies weigh alike; the model weighs them by the masses the markers carry.
-        QvRegistry.get<QvRigidComponent>(marker).mass = 1.0f;
         markers.push_back(marker);
     }
     Scene::setCurrentScene(solver);
@@ -206,6 +205,10 @@ TEST_F(ComSystem, AFallingCharactersRecordedCentreOfMassAcceleratesAtGravity) {
         const auto found = sample->coms.find(markers[0]);
         ASSERT_NE(found, sample->coms.end()) << frame;
         heights.push_back(found->second.com[1]);
+        // Weighed by what the world made of the markers' shapes, which its build writes back to them.
+        const double mass = QvPhysicsGetMass(markers[0]) + QvPhysicsGetMass(markers[1]);
+        EXPECT_GT(mass, 0.0);
+        EXPECT_NEAR(found->second.mass, mass, 1e-6 * mass) << frame;
     }
     const auto& settings = QvRegistry.get<QvSolverComponent>(solver);
     const double g = settings.gravity[1] * static_cast<double>(settings.sceneScale);

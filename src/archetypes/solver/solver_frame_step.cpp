@@ -130,8 +130,11 @@ QvStatus QvSolver::compute(QvEntity entity, QvProperty* property, Host::Interfac
         computeCurrentState(entity, frame);
     } else {
         computeStartState(entity);
-        if (!initialised)
+        if (!initialised) {
             PhysicsSystem::reset(entity);
+            // The start state's centres of mass were found before the new world weighed the bodies.
+            updateCentresOfMass(entity, 0);
+        }
     }
     QvGravityFn::markClean(entity);
     if (auto* state = dynamic_cast<QvIntegerProperty*>(property))

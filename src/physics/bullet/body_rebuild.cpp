@@ -41,19 +41,7 @@ QvStatus updateRigid(QvEntity marker, QvEntity solver) {
     QvRegistry.get<PhysicsBody>(marker) = PhysicsBody{world, slot};
     if (world->ignoresContacts())
         world->setIgnoreContacts(true);
-    const BodySlot& body = world->slot(slot);
-    const double sceneScale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
-    const Math::Vector3<double> centerOfMass =
-        sceneScale != 0.0 ? body.centerOfMass / sceneScale : Math::Vector3<double>{};
-    QvRegistry.patch<QvRigidComponent>(marker, [&](QvRigidComponent& rigid) {
-        rigid.mass = float(body.mass);
-        rigid.angularMass = body.angularMass;
-        rigid.centerOfMass = centerOfMass;
-        rigid.inertiaRotation = body.inertiaRotation;
-    });
-    if (auto* field = QvRegistry.try_get<QvFieldComponent>(marker);
-        field != nullptr && field->fieldCentroids == 0 && !field->centroids.empty())
-        field->centroids.front().position = centerOfMass;
+    rigid::writeBackMass(solver, marker, slot);
     return kSuccess;
 }
 

@@ -400,6 +400,22 @@ std::uint32_t dynamicRigidCreate(QvEntity solver, QvEntity owner, QvEntity sourc
     return world->addBody(std::move(desc));
 }
 
+void writeBackMass(QvEntity solver, QvEntity marker, std::uint32_t slot) {
+    const BodySlot& body = worldOf(solver)->slot(slot);
+    const double sceneScale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
+    const Math::Vector3<double> centerOfMass =
+        sceneScale != 0.0 ? body.centerOfMass / sceneScale : Math::Vector3<double>{};
+    QvRegistry.patch<QvRigidComponent>(marker, [&](QvRigidComponent& rigid) {
+        rigid.mass = float(body.mass);
+        rigid.angularMass = body.angularMass;
+        rigid.centerOfMass = centerOfMass;
+        rigid.inertiaRotation = body.inertiaRotation;
+    });
+    if (auto* field = QvRegistry.try_get<QvFieldComponent>(marker);
+        field != nullptr && field->fieldCentroids == 0 && !field->centroids.empty())
+        field->centroids.front().position = centerOfMass;
+}
+
 void initDynamicComponents(QvEntity solver, const std::vector<QvEntity>& members) {
     PhysicsWorld* world = worldOf(solver);
     const auto& settings = QvRegistry.get<QvSolverComponent>(solver);
@@ -416,6 +432,7 @@ void initDynamicComponents(QvEntity solver, const std::vector<QvEntity>& members
                 continue;
             }
             QvRegistry.get<PhysicsBody>(member) = PhysicsBody{world, slot};
+            writeBackMass(solver, member, slot);
         }
         const auto& rigid = QvRegistry.get<QvRigidComponent>(member);
         const std::uint64_t product = std::uint64_t(settings.positionIterations) * rigid.positionIterations;

@@ -71,7 +71,12 @@ void initFloor(QvEntity solver);
 std::uint32_t staticRigidCreate(QvEntity solver, QvEntity environment, QvEntity source);
 void initStaticComponents(QvEntity solver, const std::vector<QvEntity>& members);
 std::uint32_t dynamicRigidCreate(QvEntity solver, QvEntity owner, QvEntity source);
+// Makes the bodies of the members that have none in the solver's world, each with its mass written back (below).
 void initDynamicComponents(QvEntity solver, const std::vector<QvEntity>& members);
+// What the world gave the marker's body, written back to its rigid record for the records and systems that read it
+// (the centre of mass of a character among them): its mass, principal moments and their rotation, and its centre of
+// mass in scene units; a field with no centroids of its own acts at that centre.
+void writeBackMass(QvEntity solver, QvEntity marker, std::uint32_t slot);
 
 } // namespace rigid
 
