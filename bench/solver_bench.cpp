@@ -14,6 +14,8 @@
 #include "archetypes/components/solver.h"
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/rigid.h"
+#include "foundation/registry/globals.h"
+#include "physics/multibody/com_system_records.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -167,6 +169,34 @@ void BM_SolverFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(solverFrame(solver, ++frame));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Scene::clear();
+}
+
+// The centre-of-mass work of a solver frame alone: the update of every hierarchy from the frame's recorded bodies and
+// the fetch into the frame, over frames the solver simulated before the timing. Beside BM_SolverFrame at the same
+// size, its share of a frame per character.
+void BM_CentresOfMass(benchmark::State& state) {
+    startCore();
+    Host::Interface& host = *Host::getInterface();
+    const QvEntity solver = makeSolver(int(state.range(0)) / kBodiesPerCharacter, 1);
+    constexpr int kFrames = 60;
+    for (int frame = 0; frame <= kFrames; ++frame) {
+        host.setAbsoluteFrame(frame);
+        Scene::compute(solver, "startState");
+    }
+    auto& com = QvRegistry.get<QvComSystem>(solver);
+    if (com.hierarchies.size() != std::size_t(state.range(0)) / kBodiesPerCharacter) {
+        Scene::clear();
+        state.SkipWithError("the solver does not model one hierarchy per character");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        frame = frame % kFrames + 1;
+        benchmark::DoNotOptimize(com.update(frame));
+        benchmark::DoNotOptimize(com.fetch(frame));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     Scene::clear();
@@ -432,3 +462,4 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_SolverFrame)->Apply(sizes);
 BENCHMARK(BM_RawBullet)->Apply(sizes);
 BENCHMARK(BM_StockBullet)->Apply(sizes);
+BENCHMARK(BM_CentresOfMass)->ArgName("bodies")->Arg(16)->Arg(1600)->Unit(benchmark::kMicrosecond);
