@@ -39,7 +39,7 @@ template <class Class> void dirField(Class& cls, const char* name, ImGuiDir ImGu
 void registerSortSpecs(py::module_& m) {
     py::class_<ImGuiTableSortSpecs> specs(
         m, "TableSortSpecs",
-        "Sorting specifications for a table (often handling sort specs for a single column, occasionally more)\n"
+        "How a table is sorted (often by a single column, occasionally by more)\n"
         "Obtained by calling TableGetSortSpecs().\n"
         "When 'SpecsDirty == true' you can sort your data. It will be true with sorting specs have changed since last "
         "call, or the first time.\nMake sure to set 'SpecsDirty = false' after sorting, else you may wastefully sort "
@@ -54,7 +54,7 @@ void registerSortSpecs(py::module_& m) {
     specs.def(py::init<>());
 
     py::class_<ImGuiTableColumnSortSpecs> column(m, "TableColumnSortSpecs",
-                                                 "Sorting specification for one column of a table (sizeof == 12 bytes)");
+                                                 "How one column of a table is sorted (sizeof == 12 bytes)");
     column.def_readwrite("ColumnUserID", &ImGuiTableColumnSortSpecs::ColumnUserID,
                          "User id of the column (if specified by a TableSetupColumn() call)");
     column.def_readwrite("ColumnIndex", &ImGuiTableColumnSortSpecs::ColumnIndex, "Index of the column");
