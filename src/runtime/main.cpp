@@ -57,6 +57,7 @@
 #include "scene/scene_system.h"
 #include "scene/selection.h"
 #include "scene/symmetry.h"
+#include "ui/imgui_impl_quorvel.h"
 #include "ui/input/input_system.h"
 #include "ui/manipulator/manipulator_system.h"
 #include "ui/ui_state_records.h"
@@ -180,6 +181,9 @@ void installGraphHooks() {
 
 void createGuiContext(QvContextState state) {
     Main::lifeCycle().guiContext = ImGui::CreateContext();
+    // The GUI's clipboard is the host's, with or without a window.
+    ImGui::GetIO().GetClipboardTextFn = &ImGui_ImplQuorvel_GetClipboardText;
+    ImGui::GetIO().SetClipboardTextFn = &ImGui_ImplQuorvel_SetClipboardText;
     if ((state & kExecutingScript) == 0)
         return;
     // Without a window nobody uploads the font atlas, so it is built here: scripts can then run GUI frames.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace ImGuiExt {
 
@@ -26,6 +27,10 @@ ImGuiWindow& currentWindow(const char* function) {
         throw std::logic_error(std::string(function) + " needs a current GUI window");
     return *context.CurrentWindow;
 }
+
+// The lists CreateDrawList made that still exist, each with the number it was made under.
+std::unordered_map<const ImDrawList*, std::uint64_t> gCreatedLists;
+std::uint64_t gLastSerial = 0;
 
 template <class Move> void transform(ImDrawList* drawList, Move&& move) {
     if (drawList == nullptr)
@@ -64,7 +69,18 @@ ImDrawList* CreateDrawList() {
     drawList->_ResetForNewFrame();
     drawList->PushClipRectFullScreen();
     drawList->PushTextureID(ImGui::GetIO().Fonts->TexID);
+    gCreatedLists[drawList] = ++gLastSerial;
     return drawList;
+}
+
+void DestroyDrawList(ImDrawList* drawList) {
+    if (gCreatedLists.erase(drawList) != 0)
+        IM_DELETE(drawList);
+}
+
+std::uint64_t DrawListSerial(const ImDrawList* drawList) {
+    const auto found = gCreatedLists.find(drawList);
+    return found == gCreatedLists.end() ? 0 : found->second;
 }
 
 void SubmitDrawList(ImDrawList* drawList, QvDrawListEffects effects) {

@@ -3,7 +3,10 @@
 // console and text-editor stubs are in console_stubs.h).
 //
 // A list from CreateDrawList belongs to its creator until SubmitDrawList; from then on the pending queue owns it
-// and frees it at the end of the frame's RenderPendingDrawLists, drawn or not, or at destroy. Transforms leave a
+// and frees it at the end of the frame's RenderPendingDrawLists, drawn or not, or at destroy. Every such list is
+// freed through DestroyDrawList, which leaves alone a list it did not make; DrawListSerial tells whether a list is
+// one of them and still exists (a number never reused, 0 otherwise), so that a script's reference can check it.
+// Transforms leave a
 // null list alone. CreateDrawList, InputTextWithHint and ColorPicker3 need a current GUI context (and the two
 // widgets a current window); without one they throw std::logic_error instead of reaching into a missing frame.
 // Main thread only.
@@ -60,6 +63,8 @@ void init();
 void destroy();
 
 ImDrawList* CreateDrawList();
+void DestroyDrawList(ImDrawList* drawList);
+std::uint64_t DrawListSerial(const ImDrawList* drawList);
 void SubmitDrawList(ImDrawList* drawList, QvDrawListEffects effects);
 void RenderPendingDrawLists();
 

@@ -1,6 +1,7 @@
 #include "ui/pending_draw_lists.h"
 
-#include <unordered_set>
+#include "ui/imgui_ext.h"
+
 #include <vector>
 
 namespace Quorvel::Renderer2D {
@@ -9,11 +10,10 @@ namespace {
 
 std::vector<QvPendingDrawList> gPendingDrawLists;
 
+// Only lists CreateDrawList made are freed, each once: a window's own list submitted by mistake stays the window's.
 void cleanupPendingQueue() {
-    std::unordered_set<ImDrawList*> freed;
     for (QvPendingDrawList& entry : gPendingDrawLists)
-        if (entry.drawList != nullptr && freed.insert(entry.drawList).second)
-            IM_DELETE(entry.drawList);
+        ImGuiExt::DestroyDrawList(entry.drawList);
     gPendingDrawLists.clear();
 }
 

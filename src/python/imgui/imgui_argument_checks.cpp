@@ -99,4 +99,16 @@ void checkColorFlags(const char* function, int flags) {
             refuse(function, "flags choose more than one option of one kind (display, data type, picker or input)");
 }
 
+void checkColorIndex(long long idx) {
+    if (idx < 0 || idx >= ImGuiCol_COUNT)
+        throw py::index_error("style colour index " + std::to_string(idx) + " is out of range 0 to " +
+                              std::to_string(ImGuiCol_COUNT - 1));
+}
+
+void refuseTextEnd(const std::optional<std::string>& end, const char* name) {
+    if (end)
+        throw py::value_error(std::string(name) +
+                              " must be None: the text is used whole, and a separate string cannot mark its end");
+}
+
 } // namespace Quorvel::ImGuiModule

@@ -5,12 +5,14 @@
 //   that needs a context, or a frame, raises RuntimeError without one.
 #pragma once
 
+#include "python/imgui/imgui_references.h"
 #include "python/module/binding_support.h"
 
 #include <imgui/imgui.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +44,38 @@ void registerPayloadIds(py::module_& module);
 void registerSortSpecs(py::module_& module);
 void registerStyle(py::module_& module);
 void registerTextUtilities(py::module_& module);
+void registerUtilityFunctions(py::module_& module);
+void registerIO(py::module_& module);
+void registerCallbackRecords(py::module_& module);
+void registerDrawRecords(py::module_& module);
+void registerDrawList(py::module_& module);
+void registerDrawData(py::module_& module);
+void registerFontRecords(py::module_& module);
+void registerFonts(py::module_& module);
+void registerViewport(py::module_& module);
+void registerDrawListAdditions(py::module_& module);
+
+// A texture crosses as an unsigned 64-bit id, handed to the library as its texture handle.
+inline ImTextureID textureHandle(std::uint64_t id) {
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id));
+}
+inline std::uint64_t textureId(ImTextureID handle) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+// RuntimeError unless the draw list can take drawing: the library adds to its last command and reads its shared
+// data without checking that they are there.
+void requireDrawable(const ImDrawList& list, const char* function);
+// Channel splitting through a splitter, refused (RuntimeError, IndexError, ValueError) where the library would
+// assert, read past the channels or leave a buffer with two owners: a nested split, a splitter used with another
+// list than the one it split, a channel out of range.
+void splitChannels(ImDrawListSplitter& splitter, ImDrawList& list, int count, const char* function);
+void mergeChannels(ImDrawListSplitter& splitter, ImDrawList& list, const char* function);
+void setCurrentChannel(ImDrawListSplitter& splitter, ImDrawList& list, int index, const char* function);
+
+// The text end of the library's text ranges: only None, the text being used whole (ValueError for a str, which
+// could not mark a position inside another string).
+void refuseTextEnd(const std::optional<std::string>& end, const char* name);
 
 // Pointers to the items' texts, for the library's item arrays; valid while the items live.
 std::vector<const char*> stringListTexts(const std::vector<std::string>& items);
@@ -57,6 +91,10 @@ void checkFormat(const char* function, const std::string& format, ImGuiDataType 
 void checkSliderFlags(const char* function, int flags);
 void checkInputFlags(const char* function, int flags, bool numberField);
 void checkColorFlags(const char* function, int flags);
+// IndexError unless the index names a style colour (the library reads its colour table at it).
+void checkColorIndex(long long idx);
+// The clip rectangles a script pushed in the current frame on a list of the GUI context: it may pop only those.
+int& scriptClipPushes(const ImDrawList& list);
 // ValueError unless the data type is one of the library's scalar types.
 void checkDataType(const char* function, int dataType);
 

@@ -16,10 +16,6 @@ namespace Quorvel::ImGuiModule {
 
 namespace {
 
-ImTextureID texture(std::uint64_t id) {
-    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id));
-}
-
 std::vector<const char*> itemTexts(const std::vector<std::string>& items) {
     std::vector<const char*> texts;
     texts.reserve(items.size());
@@ -106,7 +102,7 @@ void registerButtonFunctions(py::module_& m) {
           inFrame("Image",
                   [](std::uint64_t user_texture_id, const ImVec2& image_size, const ImVec2& uv0, const ImVec2& uv1,
                      const ImVec4& tint_col, const ImVec4& border_col) {
-                      ImGui::Image(texture(user_texture_id), image_size, uv0, uv1, tint_col, border_col);
+                      ImGui::Image(textureHandle(user_texture_id), image_size, uv0, uv1, tint_col, border_col);
                   }),
           py::arg("user_texture_id"), py::arg("image_size"), py::arg("uv0") = ImVec2(0, 0),
           py::arg("uv1") = ImVec2(1, 1), py::arg("tint_col") = ImVec4(1, 1, 1, 1),
@@ -115,7 +111,7 @@ void registerButtonFunctions(py::module_& m) {
           inFrame("ImageButton",
                   [](std::uint64_t user_texture_id, const ImVec2& image_size, const ImVec2& uv0, const ImVec2& uv1,
                      int frame_padding, const ImVec4& bg_col, const ImVec4& tint_col) {
-                      return ImGui::ImageButton(texture(user_texture_id), image_size, uv0, uv1, frame_padding, bg_col,
+                      return ImGui::ImageButton(textureHandle(user_texture_id), image_size, uv0, uv1, frame_padding, bg_col,
                                                 tint_col);
                   }),
           py::arg("user_texture_id"), py::arg("image_size"), py::arg("uv0") = ImVec2(0, 0),

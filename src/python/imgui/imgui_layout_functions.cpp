@@ -15,12 +15,6 @@ namespace Quorvel::ImGuiModule {
 
 namespace {
 
-void checkColorIndex(long long idx) {
-    if (idx < 0 || idx >= ImGuiCol_COUNT)
-        throw py::index_error("style colour index " + std::to_string(idx) + " is out of range 0 to " +
-                              std::to_string(ImGuiCol_COUNT - 1));
-}
-
 void checkStyleVarIndex(long long idx) {
     if (idx < 0 || idx >= ImGuiStyleVar_COUNT)
         throw py::index_error("style variable index " + std::to_string(idx) + " is out of range 0 to " +
@@ -45,11 +39,6 @@ bool isVectorStyleVar(int idx) {
     }
 }
 
-void refuseTextEnd(const std::optional<std::string>& end, const char* name) {
-    if (end)
-        throw py::value_error(std::string(name) +
-                              " must be None: the text is used whole, and a separate string cannot mark its end");
-}
 
 // The atlas font nearest in size to the one asked for, among the fonts baked from the same source as `font`.
 ImFont* nearestBakedFont(ImFont* font, float size) {
@@ -76,10 +65,11 @@ void registerLayoutFunctions(py::module_& m) {
 
     m.def(
         "PushFont",
-        [](const py::object& given, std::optional<float> font_size_base_unscaled) {
+        [](ImFont* font, std::optional<float> font_size_base_unscaled) {
             requireFrame("PushFont");
-            // The font class comes later in the registration pass; None (the default font) works before it.
-            ImFont* font = given.is_none() ? nullptr : given.cast<ImFont*>();
+            // The context keeps the font it draws with: one a script can free is never pushed.
+            if (font != nullptr && !ImGui::GetIO().Fonts->Fonts.contains(font))
+                throw py::value_error("PushFont() takes a font of the context's atlas (GetIO().Fonts)");
             // The library in use bakes each font at fixed sizes: a size picks the nearest baked one.
             ImFont* chosen = font_size_base_unscaled ? nearestBakedFont(font, *font_size_base_unscaled) : font;
             ImGui::PushFont(chosen);

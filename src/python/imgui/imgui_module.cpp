@@ -23,14 +23,24 @@ void registerModule(py::module_& module) {
     registerTreeListFunctions(module);
     registerPopupTableFunctions(module);
     registerDragDropFunctions(module);
+    registerUtilityFunctions(module);
     registerEnumerations(module);
     registerSortSpecs(module);
     registerVectors(module);
     registerStyle(module);
+    registerIO(module);
+    registerCallbackRecords(module);
     registerTextUtilities(module);
+    registerDrawRecords(module);
+    registerDrawList(module);
+    registerDrawData(module);
+    registerFontRecords(module);
+    registerFonts(module);
+    registerViewport(module);
     registerTextInputFunctions(module);
     registerPayloadIds(module);
     registerValueTypeAdditions(module);
+    registerDrawListAdditions(module);
 }
 
 } // namespace

@@ -25,11 +25,6 @@ std::optional<std::string> textAt(const char* position) {
     return position == nullptr ? std::nullopt : std::optional<std::string>(position);
 }
 
-void refuseTextEnd(const OptionalText& end, const char* name) {
-    if (end)
-        throw py::value_error(std::string(name) +
-                              " must be None: the text is used whole, and a separate string cannot mark its end");
-}
 
 ImGuiListClipperData* running(const ImGuiListClipper& clipper) {
     return static_cast<ImGuiListClipperData*>(clipper.TempData);

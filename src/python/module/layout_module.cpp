@@ -1,11 +1,13 @@
 // quorvelc.layout: the layout tree of the user interface for scripts. Nodes and configurations made from Python
 // are owned by their Python objects; every node, configuration or draw list handed back is a reference. Lengths
 // cross as plain numbers (NaN for an unset or automatic value). Methods that take or give ImVec2 or ImDrawList
-// convert only once the GUI module binds those classes; until then they raise TypeError.
+// convert only once the GUI module binds those classes; until then they raise TypeError. A draw list crosses as the
+// GUI module's checked reference, so a list the node has freed raises when used.
 //
 // A Python object that refers to a native node without owning it is retired when the node is destroyed: its calls
 // then raise RuntimeError instead of reaching freed memory. Calls on a node whose engine node was released by free
 // or freeRecursive raise RuntimeError as well.
+#include "python/imgui/imgui_references.h"
 #include "python/module/binding_support.h"
 #include "python/module/core_binding.h"
 #include "python/module/quorvelc_module.h"

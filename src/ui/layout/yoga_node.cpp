@@ -525,7 +525,7 @@ ImDrawList* Node::getDrawList() const {
 
 void Node::dropOwnedDrawList() {
     if (ownsDrawList_)
-        IM_DELETE(drawList_);
+        ImGuiExt::DestroyDrawList(drawList_);
     drawList_ = nullptr;
     ownsDrawList_ = false;
 }
