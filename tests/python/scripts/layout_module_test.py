@@ -182,12 +182,12 @@ class LayoutModuleTest(unittest.TestCase):
 
     def test_gui_classes_are_not_bound_yet(self):
         _, (a,) = laid_out_row(30)
-        for call in (a.getTopLeft, a.getSize, a.getBottomRight, a.createDrawList):
+        # Outside a GUI window, and before the node made one, there is no list to give.
+        self.assertIsNone(a.getDrawList())
+        for call in (a.getTopLeft, a.getSize, a.getBottomRight, a.createDrawList, a.getDrawList):
             with self.subTest(call=call.__name__):
                 with self.assertRaises(TypeError):
                     call()
-        # Outside a GUI window there is no list to give, in any case.
-        self.assertIsNone(a.getDrawList())
 
     def test_unregistered_engine_types_are_not_supported(self):
         node = L.Node()
