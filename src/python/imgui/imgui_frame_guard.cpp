@@ -41,6 +41,20 @@ ImGuiContext& context() {
     return *ImGui::GetCurrentContext();
 }
 
+// A list's own channels left split: the library clears the split when it resets the list for the next frame, and
+// the buffers it swapped into the channels would then have two owners. They are merged back instead.
+void mergeLeftSplit(ImDrawList* list, std::string& recovered) {
+    if (list == nullptr)
+        return;
+    const ImDrawListSplitter& split = list->_Splitter;
+    if (split._Count <= 1 || split._Count > split._Channels.Size || split._Current < 0 || split._Current >= split._Count)
+        return;
+    list->ChannelsMerge();
+    if (!recovered.empty())
+        recovered += "; ";
+    recovered += "draw list channels left split (ChannelsMerge() missing)";
+}
+
 const ImGuiStackSizes& sizesOnBegin() {
     return context().CurrentWindowStack.back().StackSizesOnBegin;
 }
@@ -97,6 +111,12 @@ void checkedEndFrame(bool render) {
     std::string recovered;
     unwindScopes(true, recovered, name);
     clearScopes();
+    for (ImGuiWindow* window : g.Windows)
+        mergeLeftSplit(window->DrawList, recovered);
+    for (ImGuiViewportP* viewport : g.Viewports) {
+        mergeLeftSplit(viewport->DrawLists[0], recovered);
+        mergeLeftSplit(viewport->DrawLists[1], recovered);
+    }
     ImGui::ErrorCheckEndFrameRecover(&collect, &recovered);
     if (render)
         ImGui::Render();
@@ -114,6 +134,7 @@ void checkedEnd() {
         fail("Calling End() too many times!");
     if ((g.CurrentWindow->Flags & ImGuiWindowFlags_ChildWindow) != 0)
         fail("Must call EndChild() and not End()!");
+    mergeLeftSplit(g.CurrentWindow->DrawList, recovered);
     ImGui::ErrorCheckEndWindowRecover(&collect, &recovered);
     ImGui::End();
     reportRecovered(recovered, "End()");
@@ -127,6 +148,7 @@ void checkedEndChild() {
     if (g.CurrentWindowStack.Size <= 1 || (g.CurrentWindow->Flags & ImGuiWindowFlags_ChildWindow) == 0 ||
         g.WithinEndChild)
         fail("Mismatched BeginChild()/EndChild() calls");
+    mergeLeftSplit(g.CurrentWindow->DrawList, recovered);
     ImGui::ErrorCheckEndWindowRecover(&collect, &recovered);
     ImGui::EndChild();
     reportRecovered(recovered, "EndChild()");
