@@ -44,6 +44,19 @@ LogButtons LogText
 BeginDragDropSource SetDragDropPayload EndDragDropSource BeginDragDropTarget EndDragDropTarget
 InputText InputTextMultiline InputTextWithHint SetDragDropPayload_PyId AcceptDragDropPayload_PyId
 GetDragDropPayload_PyId
+BeginDisabled EndDisabled PushClipRect PopClipRect SetItemDefaultFocus SetKeyboardFocusHere SetNextItemAllowOverlap
+IsItemHovered IsItemActive IsItemFocused IsItemClicked IsItemVisible IsItemEdited IsItemActivated IsItemDeactivated
+IsItemDeactivatedAfterEdit IsItemToggledOpen IsAnyItemHovered IsAnyItemActive IsAnyItemFocused GetItemID
+GetItemRectMin GetItemRectMax GetItemRectSize GetMainViewport GetBackgroundDrawList GetForegroundDrawList
+IsRectVisible GetTime GetFrameCount GetDrawListSharedData GetStyleColorName SetStateStorage GetStateStorage
+CalcTextSize ColorConvertU32ToFloat4 ColorConvertFloat4ToU32 ColorConvertRgbToHsv ColorConvertHsvToRgb IsKeyDown
+IsKeyPressed IsKeyReleased IsKeyChordPressed GetKeyPressedAmount GetKeyName SetNextFrameWantCaptureKeyboard Shortcut
+SetNextItemShortcut SetItemKeyOwner IsMouseDown IsMouseClicked IsMouseReleased IsMouseDoubleClicked
+GetMouseClickedCount IsMouseHoveringRect IsMousePosValid IsAnyMouseDown GetMousePos GetMousePosOnOpeningCurrentPopup
+IsMouseDragging GetMouseDragDelta ResetMouseDragDelta GetMouseCursor SetMouseCursor SetNextFrameWantCaptureMouse
+GetClipboardText SetClipboardText LoadIniSettingsFromDisk LoadIniSettingsFromMemory SaveIniSettingsToDisk
+SaveIniSettingsToMemory DebugTextEncoding DebugFlashStyleColor DebugStartItemPicker DebugCheckVersionAndDataLayout
+GetKeyIndex
 """.split()
 
 CLASSES = ["FLT_MIN", "FLT_MAX", "ImVec2", "ImVec4", "ImColor", "ImNewWrapper"] + ["ImVector_" + tag for tag in """
@@ -53,13 +66,36 @@ TableColumnSortSpecs TableInstanceData TableTempData PtrOrIndex SettingsHandler 
 TabItem KeyRoutingData ListClipperData ListClipperRange OldColumnData OldColumns StyleMod ImDrawIdx""".split()] + [
     "TableSortSpecs", "TableColumnSortSpecs", "Style", "TextFilter", "TextBuffer", "StoragePair", "Storage",
     "ListClipper", "Payload_PyId", "MultiSelectIO", "SelectionRequest", "SelectionBasicStorage",
-    "SelectionExternalStorage"]
+    "SelectionExternalStorage", "KeyData", "IO", "InputTextCallbackData", "SizeCallbackData", "Payload",
+    "OnceUponAFrame", "ImDrawCmd", "ImDrawVert", "ImDrawCmdHeader", "ImDrawChannel", "ImDrawListSplitter",
+    "ImDrawList", "ImDrawData", "ImFontConfig", "ImFontGlyph", "ImFontGlyphRangesBuilder", "ImFontAtlas", "ImFont",
+    "Viewport", "PlatformIO", "PlatformImeData"]
+
+# Members of the classes that the Dear ImGui in use does not have.
+LEFT_OUT_MEMBERS = {
+    "IO": """AddKeyEvent AddKeyAnalogEvent AddMousePosEvent AddMouseButtonEvent AddMouseWheelEvent AddMouseSourceEvent
+        SetKeyEventNativeData SetAppAcceptingEvents ClearEventsQueue ClearInputMouse ConfigNavSwapGamepadButtons
+        ConfigInputTrickleEventQueue ConfigInputTextEnterKeepActive ConfigScrollbarScrollByPage ConfigErrorRecovery
+        ConfigErrorRecoveryEnableAssert ConfigErrorRecoveryEnableDebugLog ConfigErrorRecoveryEnableTooltip
+        ConfigDebugIsDebuggerPresent ConfigDebugHighlightIdConflicts ConfigDebugBeginReturnValueOnce
+        ConfigDebugBeginReturnValueLoop ConfigDebugIgnoreFocusLoss ConfigDebugIniSettings Ctx MouseSource
+        MouseWheelRequestAxisSwap MouseCtrlLeftAsRightClick AppAcceptingEvents""",
+    "ImDrawList": "AddEllipse AddEllipseFilled PathEllipticalArcTo AddConcavePolyFilled PathFillConcave",
+    "ImDrawData": "AddDrawList OwnerViewport",
+    "Viewport": "ID PlatformHandle PlatformHandleRaw",
+    "InputTextCallbackData": "Ctx",
+    "ImFontConfig": "RasterizerDensity",
+    "ImFontAtlas": "UserData",
+}
 
 # Functions the Dear ImGui in use does not have.
 LEFT_OUT_FUNCTIONS = {"GetPlatformIO", "PushStyleVarX", "PushStyleVarY", "SeparatorText", "TextLink",
                       "TextLinkOpenURL", "SetNextItemStorageID", "BeginMultiSelect", "EndMultiSelect",
                       "SetNextItemSelectionUserData", "BeginItemTooltip", "SetItemTooltip", "TableAngledHeadersRow",
-                      "MultiSelectIO", "SelectionRequest", "SelectionBasicStorage", "SelectionExternalStorage"}
+                      "MultiSelectIO", "SelectionRequest", "SelectionBasicStorage", "SelectionExternalStorage",
+                      "SetNextItemAllowOverlap", "IsKeyChordPressed", "GetKeyName", "Shortcut", "SetNextItemShortcut",
+                      "SetItemKeyOwner", "DebugTextEncoding", "DebugFlashStyleColor", "KeyData", "PlatformIO",
+                      "PlatformImeData"}
 
 
 def lines(name):
@@ -72,6 +108,12 @@ class NameTest(unittest.TestCase):
         for name in FUNCTIONS + CLASSES:
             with self.subTest(name=name):
                 self.assertEqual(hasattr(imgui, name), name not in LEFT_OUT_FUNCTIONS)
+
+    def test_left_out_members(self):
+        for class_name, members in LEFT_OUT_MEMBERS.items():
+            for member in members.split():
+                with self.subTest(member=class_name + "." + member):
+                    self.assertFalse(hasattr(getattr(imgui, class_name), member))
 
     def test_enumerations(self):
         left_out = set(lines("left_out_enumerators.txt"))
