@@ -54,6 +54,14 @@ void registerDrawData(py::module_& m) {
         "DeIndexAllBuffers",
         [checkLists](ImDrawData& d) {
             checkLists(d, "DeIndexAllBuffers");
+            // The library looks each index up in its list's vertices without a check.
+            for (int i = 0; d.CmdLists != nullptr && i < d.CmdListsCount; ++i) {
+                const ImDrawList& list = *d.CmdLists[i];
+                for (const ImDrawIdx index : list.IdxBuffer)
+                    if (index >= list.VtxBuffer.Size)
+                        throw std::runtime_error("ImDrawData.DeIndexAllBuffers(): draw list " + std::to_string(i) +
+                                                 " holds an index past its vertices");
+            }
             d.DeIndexAllBuffers();
         },
         "Helper to convert all buffers from indexed to non-indexed, in case you cannot render indexed. Note: this is "

@@ -32,6 +32,49 @@ void collect(void* userData, const char* format, ...) {
     text += line;
 }
 
+void note(std::string& recovered, const char* text) {
+    if (!recovered.empty())
+        recovered += "; ";
+    recovered += text;
+}
+
+// A window's End pops one clip rectangle from its list and reads the one below.
+constexpr int kClipRectsAtEnd = 2;
+
+// What a script may leave behind in a list through its buffers, which the library asserts on when the window ends
+// or the frame is rendered: no command left, fewer clip rectangles than the window pops, write positions short of
+// what PrimReserve made room for. The list is put back in order (reserved indices that were never written point at
+// the first vertex) and the fault reported.
+void repairList(ImDrawList* list, const ImVec4& clip, int clipRects, std::string& recovered) {
+    if (list == nullptr)
+        return;
+    // Only a window still open goes on drawing into its list; any other list may rightly be empty.
+    if (clipRects > 0 && list->CmdBuffer.Size == 0) {
+        list->AddDrawCmd();
+        note(recovered, "draw list left without a command");
+    }
+    if (list->_ClipRectStack.Size < clipRects) {
+        while (list->_ClipRectStack.Size < clipRects)
+            list->_ClipRectStack.push_back(clip);
+        note(recovered, "draw list clip rectangles popped through _ClipRectStack");
+    }
+    ImDrawVert* vertexEnd = list->VtxBuffer.Data + list->VtxBuffer.Size;
+    ImDrawIdx* indexEnd = list->IdxBuffer.Data + list->IdxBuffer.Size;
+    const bool vertexShort = list->VtxBuffer.Size != 0 && list->_VtxWritePtr != vertexEnd;
+    const bool indexShort = list->IdxBuffer.Size != 0 && list->_IdxWritePtr != indexEnd;
+    const bool countShort = (list->Flags & ImDrawListFlags_AllowVtxOffset) == 0 &&
+                            list->_VtxCurrentIdx != static_cast<unsigned int>(list->VtxBuffer.Size);
+    if (!vertexShort && !indexShort && !countShort)
+        return;
+    if (indexShort && list->_IdxWritePtr >= list->IdxBuffer.Data && list->_IdxWritePtr < indexEnd)
+        std::fill(list->_IdxWritePtr, indexEnd, static_cast<ImDrawIdx>(0));
+    list->_VtxWritePtr = vertexEnd;
+    list->_IdxWritePtr = indexEnd;
+    if ((list->Flags & ImDrawListFlags_AllowVtxOffset) == 0)
+        list->_VtxCurrentIdx = static_cast<unsigned int>(list->VtxBuffer.Size);
+    note(recovered, "draw list writes short of what PrimReserve() made room for");
+}
+
 void reportRecovered(const std::string& recovered, const char* where) {
     if (!recovered.empty())
         fail(std::string("unbalanced GUI calls before ") + where + ": " + recovered);
@@ -50,9 +93,7 @@ void mergeLeftSplit(ImDrawList* list, std::string& recovered) {
     if (split._Count <= 1 || split._Count > split._Channels.Size || split._Current < 0 || split._Current >= split._Count)
         return;
     list->ChannelsMerge();
-    if (!recovered.empty())
-        recovered += "; ";
-    recovered += "draw list channels left split (ChannelsMerge() missing)";
+    note(recovered, "draw list channels left split (ChannelsMerge() missing)");
 }
 
 const ImGuiStackSizes& sizesOnBegin() {
@@ -111,12 +152,20 @@ void checkedEndFrame(bool render) {
     std::string recovered;
     unwindScopes(true, recovered, name);
     clearScopes();
-    for (ImGuiWindow* window : g.Windows)
+    for (ImGuiWindow* window : g.Windows) {
         mergeLeftSplit(window->DrawList, recovered);
-    for (ImGuiViewportP* viewport : g.Viewports) {
-        mergeLeftSplit(viewport->DrawLists[0], recovered);
-        mergeLeftSplit(viewport->DrawLists[1], recovered);
+        bool open = false;
+        for (const ImGuiWindowStackData& entry : g.CurrentWindowStack)
+            open = open || entry.Window == window;
+        repairList(window->DrawList, window->ClipRect.ToVec4(), open ? kClipRectsAtEnd : 0, recovered);
     }
+    for (ImGuiViewportP* viewport : g.Viewports)
+        for (ImDrawList* list : viewport->DrawLists) {
+            mergeLeftSplit(list, recovered);
+            repairList(list, ImVec4(viewport->Pos.x, viewport->Pos.y, viewport->Pos.x + viewport->Size.x,
+                                    viewport->Pos.y + viewport->Size.y),
+                       0, recovered);
+        }
     ImGui::ErrorCheckEndFrameRecover(&collect, &recovered);
     if (render)
         ImGui::Render();
@@ -135,6 +184,7 @@ void checkedEnd() {
     if ((g.CurrentWindow->Flags & ImGuiWindowFlags_ChildWindow) != 0)
         fail("Must call EndChild() and not End()!");
     mergeLeftSplit(g.CurrentWindow->DrawList, recovered);
+    repairList(g.CurrentWindow->DrawList, g.CurrentWindow->ClipRect.ToVec4(), kClipRectsAtEnd, recovered);
     ImGui::ErrorCheckEndWindowRecover(&collect, &recovered);
     ImGui::End();
     reportRecovered(recovered, "End()");
@@ -149,6 +199,7 @@ void checkedEndChild() {
         g.WithinEndChild)
         fail("Mismatched BeginChild()/EndChild() calls");
     mergeLeftSplit(g.CurrentWindow->DrawList, recovered);
+    repairList(g.CurrentWindow->DrawList, g.CurrentWindow->ClipRect.ToVec4(), kClipRectsAtEnd, recovered);
     ImGui::ErrorCheckEndWindowRecover(&collect, &recovered);
     ImGui::EndChild();
     reportRecovered(recovered, "EndChild()");

@@ -227,6 +227,36 @@ class DrawListTest(unittest.TestCase):
         self.assertRaisesRegex(RuntimeError, "channels left split", imgui.End)
         imgui.Render()
 
+    def test_buffers_left_in_disorder_are_repaired_and_reported(self):
+        cases = [
+            ("reserved and not written", lambda dl: (dl.PrimReserve(6, 4), dl.PrimWriteVtx(V(0, 0), V(0, 0), WHITE)),
+             "short of what PrimReserve"),
+            ("vertex pushed through the view", lambda dl: dl.VtxBuffer.push_back(imgui.ImDrawVert(V(0, 0), V(0, 0), 0)),
+             "short of what PrimReserve"),
+            ("clip rectangles popped through the view",
+             lambda dl: (dl._ClipRectStack.pop_back(), dl._ClipRectStack.pop_back()), "clip rectangles"),
+            ("commands cleared through the view", lambda dl: dl.CmdBuffer.clear(), "without a command"),
+        ]
+        for name, spoil, message in cases:
+            with self.subTest(name=name):
+                imgui.NewFrame()
+                imgui.Begin("drawing")
+                spoil(imgui.GetWindowDrawList())
+                self.assertRaisesRegex(RuntimeError, message, imgui.End)
+                imgui.Render()
+                with Frame() as dl:
+                    dl.AddLine(V(0, 0), V(1, 1), WHITE)
+        with Frame() as dl:
+            dl.CmdBuffer.clear()
+            self.assertRaisesRegex(RuntimeError, "no command", dl.AddLine, V(0, 0), V(1, 1), WHITE)
+            dl.AddDrawCmd()
+        with Frame() as dl:
+            dl.PrimReserve(3, 1)
+            dl.PrimVtx(V(0, 0), V(0, 0), WHITE)
+            dl.PrimWriteIdx(0)
+            dl.PrimWriteIdx(65535)
+        self.assertRaisesRegex(RuntimeError, "index past", imgui.GetDrawData().DeIndexAllBuffers)
+
     def test_a_list_kept_past_its_frame_raises(self):
         with Frame() as dl:
             dl.AddLine(V(0, 0), V(1, 1), WHITE)
