@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(ImGuiHostLists, ClipboardTextGoesThroughTheHost) {
-    EXPECT_EQ(eval("imgui.GetClipboardText()"), "'from the host'");
+    EXPECT_EQ(eval("imgui.GetClipboardText()"), "from the host");
     run("imgui.SetClipboardText('copied from a script')");
     EXPECT_EQ(gHost.text, "copied from a script");
 }

@@ -35,7 +35,8 @@ const char* checkedLabel(const std::string& label) {
 
 void checkDataType(const char* function, int dataType) {
     if (dataType < 0 || dataType >= ImGuiDataType_COUNT)
-        refuse(function, "data_type " + std::to_string(dataType) + " is not one of ImGuiDataType_S8 to ImGuiDataType_Double");
+        refuse(function,
+               "data_type " + std::to_string(dataType) + " is not one of ImGuiDataType_S8 to ImGuiDataType_Double");
 }
 
 void checkFormat(const char* function, const std::string& format, ImGuiDataType type) {
@@ -93,8 +94,9 @@ void checkInputFlags(const char* function, int flags, bool numberField) {
 }
 
 void checkColorFlags(const char* function, int flags) {
-    for (int mask : {static_cast<int>(ImGuiColorEditFlags_DisplayMask_), static_cast<int>(ImGuiColorEditFlags_DataTypeMask_),
-                     static_cast<int>(ImGuiColorEditFlags_PickerMask_), static_cast<int>(ImGuiColorEditFlags_InputMask_)})
+    for (int mask :
+         {static_cast<int>(ImGuiColorEditFlags_DisplayMask_), static_cast<int>(ImGuiColorEditFlags_DataTypeMask_),
+          static_cast<int>(ImGuiColorEditFlags_PickerMask_), static_cast<int>(ImGuiColorEditFlags_InputMask_)})
         if (!atMostOneBit(flags & mask))
             refuse(function, "flags choose more than one option of one kind (display, data type, picker or input)");
 }

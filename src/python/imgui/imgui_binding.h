@@ -122,8 +122,20 @@ void checkPop(Stack stack, int count, const char* function);
 // the innermost open scope in the current window, and stacks left unbalanced inside are recovered before it ends.
 // Ending a window, or the frame, first ends the scopes still open in it, innermost first, and then reports them.
 enum class Scope {
-    kCombo, kTree, kListBox, kMenuBar, kMainMenuBar, kMenu, kTooltip, kPopup, kTable, kTabBar, kTabItem,
-    kDragSource, kDragTarget, kClipper
+    kCombo,
+    kTree,
+    kListBox,
+    kMenuBar,
+    kMainMenuBar,
+    kMenu,
+    kTooltip,
+    kPopup,
+    kTable,
+    kTabBar,
+    kTabItem,
+    kDragSource,
+    kDragTarget,
+    kClipper
 };
 void openScope(Scope kind, py::object keepAlive = py::object());
 // Runs end() for the innermost scope, which must be of this kind (RuntimeError otherwise, with nothing changed).
@@ -164,9 +176,7 @@ template <class F> auto withContext(const char* name, F function) {
 }
 
 // A fixed-size array argument: any sequence of exactly N elements, each converted as a single argument would be.
-template <class T, int N> struct Fixed {
-    T values[N]{};
-};
+template <class T, int N> struct Fixed { T values[N]{}; };
 template <class T, int N> py::list toList(const Fixed<T, N>& array) {
     py::list list;
     for (const T& value : array.values)

@@ -38,9 +38,11 @@ std::vector<const char*> stringListTexts(const std::vector<std::string>& items) 
 
 void registerButtonFunctions(py::module_& m) {
     m.def("Button",
-          inFrame("Button", [](const std::string& label, const ImVec2& size) { return ImGui::Button(checkedLabel(label), size); }),
+          inFrame("Button", [](const std::string& label,
+                               const ImVec2& size) { return ImGui::Button(checkedLabel(label), size); }),
           py::arg("label"), py::arg("size") = ImVec2(0, 0), "button");
-    m.def("SmallButton", inFrame("SmallButton", [](const std::string& label) { return ImGui::SmallButton(checkedLabel(label)); }),
+    m.def("SmallButton",
+          inFrame("SmallButton", [](const std::string& label) { return ImGui::SmallButton(checkedLabel(label)); }),
           py::arg("label"), "button with FramePadding=(0,0) to easily embed within text");
     m.def("InvisibleButton",
           inFrame("InvisibleButton",
@@ -61,32 +63,39 @@ void registerButtonFunctions(py::module_& m) {
                       return ImGui::ArrowButton(checkedLabel(str_id), dir);
                   }),
           py::arg("str_id"), py::arg("dir"), "square button with an arrow shape");
-    m.def("Checkbox", inFrame("Checkbox", [](const std::string& label, StrictBool v) {
-              bool value = v.value;
-              const bool pressed = ImGui::Checkbox(checkedLabel(label), &value);
-              return std::make_tuple(pressed, value);
-          }),
+    m.def("Checkbox",
+          inFrame("Checkbox",
+                  [](const std::string& label, StrictBool v) {
+                      bool value = v.value;
+                      const bool pressed = ImGui::Checkbox(checkedLabel(label), &value);
+                      return std::make_tuple(pressed, value);
+                  }),
           py::arg("label"), py::arg("v"));
-    m.def("CheckboxFlags", inFrame("CheckboxFlags", [](const std::string& label, int flags, int flags_value) {
-              const bool pressed = ImGui::CheckboxFlags(checkedLabel(label), &flags, flags_value);
-              return std::make_tuple(pressed, flags);
-          }),
+    m.def("CheckboxFlags",
+          inFrame("CheckboxFlags",
+                  [](const std::string& label, int flags, int flags_value) {
+                      const bool pressed = ImGui::CheckboxFlags(checkedLabel(label), &flags, flags_value);
+                      return std::make_tuple(pressed, flags);
+                  }),
           py::arg("label"), py::arg("flags"), py::arg("flags_value"));
     m.def("CheckboxFlags",
-          inFrame("CheckboxFlags", [](const std::string& label, unsigned int flags, unsigned int flags_value) {
-              const bool pressed = ImGui::CheckboxFlags(checkedLabel(label), &flags, flags_value);
-              return std::make_tuple(pressed, flags);
-          }),
+          inFrame("CheckboxFlags",
+                  [](const std::string& label, unsigned int flags, unsigned int flags_value) {
+                      const bool pressed = ImGui::CheckboxFlags(checkedLabel(label), &flags, flags_value);
+                      return std::make_tuple(pressed, flags);
+                  }),
           py::arg("label"), py::arg("flags"), py::arg("flags_value"));
     m.def("RadioButton",
-          inFrame("RadioButton",
-                  [](const std::string& label, StrictBool active) { return ImGui::RadioButton(checkedLabel(label), active); }),
+          inFrame("RadioButton", [](const std::string& label,
+                                    StrictBool active) { return ImGui::RadioButton(checkedLabel(label), active); }),
           py::arg("label"), py::arg("active"),
           "use with e.g. if (RadioButton(\"one\", my_value==1)) { my_value = 1; }");
-    m.def("RadioButton", inFrame("RadioButton", [](const std::string& label, int v, int v_button) {
-              const bool pressed = ImGui::RadioButton(checkedLabel(label), &v, v_button);
-              return std::make_tuple(pressed, v);
-          }),
+    m.def("RadioButton",
+          inFrame("RadioButton",
+                  [](const std::string& label, int v, int v_button) {
+                      const bool pressed = ImGui::RadioButton(checkedLabel(label), &v, v_button);
+                      return std::make_tuple(pressed, v);
+                  }),
           py::arg("label"), py::arg("v"), py::arg("v_button"),
           "shortcut to handle the above pattern when value is an integer");
     m.def("ProgressBar",
@@ -111,8 +120,8 @@ void registerButtonFunctions(py::module_& m) {
           inFrame("ImageButton",
                   [](std::uint64_t user_texture_id, const ImVec2& image_size, const ImVec2& uv0, const ImVec2& uv1,
                      int frame_padding, const ImVec4& bg_col, const ImVec4& tint_col) {
-                      return ImGui::ImageButton(textureHandle(user_texture_id), image_size, uv0, uv1, frame_padding, bg_col,
-                                                tint_col);
+                      return ImGui::ImageButton(textureHandle(user_texture_id), image_size, uv0, uv1, frame_padding,
+                                                bg_col, tint_col);
                   }),
           py::arg("user_texture_id"), py::arg("image_size"), py::arg("uv0") = ImVec2(0, 0),
           py::arg("uv1") = ImVec2(1, 1), py::arg("frame_padding") = -1, py::arg("bg_col") = ImVec4(0, 0, 0, 0),
@@ -151,8 +160,8 @@ void registerButtonFunctions(py::module_& m) {
                       if (!items_separated_by_zeros.empty() && items_separated_by_zeros.back() != '\0')
                           throw py::value_error("Combo() items_separated_by_zeros must end with a NUL character "
                                                 "(\"One\\0Two\\0\")");
-                      const bool changed = ImGui::Combo(checkedLabel(label), &current_item, items_separated_by_zeros.c_str(),
-                                                        popup_max_height_in_items);
+                      const bool changed = ImGui::Combo(checkedLabel(label), &current_item,
+                                                        items_separated_by_zeros.c_str(), popup_max_height_in_items);
                       return std::make_tuple(changed, current_item);
                   }),
           py::arg("label"), py::arg("current_item"), py::arg("items_separated_by_zeros"),

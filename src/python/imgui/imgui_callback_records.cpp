@@ -43,8 +43,7 @@ void registerCallbackRecords(py::module_& m) {
         "'EventChar' to replace or discard, or return 1 in callback to discard.\n- "
         "ImGuiInputTextFlags_CallbackResize:      Callback on buffer capacity changes request (beyond 'buf_size' "
         "parameter value), allowing the string to grow.");
-    text.def_readwrite("EventFlag", &Data::EventFlag,
-                       "One ImGuiInputTextFlags_Callback*    // Read-only");
+    text.def_readwrite("EventFlag", &Data::EventFlag, "One ImGuiInputTextFlags_Callback*    // Read-only");
     text.def_readwrite("Flags", &Data::Flags, "What user passed to InputText()      // Read-only");
     text.def_property(
         "UserData", [](const Data& d) { return Handle{d.UserData}; },
@@ -57,8 +56,7 @@ void registerCallbackRecords(py::module_& m) {
         [](Data& d, ImGuiKey key) { d.EventKey = key; },
         "Key pressed (Up/Down/TAB)            // Read-only    // [Completion,History]");
     text.def_property_readonly(
-        "Buf",
-        [](const Data& d) { return d.Buf == nullptr ? std::nullopt : std::optional<std::string>(d.Buf); },
+        "Buf", [](const Data& d) { return d.Buf == nullptr ? std::nullopt : std::optional<std::string>(d.Buf); },
         "Text buffer                          // Read-write   // [Resize] Can replace pointer / "
         "[Completion,History,Always] Only write to pointed data, don't replace the actual pointer!");
     text.def_readwrite("BufTextLen", &Data::BufTextLen,
@@ -123,8 +121,9 @@ void registerCallbackRecords(py::module_& m) {
                        "Read-write.  Desired size, based on user's mouse position. Write to this field to restrain "
                        "resizing.");
 
-    py::class_<ImGuiPayload> payload(m, "Payload", "Data payload for Drag and Drop operations: AcceptDragDropPayload(), "
-                                                   "GetDragDropPayload()");
+    py::class_<ImGuiPayload> payload(m, "Payload",
+                                     "Data payload for Drag and Drop operations: AcceptDragDropPayload(), "
+                                     "GetDragDropPayload()");
     payload.def_property(
         "Data", [](const ImGuiPayload& p) { return Handle{p.Data}; },
         [](ImGuiPayload& p, Handle value) { p.Data = value.pointer; }, "Data (copied and owned by dear imgui)");

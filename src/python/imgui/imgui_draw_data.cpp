@@ -47,8 +47,8 @@ void registerDrawData(py::module_& m) {
             return;
         for (int i = 0; i < d.CmdListsCount; ++i)
             if (!contextDrawList(d.CmdLists[i]))
-                throw std::runtime_error(std::string("ImDrawData.") + function + "(): draw list " +
-                                         std::to_string(i) + " no longer exists");
+                throw std::runtime_error(std::string("ImDrawData.") + function + "(): draw list " + std::to_string(i) +
+                                         " no longer exists");
     };
     cls.def(
         "DeIndexAllBuffers",

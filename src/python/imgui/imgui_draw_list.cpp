@@ -104,16 +104,13 @@ template <int Tag> const ImVec2* tuplePoints(const py::tuple& points, int num_po
     if (static_cast<std::size_t>(num_points) > points.size())
         throw py::value_error("num_points " + std::to_string(num_points) + " exceeds the " +
                               std::to_string(points.size()) + " points given");
-    std::vector<ImVec2> converted;
-    converted.reserve(static_cast<std::size_t>(num_points));
+    buffer.resize(static_cast<std::size_t>(num_points));
     for (int i = 0; i < num_points; ++i) {
         py::handle item = points[static_cast<std::size_t>(i)];
         if (item.is_none())
             throw py::type_error("incompatible function arguments: point " + std::to_string(i) + " is None");
-        converted.push_back(item.cast<ImVec2>());
+        buffer[static_cast<std::size_t>(i)] = item.cast<ImVec2>();
     }
-    buffer.resize(converted.size());
-    std::copy(converted.begin(), converted.end(), buffer.begin());
     return buffer.data();
 }
 
@@ -260,21 +257,18 @@ void registerDrawList(py::module_& m) {
     cls.def(
         "GetClipRectMax", [clipCorner](ImDrawList& d) { return clipCorner(d, true); }, kPrivate);
 
-    cls.def("AddLine", drawing("AddLine", [](ImDrawList& d, ImVec2 p1, ImVec2 p2, ImU32 col, float thickness) {
-                d.AddLine(p1, p2, col, thickness);
-            }),
+    cls.def("AddLine",
+            drawing("AddLine", [](ImDrawList& d, ImVec2 p1, ImVec2 p2, ImU32 col,
+                                  float thickness) { d.AddLine(p1, p2, col, thickness); }),
             py::arg("p1"), py::arg("p2"), py::arg("col"), py::arg("thickness") = 1.0f);
     cls.def("AddRect",
-            drawing("AddRect",
-                    [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding, float thickness,
-                       ImDrawFlags flags) { d.AddRect(p_min, p_max, col, rounding, flags, thickness); }),
-            py::arg("p_min"), py::arg("p_max"), py::arg("col"), py::arg("rounding") = 0.0f,
-            py::arg("thickness") = 1.0f, py::arg("flags") = 0, "a: upper-left, b: lower-right (== upper-left + size)");
+            drawing("AddRect", [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding, float thickness,
+                                  ImDrawFlags flags) { d.AddRect(p_min, p_max, col, rounding, flags, thickness); }),
+            py::arg("p_min"), py::arg("p_max"), py::arg("col"), py::arg("rounding") = 0.0f, py::arg("thickness") = 1.0f,
+            py::arg("flags") = 0, "a: upper-left, b: lower-right (== upper-left + size)");
     cls.def("AddRectFilled",
-            drawing("AddRectFilled",
-                    [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding, ImDrawFlags flags) {
-                        d.AddRectFilled(p_min, p_max, col, rounding, flags);
-                    }),
+            drawing("AddRectFilled", [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding,
+                                        ImDrawFlags flags) { d.AddRectFilled(p_min, p_max, col, rounding, flags); }),
             py::arg("p_min"), py::arg("p_max"), py::arg("col"), py::arg("rounding") = 0.0f, py::arg("flags") = 0,
             "a: upper-left, b: lower-right (== upper-left + size)");
     cls.def("AddRectFilledMultiColor",
@@ -299,8 +293,8 @@ void registerDrawList(py::module_& m) {
                                       float thickness) { d.AddTriangle(p1, p2, p3, col, thickness); }),
             py::arg("p1"), py::arg("p2"), py::arg("p3"), py::arg("col"), py::arg("thickness") = 1.0f);
     cls.def("AddTriangleFilled",
-            drawing("AddTriangleFilled",
-                    [](ImDrawList& d, ImVec2 p1, ImVec2 p2, ImVec2 p3, ImU32 col) { d.AddTriangleFilled(p1, p2, p3, col); }),
+            drawing("AddTriangleFilled", [](ImDrawList& d, ImVec2 p1, ImVec2 p2, ImVec2 p3,
+                                            ImU32 col) { d.AddTriangleFilled(p1, p2, p3, col); }),
             py::arg("p1"), py::arg("p2"), py::arg("p3"), py::arg("col"));
     cls.def("AddCircle",
             drawing("AddCircle", [](ImDrawList& d, ImVec2 center, float radius, ImU32 col, int num_segments,
@@ -314,21 +308,20 @@ void registerDrawList(py::module_& m) {
     cls.def("AddNgon",
             drawing("AddNgon", [](ImDrawList& d, ImVec2 center, float radius, ImU32 col, int num_segments,
                                   float thickness) { d.AddNgon(center, radius, col, num_segments, thickness); }),
-            py::arg("center"), py::arg("radius"), py::arg("col"), py::arg("num_segments"),
-            py::arg("thickness") = 1.0f);
+            py::arg("center"), py::arg("radius"), py::arg("col"), py::arg("num_segments"), py::arg("thickness") = 1.0f);
     cls.def("AddNgonFilled",
             drawing("AddNgonFilled", [](ImDrawList& d, ImVec2 center, float radius, ImU32 col,
                                         int num_segments) { d.AddNgonFilled(center, radius, col, num_segments); }),
             py::arg("center"), py::arg("radius"), py::arg("col"), py::arg("num_segments"));
-    cls.def("AddText",
-            drawing("AddText",
-                    [](ImDrawList& d, ImVec2 pos, ImU32 col, const std::string& text_begin,
-                       const OptionalText& text_end) {
-                        refuseTextEnd(text_end, "text_end");
-                        requireFontTexture(d, d._Data->Font, col, text_begin);
-                        d.AddText(pos, col, text_begin.c_str());
-                    }),
-            py::arg("pos"), py::arg("col"), py::arg("text_begin"), py::arg("text_end") = py::none());
+    cls.def(
+        "AddText",
+        drawing("AddText",
+                [](ImDrawList& d, ImVec2 pos, ImU32 col, const std::string& text_begin, const OptionalText& text_end) {
+                    refuseTextEnd(text_end, "text_end");
+                    requireFontTexture(d, d._Data->Font, col, text_begin);
+                    d.AddText(pos, col, text_begin.c_str());
+                }),
+        py::arg("pos"), py::arg("col"), py::arg("text_begin"), py::arg("text_end") = py::none());
     cls.def("AddText",
             drawing("AddText",
                     [](ImDrawList& d, const ImFont* font, float font_size, ImVec2 pos, ImU32 col,
@@ -340,8 +333,7 @@ void registerDrawList(py::module_& m) {
                                   cpu_fine_clip_rect ? &*cpu_fine_clip_rect : nullptr);
                     }),
             py::arg("font").none(false), py::arg("font_size"), py::arg("pos"), py::arg("col"), py::arg("text_begin"),
-            py::arg("text_end") = py::none(), py::arg("wrap_width") = 0.0f,
-            py::arg("cpu_fine_clip_rect") = py::none());
+            py::arg("text_end") = py::none(), py::arg("wrap_width") = 0.0f, py::arg("cpu_fine_clip_rect") = py::none());
     cls.def("AddBezierCubic",
             drawing("AddBezierCubic",
                     [](ImDrawList& d, ImVec2 p1, ImVec2 p2, ImVec2 p3, ImVec2 p4, ImU32 col, float thickness,
@@ -358,9 +350,8 @@ void registerDrawList(py::module_& m) {
     cls.def("AddImage",
             drawing("AddImage",
                     [](ImDrawList& d, std::uint64_t user_texture_id, ImVec2 p_min, ImVec2 p_max, ImVec2 uv_min,
-                       ImVec2 uv_max, ImU32 col) {
-                        d.AddImage(textureHandle(user_texture_id), p_min, p_max, uv_min, uv_max, col);
-                    }),
+                       ImVec2 uv_max,
+                       ImU32 col) { d.AddImage(textureHandle(user_texture_id), p_min, p_max, uv_min, uv_max, col); }),
             py::arg("user_texture_id"), py::arg("p_min"), py::arg("p_max"), py::arg("uv_min") = ImVec2(0, 0),
             py::arg("uv_max") = ImVec2(1, 1), py::arg("col") = 4294967295u);
     cls.def("AddImageQuad",
@@ -389,30 +380,27 @@ void registerDrawList(py::module_& m) {
     cls.def(
         "PathLineToMergeDuplicate", [](ImDrawList& d, ImVec2 pos) { d.PathLineToMergeDuplicate(pos); }, py::arg("pos"),
         kPrivate);
-    cls.def(
-        "PathFillConvex", drawing("PathFillConvex", [](ImDrawList& d, ImU32 col) { d.PathFillConvex(col); }),
-        py::arg("col"), "(private API)\n\n Note: Anti-aliased filling requires points to be in clockwise order.");
-    cls.def(
-        "PathStroke",
-        drawing("PathStroke",
-                [](ImDrawList& d, ImU32 col, float thickness, ImDrawFlags flags) { d.PathStroke(col, flags, thickness); }),
-        py::arg("col"), py::arg("thickness") = 1.0f, py::arg("flags") = 0, kPrivate);
+    cls.def("PathFillConvex", drawing("PathFillConvex", [](ImDrawList& d, ImU32 col) { d.PathFillConvex(col); }),
+            py::arg("col"), "(private API)\n\n Note: Anti-aliased filling requires points to be in clockwise order.");
+    cls.def("PathStroke",
+            drawing("PathStroke", [](ImDrawList& d, ImU32 col, float thickness,
+                                     ImDrawFlags flags) { d.PathStroke(col, flags, thickness); }),
+            py::arg("col"), py::arg("thickness") = 1.0f, py::arg("flags") = 0, kPrivate);
     cls.def("PathArcTo",
             drawing("PathArcTo", [](ImDrawList& d, ImVec2 center, float radius, float a_min, float a_max,
                                     int num_segments) { d.PathArcTo(center, radius, a_min, a_max, num_segments); }),
             py::arg("center"), py::arg("radius"), py::arg("a_min"), py::arg("a_max"), py::arg("num_segments") = 0);
-    cls.def("PathArcToFast",
-            drawing("PathArcToFast", [](ImDrawList& d, ImVec2 center, float radius, int a_min_of_12,
-                                        int a_max_of_12) { d.PathArcToFast(center, radius, a_min_of_12, a_max_of_12); }),
-            py::arg("center"), py::arg("radius"), py::arg("a_min_of_12"), py::arg("a_max_of_12"),
-            "Use precomputed angles for a 12 steps circle");
-    cls.def("PathBezierCubicCurveTo",
-            drawing("PathBezierCubicCurveTo",
-                    [](ImDrawList& d, ImVec2 p2, ImVec2 p3, ImVec2 p4, int num_segments) {
-                        d.PathBezierCubicCurveTo(p2, p3, p4, num_segments);
-                    }),
-            py::arg("p2"), py::arg("p3"), py::arg("p4"), py::arg("num_segments") = 0,
-            "Cubic Bezier (4 control points)");
+    cls.def(
+        "PathArcToFast",
+        drawing("PathArcToFast", [](ImDrawList& d, ImVec2 center, float radius, int a_min_of_12,
+                                    int a_max_of_12) { d.PathArcToFast(center, radius, a_min_of_12, a_max_of_12); }),
+        py::arg("center"), py::arg("radius"), py::arg("a_min_of_12"), py::arg("a_max_of_12"),
+        "Use precomputed angles for a 12 steps circle");
+    cls.def(
+        "PathBezierCubicCurveTo",
+        drawing("PathBezierCubicCurveTo", [](ImDrawList& d, ImVec2 p2, ImVec2 p3, ImVec2 p4,
+                                             int num_segments) { d.PathBezierCubicCurveTo(p2, p3, p4, num_segments); }),
+        py::arg("p2"), py::arg("p3"), py::arg("p4"), py::arg("num_segments") = 0, "Cubic Bezier (4 control points)");
     cls.def("PathBezierQuadraticCurveTo",
             drawing("PathBezierQuadraticCurveTo",
                     [](ImDrawList& d, ImVec2 p2, ImVec2 p3, int num_segments) {
@@ -446,34 +434,42 @@ void registerDrawList(py::module_& m) {
         [](ImDrawList& d, int n) { setCurrentChannel(d._Splitter, d, n, "ImDrawList.ChannelsSetCurrent"); },
         py::arg("n"), kPrivate);
 
-    cls.def("PrimReserve", drawing("PrimReserve", [](ImDrawList& d, int idx_count, int vtx_count) {
-                if (idx_count < 0 || vtx_count < 0)
-                    throw py::value_error("ImDrawList.PrimReserve() counts must not be negative");
-                constexpr long long limit = INT_MAX / static_cast<int>(sizeof(ImDrawVert));
-                if (d.IdxBuffer.Size + static_cast<long long>(idx_count) > limit ||
-                    d.VtxBuffer.Size + static_cast<long long>(vtx_count) > limit)
-                    throw py::value_error("ImDrawList.PrimReserve() counts too large");
-                d.PrimReserve(idx_count, vtx_count);
-            }),
+    cls.def("PrimReserve",
+            drawing("PrimReserve",
+                    [](ImDrawList& d, int idx_count, int vtx_count) {
+                        if (idx_count < 0 || vtx_count < 0)
+                            throw py::value_error("ImDrawList.PrimReserve() counts must not be negative");
+                        constexpr long long limit = INT_MAX / static_cast<int>(sizeof(ImDrawVert));
+                        if (d.IdxBuffer.Size + static_cast<long long>(idx_count) > limit ||
+                            d.VtxBuffer.Size + static_cast<long long>(vtx_count) > limit)
+                            throw py::value_error("ImDrawList.PrimReserve() counts too large");
+                        d.PrimReserve(idx_count, vtx_count);
+                    }),
             py::arg("idx_count"), py::arg("vtx_count"));
-    cls.def("PrimUnreserve", drawing("PrimUnreserve", [](ImDrawList& d, int idx_count, int vtx_count) {
-                const ImDrawCmd& last = d.CmdBuffer.back();
-                if (idx_count < 0 || vtx_count < 0 || static_cast<unsigned>(idx_count) > last.ElemCount ||
-                    idx_count > d.IdxBuffer.Size || vtx_count > d.VtxBuffer.Size)
-                    throw py::value_error("ImDrawList.PrimUnreserve() takes back at most what the last command holds");
-                d.PrimUnreserve(idx_count, vtx_count);
-            }),
+    cls.def("PrimUnreserve",
+            drawing("PrimUnreserve",
+                    [](ImDrawList& d, int idx_count, int vtx_count) {
+                        const ImDrawCmd& last = d.CmdBuffer.back();
+                        if (idx_count < 0 || vtx_count < 0 || static_cast<unsigned>(idx_count) > last.ElemCount ||
+                            idx_count > d.IdxBuffer.Size || vtx_count > d.VtxBuffer.Size)
+                            throw py::value_error(
+                                "ImDrawList.PrimUnreserve() takes back at most what the last command holds");
+                        d.PrimUnreserve(idx_count, vtx_count);
+                    }),
             py::arg("idx_count"), py::arg("vtx_count"));
-    cls.def("PrimRect", drawing("PrimRect", [](ImDrawList& d, ImVec2 a, ImVec2 b, ImU32 col) {
-                requireRoom(d, 4, 6, "PrimRect");
-                d.PrimRect(a, b, col);
-            }),
+    cls.def("PrimRect",
+            drawing("PrimRect",
+                    [](ImDrawList& d, ImVec2 a, ImVec2 b, ImU32 col) {
+                        requireRoom(d, 4, 6, "PrimRect");
+                        d.PrimRect(a, b, col);
+                    }),
             py::arg("a"), py::arg("b"), py::arg("col"), "Axis aligned rectangle (composed of two triangles)");
     cls.def("PrimRectUV",
-            drawing("PrimRectUV", [](ImDrawList& d, ImVec2 a, ImVec2 b, ImVec2 uv_a, ImVec2 uv_b, ImU32 col) {
-                requireRoom(d, 4, 6, "PrimRectUV");
-                d.PrimRectUV(a, b, uv_a, uv_b, col);
-            }),
+            drawing("PrimRectUV",
+                    [](ImDrawList& d, ImVec2 a, ImVec2 b, ImVec2 uv_a, ImVec2 uv_b, ImU32 col) {
+                        requireRoom(d, 4, 6, "PrimRectUV");
+                        d.PrimRectUV(a, b, uv_a, uv_b, col);
+                    }),
             py::arg("a"), py::arg("b"), py::arg("uv_a"), py::arg("uv_b"), py::arg("col"));
     cls.def("PrimQuadUV",
             drawing("PrimQuadUV",
@@ -484,30 +480,27 @@ void registerDrawList(py::module_& m) {
                     }),
             py::arg("a"), py::arg("b"), py::arg("c"), py::arg("d"), py::arg("uv_a"), py::arg("uv_b"), py::arg("uv_c"),
             py::arg("uv_d"), py::arg("col"));
-    cls.def(
-        "PrimWriteVtx",
-        drawing("PrimWriteVtx",
-                [](ImDrawList& d, ImVec2 pos, ImVec2 uv, ImU32 col) {
-                    requireRoom(d, 1, 0, "PrimWriteVtx");
-                    d.PrimWriteVtx(pos, uv, col);
-                }),
-        py::arg("pos"), py::arg("uv"), py::arg("col"), kPrivate);
-    cls.def(
-        "PrimWriteIdx",
-        drawing("PrimWriteIdx",
-                [](ImDrawList& d, ImDrawIdx idx) {
-                    requireRoom(d, 0, 1, "PrimWriteIdx");
-                    d.PrimWriteIdx(idx);
-                }),
-        py::arg("idx"), kPrivate);
-    cls.def(
-        "PrimVtx",
-        drawing("PrimVtx",
-                [](ImDrawList& d, ImVec2 pos, ImVec2 uv, ImU32 col) {
-                    requireRoom(d, 1, 1, "PrimVtx");
-                    d.PrimVtx(pos, uv, col);
-                }),
-        py::arg("pos"), py::arg("uv"), py::arg("col"), "(private API)\n\n Write vertex with unique index");
+    cls.def("PrimWriteVtx",
+            drawing("PrimWriteVtx",
+                    [](ImDrawList& d, ImVec2 pos, ImVec2 uv, ImU32 col) {
+                        requireRoom(d, 1, 0, "PrimWriteVtx");
+                        d.PrimWriteVtx(pos, uv, col);
+                    }),
+            py::arg("pos"), py::arg("uv"), py::arg("col"), kPrivate);
+    cls.def("PrimWriteIdx",
+            drawing("PrimWriteIdx",
+                    [](ImDrawList& d, ImDrawIdx idx) {
+                        requireRoom(d, 0, 1, "PrimWriteIdx");
+                        d.PrimWriteIdx(idx);
+                    }),
+            py::arg("idx"), kPrivate);
+    cls.def("PrimVtx",
+            drawing("PrimVtx",
+                    [](ImDrawList& d, ImVec2 pos, ImVec2 uv, ImU32 col) {
+                        requireRoom(d, 1, 1, "PrimVtx");
+                        d.PrimVtx(pos, uv, col);
+                    }),
+            py::arg("pos"), py::arg("uv"), py::arg("col"), "(private API)\n\n Write vertex with unique index");
 
     cls.def("_ResetForNewFrame", [](ImDrawList& d) {
         requireOwnList(d, "_ResetForNewFrame");
@@ -550,8 +543,7 @@ void registerDrawList(py::module_& m) {
                             throw py::value_error("ImDrawList._PathArcToFastEx() sample range too large");
                         d._PathArcToFastEx(center, radius, a_min_sample, a_max_sample, a_step);
                     }),
-            py::arg("center"), py::arg("radius"), py::arg("a_min_sample"), py::arg("a_max_sample"),
-            py::arg("a_step"));
+            py::arg("center"), py::arg("radius"), py::arg("a_min_sample"), py::arg("a_max_sample"), py::arg("a_step"));
     cls.def("_PathArcToN",
             drawing("_PathArcToN",
                     [](ImDrawList& d, ImVec2 center, float radius, float a_min, float a_max, int num_segments) {
@@ -564,8 +556,8 @@ void registerDrawList(py::module_& m) {
 
 void registerDrawListAdditions(py::module_& m) {
     auto cls = py::reinterpret_borrow<py::class_<DrawListRef>>(m.attr("ImDrawList"));
-    cls.def("AddConvexPolyFilled", drawing("AddConvexPolyFilled", [](ImDrawList& d, py::tuple points, int num_points,
-                                                                     ImU32 col) {
+    cls.def("AddConvexPolyFilled",
+            drawing("AddConvexPolyFilled", [](ImDrawList& d, py::tuple points, int num_points, ImU32 col) {
                 d.AddConvexPolyFilled(tuplePoints<0>(points, num_points), num_points, col);
             }));
     // The library in use has no concave filling; the name is left out with it.

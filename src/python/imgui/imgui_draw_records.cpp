@@ -38,8 +38,8 @@ ImDrawListSplitter* scriptSplitter() {
 }
 
 void checkChannels(const ImDrawListSplitter& splitter, const char* function) {
-    if (splitter._Count > 1 && (splitter._Count > splitter._Channels.Size || splitter._Current < 0 ||
-                                splitter._Current >= splitter._Count))
+    if (splitter._Count > 1 &&
+        (splitter._Count > splitter._Channels.Size || splitter._Current < 0 || splitter._Current >= splitter._Count))
         throw std::runtime_error(std::string(function) + "() on a splitter whose channels were changed while split");
 }
 
@@ -204,7 +204,8 @@ void registerDrawRecords(py::module_& m) {
         },
         py::arg("draw_list").none(false), py::arg("count"));
     splitter.def(
-        "Merge", [](ImDrawListSplitter& s, ImDrawList& draw_list) { mergeChannels(s, draw_list, "ImDrawListSplitter.Merge"); },
+        "Merge",
+        [](ImDrawListSplitter& s, ImDrawList& draw_list) { mergeChannels(s, draw_list, "ImDrawListSplitter.Merge"); },
         py::arg("draw_list").none(false));
     splitter.def(
         "SetCurrentChannel",

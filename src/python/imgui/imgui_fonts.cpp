@@ -77,7 +77,8 @@ void registerFontRecords(py::module_& m) {
                          "1        // Rasterize at higher quality for sub-pixel positioning. This is not really "
                          "useful as we don't use sub-pixel positions on the Y axis.");
     PythonModule::defFlag(config, "PixelSnapH", &ImFontConfig::PixelSnapH);
-    config.def_readwrite("GlyphOffset", &ImFontConfig::GlyphOffset, "0, 0     // Offset all glyphs from this font input.");
+    config.def_readwrite("GlyphOffset", &ImFontConfig::GlyphOffset,
+                         "0, 0     // Offset all glyphs from this font input.");
     config.def_readwrite("GlyphMinAdvanceX", &ImFontConfig::GlyphMinAdvanceX,
                          "0        // Minimum AdvanceX for glyphs, set Min to align font icons, set both Min/Max to "
                          "enforce mono-space font");
@@ -95,24 +96,25 @@ void registerFontRecords(py::module_& m) {
         [](ImFontConfig& c, ImFont* font) { c.DstFont = font; }, "");
     config.def(py::init<>());
 
-    py::class_<ImFontGlyph> glyph(m, "ImFontGlyph",
-                                  "Hold rendering data for one glyph.\n(Note: some language parsers may fail to convert "
-                                  "the 31+1 bitfield members, in this case maybe drop store a single u32 or we can "
-                                  "rework this)");
-    glyph.def(py::init([](float advance, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                          float v1) {
-        ImFontGlyph g{};
-        g.AdvanceX = advance;
-        g.X0 = x0;
-        g.Y0 = y0;
-        g.X1 = x1;
-        g.Y1 = y1;
-        g.U0 = u0;
-        g.V0 = v0;
-        g.U1 = u1;
-        g.V1 = v1;
-        return g;
-    }));
+    py::class_<ImFontGlyph> glyph(
+        m, "ImFontGlyph",
+        "Hold rendering data for one glyph.\n(Note: some language parsers may fail to convert "
+        "the 31+1 bitfield members, in this case maybe drop store a single u32 or we can "
+        "rework this)");
+    glyph.def(
+        py::init([](float advance, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+            ImFontGlyph g{};
+            g.AdvanceX = advance;
+            g.X0 = x0;
+            g.Y0 = y0;
+            g.X1 = x1;
+            g.Y1 = y1;
+            g.U0 = u0;
+            g.V0 = v0;
+            g.U1 = u1;
+            g.V1 = v1;
+            return g;
+        }));
     glyph.def_readwrite("X0", &ImFontGlyph::X0, "Glyph corners");
     glyph.def_readwrite("Y0", &ImFontGlyph::Y0, "Glyph corners");
     glyph.def_readwrite("X1", &ImFontGlyph::X1, "Glyph corners");
@@ -127,8 +129,7 @@ void registerFontRecords(py::module_& m) {
                                 "Helper to build glyph ranges from text/string data. Feed your application "
                                 "strings/characters to it then call BuildRanges().\nThis is essentially a tightly "
                                 "packed of vector of 64k booleans = 8KB storage.");
-    builder.def_readwrite("UsedChars", &Builder::UsedChars,
-                          "Store 1-bit per Unicode code point (0=unused, 1=used)");
+    builder.def_readwrite("UsedChars", &Builder::UsedChars, "Store 1-bit per Unicode code point (0=unused, 1=used)");
     builder.def(py::init<>());
     builder.def("Clear", &Builder::Clear, kPrivate);
     builder.def(
@@ -159,8 +160,7 @@ void registerFontRecords(py::module_& m) {
             requireAllBits(b, "AddText");
             b.AddText(text.c_str());
         },
-        py::arg("text"), py::arg("text_end") = py::none(),
-        "Add string (each character of the UTF-8 string are added)");
+        py::arg("text"), py::arg("text_end") = py::none(), "Add string (each character of the UTF-8 string are added)");
     builder.def(
         "BuildRanges",
         [](Builder& b, ImVector<ImWchar>& out_ranges) {
@@ -252,9 +252,10 @@ void registerFonts(py::module_& m) {
         "Hold all the fonts returned by AddFont*. Fonts[0] is the default font upon calling ImGui::NewFrame(), use "
         "ImGui::PushFont()/PopFont() to change the current font.");
 
-    py::class_<FontRef> font(m, "ImFont", "Font runtime data and rendering\nImFontAtlas automatically loads a default "
-                                          "embedded font for you when you call GetTexDataAsAlpha8() or "
-                                          "GetTexDataAsRGBA32().");
+    py::class_<FontRef> font(m, "ImFont",
+                             "Font runtime data and rendering\nImFontAtlas automatically loads a default "
+                             "embedded font for you when you call GetTexDataAsAlpha8() or "
+                             "GetTexDataAsRGBA32().");
     font.def_property(
         "FallbackChar", [](ImFont& f) { return f.FallbackChar; }, [](ImFont& f, ImWchar c) { f.FallbackChar = c; },
         "2     // out // = FFFD/'?' // Character used if a glyph isn't found.");

@@ -90,7 +90,8 @@ void mergeLeftSplit(ImDrawList* list, std::string& recovered) {
     if (list == nullptr)
         return;
     const ImDrawListSplitter& split = list->_Splitter;
-    if (split._Count <= 1 || split._Count > split._Channels.Size || split._Current < 0 || split._Current >= split._Count)
+    if (split._Count <= 1 || split._Count > split._Channels.Size || split._Current < 0 ||
+        split._Current >= split._Count)
         return;
     list->ChannelsMerge();
     note(recovered, "draw list channels left split (ChannelsMerge() missing)");
@@ -162,8 +163,9 @@ void checkedEndFrame(bool render) {
     for (ImGuiViewportP* viewport : g.Viewports)
         for (ImDrawList* list : viewport->DrawLists) {
             mergeLeftSplit(list, recovered);
-            repairList(list, ImVec4(viewport->Pos.x, viewport->Pos.y, viewport->Pos.x + viewport->Size.x,
-                                    viewport->Pos.y + viewport->Size.y),
+            repairList(list,
+                       ImVec4(viewport->Pos.x, viewport->Pos.y, viewport->Pos.x + viewport->Size.x,
+                              viewport->Pos.y + viewport->Size.y),
                        0, recovered);
         }
     ImGui::ErrorCheckEndFrameRecover(&collect, &recovered);

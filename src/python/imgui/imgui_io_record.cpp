@@ -13,14 +13,14 @@ namespace Quorvel::ImGuiModule {
 
 namespace {
 
-template <class T, std::size_t N> void arrayField(py::class_<ImGuiIO>& cls, const char* name, T (ImGuiIO::*field)[N],
-                                                  const char* doc) {
+template <class T, std::size_t N>
+void arrayField(py::class_<ImGuiIO>& cls, const char* name, T (ImGuiIO::*field)[N], const char* doc) {
     cls.def_property(
         name,
         [field](py::object self) {
             ImGuiIO& io = self.cast<ImGuiIO&>();
-            return py::array(py::dtype::of<T>(), {static_cast<py::ssize_t>(N)},
-                             {static_cast<py::ssize_t>(sizeof(T))}, io.*field, self);
+            return py::array(py::dtype::of<T>(), {static_cast<py::ssize_t>(N)}, {static_cast<py::ssize_t>(sizeof(T))},
+                             io.*field, self);
         },
         py::cpp_function([](ImGuiIO&) {}, py::is_method(cls)), doc);
 }
@@ -49,8 +49,7 @@ void registerIO(py::module_& m) {
                       "backend) to communicate features supported by the backend.");
     cls.def_readwrite("DisplaySize", &IO::DisplaySize,
                       "<unset>          // Main display size, in pixels (generally == GetMainViewport()->Size)");
-    cls.def_readwrite("DeltaTime", &IO::DeltaTime,
-                      "= 1.0/60.0     // Time elapsed since last frame, in seconds.");
+    cls.def_readwrite("DeltaTime", &IO::DeltaTime, "= 1.0/60.0     // Time elapsed since last frame, in seconds.");
     cls.def_readwrite("IniSavingRate", &IO::IniSavingRate, "");
     handleField(cls, "UserData", &IO::UserData, "= None           // Store your own data for retrieval by callbacks.");
     cls.def_property_readonly(
@@ -65,9 +64,10 @@ void registerIO(py::module_& m) {
             io.FontDefault = &font;
         },
         "= None           // Font to use on NewFrame(). Use None to uses Fonts->Fonts[0].");
-    cls.def_readwrite("DisplayFramebufferScale", &IO::DisplayFramebufferScale,
-                      "= (1, 1)         // For retina display or other situations where window coordinates are "
-                      "different from framebuffer coordinates. This generally ends up in ImDrawData::FramebufferScale.");
+    cls.def_readwrite(
+        "DisplayFramebufferScale", &IO::DisplayFramebufferScale,
+        "= (1, 1)         // For retina display or other situations where window coordinates are "
+        "different from framebuffer coordinates. This generally ends up in ImDrawData::FramebufferScale.");
     defFlag(cls, "MouseDrawCursor", &IO::MouseDrawCursor);
     defFlag(cls, "ConfigMacOSXBehaviors", &IO::ConfigMacOSXBehaviors);
     defFlag(cls, "ConfigInputTextCursorBlink", &IO::ConfigInputTextCursorBlink);
@@ -108,8 +108,7 @@ void registerIO(py::module_& m) {
                "Mouse buttons: 0=left, 1=right, 2=middle + extras (ImGuiMouseButton_COUNT == 5). Dear ImGui mostly "
                "uses left and right buttons. Others buttons allows us to track if the mouse is being used by your "
                "application + available to user as a convenience via IsMouse** API.");
-    cls.def_readwrite("MouseWheel", &IO::MouseWheel,
-                      "Mouse wheel Vertical: 1 unit scrolls about 5 lines text.");
+    cls.def_readwrite("MouseWheel", &IO::MouseWheel, "Mouse wheel Vertical: 1 unit scrolls about 5 lines text.");
     cls.def_readwrite("MouseWheelH", &IO::MouseWheelH,
                       "Mouse wheel Horizontal. Most users don't have a mouse with an horizontal wheel, may not be "
                       "filled by all backends.");
@@ -156,8 +155,7 @@ void registerIO(py::module_& m) {
     cls.def_readwrite("MousePosPrev", &IO::MousePosPrev,
                       "Previous mouse position (note that MouseDelta is not necessary == MousePos-MousePosPrev, in "
                       "case either position is invalid)");
-    arrayField(cls, "MouseClickedTime", &IO::MouseClickedTime,
-               "Time of last click (used to figure out double-click)");
+    arrayField(cls, "MouseClickedTime", &IO::MouseClickedTime, "Time of last click (used to figure out double-click)");
     arrayField(cls, "MouseClicked", &IO::MouseClicked,
                "Mouse button went from !Down to Down (same as MouseClickedCount[x] != 0)");
     arrayField(cls, "MouseDoubleClicked", &IO::MouseDoubleClicked,

@@ -39,7 +39,6 @@ bool isVectorStyleVar(int idx) {
     }
 }
 
-
 // The atlas font nearest in size to the one asked for, among the fonts baked from the same source as `font`.
 ImFont* nearestBakedFont(ImFont* font, float size) {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;

@@ -25,7 +25,6 @@ std::optional<std::string> textAt(const char* position) {
     return position == nullptr ? std::nullopt : std::optional<std::string>(position);
 }
 
-
 ImGuiListClipperData* running(const ImGuiListClipper& clipper) {
     return static_cast<ImGuiListClipperData*>(clipper.TempData);
 }
@@ -39,7 +38,8 @@ void requireRunning(const ImGuiListClipper& clipper, const char* function) {
 } // namespace
 
 void registerTextUtilities(py::module_& m) {
-    py::class_<ImGuiTextFilter> filter(m, "TextFilter", "Helper: Parse and apply text filters. In format \"aaaaa[,bbbb][,ccccc]\"");
+    py::class_<ImGuiTextFilter> filter(m, "TextFilter",
+                                       "Helper: Parse and apply text filters. In format \"aaaaa[,bbbb][,ccccc]\"");
     py::class_<TextRange> range(filter, "TextRange", "[Internal]");
     range.def_property_readonly("b", [](const TextRange& r) { return textAt(r.range.b); });
     range.def_property_readonly("e", [](const TextRange& r) { return textAt(r.range.e); });
@@ -57,10 +57,8 @@ void registerTextUtilities(py::module_& m) {
     filter.def(py::init([](const std::string& default_filter) { return new ImGuiTextFilter(default_filter.c_str()); }),
                py::arg("default_filter") = "");
     filter.def("Draw",
-               inFrame("TextFilter.Draw",
-                       [](ImGuiTextFilter& f, const std::string& label, float width) {
-                           return f.Draw(label.c_str(), width);
-                       }),
+               inFrame("TextFilter.Draw", [](ImGuiTextFilter& f, const std::string& label,
+                                             float width) { return f.Draw(label.c_str(), width); }),
                py::arg("label") = "Filter (inc,-exc)", py::arg("width") = 0.0f, "Helper calling InputText+Build");
     filter.def(
         "PassFilter",
@@ -94,8 +92,7 @@ void registerTextUtilities(py::module_& m) {
     buffer.def("empty", &ImGuiTextBuffer::empty, "(private API)");
     buffer.def("clear", &ImGuiTextBuffer::clear, "(private API)");
     buffer.def(
-        "reserve",
-        [](ImGuiTextBuffer& b, int capacity) { b.reserve(capacity); }, py::arg("capacity"), "(private API)");
+        "reserve", [](ImGuiTextBuffer& b, int capacity) { b.reserve(capacity); }, py::arg("capacity"), "(private API)");
     buffer.def(
         "append",
         [](ImGuiTextBuffer& b, const std::string& str, const OptionalText& str_end) {
@@ -119,7 +116,8 @@ void registerTextUtilities(py::module_& m) {
     storage.def("GetInt", &ImGuiStorage::GetInt, py::arg("key"), py::arg("default_val") = 0);
     storage.def("SetInt", &ImGuiStorage::SetInt, py::arg("key"), py::arg("val"));
     storage.def(
-        "GetBool", [](const ImGuiStorage& s, ImGuiID key, StrictBool default_val) { return s.GetBool(key, default_val); },
+        "GetBool",
+        [](const ImGuiStorage& s, ImGuiID key, StrictBool default_val) { return s.GetBool(key, default_val); },
         py::arg("key"), py::arg("default_val") = false);
     storage.def(
         "SetBool", [](ImGuiStorage& s, ImGuiID key, StrictBool val) { s.SetBool(key, val); }, py::arg("key"),
@@ -130,8 +128,8 @@ void registerTextUtilities(py::module_& m) {
         "GetVoidPtr", [](const ImGuiStorage& s, ImGuiID key) { return Handle{s.GetVoidPtr(key)}; }, py::arg("key"),
         "default_val is None");
     storage.def(
-        "SetVoidPtr", [](ImGuiStorage& s, ImGuiID key, Handle val) { s.SetVoidPtr(key, val.pointer); },
-        py::arg("key"), py::arg("val"));
+        "SetVoidPtr", [](ImGuiStorage& s, ImGuiID key, Handle val) { s.SetVoidPtr(key, val.pointer); }, py::arg("key"),
+        py::arg("val"));
     storage.def(
         "GetIntRef", [](ImGuiStorage& s, ImGuiID key, int default_val) { return *s.GetIntRef(key, default_val); },
         py::arg("key"), py::arg("default_val") = 0);
@@ -140,8 +138,7 @@ void registerTextUtilities(py::module_& m) {
         [](ImGuiStorage& s, ImGuiID key, StrictBool default_val) { return *s.GetBoolRef(key, default_val); },
         py::arg("key"), py::arg("default_val") = false);
     storage.def(
-        "GetFloatRef",
-        [](ImGuiStorage& s, ImGuiID key, float default_val) { return *s.GetFloatRef(key, default_val); },
+        "GetFloatRef", [](ImGuiStorage& s, ImGuiID key, float default_val) { return *s.GetFloatRef(key, default_val); },
         py::arg("key"), py::arg("default_val") = 0.0f);
     storage.def("BuildSortByKey", &ImGuiStorage::BuildSortByKey,
                 "For quicker full rebuild of a storage (instead of an incremental one), you may add all your contents "
@@ -208,7 +205,8 @@ void registerTextUtilities(py::module_& m) {
         c.ForceDisplayRangeByIndices(begin, end);
     };
     clipper.def(
-        "IncludeItemByIndex", [include](ImGuiListClipper& c, int item_index) { include(c, item_index, item_index + 1); },
+        "IncludeItemByIndex",
+        [include](ImGuiListClipper& c, int item_index) { include(c, item_index, item_index + 1); },
         py::arg("item_index"));
     clipper.def("IncludeItemsByIndex", include, py::arg("item_begin"), py::arg("item_end"),
                 "item_end is exclusive e.g. use (42, 42+1) to make item 42 never clipped.");

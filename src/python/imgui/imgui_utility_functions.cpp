@@ -58,8 +58,7 @@ template <class F> auto button(const char* name, F function) {
 void registerUtilityFunctions(py::module_& m) {
     const auto ref = py::return_value_policy::reference;
 
-    m.def("BeginDisabled",
-          inFrame("BeginDisabled", [](StrictBool disabled) { ImGui::BeginDisabled(disabled); }),
+    m.def("BeginDisabled", inFrame("BeginDisabled", [](StrictBool disabled) { ImGui::BeginDisabled(disabled); }),
           py::arg("disabled") = true);
     m.def("EndDisabled", []() {
         checkPop(Stack::kItemFlags, 1, "EndDisabled");
@@ -83,16 +82,19 @@ void registerUtilityFunctions(py::module_& m) {
           }));
     m.def("SetItemDefaultFocus", inFrame("SetItemDefaultFocus", [] { ImGui::SetItemDefaultFocus(); }),
           "make last item the default focused item of a window.");
-    m.def("SetKeyboardFocusHere", inFrame("SetKeyboardFocusHere", [](int offset) {
-              if (offset < -1)
-                  throw py::value_error("SetKeyboardFocusHere() offset must be -1 or more");
-              ImGui::SetKeyboardFocusHere(offset);
-          }),
+    m.def("SetKeyboardFocusHere",
+          inFrame("SetKeyboardFocusHere",
+                  [](int offset) {
+                      if (offset < -1)
+                          throw py::value_error("SetKeyboardFocusHere() offset must be -1 or more");
+                      ImGui::SetKeyboardFocusHere(offset);
+                  }),
           py::arg("offset") = 0,
           "focus keyboard on the next widget. Use positive 'offset' to access sub components of a multiple component "
           "widget. Use -1 to access previous widget.");
 
-    m.def("IsItemHovered", inFrame("IsItemHovered", [](ImGuiHoveredFlags flags) { return ImGui::IsItemHovered(flags); }),
+    m.def("IsItemHovered",
+          inFrame("IsItemHovered", [](ImGuiHoveredFlags flags) { return ImGui::IsItemHovered(flags); }),
           py::arg("flags") = 0,
           "is the last item hovered? (and usable, aka not blocked by a popup, etc.). See ImGuiHoveredFlags for more "
           "options.");
@@ -101,12 +103,16 @@ void registerUtilityFunctions(py::module_& m) {
           "True while holding mouse button on an item. Items that don't interact will always return False)");
     m.def("IsItemFocused", inFrame("IsItemFocused", [] { return ImGui::IsItemFocused(); }),
           "is the last item focused for keyboard/gamepad navigation?");
-    m.def("IsItemClicked", inFrame("IsItemClicked", [](ImGuiMouseButton mouse_button) {
-              checkButton(mouse_button);
-              return ImGui::IsItemClicked(mouse_button);
-          }),
+    m.def("IsItemClicked",
+          inFrame("IsItemClicked",
+                  [](ImGuiMouseButton mouse_button) {
+                      checkButton(mouse_button);
+                      return ImGui::IsItemClicked(mouse_button);
+                  }),
           py::arg("mouse_button") = 0,
-          "is the last item hovered and mouse clicked on? (**)  == IsMouseClicked(mouse_button) && IsItemHovered()Important. (**) this it NOT equivalent to the behavior of e.g. Button(). Read comments in function definition.");
+          "is the last item hovered and mouse clicked on? (**)  == IsMouseClicked(mouse_button) && "
+          "IsItemHovered()Important. (**) this it NOT equivalent to the behavior of e.g. Button(). Read comments in "
+          "function definition.");
     m.def("IsItemVisible", inFrame("IsItemVisible", [] { return ImGui::IsItemVisible(); }),
           "is the last item visible? (items may be out of sight because of clipping/scrolling)");
     m.def("IsItemEdited", inFrame("IsItemEdited", [] { return ImGui::IsItemEdited(); }),
@@ -141,17 +147,18 @@ void registerUtilityFunctions(py::module_& m) {
 
     m.def("GetMainViewport", withContext("GetMainViewport", [] { return ImGui::GetMainViewport(); }), ref,
           "return primary/default viewport. This can never be NULL.");
-    m.def("GetBackgroundDrawList", inFrame("GetBackgroundDrawList", [] { return ImGui::GetBackgroundDrawList(); }),
-          ref, "this draw list will be the first rendering one. Useful to quickly draw shapes/text behind dear imgui "
-               "contents.");
-    m.def("GetForegroundDrawList", inFrame("GetForegroundDrawList", [] { return ImGui::GetForegroundDrawList(); }),
-          ref, "this draw list will be the last rendered one. Useful to quickly draw shapes/text over dear imgui "
-               "contents.");
+    m.def("GetBackgroundDrawList", inFrame("GetBackgroundDrawList", [] { return ImGui::GetBackgroundDrawList(); }), ref,
+          "this draw list will be the first rendering one. Useful to quickly draw shapes/text behind dear imgui "
+          "contents.");
+    m.def("GetForegroundDrawList", inFrame("GetForegroundDrawList", [] { return ImGui::GetForegroundDrawList(); }), ref,
+          "this draw list will be the last rendered one. Useful to quickly draw shapes/text over dear imgui "
+          "contents.");
     m.def("IsRectVisible", inFrame("IsRectVisible", [](const ImVec2& size) { return ImGui::IsRectVisible(size); }),
-          py::arg("size"), "test if rectangle (of given size, starting from cursor position) is visible / not clipped.");
+          py::arg("size"),
+          "test if rectangle (of given size, starting from cursor position) is visible / not clipped.");
     m.def("IsRectVisible",
-          inFrame("IsRectVisible",
-                  [](const ImVec2& rect_min, const ImVec2& rect_max) { return ImGui::IsRectVisible(rect_min, rect_max); }),
+          inFrame("IsRectVisible", [](const ImVec2& rect_min,
+                                      const ImVec2& rect_max) { return ImGui::IsRectVisible(rect_min, rect_max); }),
           py::arg("rect_min"), py::arg("rect_max"),
           "test if rectangle (in screen space) is visible / not clipped. to perform coarse clipping on user's side.");
     m.def("GetTime", withContext("GetTime", [] { return ImGui::GetTime(); }),
@@ -165,10 +172,12 @@ void registerUtilityFunctions(py::module_& m) {
                                      "class");
         },
         "you may use this when creating your own ImDrawList instances.");
-    m.def("GetStyleColorName", withContext("GetStyleColorName", [](int idx) {
-              checkColorIndex(idx);
-              return std::string(ImGui::GetStyleColorName(idx));
-          }),
+    m.def("GetStyleColorName",
+          withContext("GetStyleColorName",
+                      [](int idx) {
+                          checkColorIndex(idx);
+                          return std::string(ImGui::GetStyleColorName(idx));
+                      }),
           py::arg("idx"), "get a string corresponding to the enum value (for display, saving, etc.).");
     m.def(
         "SetStateStorage",
@@ -213,28 +222,36 @@ void registerUtilityFunctions(py::module_& m) {
         },
         py::arg("h"), py::arg("s"), py::arg("v"), py::arg("out_r"), py::arg("out_g"), py::arg("out_b"));
 
-    m.def("GetKeyIndex", withContext("GetKeyIndex", [](ImGuiKey imgui_key) {
-              if (imgui_key < 0 || imgui_key >= ImGuiKey_COUNT)
-                  throw py::index_error("GetKeyIndex() key " + std::to_string(imgui_key) + " is not one of Key");
-              return ImGui::GetKeyIndex(imgui_key);
-          }),
+    m.def("GetKeyIndex",
+          withContext("GetKeyIndex",
+                      [](ImGuiKey imgui_key) {
+                          if (imgui_key < 0 || imgui_key >= ImGuiKey_COUNT)
+                              throw py::index_error("GetKeyIndex() key " + std::to_string(imgui_key) +
+                                                    " is not one of Key");
+                          return ImGui::GetKeyIndex(imgui_key);
+                      }),
           py::arg("imgui_key"), "map ImGuiKey_* values into user's key index. == io.KeyMap[key]");
-    m.def("IsKeyDown", withContext("IsKeyDown", [](int user_key_index) {
-              checkKeyIndex(user_key_index);
-              return ImGui::IsKeyDown(user_key_index);
-          }),
-          py::arg("user_key_index"),
-          "is key being held. == io.KeysDown[user_key_index].");
-    m.def("IsKeyPressed", withContext("IsKeyPressed", [](int user_key_index, StrictBool repeat) {
-              checkKeyIndex(user_key_index);
-              return ImGui::IsKeyPressed(user_key_index, repeat);
-          }),
+    m.def("IsKeyDown",
+          withContext("IsKeyDown",
+                      [](int user_key_index) {
+                          checkKeyIndex(user_key_index);
+                          return ImGui::IsKeyDown(user_key_index);
+                      }),
+          py::arg("user_key_index"), "is key being held. == io.KeysDown[user_key_index].");
+    m.def("IsKeyPressed",
+          withContext("IsKeyPressed",
+                      [](int user_key_index, StrictBool repeat) {
+                          checkKeyIndex(user_key_index);
+                          return ImGui::IsKeyPressed(user_key_index, repeat);
+                      }),
           py::arg("user_key_index"), py::arg("repeat") = true,
           "was key pressed (went from !Down to Down)? if repeat=True, uses io.KeyRepeatDelay / KeyRepeatRate");
-    m.def("IsKeyReleased", withContext("IsKeyReleased", [](int user_key_index) {
-              checkKeyIndex(user_key_index);
-              return ImGui::IsKeyReleased(user_key_index);
-          }),
+    m.def("IsKeyReleased",
+          withContext("IsKeyReleased",
+                      [](int user_key_index) {
+                          checkKeyIndex(user_key_index);
+                          return ImGui::IsKeyReleased(user_key_index);
+                      }),
           py::arg("user_key_index"), "was key released (went from Down to !Down)?");
     m.def("GetKeyPressedAmount",
           withContext("GetKeyPressedAmount",
@@ -254,46 +271,59 @@ void registerUtilityFunctions(py::module_& m) {
           "is equivalent to setting \"io.WantCaptureKeyboard = want_capture_keyboard_value\"; after the next "
           "NewFrame() call.");
 
-    m.def("IsMouseDown", button("IsMouseDown", [](ImGuiMouseButton b) {
-              checkButton(b);
-              return ImGui::IsMouseDown(b);
-          }),
+    m.def("IsMouseDown",
+          button("IsMouseDown",
+                 [](ImGuiMouseButton b) {
+                     checkButton(b);
+                     return ImGui::IsMouseDown(b);
+                 }),
           py::arg("button"), "is mouse button held?");
-    m.def("IsMouseClicked", button("IsMouseClicked", [](ImGuiMouseButton b, StrictBool repeat) {
-              checkButton(b);
-              return ImGui::IsMouseClicked(b, repeat);
-          }),
+    m.def("IsMouseClicked",
+          button("IsMouseClicked",
+                 [](ImGuiMouseButton b, StrictBool repeat) {
+                     checkButton(b);
+                     return ImGui::IsMouseClicked(b, repeat);
+                 }),
           py::arg("button"), py::arg("repeat") = false,
           "did mouse button clicked? (went from !Down to Down). Same as GetMouseClickedCount() == 1.");
-    m.def("IsMouseReleased", button("IsMouseReleased", [](ImGuiMouseButton b) {
-              checkButton(b);
-              return ImGui::IsMouseReleased(b);
-          }),
+    m.def("IsMouseReleased",
+          button("IsMouseReleased",
+                 [](ImGuiMouseButton b) {
+                     checkButton(b);
+                     return ImGui::IsMouseReleased(b);
+                 }),
           py::arg("button"), "did mouse button released? (went from Down to !Down)");
-    m.def("IsMouseDoubleClicked", button("IsMouseDoubleClicked", [](ImGuiMouseButton b) {
-              checkButton(b);
-              return ImGui::IsMouseDoubleClicked(b);
-          }),
+    m.def("IsMouseDoubleClicked",
+          button("IsMouseDoubleClicked",
+                 [](ImGuiMouseButton b) {
+                     checkButton(b);
+                     return ImGui::IsMouseDoubleClicked(b);
+                 }),
           py::arg("button"),
           "did mouse button double-clicked? Same as GetMouseClickedCount() == 2. (note that a double-click will also "
           "report IsMouseClicked() == True)");
-    m.def("GetMouseClickedCount", button("GetMouseClickedCount", [](ImGuiMouseButton b) {
-              checkButton(b);
-              return ImGui::GetMouseClickedCount(b);
-          }),
-          py::arg("button"), "return the number of successive mouse-clicks at the time where a click happen (otherwise 0).");
-    m.def("IsMouseHoveringRect",
-          inFrame("IsMouseHoveringRect",
-                  [](const ImVec2& r_min, const ImVec2& r_max, StrictBool clip) {
-                      return ImGui::IsMouseHoveringRect(r_min, r_max, clip);
-                  }),
-          py::arg("r_min"), py::arg("r_max"), py::arg("clip") = true,
-          "is mouse hovering given bounding rect (in screen space). clipped by current clipping settings, but "
-          "disregarding of other consideration of focus/window ordering/popup-block.");
-    m.def("IsMousePosValid", withContext("IsMousePosValid", [](std::optional<ImVec2> mouse_pos) {
-              return ImGui::IsMousePosValid(mouse_pos ? &*mouse_pos : nullptr);
-          }),
-          py::arg("mouse_pos") = py::none(), "by convention we use (-FLT_MAX,-FLT_MAX) to denote that there is no mouse available");
+    m.def("GetMouseClickedCount",
+          button("GetMouseClickedCount",
+                 [](ImGuiMouseButton b) {
+                     checkButton(b);
+                     return ImGui::GetMouseClickedCount(b);
+                 }),
+          py::arg("button"),
+          "return the number of successive mouse-clicks at the time where a click happen (otherwise 0).");
+    m.def(
+        "IsMouseHoveringRect",
+        inFrame("IsMouseHoveringRect", [](const ImVec2& r_min, const ImVec2& r_max,
+                                          StrictBool clip) { return ImGui::IsMouseHoveringRect(r_min, r_max, clip); }),
+        py::arg("r_min"), py::arg("r_max"), py::arg("clip") = true,
+        "is mouse hovering given bounding rect (in screen space). clipped by current clipping settings, but "
+        "disregarding of other consideration of focus/window ordering/popup-block.");
+    m.def("IsMousePosValid",
+          withContext("IsMousePosValid",
+                      [](std::optional<ImVec2> mouse_pos) {
+                          return ImGui::IsMousePosValid(mouse_pos ? &*mouse_pos : nullptr);
+                      }),
+          py::arg("mouse_pos") = py::none(),
+          "by convention we use (-FLT_MAX,-FLT_MAX) to denote that there is no mouse available");
     m.def("IsAnyMouseDown", withContext("IsAnyMouseDown", [] { return ImGui::IsAnyMouseDown(); }),
           "is any mouse button held?");
     m.def("GetMousePos", withContext("GetMousePos", [] { return ImGui::GetMousePos(); }),
@@ -302,34 +332,42 @@ void registerUtilityFunctions(py::module_& m) {
           withContext("GetMousePosOnOpeningCurrentPopup", [] { return ImGui::GetMousePosOnOpeningCurrentPopup(); }),
           "retrieve mouse position at the time of opening popup we have BeginPopup() into (helper to avoid user "
           "backing that value themselves)");
-    m.def("IsMouseDragging", button("IsMouseDragging", [](ImGuiMouseButton b, float lock_threshold) {
-              checkButton(b);
-              return ImGui::IsMouseDragging(b, lock_threshold);
-          }),
+    m.def("IsMouseDragging",
+          button("IsMouseDragging",
+                 [](ImGuiMouseButton b, float lock_threshold) {
+                     checkButton(b);
+                     return ImGui::IsMouseDragging(b, lock_threshold);
+                 }),
           py::arg("button"), py::arg("lock_threshold") = -1.0f,
           "is mouse dragging? (if lock_threshold < -1.0, uses io.MouseDraggingThreshold)");
-    m.def("GetMouseDragDelta", button("GetMouseDragDelta", [](ImGuiMouseButton b, float lock_threshold) {
-              checkButton(b);
-              return ImGui::GetMouseDragDelta(b, lock_threshold);
-          }),
+    m.def("GetMouseDragDelta",
+          button("GetMouseDragDelta",
+                 [](ImGuiMouseButton b, float lock_threshold) {
+                     checkButton(b);
+                     return ImGui::GetMouseDragDelta(b, lock_threshold);
+                 }),
           py::arg("button") = 0, py::arg("lock_threshold") = -1.0f,
           "return the delta from the initial clicking position while the mouse button is pressed or was just "
           "released. This is locked and return 0.0 until the mouse moves past a distance threshold at least once "
           "(if lock_threshold < -1.0, uses io.MouseDraggingThreshold)");
-    m.def("ResetMouseDragDelta", button("ResetMouseDragDelta", [](ImGuiMouseButton b) {
-              checkButton(b);
-              ImGui::ResetMouseDragDelta(b);
-          }),
+    m.def("ResetMouseDragDelta",
+          button("ResetMouseDragDelta",
+                 [](ImGuiMouseButton b) {
+                     checkButton(b);
+                     ImGui::ResetMouseDragDelta(b);
+                 }),
           py::arg("button") = 0);
     m.def("GetMouseCursor", withContext("GetMouseCursor", [] { return ImGui::GetMouseCursor(); }),
           "get desired cursor type, reset in ImGui::NewFrame(), this is updated during the frame. valid before "
           "Render(). If you use software rendering by setting io.MouseDrawCursor ImGui will render those for you");
-    m.def("SetMouseCursor", withContext("SetMouseCursor", [](ImGuiMouseCursor cursor_type) {
-              if (cursor_type < ImGuiMouseCursor_None || cursor_type >= ImGuiMouseCursor_COUNT)
-                  throw py::value_error("SetMouseCursor() cursor_type " + std::to_string(cursor_type) +
-                                        " is not one of MouseCursor_");
-              ImGui::SetMouseCursor(cursor_type);
-          }),
+    m.def("SetMouseCursor",
+          withContext("SetMouseCursor",
+                      [](ImGuiMouseCursor cursor_type) {
+                          if (cursor_type < ImGuiMouseCursor_None || cursor_type >= ImGuiMouseCursor_COUNT)
+                              throw py::value_error("SetMouseCursor() cursor_type " + std::to_string(cursor_type) +
+                                                    " is not one of MouseCursor_");
+                          ImGui::SetMouseCursor(cursor_type);
+                      }),
           py::arg("cursor_type"), "set desired cursor type");
     m.def("SetNextFrameWantCaptureMouse",
           withContext("SetNextFrameWantCaptureMouse",
@@ -358,7 +396,8 @@ void registerUtilityFunctions(py::module_& m) {
                           if (ini_size > ini_data.size())
                               throw py::value_error("LoadIniSettingsFromMemory() ini_size exceeds the " +
                                                     std::to_string(ini_data.size()) + " bytes of ini_data");
-                          ImGui::LoadIniSettingsFromMemory(ini_data.c_str(), ini_size == 0 ? ini_data.size() : ini_size);
+                          ImGui::LoadIniSettingsFromMemory(ini_data.c_str(),
+                                                           ini_size == 0 ? ini_data.size() : ini_size);
                       }),
           py::arg("ini_data"), py::arg("ini_size") = 0,
           "call after CreateContext() and before the first call to NewFrame() to provide .ini data from your own data "
@@ -369,10 +408,12 @@ void registerUtilityFunctions(py::module_& m) {
           py::arg("ini_filename"),
           "this is automatically called (if io.IniFilename is not empty) a few seconds after any modification that "
           "should be reflected in the .ini file (and also by DestroyContext).");
-    m.def("SaveIniSettingsToMemory", withContext("SaveIniSettingsToMemory", []() -> OptionalText {
-              const char* text = ImGui::SaveIniSettingsToMemory(nullptr);
-              return text == nullptr ? std::nullopt : OptionalText(text);
-          }),
+    m.def("SaveIniSettingsToMemory",
+          withContext("SaveIniSettingsToMemory",
+                      []() -> OptionalText {
+                          const char* text = ImGui::SaveIniSettingsToMemory(nullptr);
+                          return text == nullptr ? std::nullopt : OptionalText(text);
+                      }),
           "return a zero-terminated string with the .ini data which you can save by your own mean. call when "
           "io.WantSaveIniSettings is set, then save data by your own mean and clear io.WantSaveIniSettings.");
     m.def("DebugStartItemPicker", withContext("DebugStartItemPicker", [] { ImGui::DebugStartItemPicker(); }));

@@ -507,6 +507,14 @@ class FontTest(unittest.TestCase):
             imgui.GetFont().RenderText(dl, 13.0, V(0, 0), WHITE, imgui.ImVec4(0, 0, 100, 100), "ab", None)
             imgui.GetFont().RenderChar(dl, 13.0, V(0, 0), WHITE, ord("c"))
             self.assertGreater(dl.VtxCount(), start)
+            # Fonts without glyphs draw nothing, and read nothing they do not have.
+            for empty in (imgui.ImFont(), foreign.Fonts[0]):
+                start = dl.VtxCount()
+                empty.RenderText(dl, 13.0, V(0, 0), WHITE, imgui.ImVec4(0, 0, 100, 100), "ab", None, 50.0)
+                empty.RenderChar(dl, 13.0, V(0, 0), WHITE, ord("c"))
+                self.assertEqual(dl.VtxCount(), start)
+                self.assertRaises(RuntimeError, empty.AddRemapChar, 1, 2)
+                self.assertTrue(empty.IsGlyphRangeUnused(0, 0xFFFFFFFF))
 
 
 class UtilityFunctionTest(unittest.TestCase):
