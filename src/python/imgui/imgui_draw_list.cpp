@@ -2,8 +2,8 @@
 // freed, raises RuntimeError), with the module's additions: polygons from tuples of points, the buffer sizes and
 // FadeVerts. Where the library would assert, or read or write outside its buffers, the call is refused instead:
 // drawing into a list that has no command, popping a clip rectangle the script did not push, writing primitives
-// past what PrimReserve made room for, resetting a list the GUI context owns. The write positions are read-only,
-// and reading one at the end of its buffer gives None rather than what lies past it.
+// past what PrimReserve made room for, resetting a list the GUI context owns. The write positions are read-only
+// and read as copies of what they point at; at the end of its buffer one gives None rather than what lies past it.
 #include "python/imgui/imgui_binding.h"
 
 #include <imgui/imgui_internal.h>
@@ -182,8 +182,12 @@ void registerDrawList(py::module_& m) {
         "context)");
     cls.def_property_readonly(
         "_VtxWritePtr",
-        [](ImDrawList& d) -> ImDrawVert* { return room(d._VtxWritePtr, d.VtxBuffer) > 0 ? d._VtxWritePtr : nullptr; },
-        inner,
+        // A copy: the buffer moves when it grows, and a reference into it would then point at freed memory.
+        [](ImDrawList& d) -> std::optional<ImDrawVert> {
+            if (room(d._VtxWritePtr, d.VtxBuffer) > 0)
+                return *d._VtxWritePtr;
+            return std::nullopt;
+        },
         "[Internal] point within VtxBuffer.Data after each add command (to avoid using the ImVector<> operators too "
         "much)");
     cls.def_property_readonly(
