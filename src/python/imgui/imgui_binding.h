@@ -13,6 +13,7 @@
 #include <pybind11/stl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,34 @@ inline ImTextureID textureHandle(std::uint64_t id) {
 }
 inline std::uint64_t textureId(ImTextureID handle) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+// Copies the elements of src into dst. The library's own assignment frees dst before it copies, so a vector given
+// itself would be copied from freed memory, and it hands memcpy a null pointer for an empty vector.
+template <class T> void assignVector(ImVector<T>& dst, const ImVector<T>& src) {
+    if (&dst == &src)
+        return;
+    dst.resize(src.Size);
+    if (src.Size > 0)
+        std::memcpy(static_cast<void*>(dst.Data), static_cast<const void*>(src.Data),
+                    static_cast<std::size_t>(src.Size) * sizeof(T));
+}
+// A new vector the caller hands to Python with take_ownership (a copy of the elements).
+template <class T> ImVector<T>* copiedVector(const T* data, int size) {
+    auto* vector = new ImVector<T>();
+    vector->resize(size);
+    if (size > 0)
+        std::memcpy(static_cast<void*>(vector->Data), static_cast<const void*>(data),
+                    static_cast<std::size_t>(size) * sizeof(T));
+    return vector;
+}
+// A vector field as a property: the field itself (a view that keeps its owner alive), assigned element-wise.
+template <class Class, class Owner, class T>
+void vectorProperty(Class& cls, const char* name, ImVector<T> Owner::*field, const char* doc) {
+    cls.def_property(
+        name, [field](Owner& owner) -> ImVector<T>& { return owner.*field; },
+        [field](Owner& owner, const ImVector<T>& value) { assignVector(owner.*field, value); },
+        py::return_value_policy::reference_internal, doc);
 }
 
 // RuntimeError unless the draw list can take drawing: the library adds to its last command and reads its shared

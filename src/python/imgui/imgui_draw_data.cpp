@@ -21,13 +21,8 @@ void registerDrawData(py::module_& m) {
                       "For convenience, sum of all ImDrawList's VtxBuffer.Size");
     cls.def_property_readonly(
         "CmdLists",
-        [](const ImDrawData& d) {
-            ImVector<ImDrawList*> lists;
-            if (d.CmdLists != nullptr)
-                for (int i = 0; i < d.CmdListsCount; ++i)
-                    lists.push_back(d.CmdLists[i]);
-            return lists;
-        },
+        [](const ImDrawData& d) { return copiedVector(d.CmdLists, d.CmdLists == nullptr ? 0 : d.CmdListsCount); },
+        py::return_value_policy::take_ownership,
         "Array of ImDrawList* to render. The ImDrawList are owned by ImGuiContext and only pointed to from here.");
     cls.def_readwrite("DisplayPos", &ImDrawData::DisplayPos,
                       "Top-left position of the viewport to render (== top-left of the orthogonal projection matrix "

@@ -147,21 +147,20 @@ void registerDrawList(py::module_& m) {
         "ImGui:: functions), if you use this API a lot consider coarse culling your drawn objects.");
     const auto inner = py::return_value_policy::reference_internal;
 
-    cls.def_property(
-        "CmdBuffer", [](ImDrawList& d) -> ImVector<ImDrawCmd>& { return d.CmdBuffer; },
-        [](ImDrawList& d, const ImVector<ImDrawCmd>& v) { d.CmdBuffer = v; }, inner,
-        "Draw commands. Typically 1 command = 1 GPU draw call, unless the command is a callback.");
+    vectorProperty(cls, "CmdBuffer", &ImDrawList::CmdBuffer,
+                   "Draw commands. Typically 1 command = 1 GPU draw call, unless the command is a callback.");
+    // The write positions follow an assigned buffer to its end.
     cls.def_property(
         "IdxBuffer", [](ImDrawList& d) -> ImVector<ImDrawIdx>& { return d.IdxBuffer; },
         [](ImDrawList& d, const ImVector<ImDrawIdx>& v) {
-            d.IdxBuffer = v;
+            assignVector(d.IdxBuffer, v);
             d._IdxWritePtr = d.IdxBuffer.Data + d.IdxBuffer.Size;
         },
         inner, "Index buffer. Each command consume ImDrawCmd::ElemCount of those");
     cls.def_property(
         "VtxBuffer", [](ImDrawList& d) -> ImVector<ImDrawVert>& { return d.VtxBuffer; },
         [](ImDrawList& d, const ImVector<ImDrawVert>& v) {
-            d.VtxBuffer = v;
+            assignVector(d.VtxBuffer, v);
             d._VtxWritePtr = d.VtxBuffer.Data + d.VtxBuffer.Size;
         },
         inner, "Vertex buffer.");
@@ -199,9 +198,7 @@ void registerDrawList(py::module_& m) {
         },
         "[Internal] point within IdxBuffer.Data after each add command (to avoid using the ImVector<> operators too "
         "much)");
-    cls.def_property(
-        "_Path", [](ImDrawList& d) -> ImVector<ImVec2>& { return d._Path; },
-        [](ImDrawList& d, const ImVector<ImVec2>& v) { d._Path = v; }, inner, "[Internal] current path building");
+    vectorProperty(cls, "_Path", &ImDrawList::_Path, "[Internal] current path building");
     cls.def_property(
         "_CmdHeader", [](ImDrawList& d) -> ImDrawCmdHeader& { return d._CmdHeader; },
         [](ImDrawList& d, const ImDrawCmdHeader& v) { d._CmdHeader = v; }, inner,

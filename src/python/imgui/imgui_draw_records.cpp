@@ -139,12 +139,12 @@ void registerDrawRecords(py::module_& m) {
     py::class_<ImDrawChannel> channel(m, "ImDrawChannel", "[Internal] For use by ImDrawListSplitter");
     channel.def(py::init([](const ImVector<ImDrawCmd>& commands, const ImVector<ImDrawIdx>& indices) {
         auto* c = new ImDrawChannel();
-        c->_CmdBuffer = commands;
-        c->_IdxBuffer = indices;
+        assignVector(c->_CmdBuffer, commands);
+        assignVector(c->_IdxBuffer, indices);
         return c;
     }));
-    channel.def_readwrite("_CmdBuffer", &ImDrawChannel::_CmdBuffer, "");
-    channel.def_readwrite("_IdxBuffer", &ImDrawChannel::_IdxBuffer, "");
+    vectorProperty(channel, "_CmdBuffer", &ImDrawChannel::_CmdBuffer, "");
+    vectorProperty(channel, "_IdxBuffer", &ImDrawChannel::_IdxBuffer, "");
 
     py::class_<ImDrawListSplitter, std::unique_ptr<ImDrawListSplitter, SplitterDeleter>> splitter(
         m, "ImDrawListSplitter",
@@ -176,8 +176,8 @@ void registerDrawRecords(py::module_& m) {
             s._Channels.resize(channels.Size);
             for (int i = 0; i < channels.Size; ++i) {
                 IM_PLACEMENT_NEW(&s._Channels[i]) ImDrawChannel();
-                s._Channels[i]._CmdBuffer = channels[i]._CmdBuffer;
-                s._Channels[i]._IdxBuffer = channels[i]._IdxBuffer;
+                assignVector(s._Channels[i]._CmdBuffer, channels[i]._CmdBuffer);
+                assignVector(s._Channels[i]._IdxBuffer, channels[i]._IdxBuffer);
             }
         },
         py::return_value_policy::reference_internal,

@@ -129,7 +129,7 @@ void registerFontRecords(py::module_& m) {
                                 "Helper to build glyph ranges from text/string data. Feed your application "
                                 "strings/characters to it then call BuildRanges().\nThis is essentially a tightly "
                                 "packed of vector of 64k booleans = 8KB storage.");
-    builder.def_readwrite("UsedChars", &Builder::UsedChars, "Store 1-bit per Unicode code point (0=unused, 1=used)");
+    vectorProperty(builder, "UsedChars", &Builder::UsedChars, "Store 1-bit per Unicode code point (0=unused, 1=used)");
     builder.def(py::init<>());
     builder.def("Clear", &Builder::Clear, kPrivate);
     builder.def(
@@ -248,7 +248,8 @@ void registerFonts(py::module_& m) {
     atlas.def_readwrite("TexUvScale", &ImFontAtlas::TexUvScale, "= (1.0/TexWidth, 1.0/TexHeight)");
     atlas.def_readwrite("TexUvWhitePixel", &ImFontAtlas::TexUvWhitePixel, "Texture coordinates to a white pixel");
     atlas.def_property_readonly(
-        "Fonts", [](const ImFontAtlas& a) { return ImVector<ImFont*>(a.Fonts); },
+        "Fonts", [](const ImFontAtlas& a) { return copiedVector(a.Fonts.Data, a.Fonts.Size); },
+        py::return_value_policy::take_ownership,
         "Hold all the fonts returned by AddFont*. Fonts[0] is the default font upon calling ImGui::NewFrame(), use "
         "ImGui::PushFont()/PopFont() to change the current font.");
 

@@ -183,9 +183,9 @@ void registerIO(py::module_& m) {
                       "storage currently unused by Dear ImGui.");
     defFlag(cls, "AppFocusLost", &IO::AppFocusLost);
     cls.def_readwrite("InputQueueSurrogate", &IO::InputQueueSurrogate, "For AddInputCharacterUTF16");
-    cls.def_readwrite("InputQueueCharacters", &IO::InputQueueCharacters,
-                      "Queue of _characters_ input (obtained by platform backend). Fill using AddInputCharacter() "
-                      "helper.");
+    vectorProperty(cls, "InputQueueCharacters", &IO::InputQueueCharacters,
+                   "Queue of _characters_ input (obtained by platform backend). Fill using AddInputCharacter() "
+                   "helper.");
     cls.def(py::init<>());
 }
 
