@@ -223,7 +223,7 @@ TEST_F(PythonHostTest, FrameRequestsAndHostCallsFromEightThreadsWhilePythonRuns)
 
 TEST(ComponentRecordTest, AViewOfADestroyedEntityRaises) {
     const QvEntity track = QvRegistry.create();
-    QvRegistry.emplace<QvTrackComponent>(track, QvTrackComponent{4});
+    QvRegistry.emplace<QvTrackComponent>(track).index = 4;
     {
         PyGILState_STATE state = PyGILState_Ensure();
         pybind11::module_::import("__main__").attr("track") =
@@ -236,7 +236,7 @@ TEST(ComponentRecordTest, AViewOfADestroyedEntityRaises) {
     QvRegistry.destroy(track);
     // A new entity may take the slot; the view still names the destroyed one.
     const QvEntity other = QvRegistry.create();
-    QvRegistry.emplace<QvTrackComponent>(other, QvTrackComponent{9});
+    QvRegistry.emplace<QvTrackComponent>(other).index = 9;
     run(R"(
 try:
     track.index
