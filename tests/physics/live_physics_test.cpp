@@ -494,14 +494,21 @@ TEST(LivePhysics, GetJointsListsTheScriptsSixAxisJointsOnce) {
     EXPECT_FALSE(set.createJoint(a, Matrix4d{}, a, Matrix4d{}).isValid()) << "a body joined to itself";
 }
 
+// A frozen body holds still under gravity from the next substep; the flags are components of the entity.
 TEST(LivePhysics, MaskingAndFreezingPutTheFlagsOnTheEntity) {
     QvTest::BareSolver scene;
     const QvEntity box = scene.marker(at(0, 0, 0), QvTest::boxShape(4, 4, 4));
     scene.rebuild();
+    BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
     const QvPhysicsLinkFn link = QvPhysicsFn(scene.solver).getLink(box);
     EXPECT_EQ(link.setFrozen(false), kSuccess);
     EXPECT_FALSE(QvRegistry.all_of<QvFrozenComponent>(box));
+    step(scene, 24);
+    EXPECT_LT(link.getLinearPosition()[1], -1.0);
+    const double heldAt = link.getLinearPosition()[1];
     EXPECT_EQ(link.setFrozen(true), kSuccess);
+    step(scene, 24);
+    EXPECT_EQ(link.getLinearPosition()[1], heldAt);
     EXPECT_EQ(link.setFrozen(true), kSuccess);
     EXPECT_TRUE(link.isFrozen());
     EXPECT_EQ(QvRegistry.findStorage<QvFrozenComponent>()->size(), 1u);
@@ -510,6 +517,7 @@ TEST(LivePhysics, MaskingAndFreezingPutTheFlagsOnTheEntity) {
     EXPECT_EQ(link.setFrozen(false), kSuccess);
     EXPECT_FALSE(link.isFrozen());
     link.setMasked(false);
+    EXPECT_EQ(link.setKinematic(false), kSuccess);
     EXPECT_EQ(link.setKinematicTarget(at(1, 0, 0)), kFailure);
     EXPECT_EQ(link.setKinematic(true), kSuccess);
     EXPECT_TRUE(link.isKinematic());

@@ -34,10 +34,15 @@ template <class Component> QvStatus setFlag(const LiveBody& body, bool on) {
     if (!body)
         return kFailure;
     const QvEntity entity = body.slot->entity;
-    if (on)
+    if (on) {
         QvRegistry.emplace_or_replace<Component>(entity, Component{true});
-    else if (QvRegistry.all_of<Component>(entity))
+        // The backend holds masked and frozen bodies from the frame it plans next; held here at once, the body
+        // stays still from the next substep, as a script acting between substeps expects. The frame's push of the
+        // marker's own settings then lets it go again when the flag is gone.
+        body.world->setKinematic(body.index, true);
+    } else if (QvRegistry.all_of<Component>(entity)) {
         QvRegistry.remove<Component>(entity);
+    }
     return kSuccess;
 }
 

@@ -3,7 +3,8 @@
 // kinematic and steers it, pushes it, changes its damping, reads its mass, masks or freezes its entity, and
 // measures it against a line or another body. What it sets lives in the body until the backend next pushes the
 // marker's own settings into it (damping and the kinematic switch once a frame); masked and frozen are components
-// of the entity, which the backend reads when it plans a frame (the body holds still from the next frame on).
+// of the entity, which the backend reads when it plans each frame, and a body masked or frozen here holds still
+// from the next substep on.
 //
 // Positions, poses and points are render scale, converted with the link's solver; rotations, forces, torques,
 // velocities, damping, mass and inertia are physical units and pass unconverted. An invalid link (none found, or
@@ -39,8 +40,9 @@ public:
 
     bool isMasked() const;
     bool isFrozen() const;
-    // With true the entity carries the component (set again, with its update signal, when it already did); with
-    // false it carries it no more. kSuccess for a valid link whatever the state before.
+    // With true the entity carries the component (set again, with its update signal, when it already did) and the
+    // body turns kinematic where it is; with false the entity carries it no more, and the body moves again once
+    // the next frame pushes the marker's own settings. kSuccess for a valid link whatever the state before.
     QvStatus setMasked(bool masked) const;
     QvStatus setFrozen(bool frozen) const;
 
