@@ -192,4 +192,28 @@ TEST_F(PythonLivePhysics, HandlesKeptAcrossARebuildFindNothing) {
     });
 }
 
+// Stepped by the host, a rewind within the simulated frames keeps the world and the handles; going back to the
+// start rebuilds the world from the start state, and the handles made before find nothing.
+TEST_F(PythonLivePhysics, HandlesLiveThroughARewindAndNotThroughAStartStateRebuild) {
+    for (int frame = 1; frame <= 4; ++frame) {
+        host().setAbsoluteFrame(frame);
+        ASSERT_EQ(QvCompute(scene.solver, "startState"), kSuccess);
+    }
+    ASSERT_EQ(QvExecutePython("link = ph.getLink(a)\njoint = ph.createJoint(a)\n"), kSuccess);
+    ASSERT_EQ(eval("link.isValid() and joint.isValid()"), "True");
+    host().setAbsoluteFrame(2);
+    ASSERT_EQ(QvCompute(scene.solver, "startState"), kSuccess);
+    EXPECT_EQ(eval("link.isValid() and joint.isValid()"), "True") << "a rewind";
+    for (int frame : {0, 1}) {
+        host().setAbsoluteFrame(frame);
+        ASSERT_EQ(QvCompute(scene.solver, "startState"), kSuccess);
+    }
+    expectAll({
+        {"link.isValid() or joint.isValid()", "False"},
+        {"link.getLinearPosition() == Vector(0, 0, 0)", "True"},
+        {"joint.setDrivePosition(Matrix()) == qv.kFailure", "True"},
+        {"ph.getLink(a).isValid()", "True"},
+    });
+}
+
 } // namespace
