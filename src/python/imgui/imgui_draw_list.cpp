@@ -114,6 +114,15 @@ template <int Tag> const ImVec2* tuplePoints(const py::tuple& points, int num_po
     return buffer.data();
 }
 
+// The library asserts on the low four bits of rounded-corner flags, except in the legacy forms it still maps (~0
+// and 1 to 15).
+void checkCornerFlags(ImDrawFlags flags, const char* function) {
+    if (flags == ~0 || (flags >= 0x01 && flags <= 0x0F) || (flags & 0x0F) == 0)
+        return;
+    throw py::value_error(std::string("ImDrawList.") + function +
+                          "() flags hold bits that are no rounded-corner flags (ImDrawFlags_RoundCorners*)");
+}
+
 py::object noSharedData(const ImDrawList& list) {
     if (list._Data == nullptr)
         return py::none();
@@ -263,13 +272,20 @@ void registerDrawList(py::module_& m) {
                                   float thickness) { d.AddLine(p1, p2, col, thickness); }),
             py::arg("p1"), py::arg("p2"), py::arg("col"), py::arg("thickness") = 1.0f);
     cls.def("AddRect",
-            drawing("AddRect", [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding, float thickness,
-                                  ImDrawFlags flags) { d.AddRect(p_min, p_max, col, rounding, flags, thickness); }),
+            drawing("AddRect",
+                    [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding, float thickness,
+                       ImDrawFlags flags) {
+                        checkCornerFlags(flags, "AddRect");
+                        d.AddRect(p_min, p_max, col, rounding, flags, thickness);
+                    }),
             py::arg("p_min"), py::arg("p_max"), py::arg("col"), py::arg("rounding") = 0.0f, py::arg("thickness") = 1.0f,
             py::arg("flags") = 0, "a: upper-left, b: lower-right (== upper-left + size)");
     cls.def("AddRectFilled",
-            drawing("AddRectFilled", [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding,
-                                        ImDrawFlags flags) { d.AddRectFilled(p_min, p_max, col, rounding, flags); }),
+            drawing("AddRectFilled",
+                    [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding, ImDrawFlags flags) {
+                        checkCornerFlags(flags, "AddRectFilled");
+                        d.AddRectFilled(p_min, p_max, col, rounding, flags);
+                    }),
             py::arg("p_min"), py::arg("p_max"), py::arg("col"), py::arg("rounding") = 0.0f, py::arg("flags") = 0,
             "a: upper-left, b: lower-right (== upper-left + size)");
     cls.def("AddRectFilledMultiColor",
@@ -368,6 +384,7 @@ void registerDrawList(py::module_& m) {
             drawing("AddImageRounded",
                     [](ImDrawList& d, std::uint64_t user_texture_id, ImVec2 p_min, ImVec2 p_max, ImVec2 uv_min,
                        ImVec2 uv_max, ImU32 col, float rounding, ImDrawFlags flags) {
+                        checkCornerFlags(flags, "AddImageRounded");
                         d.AddImageRounded(textureHandle(user_texture_id), p_min, p_max, uv_min, uv_max, col, rounding,
                                           flags);
                     }),
@@ -409,8 +426,11 @@ void registerDrawList(py::module_& m) {
                     }),
             py::arg("p2"), py::arg("p3"), py::arg("num_segments") = 0, "Quadratic Bezier (3 control points)");
     cls.def("PathRect",
-            drawing("PathRect", [](ImDrawList& d, ImVec2 rect_min, ImVec2 rect_max, float rounding,
-                                   ImDrawFlags flags) { d.PathRect(rect_min, rect_max, rounding, flags); }),
+            drawing("PathRect",
+                    [](ImDrawList& d, ImVec2 rect_min, ImVec2 rect_max, float rounding, ImDrawFlags flags) {
+                        checkCornerFlags(flags, "PathRect");
+                        d.PathRect(rect_min, rect_max, rounding, flags);
+                    }),
             py::arg("rect_min"), py::arg("rect_max"), py::arg("rounding") = 0.0f, py::arg("flags") = 0);
 
     cls.def(

@@ -75,6 +75,28 @@ void repairList(ImDrawList* list, const ImVec4& clip, int clipRects, std::string
     note(recovered, "draw list writes short of what PrimReserve() made room for");
 }
 
+// The library renders a list only while its vertices fit 16-bit indices, and asserts otherwise: a list that holds
+// more loses this frame's drawing and the fault is reported.
+void dropOversizedList(ImDrawList* list, std::string& recovered) {
+    if (list == nullptr || list->_VtxCurrentIdx < (1u << 16))
+        return;
+    // One empty command stays, for a window still to end; the library leaves such a list out.
+    if (list->CmdBuffer.Size > 0) {
+        ImDrawCmd& first = list->CmdBuffer[0];
+        first.ElemCount = 0;
+        first.IdxOffset = 0;
+        first.VtxOffset = 0;
+        first.UserCallback = nullptr;
+        list->CmdBuffer.resize(1);
+    }
+    list->IdxBuffer.resize(0);
+    list->VtxBuffer.resize(0);
+    list->_VtxWritePtr = list->VtxBuffer.Data;
+    list->_IdxWritePtr = list->IdxBuffer.Data;
+    list->_VtxCurrentIdx = 0;
+    note(recovered, "a draw list holds more than 65535 vertices and is left out of this frame");
+}
+
 void reportRecovered(const std::string& recovered, const char* where) {
     if (!recovered.empty())
         fail(std::string("unbalanced GUI calls before ") + where + ": " + recovered);
@@ -169,6 +191,11 @@ void checkedEndFrame(bool render) {
                        0, recovered);
         }
     ImGui::ErrorCheckEndFrameRecover(&collect, &recovered);
+    for (ImGuiWindow* window : g.Windows)
+        dropOversizedList(window->DrawList, recovered);
+    for (ImGuiViewportP* viewport : g.Viewports)
+        for (ImDrawList* list : viewport->DrawLists)
+            dropOversizedList(list, recovered);
     if (render)
         ImGui::Render();
     else

@@ -40,8 +40,10 @@ struct NoElement {};
 // own. Other elements own nothing.
 template <class T> void ownArrays(T&) {}
 void ownArrays(ImDrawChannel& channel) {
-    ImVector<ImDrawCmd> commands(channel._CmdBuffer);
-    ImVector<ImDrawIdx> indices(channel._IdxBuffer);
+    ImVector<ImDrawCmd> commands;
+    ImVector<ImDrawIdx> indices;
+    assignVector(commands, channel._CmdBuffer);
+    assignVector(indices, channel._IdxBuffer);
     std::memset(static_cast<void*>(&channel), 0, sizeof channel);
     channel._CmdBuffer.swap(commands);
     channel._IdxBuffer.swap(indices);
@@ -105,7 +107,8 @@ template <class T, Kind kind> void bindVector(py::module_& module, const char* n
     py::class_<Vector, std::unique_ptr<Vector, VectorDeleter<T>>> cls(module, name, "");
     cls.def(py::init<>());
     cls.def(py::init([](const Vector& src) {
-                auto* copy = new Vector(src);
+                auto* copy = new Vector();
+                assignVector(*copy, src);
                 for (T& item : *copy)
                     ownArrays(item);
                 return copy;

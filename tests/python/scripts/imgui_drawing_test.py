@@ -2,6 +2,7 @@
 records and the item, input, clipboard and settings functions; references kept past their frame or owner raise,
 and the calls the library would assert on, or read past its buffers with, raise instead."""
 import gc
+import math
 import unittest
 
 import numpy
@@ -246,7 +247,17 @@ class DrawListTest(unittest.TestCase):
                 imgui.Render()
                 with Frame() as dl:
                     dl.AddLine(V(0, 0), V(1, 1), WHITE)
+        # More vertices than 16-bit indices reach cost the list its frame's drawing, not the process.
+        imgui.NewFrame()
+        imgui.Begin("drawing")
+        ring = tuple(V(50 + 40 * math.cos(i * 1e-4), 50 + 40 * math.sin(i * 1e-4)) for i in range(40000))
+        imgui.GetWindowDrawList().AddConvexPolyFilled(ring, len(ring), WHITE)
+        # The library's vertex count wraps at 16 bits: the list is out of order from then on.
+        self.assertRaises(RuntimeError, imgui.End)
+        self.assertRaisesRegex(RuntimeError, "more than 65535 vertices", imgui.Render)
         with Frame() as dl:
+            self.assertRaises(ValueError, dl.AddRect, V(0, 0), V(5, 5), WHITE, 2.0, 1.0, 0x1F)
+            dl.AddRect(V(0, 0), V(5, 5), WHITE, 2.0, 1.0, 0x03)
             dl.CmdBuffer.clear()
             self.assertRaisesRegex(RuntimeError, "no command", dl.AddLine, V(0, 0), V(1, 1), WHITE)
             dl.AddDrawCmd()
