@@ -1,4 +1,4 @@
-// The timeline kinds (tracks, clips, instruments) and the view kinds (cameras, viewports, windows).
+// The timeline kinds (tracks, clips, instruments).
 // Their objects only identify the kind so far.
 #pragma once
 
@@ -11,8 +11,5 @@ class QvAnimationTrack final : public QvKindArchetype<kAnimationTrack> {};
 class QvAnimationClip final : public QvKindArchetype<kAnimationClip> {};
 class QvSimulationTrack final : public QvKindArchetype<kSimulationTrack> {};
 class QvSimulationClip final : public QvKindArchetype<kSimulationClip> {};
-class QvCamera final : public QvKindArchetype<kCamera> {};
-class QvViewport final : public QvKindArchetype<kViewport> {};
-class QvWindow final : public QvKindArchetype<kWindow> {};
 
 } // namespace Quorvel

@@ -1,5 +1,6 @@
 #include "runtime/main.h"
 
+#include "archetypes/camera/camera_archetype.h"
 #include "archetypes/character/character_archetype.h"
 #include "archetypes/cluster/cluster_archetype.h"
 #include "archetypes/collision_group/collision_group_archetype.h"
@@ -18,6 +19,7 @@
 #include "archetypes/pin_constraint/pin_constraint_archetype.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "archetypes/timeline_kinds.h"
+#include "archetypes/viewport/viewport_archetype.h"
 #include "foundation/context_records.h"
 #include "foundation/frame_requests.h"
 #include "foundation/graph/dependency_graph.h"
