@@ -11,6 +11,7 @@
 
 #include <quorvel/render_types.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,16 @@ QvSceneSurface getSceneSurface(QvSceneSurfaceType type);
 // A copy is returned unchanged, the viewport's own copy of a final image when the backend keeps one, else the
 // empty surface; under another renderer kind the argument itself.
 QvSceneSurface copySceneSurface(const QvSceneSurface& surface);
+
+// The mesh slot built for the primitive at start-up; -1 when none (before the driver built its meshes).
+std::int32_t getPrimitiveMeshIndex(RenderItem::PrimitiveType type);
+// The slot's local bounding box (minimum x, y, z, maximum x, y, z); null for a slot out of range.
+const std::array<float, 6>* getMeshByIndex(std::int32_t slot);
+
+// A fixed viewport size, as a capture at a given size sets while it renders.
+bool hasViewportSizeOverride();
+Math::Vector2i getViewportSizeOverride();
+void setViewportSizeOverride(bool active, const Math::Vector2i& size);
 
 // The last presented frame as width x height RGBA pixels (BGRA frames swapped), rows top first; false when the
 // renderer kind is not WebGPU or the frame cannot be read back.
