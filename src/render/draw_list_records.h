@@ -44,6 +44,9 @@ struct RenderItem {
     };
     static constexpr int kPrimitiveTypeCount = 28;
 
+    // Provided, so that an item made in place in a list is not zero-filled before its fields take their defaults.
+    RenderItem() noexcept {}
+
     // The render driver's mesh slot; -1 draws nothing.
     std::int32_t meshIndex{-1};
     // A line mesh, drawn `thickness` pixels wide and not at all at 0 or less.

@@ -9,11 +9,13 @@
 #include "foundation/math/conversions.h"
 #include "foundation/math/orientation.h"
 #include "foundation/registry/globals.h"
+#include "render/item_bounds.h"
 #include "render/render_backend.h"
 
 #include <quorvel/math/quaternion.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -30,8 +32,10 @@ struct VariantChoice {
     QvRenderTechnique technique;
 };
 
-Matrix4d scaled(const Matrix4d& placement, const Vector3d& scale) {
-    return placement * Matrix4d::scaling(scale);
+Matrix4d scaled(Matrix4d placement, const Vector3d& scale) {
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        placement[axis] *= scale[axis];
+    return placement;
 }
 
 // Whole pixels, halves away from zero, never below 1.
@@ -51,13 +55,12 @@ std::vector<Math::Vector3f> narrowed(const std::vector<Vector3d>& points) {
 
 void QvRendererFn::setImmediatePrimitive(RenderItem& item, RenderItem::PrimitiveType type) const {
     item.primitiveType = type;
-    item.meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(type);
-    if (const auto* local = Renderer3D::Backend::getMeshByIndex(item.meshIndex)) {
-        QvBoundingBox box{{(*local)[0], (*local)[1], (*local)[2]}, {(*local)[3], (*local)[4], (*local)[5]}};
-        Math::transform(box, item.transform);
-        item.bounds = {static_cast<float>(box.min[0]), static_cast<float>(box.min[1]), static_cast<float>(box.min[2]),
-                       static_cast<float>(box.max[0]), static_cast<float>(box.max[1]), static_cast<float>(box.max[2])};
-    }
+    // The driver's table read directly, once: this runs for every primitive of every frame.
+    const auto* meshes = QvGlobals->ctx().find<QvRenderMeshTable>();
+    const auto index = static_cast<std::size_t>(type);
+    item.meshIndex = meshes != nullptr && index < meshes->primitiveSlots.size() ? meshes->primitiveSlots[index] : -1;
+    if (item.meshIndex >= 0 && static_cast<std::size_t>(item.meshIndex) < meshes->localBounds.size())
+        Render::worldBounds(meshes->localBounds[static_cast<std::size_t>(item.meshIndex)], item.transform, item.bounds);
     switch (type) {
     case Primitive::kBoxWireframe:
     case Primitive::kCircleWireframe:
@@ -70,6 +73,27 @@ void QvRendererFn::setImmediatePrimitive(RenderItem& item, RenderItem::Primitive
         item.isLine = 0;
         break;
     }
+}
+
+[[gnu::always_inline]] inline RenderItem* QvRendererFn::appendItem(QvRenderTechnique technique,
+                                                                   QvRenderLayer layer) const {
+    std::vector<RenderItem>* list = listOf(technique, layer);
+    return list != nullptr ? &list->emplace_back() : nullptr;
+}
+
+// Built in place in its list: a render item is large, and primitives come by the thousand.
+[[gnu::always_inline]] inline QvStatus QvRendererFn::submitMesh(const Matrix4d& transform, const QvRenderStyle& style,
+                                                                RenderItem::PrimitiveType type,
+                                                                QvRenderTechnique technique, RenderItem** added) const {
+    RenderItem* item = appendItem(technique, style.layer);
+    if (added != nullptr)
+        *added = item;
+    if (item == nullptr)
+        return kInvalid;
+    item->transform = transform;
+    style.applyTo(*item);
+    setImmediatePrimitive(*item, type);
+    return kSuccess;
 }
 
 QvStatus QvRendererFn::submitCircle(const Matrix4d& placement, double radius, const QvRenderStyle& style) const {
@@ -85,11 +109,7 @@ QvStatus QvRendererFn::submitCircle(const Matrix4d& placement, double radius, co
     default:
         return kIgnored;
     }
-    RenderItem item;
-    item.transform = scaled(placement, {radius, radius, radius});
-    style.applyTo(item);
-    setImmediatePrimitive(item, choice.primitive);
-    return addItem(item, choice.technique, style.layer);
+    return submitMesh(scaled(placement, {radius, radius, radius}), style, choice.primitive, choice.technique);
 }
 
 QvStatus QvRendererFn::submitBox(const Matrix4d& placement, const Vector3d& extents, const QvRenderStyle& style) const {
@@ -102,11 +122,7 @@ QvStatus QvRendererFn::submitBox(const Matrix4d& placement, const Vector3d& exte
     const std::uint16_t variant = style.variant();
     if (variant > 3)
         return kIgnored;
-    RenderItem item;
-    item.transform = scaled(placement, extents);
-    style.applyTo(item);
-    setImmediatePrimitive(item, kChoices[variant].primitive);
-    return addItem(item, kChoices[variant].technique, style.layer);
+    return submitMesh(scaled(placement, extents), style, kChoices[variant].primitive, kChoices[variant].technique);
 }
 
 QvStatus QvRendererFn::submitSphere(const Vector3d& centre, double radius, const QvRenderStyle& style) const {
@@ -121,11 +137,8 @@ QvStatus QvRendererFn::submitSphere(const Vector3d& centre, double radius, const
         return kIgnored;
     // A viewport drawn as wireframe shows every sphere as an outline.
     const VariantChoice choice = _drawShaded ? kChoices[variant] : kChoices[3];
-    RenderItem item;
-    item.transform = scaled(Matrix4d::translation(centre), {radius, radius, radius});
-    style.applyTo(item);
-    setImmediatePrimitive(item, choice.primitive);
-    return addItem(item, choice.technique, style.layer);
+    return submitMesh(scaled(Matrix4d::translation(centre), {radius, radius, radius}), style, choice.primitive,
+                      choice.technique);
 }
 
 QvStatus QvRendererFn::submitCone(const Matrix4d& placement, double radius, double height,
@@ -139,11 +152,8 @@ QvStatus QvRendererFn::submitCone(const Matrix4d& placement, double radius, doub
     const std::uint16_t variant = style.variant();
     if (variant > 3)
         return kIgnored;
-    RenderItem item;
-    item.transform = scaled(placement, {radius, height, radius});
-    style.applyTo(item);
-    setImmediatePrimitive(item, kChoices[variant].primitive);
-    return addItem(item, kChoices[variant].technique, style.layer);
+    return submitMesh(scaled(placement, {radius, height, radius}), style, kChoices[variant].primitive,
+                      kChoices[variant].technique);
 }
 
 QvStatus QvRendererFn::submitCone(const Vector3d& first, const Vector3d& second, double radius,
@@ -157,13 +167,16 @@ QvStatus QvRendererFn::submitCone(const Vector3d& first, const Vector3d& second,
 }
 
 QvStatus QvRendererFn::submitHuman(const Matrix4d& placement, double scale, const QvRenderStyle& style) const {
-    RenderItem item;
-    item.transform = scaled(placement, {scale, scale, scale});
-    style.applyTo(item);
-    item.isLine = 0;
-    item.primitiveType = Primitive::kHuman;
-    item.meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(Primitive::kHuman);
-    return addItem(item, QvRenderTechnique::kOutline, style.layer);
+    RenderItem* item = appendItem(QvRenderTechnique::kOutline, style.layer);
+    if (item == nullptr)
+        return kInvalid;
+    item->transform = scaled(placement, {scale, scale, scale});
+    style.applyTo(*item);
+    // The figure keeps the default bounds.
+    item->isLine = 0;
+    item->primitiveType = Primitive::kHuman;
+    item->meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(Primitive::kHuman);
+    return kSuccess;
 }
 
 QvStatus QvRendererFn::submitSquare(const Matrix4d& placement, const Math::Vector2d& size,
@@ -177,15 +190,14 @@ QvStatus QvRendererFn::submitSquare(const Matrix4d& placement, const Math::Vecto
     const std::uint16_t variant = style.variant();
     if (variant > 3)
         return kIgnored;
-    RenderItem item;
-    item.transform = scaled(placement, {size[0], 1.0, size[1]});
-    style.applyTo(item);
-    if (variant == 2) {
-        item.flat = true;
-        item.normalMatrix = Math::Matrix3<float>{item.transform.inverted().transposed().rotationScaling()};
+    RenderItem* item = nullptr;
+    const QvStatus status = submitMesh(scaled(placement, {size[0], 1.0, size[1]}), style, kChoices[variant].primitive,
+                                       kChoices[variant].technique, &item);
+    if (item != nullptr && variant == 2) {
+        item->flat = true;
+        item->normalMatrix = Math::Matrix3<float>{item->transform.inverted().transposed().rotationScaling()};
     }
-    setImmediatePrimitive(item, kChoices[variant].primitive);
-    return addItem(item, kChoices[variant].technique, style.layer);
+    return status;
 }
 
 QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, double startAngle, double endAngle,
@@ -218,13 +230,10 @@ QvStatus QvRendererFn::submitAnnulus(const Matrix4d& placement, double innerRadi
         // The filled mesh has the fixed ratio 0.8; no other ratio can be filled.
         if (variant != 1 || std::abs(innerRadius / outerRadius - 0.8) > 1e-6)
             return kIgnored;
-        RenderItem item;
         // The mesh lies in its XZ plane; the arcs, and so the placement, in XY.
-        item.transform = placement * Matrix4d::rotationX(Math::Rad<double>{std::numbers::pi / 2.0}) *
-                         Matrix4d::scaling({outerRadius, outerRadius, outerRadius});
-        style.applyTo(item);
-        setImmediatePrimitive(item, Primitive::kAnnulusFilled);
-        return addItem(item, QvRenderTechnique::kImmediateFilled, style.layer);
+        const Matrix4d transform = placement * Matrix4d::rotationX(Math::Rad<double>{std::numbers::pi / 2.0}) *
+                                   Matrix4d::scaling({outerRadius, outerRadius, outerRadius});
+        return submitMesh(transform, style, Primitive::kAnnulusFilled, QvRenderTechnique::kImmediateFilled);
     }
     const QvStatus inner = submitArc(placement, innerRadius, 0.0, 2.0 * std::numbers::pi, style, segments);
     const QvStatus outer = submitArc(placement, outerRadius, 0.0, 2.0 * std::numbers::pi, style, segments);

@@ -82,6 +82,12 @@ struct QvRenderBackendSettings {
     Quorvel::Math::Vector2i viewportSize{0, 0};
 };
 
+// Counts every construction, replacement and destruction of a viewport's item lists, so that a renderer handle may
+// keep the list it added to last for as long as no list has been made, replaced or destroyed since.
+struct QvDrawListEpoch {
+    std::uint64_t value{0};
+};
+
 // The selection as the host application sees it.
 struct QvApplicationSelection {
     std::vector<QvEntity> entities;

@@ -4,14 +4,26 @@
 #include "foundation/registry/globals.h"
 #include "render/renderer3d.h"
 
-#include <cmath>
+#include <utility>
 
 namespace Quorvel {
+
+namespace {
+
+void advanceDrawListEpoch(Ecs::Registry& registry, QvEntity) {
+    ++registry.ctx().emplace<QvDrawListEpoch>().value;
+}
+
+} // namespace
 
 QvRendererFn::QvRendererFn(QvEntity viewport) : _viewport{viewport}, _drawShaded{false} {
     if (QvGlobals->valid(viewport))
         if (const auto* record = QvGlobals->try_get<QvViewportComponent>(viewport))
             _drawShaded = record->drawShaded;
+    // Connecting again replaces the earlier connection, so every handle may make sure of it.
+    QvGlobals->on_construct<QvRenderItemLists>().connect<&advanceDrawListEpoch>();
+    QvGlobals->on_update<QvRenderItemLists>().connect<&advanceDrawListEpoch>();
+    QvGlobals->on_destroy<QvRenderItemLists>().connect<&advanceDrawListEpoch>();
 }
 
 QvRenderApi QvRendererFn::api() const {
@@ -23,10 +35,24 @@ bool QvRendererFn::isValid() const {
     return QvGlobals->valid(_viewport) && QvGlobals->all_of<QvRenderItemLists, QvRenderLineLists>(_viewport);
 }
 
+std::vector<RenderItem>* QvRendererFn::listOf(QvRenderTechnique technique, QvRenderLayer layer) const {
+    // A component lookup checks the handle's version, so it finds nothing on a dead entity.
+    auto* lists = QvGlobals->try_get<QvRenderItemLists>(_viewport);
+    if (lists == nullptr || !QvGlobals->all_of<QvRenderLineLists>(_viewport))
+        return nullptr;
+    const auto* epoch = QvGlobals->ctx().find<QvDrawListEpoch>();
+    const std::uint64_t now = epoch != nullptr ? epoch->value : 0;
+    if (_last.items == nullptr || _last.lists != lists || _last.epoch != now || _last.technique != technique ||
+        _last.layer != layer)
+        _last = {lists, now, technique, layer, &(*lists)[technique][layer]};
+    return _last.items;
+}
+
 QvStatus QvRendererFn::addItem(const RenderItem& item, QvRenderTechnique technique, QvRenderLayer layer) const {
-    if (!isValid())
+    std::vector<RenderItem>* list = listOf(technique, layer);
+    if (list == nullptr)
         return kInvalid;
-    QvGlobals->get<QvRenderItemLists>(_viewport)[technique][layer].push_back(item);
+    list->push_back(item);
     return kSuccess;
 }
 
@@ -53,8 +79,17 @@ std::uint64_t QvRendererFn::itemCount(QvRenderTechnique technique) const {
 QvStatus QvRendererFn::clear() const {
     if (!isValid())
         return kInvalid;
-    QvGlobals->replace<QvRenderItemLists>(_viewport);
-    QvGlobals->replace<QvRenderLineLists>(_viewport);
+    // The lists are emptied but keep their storage: a viewport draws about as much every frame, and growing
+    // thousands of large items from nothing each frame costs many times the drawing itself.
+    QvRenderItemLists items = std::move(QvGlobals->get<QvRenderItemLists>(_viewport));
+    for (auto& [technique, layers] : items)
+        for (auto& [layer, list] : layers)
+            list.clear();
+    QvRenderLineLists lines = std::move(QvGlobals->get<QvRenderLineLists>(_viewport));
+    for (auto& [layer, list] : lines)
+        list.clear();
+    QvGlobals->replace<QvRenderItemLists>(_viewport, std::move(items));
+    QvGlobals->replace<QvRenderLineLists>(_viewport, std::move(lines));
     return kSuccess;
 }
 

@@ -46,7 +46,8 @@ public:
     QvStatus addLine(const Line& line, QvRenderLayer layer) const;
     // Over every layer of the technique; 0 for an invalid handle.
     std::uint64_t itemCount(QvRenderTechnique technique) const;
-    // Empties both lists (a registry replace, item lists first, so that their update signals fire).
+    // Empties every list, keeping its storage for the next frame (a registry replace, item lists first, so that
+    // their update signals fire).
     QvStatus clear() const;
 
     QvStatus render() const;
@@ -106,9 +107,27 @@ public:
 private:
     // The item's primitive mesh slot and its world bounds; whether it is a line mesh follows from the primitive.
     void setImmediatePrimitive(RenderItem& item, RenderItem::PrimitiveType type) const;
+    // The list under the keys, made when missing; null for an invalid handle.
+    std::vector<RenderItem>* listOf(QvRenderTechnique technique, QvRenderLayer layer) const;
+    // A default item appended under the keys, for the caller to fill; null for an invalid handle.
+    RenderItem* appendItem(QvRenderTechnique technique, QvRenderLayer layer) const;
+    // One placed, styled primitive mesh; the item added, when asked, null when none was.
+    QvStatus submitMesh(const Math::Matrix4d& transform, const QvRenderStyle& style, RenderItem::PrimitiveType type,
+                        QvRenderTechnique technique, RenderItem** added = nullptr) const;
 
     QvEntity _viewport;
     bool _drawShaded;
+    // The list added to last, with the keys and the lists' record it was found under and the draw-list epoch it is
+    // good for: primitives come by the thousand, mostly under the same keys, and nodes of the lists' maps stay
+    // where they are until a list record is made, replaced or destroyed. The lists are only ever added to in place.
+    struct LastList {
+        const QvRenderItemLists* lists{nullptr};
+        std::uint64_t epoch{0};
+        QvRenderTechnique technique{};
+        QvRenderLayer layer{};
+        std::vector<RenderItem>* items{nullptr};
+    };
+    mutable LastList _last;
 };
 
 } // namespace Quorvel

@@ -105,11 +105,25 @@ TEST_F(RendererFnTest, DrawListsKeepItemsByTechniqueAndLayerUntilCleared) {
     ASSERT_EQ(fn().clear(), kSuccess);
     EXPECT_EQ(fn().itemCount(Technique::kShaded), 0u);
     EXPECT_EQ(fn().itemCount(Technique::kOutline), 0u);
-    EXPECT_TRUE(QvRegistry.get<QvRenderLineLists>(viewport).empty());
+    for (const auto& [layer, list] : QvRegistry.get<QvRenderLineLists>(viewport))
+        EXPECT_TRUE(list.empty());
+
+    // A handle keeps adding to the right list whatever happens to the lists between its calls.
+    const QvRendererFn keeper = fn();
+    ASSERT_EQ(keeper.addItem(b, Technique::kShaded, Layer::kInside), kSuccess);
+    ASSERT_EQ(fn().clear(), kSuccess);
+    ASSERT_EQ(keeper.addItem(b, Technique::kShaded, Layer::kInside), kSuccess);
+    EXPECT_EQ(fn().itemCount(Technique::kShaded), 1u);
+    QvRegistry.erase<QvRenderItemLists>(viewport);
+    EXPECT_EQ(keeper.addItem(b, Technique::kShaded, Layer::kInside), kInvalid);
+    QvRegistry.emplace<QvRenderItemLists>(viewport);
+    ASSERT_EQ(keeper.submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvShadedStyle{}), kSuccess);
+    EXPECT_EQ(fn().itemCount(Technique::kShaded), 1u);
 
     Scene::destroy(viewport);
     const QvRendererFn dead{viewport};
     EXPECT_FALSE(dead.isValid());
+    EXPECT_EQ(keeper.addItem(b, Technique::kShaded, Layer::kInside), kInvalid);
     EXPECT_EQ(dead.addItem(a, Technique::kShaded, Layer::kInside), kInvalid);
     EXPECT_EQ(dead.addLine(Line{}, Layer::kInside), kInvalid);
     EXPECT_EQ(dead.clear(), kInvalid);
