@@ -5,6 +5,7 @@
 #include "archetypes/components/viewport.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
+#include "render/renderer5d.h"
 #include "render/viewport_fn.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -18,7 +19,12 @@
 
 #include "qvtest/core.h"
 
+#include <quorvel/render.h>
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -120,6 +126,25 @@ TEST(WindowFn, TheRecordsFieldsAndTheVisibleViewports) {
     EXPECT_EQ(fn.visibleViewports(), (std::vector<QvEntity>{a, c}));
     for (const QvEntity v : {a, b, c})
         QvViewportFn{v}.setLayoutNode(nullptr);
+}
+
+TEST(WindowFn, AMissingDefaultCameraThrowsHereAndGivesTheNullViewportThroughTheCInterface) {
+    const QvEntity window = Scene::create(kWindow, "noCameras", QvNull);
+    std::vector<std::pair<QvDefault, QvEntity>> saved;
+    for (std::uint16_t key = 0; key <= static_cast<std::uint16_t>(QvDefault::kCaptureViewport); ++key)
+        saved.emplace_back(static_cast<QvDefault>(key), Scene::findDefault(static_cast<QvDefault>(key)));
+    Scene::clearDefaultEntities();
+    ASSERT_EQ(Renderer5D::beginWindow(window), kSuccess);
+    EXPECT_EQ(QvRenderGetViewport(0), QvNull);
+    EXPECT_THROW(QvWindowFn{window}.getViewport(1), std::out_of_range);
+    Renderer5D::endWindow(window);
+    for (const auto& [key, entity] : saved)
+        if (entity != QvNull)
+            Scene::setDefaultEntity(key, entity);
+    // The viewports made before the camera was looked for stay, without a camera.
+    ASSERT_EQ(QvWindowFn{window}.viewports().size(), 2u);
+    EXPECT_EQ(cameraOf(QvWindowFn{window}.viewports()[1]), QvNull);
+    EXPECT_EQ(cameraOf(QvWindowFn{window}.getViewport(1)), Scene::getDefault(QvDefault::kTopCamera));
 }
 
 TEST(WindowFn, SetFocusSendsOneWindowEventAndRecordsNothing) {
