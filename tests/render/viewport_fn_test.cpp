@@ -17,6 +17,8 @@
 
 #include "qvtest/core.h"
 
+#include <quorvel/render.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -160,6 +162,7 @@ TEST_F(ViewportFnTest, MapToAndMapFromAreEachOthersInverse) {
     // The camera sits at (0, 0, 10) looking down -Z.
     EXPECT_EQ(fn.mapTo({0.0, 0.0, -5.0}), Vector2d(900.0, 450.0));
     EXPECT_EQ(fn.mapTo({0.0, 0.0, 10.0}), Vector2d(-1.0, -1.0));
+    EXPECT_EQ(QvRenderWorldToViewport(Vector3d{0.0, 0.0, -5.0}, viewport), Vector2d(900.0, 450.0));
     EXPECT_EQ(fn.mapTo({3.0, 1.0, 20.0}), Vector2d(-1.0, -1.0));
 
     const QvViewportRay centre = fn.mapFrom({900, 450});
