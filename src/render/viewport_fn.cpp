@@ -7,6 +7,7 @@
 #include "render/frustum.h"
 #include "render/render_backend.h"
 #include "render/render_records.h"
+#include "scene/entity_state.h"
 #include "scene/membership.h"
 #include "ui/input/window_event_records.h"
 
@@ -76,7 +77,8 @@ QvBoundingBox frustumBoundsOf(const Math::Matrix4d& projection, const Math::Matr
 } // namespace
 
 bool QvViewportFn::isValid() const {
-    return _viewport != QvNull && QvGlobals->valid(_viewport) && QvGlobals->all_of<QvViewportComponent>(_viewport);
+    // A removed (soft-deleted) entity is drawn and mapped no more.
+    return Scene::valid(_viewport) && QvGlobals->all_of<QvViewportComponent>(_viewport);
 }
 
 Yoga::Node* QvViewportFn::getLayoutNode() const {

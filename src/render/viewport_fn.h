@@ -31,7 +31,7 @@ class QV_EXPORT QvViewportFn {
 public:
     explicit QvViewportFn(QvEntity viewport) : _viewport{viewport} {}
 
-    // A live entity with a viewport record.
+    // A live entity, not removed, with a viewport record.
     bool isValid() const;
     Yoga::Node* getLayoutNode() const;
     void setLayoutNode(void* node) const;

@@ -35,7 +35,8 @@ QvDefault defaultCameraOf(int index) {
 } // namespace
 
 bool QvWindowFn::isValid() const {
-    return _window != QvNull && QvGlobals->valid(_window) && QvGlobals->all_of<QvWindowComponent>(_window);
+    // A removed (soft-deleted) entity is drawn and mapped no more.
+    return Scene::valid(_window) && QvGlobals->all_of<QvWindowComponent>(_window);
 }
 
 std::vector<QvEntity> QvWindowFn::viewports() const {

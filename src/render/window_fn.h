@@ -15,7 +15,7 @@ class QV_EXPORT QvWindowFn {
 public:
     explicit QvWindowFn(QvEntity window) : _window{window} {}
 
-    // A live window entity with its window record.
+    // A live window entity, not removed, with its window record.
     bool isValid() const;
     std::vector<QvEntity> viewports() const;
     // The viewports without a layout node or whose node is visible, in order.
