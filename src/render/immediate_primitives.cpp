@@ -5,7 +5,6 @@
 
 #include "archetypes/components/camera.h"
 #include "archetypes/components/viewport.h"
-#include "foundation/math/boxes.h"
 #include "foundation/math/conversions.h"
 #include "foundation/math/orientation.h"
 #include "foundation/registry/globals.h"
@@ -55,12 +54,9 @@ std::vector<Math::Vector3f> narrowed(const std::vector<Vector3d>& points) {
 
 void QvRendererFn::setImmediatePrimitive(RenderItem& item, RenderItem::PrimitiveType type) const {
     item.primitiveType = type;
-    // The driver's table read directly, once: this runs for every primitive of every frame.
-    const auto* meshes = QvGlobals->ctx().find<QvRenderMeshTable>();
-    const auto index = static_cast<std::size_t>(type);
-    item.meshIndex = meshes != nullptr && index < meshes->primitiveSlots.size() ? meshes->primitiveSlots[index] : -1;
-    if (item.meshIndex >= 0 && static_cast<std::size_t>(item.meshIndex) < meshes->localBounds.size())
-        Render::worldBounds(meshes->localBounds[static_cast<std::size_t>(item.meshIndex)], item.transform, item.bounds);
+    item.meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(type);
+    if (const auto* local = Renderer3D::Backend::getMeshByIndex(item.meshIndex))
+        Render::worldBounds(*local, item.transform, item.bounds);
     switch (type) {
     case Primitive::kBoxWireframe:
     case Primitive::kCircleWireframe:
@@ -75,6 +71,7 @@ void QvRendererFn::setImmediatePrimitive(RenderItem& item, RenderItem::Primitive
     }
 }
 
+// Inlined into every primitive: the calls showed in the draw-list benchmark.
 [[gnu::always_inline]] inline RenderItem* QvRendererFn::appendItem(QvRenderTechnique technique,
                                                                    QvRenderLayer layer) const {
     std::vector<RenderItem>* list = listOf(technique, layer);

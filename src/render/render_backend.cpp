@@ -84,21 +84,6 @@ QvSceneSurface copySceneSurface(const QvSceneSurface& surface) {
     return {};
 }
 
-std::int32_t getPrimitiveMeshIndex(RenderItem::PrimitiveType type) {
-    const auto* meshes = QvGlobals->ctx().find<QvRenderMeshTable>();
-    const auto index = static_cast<std::size_t>(type);
-    if (meshes == nullptr || index >= meshes->primitiveSlots.size())
-        return -1;
-    return meshes->primitiveSlots[index];
-}
-
-const std::array<float, 6>* getMeshByIndex(std::int32_t slot) {
-    const auto* meshes = QvGlobals->ctx().find<QvRenderMeshTable>();
-    if (meshes == nullptr || slot < 0 || static_cast<std::size_t>(slot) >= meshes->localBounds.size())
-        return nullptr;
-    return &meshes->localBounds[static_cast<std::size_t>(slot)];
-}
-
 bool hasViewportSizeOverride() {
     return settings().viewportSizeOverride;
 }

@@ -7,11 +7,13 @@
 // is no last frame to read back. Main thread only.
 #pragma once
 
+#include "foundation/registry/globals.h"
 #include "render/render_records.h"
 
 #include <quorvel/render_types.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,10 +45,20 @@ QvSceneSurface getSceneSurface(QvSceneSurfaceType type);
 // empty surface; under another renderer kind the argument itself.
 QvSceneSurface copySceneSurface(const QvSceneSurface& surface);
 
-// The mesh slot built for the primitive at start-up; -1 when none (before the driver built its meshes).
-std::int32_t getPrimitiveMeshIndex(RenderItem::PrimitiveType type);
+// The mesh slot built for the primitive at start-up; -1 when none (before the driver built its meshes). Inline: every
+// primitive of every frame asks.
+inline std::int32_t getPrimitiveMeshIndex(RenderItem::PrimitiveType type) {
+    const auto* meshes = QvGlobals->ctx().find<QvRenderMeshTable>();
+    const auto index = static_cast<std::size_t>(type);
+    return meshes != nullptr && index < meshes->primitiveSlots.size() ? meshes->primitiveSlots[index] : -1;
+}
 // The slot's local bounding box (minimum x, y, z, maximum x, y, z); null for a slot out of range.
-const std::array<float, 6>* getMeshByIndex(std::int32_t slot);
+inline const std::array<float, 6>* getMeshByIndex(std::int32_t slot) {
+    const auto* meshes = QvGlobals->ctx().find<QvRenderMeshTable>();
+    if (meshes == nullptr || slot < 0 || static_cast<std::size_t>(slot) >= meshes->localBounds.size())
+        return nullptr;
+    return &meshes->localBounds[static_cast<std::size_t>(slot)];
+}
 
 // A fixed viewport size, as a capture at a given size sets while it renders.
 bool hasViewportSizeOverride();

@@ -24,6 +24,8 @@ QvRendererFn::QvRendererFn(QvEntity viewport) : _viewport{viewport}, _drawShaded
     QvGlobals->on_construct<QvRenderItemLists>().connect<&advanceDrawListEpoch>();
     QvGlobals->on_update<QvRenderItemLists>().connect<&advanceDrawListEpoch>();
     QvGlobals->on_destroy<QvRenderItemLists>().connect<&advanceDrawListEpoch>();
+    QvGlobals->on_construct<QvRenderLineLists>().connect<&advanceDrawListEpoch>();
+    QvGlobals->on_destroy<QvRenderLineLists>().connect<&advanceDrawListEpoch>();
 }
 
 QvRenderApi QvRendererFn::api() const {
@@ -38,13 +40,17 @@ bool QvRendererFn::isValid() const {
 std::vector<RenderItem>* QvRendererFn::listOf(QvRenderTechnique technique, QvRenderLayer layer) const {
     // A component lookup checks the handle's version, so it finds nothing on a dead entity.
     auto* lists = QvGlobals->try_get<QvRenderItemLists>(_viewport);
-    if (lists == nullptr || !QvGlobals->all_of<QvRenderLineLists>(_viewport))
+    if (lists == nullptr)
         return nullptr;
     const auto* epoch = QvGlobals->ctx().find<QvDrawListEpoch>();
     const std::uint64_t now = epoch != nullptr ? epoch->value : 0;
-    if (_last.items == nullptr || _last.lists != lists || _last.epoch != now || _last.technique != technique ||
-        _last.layer != layer)
-        _last = {lists, now, technique, layer, &(*lists)[technique][layer]};
+    if (_last.items != nullptr && _last.lists == lists && _last.epoch == now && _last.technique == technique &&
+        _last.layer == layer)
+        return _last.items;
+    // The line lists' record counts into the epoch too, so a hit above means they are still there.
+    if (!QvGlobals->all_of<QvRenderLineLists>(_viewport))
+        return nullptr;
+    _last = {lists, now, technique, layer, &(*lists)[technique][layer]};
     return _last.items;
 }
 

@@ -119,6 +119,9 @@ TEST_F(RendererFnTest, DrawListsKeepItemsByTechniqueAndLayerUntilCleared) {
     QvRegistry.emplace<QvRenderItemLists>(viewport);
     ASSERT_EQ(keeper.submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvShadedStyle{}), kSuccess);
     EXPECT_EQ(fn().itemCount(Technique::kShaded), 1u);
+    QvRegistry.erase<QvRenderLineLists>(viewport);
+    EXPECT_EQ(keeper.submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvShadedStyle{}), kInvalid);
+    QvRegistry.emplace<QvRenderLineLists>(viewport);
 
     Scene::destroy(viewport);
     const QvRendererFn dead{viewport};
