@@ -21,8 +21,10 @@
 #include "samples/packing.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
+#include "scene/current_scene.h"
 #include "scene/destruction.h"
 #include "scene/host/host.h"
+#include "scene/manipulator_records.h"
 #include "scene/modes.h"
 
 #include <quorvel/body_records.h>
@@ -413,6 +415,8 @@ protected:
         solver = Scene::create(kSolver, "colouredSolver", QvNull);
         marker = Scene::create(kMarker, "colouredMarker", QvNull);
         QvRegistry.get<QvColorComponent>(marker).value = {0.5f, 0.25f, 0.0f, 0.5f};
+        // A new marker waits for its first build, which a changed shape shows.
+        QvRegistry.get_or_emplace<QvMeshChangedComponent>(marker).value = false;
     }
 
     QvEntity solver{QvNull};
@@ -451,6 +455,26 @@ TEST_F(RendererColorsTest, SelectionKinematicBodiesMaterialAndChangeTints) {
         }
         EXPECT_TRUE(out.lit);
     }
+}
+
+TEST_F(RendererColorsTest, InTheCurrentSceneHoverAndModeDecide) {
+    const QvEntity current = Scene::getCurrentScene();
+    auto& manipulator = QvGlobals->ctx().get<QvManipulator>();
+    const QvMode before = Scene::getMode();
+    QvRegistry.get<QvColorComponent>(marker).value = {0.5f, 0.25f, 0.0f, 1.0f};
+    ASSERT_EQ(Scene::setMode(kBuildMode), kSuccess);
+    QvComputedColor out = fn().computeColor(marker, current);
+    EXPECT_EQ(out.color, (QvColor{0.1f, 0.1f, 0.1f, 1.0f}));
+    EXPECT_EQ(out.secondaryColor, (QvColor{0.2f, 0.2f, 0.2f, 1.0f}));
+    manipulator.hoveredEntity = marker;
+    out = fn().computeColor(marker, current);
+    EXPECT_NEAR(out.color.r, 0.4f, 1e-6f);
+    EXPECT_NEAR(out.color.g, 0.2f, 1e-6f);
+    manipulator.hoveredEntity = QvNull;
+    ASSERT_EQ(Scene::setMode(kAnimateMode), kSuccess);
+    out = fn().computeColor(marker, current);
+    EXPECT_EQ(out.color, (QvColor{0.5f, 0.25f, 0.0f, 1.0f}));
+    Scene::setMode(before);
 }
 
 TEST_F(RendererColorsTest, CollisionGroupsColourBodiesWhileTheApplicationSelectionHoldsThem) {
