@@ -140,7 +140,8 @@ void dispatchInstruments(QvEntity solver, FrameStepScratch& plan, std::uint32_t 
             event.substep = std::int32_t(i);
             event.dt = h;
             event.time = plan.eventTimes[k] - 1.0 + f * double(i);
-            delivery.instrument->dispatch(event);
+            if (const QvInstrumentReceiver* instrument = registeredReceiver(event.instrumentName))
+                instrument->dispatch(event);
         }
 }
 
