@@ -1,5 +1,5 @@
-// The colours bodies are drawn in: the ordinary rule for markers, the rule for cluster pieces and the rule by
-// collision group. Brightening and darkening scale the HSV value.
+// The colours bodies are drawn in: the ordinary rule for markers (with the live physics' masked and frozen bodies),
+// the rule for cluster pieces and the rule by collision group. Brightening and darkening scale the HSV value.
 #include "render/renderer_fn.h"
 
 #include "archetypes/components/change_flags.h"
@@ -9,7 +9,10 @@
 #include "archetypes/components/membership_components.h"
 #include "archetypes/components/viewport.h"
 #include "foundation/registry/globals.h"
+#include "physics/fn/physics_fn.h"
+#include "physics/fn/physics_link_fn.h"
 #include "scene/current_scene.h"
+#include "scene/host/option_cache.h"
 #include "scene/manipulator_records.h"
 #include "scene/modes.h"
 #include "scene/selection.h"
@@ -138,11 +141,20 @@ QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) con
         out.secondaryColor = selected && ownFlags ? kSelectionGreen : kMidGrey;
     } else {
         out.secondaryColor = selected ? kSelectionGreen : own;
+        const QvPhysicsLinkFn link = QvPhysicsFn{solver}.getLink(entity);
         const auto* viewport = QvGlobals->try_get<QvViewportComponent>(_viewport);
-        if (viewport != nullptr && viewport->drawDefaultMaterial)
+        if (link.isMasked()) {
+            out.color = kDarkGrey;
+        } else if (viewport != nullptr && viewport->drawDefaultMaterial) {
             out.color = kDefaultMaterialGrey;
-        else
+        } else {
             out.color.a = out.secondaryColor.a;
+            const auto* options = QvGlobals->ctx().find<QvOptionCache>();
+            // Frozen bodies lean to blue.
+            if (options != nullptr && options->drawFreeze && link.isFrozen())
+                out.color = {0.5f * out.color.r, 0.5f * out.color.g, 0.5f * out.color.b + 0.5f,
+                             0.5f * out.color.a + 0.5f};
+        }
     }
 
     if (const auto* mesh = QvGlobals->try_get<QvMeshChangedComponent>(entity); mesh != nullptr && mesh->value)

@@ -92,8 +92,9 @@ public:
     // The colour with its HSV value multiplied by the factor, unclamped; alpha 1.
     static QvColor multiplyColor(const QvColor& color, float factor);
     // The colour rules of a marker (or any body with a colour record) drawn for a solver: selection, kinematic
-    // bodies, the default material, shape and constraint change tints and, in the current scene, hover, lead,
-    // selection and mode. While the application selection holds entities, the collision-group rule instead.
+    // bodies, masked and (with the option drawFreeze) frozen live bodies, the default material, shape and constraint
+    // change tints and, in the current scene, hover, lead, selection and mode. While the application selection holds
+    // entities, the collision-group rule instead.
     QvComputedColor computeColor(QvEntity entity, QvEntity solver) const;
     // Piece `index` of a cluster: its colour turned in hue by index x the pieces' hue step (modulo 250 degrees).
     QvComputedColor computeClusterColor(QvEntity cluster, QvEntity solver, const QvClusterPieces& pieces,
