@@ -84,6 +84,19 @@ QvSceneSurface copySceneSurface(const QvSceneSurface& surface) {
     return {};
 }
 
+bool hasViewportSizeOverride() {
+    return settings().viewportSizeOverride;
+}
+
+Math::Vector2i getViewportSizeOverride() {
+    return settings().viewportSize;
+}
+
+void setViewportSizeOverride(bool active, const Math::Vector2i& size) {
+    settings().viewportSizeOverride = active;
+    settings().viewportSize = size;
+}
+
 bool renderToChar(std::vector<std::uint8_t>& bytes, int& width, int& height) {
     if (getAPI() != kWebGPU)
         return false;

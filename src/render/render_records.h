@@ -1,9 +1,14 @@
 // Process-wide render records kept in the registry context.
 #pragma once
 
+#include "render/draw_list_records.h"
+
+#include <quorvel/math/matrix.h>
+#include <quorvel/math/vector.h>
 #include <quorvel/render_types.h>
 #include <quorvel/types.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,11 +27,36 @@ struct QvRenderStateComponent {
     std::int32_t windowWidth{0};
     std::int32_t windowHeight{0};
     float depthOffset{0.0f};
+    // The rest matrix of the solver being submitted, render space = sceneMatrix x scene space.
+    Quorvel::Math::Matrix4<double> sceneMatrix;
 };
 
+// While active, its projection replaces the computed projection of every viewport.
 struct QvRenderOverrideComponent {
-    bool present{false};
-    std::uint32_t style{0};
+    Quorvel::Math::Matrix4<double> projection;
+    bool active{false};
+};
+
+// A window entity's record.
+struct QvWindowComponent {
+    Quorvel::Math::Vector2i size{0, 0};
+    Quorvel::Math::Vector2i position{0, 0};
+    // The window hosts the system's own user interface.
+    bool ownsUi{false};
+    // The viewport that last took focus in this window.
+    QvEntity focusedViewport{QvNull};
+};
+
+// The render driver's mesh slots as the front end sees them: the slot built for each primitive at start-up (-1 for
+// none) and each slot's local bounding box, minimum x, y, z then maximum. Filled by the driver when it builds its
+// meshes; tests fill it by hand.
+struct QvRenderMeshTable {
+    std::array<std::int32_t, RenderItem::kPrimitiveTypeCount> primitiveSlots = [] {
+        std::array<std::int32_t, RenderItem::kPrimitiveTypeCount> slots{};
+        slots.fill(-1);
+        return slots;
+    }();
+    std::vector<std::array<float, 6>> localBounds;
 };
 
 // What the render driver holds between calls. Made on first use, so that it works before start-up as it does
@@ -47,6 +77,16 @@ struct QvRenderDriverState {
 // The settings the frame-preparation layer keeps. Made on first use, like the driver's state.
 struct QvRenderBackendSettings {
     QvPresentationMode presentationMode{QvPresentationMode::kPresentedFrame};
+    // A fixed viewport size, as during a capture at a given size.
+    bool viewportSizeOverride{false};
+    Quorvel::Math::Vector2i viewportSize{0, 0};
+};
+
+// Counts every construction, replacement and destruction of a viewport's item lists (and every construction and
+// destruction of its line lists), so that a renderer handle may keep the list it added to last for as long as none
+// of them has happened since.
+struct QvDrawListEpoch {
+    std::uint64_t value{0};
 };
 
 // The selection as the host application sees it.

@@ -1,5 +1,6 @@
 #include "render/renderer3d.h"
 
+#include "foundation/stand_ins.h"
 #include "io/base64.h"
 #include "render/image_codec.h"
 #include "render/render_backend.h"
@@ -72,6 +73,23 @@ QvSceneSurface getSceneSurface(QvSceneSurfaceType type) {
 
 QvSceneSurface copySceneSurface(const QvSceneSurface& surface) {
     return Backend::copySceneSurface(surface);
+}
+
+QvStatus renderViewport(QvEntity) {
+    StandIns::reached("render driver", "Quorvel::Renderer3D::renderViewport");
+    return kFailure;
+}
+
+void updateShadedMeshes(QvEntity) {
+    StandIns::reached("render driver", "Quorvel::Renderer3D::updateShadedMeshes");
+}
+
+void updateLimitMeshes(QvEntity) {
+    StandIns::reached("render driver", "Quorvel::Renderer3D::updateLimitMeshes");
+}
+
+void updateTrajectoryMeshes(QvEntity) {
+    StandIns::reached("render driver", "Quorvel::Renderer3D::updateTrajectoryMeshes");
 }
 
 QvStatus renderToImage(const std::string& path) {

@@ -21,6 +21,14 @@ bool isGuestRenderer();
 QvSceneSurface getSceneSurface(QvSceneSurfaceType type);
 QvSceneSurface copySceneSurface(const QvSceneSurface& surface);
 
+// Renders the viewport's draw lists. Not built yet: a stand-in that renders nothing and gives kFailure.
+QvStatus renderViewport(QvEntity viewport);
+// The render driver's mesh rebuilds for a solver's members (shaded and wire bodies, limit drawings, trajectories).
+// Not built yet: stand-ins that rebuild nothing.
+void updateShadedMeshes(QvEntity solver);
+void updateLimitMeshes(QvEntity solver);
+void updateTrajectoryMeshes(QvEntity solver);
+
 // The last frame as an uncompressed 24-bit BMP file (alpha dropped); kFailure, logged, when there is no frame or
 // the file cannot be written.
 QvStatus renderToImage(const std::string& path);

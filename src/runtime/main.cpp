@@ -1,5 +1,6 @@
 #include "runtime/main.h"
 
+#include "archetypes/camera/camera_archetype.h"
 #include "archetypes/character/character_archetype.h"
 #include "archetypes/cluster/cluster_archetype.h"
 #include "archetypes/collision_group/collision_group_archetype.h"
@@ -21,7 +22,7 @@
 #include "archetypes/timeline/instrument_archetype.h"
 #include "archetypes/timeline/simulation_clip_archetype.h"
 #include "archetypes/timeline/simulation_track_archetype.h"
-#include "archetypes/view_kinds.h"
+#include "archetypes/viewport/viewport_archetype.h"
 #include "foundation/context_records.h"
 #include "foundation/frame_requests.h"
 #include "foundation/graph/dependency_graph.h"

@@ -5,12 +5,10 @@
 #include "physics/gravity/gravity_fn.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
+#include "render/renderer3d.h"
 #include "render/renderer5d.h"
-#include "render/renderer_fn.h"
-#include "render/viewport_fn.h"
 #include "render/webgpu/capture.h"
 #include "render/webgpu/interop.h"
-#include "render/window_fn.h"
 #include "samples/timeline_queries.h"
 #include "scene/creation.h"
 #include "ui/graph_views.h"
@@ -90,10 +88,10 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
          [] { Backend::getSceneSurface(QvSceneSurfaceType::kFinalImage); }},
         // Start-up's render state is of the WebGPU kind, where a surface that is no copy needs the backend's own.
         {"Quorvel::Renderer3D::Backend::copySceneSurface", [] { Backend::copySceneSurface(QvSceneSurface{}); }},
-        {"Quorvel::QvWindowFn::getSize", [] { QvWindowFn{QvNull}.getSize(); }},
-        {"Quorvel::QvWindowFn::getViewport", [] { QvWindowFn{QvNull}.getViewport(0); }},
-        {"Quorvel::QvViewportFn::mapTo", [] { QvViewportFn{QvNull}.mapTo({}); }},
-        {"Quorvel::QvRendererFn::getSurface", [] { QvRendererFn{QvNull}.getSurface(QvSceneSurfaceType::kFinalImage); }},
+        {"Quorvel::Renderer3D::renderViewport", [] { Renderer3D::renderViewport(QvNull); }},
+        {"Quorvel::Renderer3D::updateShadedMeshes", [] { Renderer3D::updateShadedMeshes(QvNull); }},
+        {"Quorvel::Renderer3D::updateLimitMeshes", [] { Renderer3D::updateLimitMeshes(QvNull); }},
+        {"Quorvel::Renderer3D::updateTrajectoryMeshes", [] { Renderer3D::updateTrajectoryMeshes(QvNull); }},
         {"Quorvel::Renderer3D::ImageCapture::captureViewport",
          [] {
              ImageCapture::captureViewport(Scene::create(kViewport, "captured", QvNull),

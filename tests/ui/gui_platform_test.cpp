@@ -85,7 +85,7 @@ TEST_F(Contexts, OneIdleNoticeCapsTheNextFrameOfEachContextOnce) {
 TEST_F(Contexts, AnIdleGapMovesTheClockByTheWholeTime) {
     ImGui::SetCurrentContext(contexts[0]);
     ImGuiIO& io = ImGui::GetIO();
-    QvGlobals->ctx().emplace<QvRenderStateComponent>() = QvRenderStateComponent{kWebGPU, 640, 480, 0.0f};
+    QvGlobals->ctx().emplace<QvRenderStateComponent>() = QvRenderStateComponent{kWebGPU, 640, 480, 0.0f, {}};
     const double before = ImGui::GetCurrentContext()->Time;
     ImGui_ImplQuorvel_SkipIdleTime();
     Quorvel::GuiPlatform::newFrame(2.0f);

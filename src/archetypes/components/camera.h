@@ -1,5 +1,6 @@
-// A camera entity's record, from which the renderer builds projections and views. The camera kind fills it when
-// the camera's "startState" is pulled; until that kind computes, it keeps its creation value.
+// A camera entity's records. The camera kind fills QvCameraComponent, from which the renderer builds projections
+// and views, each time the camera's "startState" is pulled; QvCameraTargetComponent keeps the clamped view values
+// that compute read last (the ease factor lives only there).
 #pragma once
 
 #include <quorvel/math/matrix.h>
@@ -26,6 +27,16 @@ struct QvCameraComponent {
     // World to camera, the inverse of transform.
     Quorvel::Math::Matrix4<double> viewMatrix;
     bool orthographic{false};
-    // The orthographic counterpart of the distance.
+    // The orthographic counterpart of the distance: world units per pixel.
     double zoom{0.0};
+};
+
+struct QvCameraTargetComponent {
+    double distance{0.0};
+    double zoom{0.0};
+    double easeFactor{0.0};
+    Quorvel::Math::Vector3<double> position;
+    double pitch{0.0};
+    double yaw{0.0};
+    double roll{0.0};
 };

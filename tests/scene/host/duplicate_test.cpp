@@ -212,10 +212,10 @@ TEST_F(DefaultDuplicate, AClipCopiesItsWholeAnimationAndAnnouncesItAsAnUpdate) {
 TEST_F(DefaultDuplicate, ACameraCopiesItsCameraRecordAndAnnouncesItAsAnUpdate) {
     const QvEntity source = track(host.create(kCamera, "camera", QvNull));
     ASSERT_TRUE(QvRegistry.valid(source));
-    auto& camera = QvRegistry.get_or_emplace<QvCameraComponent>(source);
-    camera.fov = 1.2;
-    camera.distance = 35.0;
-    camera.orthographic = true;
+    // The record is the camera's compute of its properties, which reading them for the copy brings up to date.
+    host.setAngular(source, "fov", Math::Rad<double>{1.2}, false);
+    host.setLinear(source, "distance", 35.0, false);
+    host.setBoolean(source, "orthographic", true, false);
 
     std::vector<QvEntity> updated;
     auto listener = QvRegistry.on_update<QvCameraComponent>().connect(

@@ -1,0 +1,125 @@
+#include "archetypes/viewport/viewport_archetype.h"
+
+#include "archetypes/components/drawable.h"
+#include "archetypes/components/membership_components.h"
+#include "archetypes/components/viewport.h"
+#include "foundation/registry/globals.h"
+#include "render/draw_list_records.h"
+#include "render/render_records.h"
+#include "scene/archetype_kinds.h"
+#include "scene/membership.h"
+#include "scene/properties/property.h"
+#include "scene/text_forms.h"
+
+#include <fmt/ostream.h>
+#include <spdlog/spdlog.h>
+
+namespace Quorvel {
+
+namespace {
+
+// What feeds "cameraState" when it is a camera; the null entity otherwise.
+QvEntity connectedCamera(QvEntity viewport) {
+    const QvEntity source = Scene::getInputConnection(viewport, "cameraState");
+    return Archetypes::isarchetype(source, kCamera) ? source : QvNull;
+}
+
+} // namespace
+
+QvEntity QvViewport::create(const std::string& name) const {
+    const QvEntity viewport = QvKindArchetype<kViewport>::create(name);
+    QvRegistry.emplace<QvSceneComponent>(viewport, QvNull);
+    QvRegistry.emplace<QvColorComponent>(viewport);
+    QvRegistry.emplace<QvViewportComponent>(viewport);
+    QvRegistry.emplace<QvViewportRenderComponent>(viewport);
+    QvRegistry.emplace<QvViewportSurfaceCacheComponent>(viewport);
+    QvRegistry.emplace<QvRenderItemLists>(viewport);
+    QvRegistry.emplace<QvRenderLineLists>(viewport);
+    return viewport;
+}
+
+void QvViewport::onPropertyConnected(QvPropertyConnectedEvent event) const {
+    if (event.name != "cameraState")
+        return;
+    const QvEntity source = Scene::getInputConnection(event.entity, "cameraState");
+    if (!Archetypes::isarchetype(source, kCamera)) {
+        spdlog::warn("{}.cameraState connected by unsupported entity: {}", fmt::streamed(event.entity),
+                     fmt::streamed(source));
+        return;
+    }
+    if (auto* record = QvRegistry.try_get<QvViewportComponent>(event.entity))
+        record->camera = source;
+}
+
+void QvViewport::onPropertyDisconnected(QvPropertyDisconnectedEvent event) const {
+    if (event.name != "cameraState")
+        return;
+    // A camera still connected stays; anything else leaves the viewport without one.
+    if (auto* record = QvRegistry.try_get<QvViewportComponent>(event.entity))
+        record->camera = connectedCamera(event.entity);
+}
+
+QvStatus QvViewport::compute(QvEntity entity, QvProperty* property, Host::Interface* host) const {
+    if (property == nullptr || property->name != "startState")
+        return kIgnored;
+    // Read into a copy first: a read may pull other entities, which can add components and move this record.
+    QvViewportComponent v = QvRegistry.get<QvViewportComponent>(entity);
+    v.camera = connectedCamera(entity);
+    v.lightingModel = host->getEnum(entity, "lightingModel");
+    v.backgroundColor = host->getColor(entity, "backgroundColor");
+    v.backgroundSky = host->getColor(entity, "backgroundSky");
+    v.backgroundHorizon = host->getColor(entity, "backgroundHorizon");
+    v.backgroundGround = host->getColor(entity, "backgroundGround");
+    v.gridSubdivisions = host->getInteger(entity, "gridSubdivisions");
+    v.gridChecker = host->getBoolean(entity, "gridChecker");
+    v.drawShadows = host->getBoolean(entity, "drawShadows");
+    v.drawSSAO = host->getBoolean(entity, "drawSSAO");
+    v.drawShaded = host->getBoolean(entity, "drawShaded");
+    v.drawDefaultMaterial = host->getBoolean(entity, "drawDefaultMaterial");
+    v.smoothShading = host->getBoolean(entity, "smoothShading");
+    v.lightFollowsCamera = host->getBoolean(entity, "lightFollowsCamera");
+    v.lightSize = host->getInteger(entity, "lightSize");
+    v.maxRayCountMillions = host->getScalar(entity, "maxRayCountMillions");
+    v.denoiseImage = host->getBoolean(entity, "denoiseImage");
+    v.denoiseIterations = host->getInteger(entity, "denoiseIterations");
+    v.pbrRoughness = host->getScalar(entity, "pbrRoughness");
+    v.pbrMetallic = host->getScalar(entity, "pbrMetallic");
+    v.lightAmbientStrength = host->getScalar(entity, "lightAmbientStrength");
+    v.lightSpecularStrength = host->getScalar(entity, "lightSpecularStrength");
+    v.lightDiffuseStrength = host->getScalar(entity, "lightDiffuseStrength");
+    v.exposure = host->getScalar(entity, "exposure");
+    v.lightDirection = Math::Vector3f{host->getScalar3(entity, "lightDirection")};
+    v.lightColor = host->getColor(entity, "lightColor");
+    v.tonemap = host->getEnum(entity, "tonemap");
+    v.environment = host->getEnum(entity, "environment");
+    // A constant environment is drawn in the horizon colour alone; the properties keep their own colours.
+    if (v.environment == static_cast<std::int32_t>(QvRenderEnvironment::kConstant)) {
+        v.backgroundSky = v.backgroundHorizon;
+        v.backgroundGround = v.backgroundHorizon;
+    }
+    v.drawHCoM = host->getBoolean(entity, "drawHCoM");
+    v.drawHCoMTrail = host->getBoolean(entity, "drawHCoMTrail");
+    v.drawHCoMLinearMomentum = host->getBoolean(entity, "drawHCoMLinearMomentum");
+    v.drawHCoMAngularMomentum = host->getBoolean(entity, "drawHCoMAngularMomentum");
+    v.drawAnimationShaded = host->getBoolean(entity, "drawAnimationShaded");
+    v.drawAnimationOutline = host->getBoolean(entity, "drawAnimationOutline");
+
+    auto& record = QvRegistry.get<QvViewportComponent>(entity);
+    // The layout node and the rectangle belong to the interface and the window function set, which may have
+    // written them while the properties were read.
+    v.layoutNode = record.layoutNode;
+    v.position = record.position;
+    v.size = record.size;
+    record = v;
+    if (auto* state = Properties::cast<QvIntegerProperty>(property))
+        state->setValue(0);
+    return kSuccess;
+}
+
+QvEntity QvWindow::create(const std::string& name) const {
+    const QvEntity window = QvKindArchetype<kWindow>::create(name);
+    QvRegistry.emplace<QvWindowComponent>(window);
+    return window;
+}
+
+} // namespace Quorvel

@@ -1,0 +1,284 @@
+// The immediate primitives of the renderer's function set: one render item or one polyline each, placed, sized and
+// styled, stored under the style's layer. The primitive mesh comes from the render driver's slots; a slot it never
+// built leaves the item drawing nothing.
+#include "render/renderer_fn.h"
+
+#include "archetypes/components/camera.h"
+#include "archetypes/components/viewport.h"
+#include "foundation/math/conversions.h"
+#include "foundation/math/orientation.h"
+#include "foundation/registry/globals.h"
+#include "render/item_bounds.h"
+#include "render/render_backend.h"
+
+#include <quorvel/math/quaternion.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace Quorvel {
+
+namespace {
+
+using Math::Matrix4d;
+using Math::Vector3d;
+using Primitive = RenderItem::PrimitiveType;
+
+struct VariantChoice {
+    Primitive primitive;
+    QvRenderTechnique technique;
+};
+
+Matrix4d scaled(Matrix4d placement, const Vector3d& scale) {
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        placement[axis] *= scale[axis];
+    return placement;
+}
+
+// Whole pixels, halves away from zero, never below 1.
+std::int32_t roundedThickness(double thickness) {
+    return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(thickness)));
+}
+
+std::vector<Math::Vector3f> narrowed(const std::vector<Vector3d>& points) {
+    std::vector<Math::Vector3f> out;
+    out.reserve(points.size());
+    for (const Vector3d& p : points)
+        out.emplace_back(p);
+    return out;
+}
+
+} // namespace
+
+void QvRendererFn::setImmediatePrimitive(RenderItem& item, RenderItem::PrimitiveType type) const {
+    item.primitiveType = type;
+    item.meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(type);
+    if (const auto* local = Renderer3D::Backend::getMeshByIndex(item.meshIndex))
+        Render::worldBounds(*local, item.transform, item.bounds);
+    switch (type) {
+    case Primitive::kBoxWireframe:
+    case Primitive::kCircleWireframe:
+    case Primitive::kSquareWireframe:
+    case Primitive::kConeWireframe:
+    case Primitive::kSphereWireframe:
+        item.isLine = 1;
+        break;
+    default:
+        item.isLine = 0;
+        break;
+    }
+}
+
+// Inlined into every primitive: the calls showed in the draw-list benchmark.
+[[gnu::always_inline]] inline RenderItem* QvRendererFn::appendItem(QvRenderTechnique technique,
+                                                                   QvRenderLayer layer) const {
+    std::vector<RenderItem>* list = listOf(technique, layer);
+    return list != nullptr ? &list->emplace_back() : nullptr;
+}
+
+// Built in place in its list: a render item is large, and primitives come by the thousand.
+[[gnu::always_inline]] inline QvStatus QvRendererFn::submitMesh(const Matrix4d& transform, const QvRenderStyle& style,
+                                                                RenderItem::PrimitiveType type,
+                                                                QvRenderTechnique technique, RenderItem** added) const {
+    RenderItem* item = appendItem(technique, style.layer);
+    if (added != nullptr)
+        *added = item;
+    if (item == nullptr)
+        return kInvalid;
+    item->transform = transform;
+    style.applyTo(*item);
+    setImmediatePrimitive(*item, type);
+    return kSuccess;
+}
+
+QvStatus QvRendererFn::submitCircle(const Matrix4d& placement, double radius, const QvRenderStyle& style) const {
+    VariantChoice choice;
+    switch (style.variant()) {
+    case 0:
+    case 3:
+        choice = {Primitive::kCircleWireframe, QvRenderTechnique::kWireframe};
+        break;
+    case 1:
+        choice = {Primitive::kCircleFilled, QvRenderTechnique::kImmediateFilled};
+        break;
+    default:
+        return kIgnored;
+    }
+    return submitMesh(scaled(placement, {radius, radius, radius}), style, choice.primitive, choice.technique);
+}
+
+QvStatus QvRendererFn::submitBox(const Matrix4d& placement, const Vector3d& extents, const QvRenderStyle& style) const {
+    static constexpr VariantChoice kChoices[] = {
+        {Primitive::kBoxWireframe, QvRenderTechnique::kWireframe},
+        {Primitive::kBoxFilled, QvRenderTechnique::kImmediateFilled},
+        {Primitive::kBoxShaded, QvRenderTechnique::kShaded},
+        {Primitive::kBoxOutline, QvRenderTechnique::kOutline},
+    };
+    const std::uint16_t variant = style.variant();
+    if (variant > 3)
+        return kIgnored;
+    return submitMesh(scaled(placement, extents), style, kChoices[variant].primitive, kChoices[variant].technique);
+}
+
+QvStatus QvRendererFn::submitSphere(const Vector3d& centre, double radius, const QvRenderStyle& style) const {
+    static constexpr VariantChoice kChoices[] = {
+        {Primitive::kSphereWireframe, QvRenderTechnique::kWireframe},
+        {Primitive::kSphereFilled, QvRenderTechnique::kImmediateFilled},
+        {Primitive::kSphereShaded, QvRenderTechnique::kShaded},
+        {Primitive::kSphereOutline, QvRenderTechnique::kOutline},
+    };
+    const std::uint16_t variant = style.variant();
+    if (variant > 3)
+        return kIgnored;
+    // A viewport drawn as wireframe shows every sphere as an outline.
+    const VariantChoice choice = _drawShaded ? kChoices[variant] : kChoices[3];
+    return submitMesh(scaled(Matrix4d::translation(centre), {radius, radius, radius}), style, choice.primitive,
+                      choice.technique);
+}
+
+QvStatus QvRendererFn::submitCone(const Matrix4d& placement, double radius, double height,
+                                  const QvRenderStyle& style) const {
+    static constexpr VariantChoice kChoices[] = {
+        {Primitive::kConeWireframe, QvRenderTechnique::kWireframe},
+        {Primitive::kConeFilled, QvRenderTechnique::kImmediateFilled},
+        {Primitive::kConeShaded, QvRenderTechnique::kShaded},
+        {Primitive::kConeOutline, QvRenderTechnique::kOutline},
+    };
+    const std::uint16_t variant = style.variant();
+    if (variant > 3)
+        return kIgnored;
+    return submitMesh(scaled(placement, {radius, height, radius}), style, kChoices[variant].primitive,
+                      kChoices[variant].technique);
+}
+
+QvStatus QvRendererFn::submitCone(const Vector3d& first, const Vector3d& second, double radius,
+                                  const QvRenderStyle& style) const {
+    const Vector3d d = first - second;
+    const double h = d.length();
+    Matrix4d placement = Matrix4d::translation(second);
+    if (h > 1e-9)
+        placement = placement * Math::toMatrix(Math::rotation(Vector3d::yAxis(), d / h));
+    return submitCone(placement, radius, h, style);
+}
+
+QvStatus QvRendererFn::submitHuman(const Matrix4d& placement, double scale, const QvRenderStyle& style) const {
+    RenderItem* item = appendItem(QvRenderTechnique::kOutline, style.layer);
+    if (item == nullptr)
+        return kInvalid;
+    item->transform = scaled(placement, {scale, scale, scale});
+    style.applyTo(*item);
+    // The figure keeps the default bounds.
+    item->isLine = 0;
+    item->primitiveType = Primitive::kHuman;
+    item->meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(Primitive::kHuman);
+    return kSuccess;
+}
+
+QvStatus QvRendererFn::submitSquare(const Matrix4d& placement, const Math::Vector2d& size,
+                                    const QvRenderStyle& style) const {
+    static constexpr VariantChoice kChoices[] = {
+        {Primitive::kSquareWireframe, QvRenderTechnique::kWireframe},
+        {Primitive::kSquareFilled, QvRenderTechnique::kImmediateFilled},
+        {Primitive::kSquareShaded, QvRenderTechnique::kShaded},
+        {Primitive::kSquareWireframe, QvRenderTechnique::kWireframe},
+    };
+    const std::uint16_t variant = style.variant();
+    if (variant > 3)
+        return kIgnored;
+    RenderItem* item = nullptr;
+    const QvStatus status = submitMesh(scaled(placement, {size[0], 1.0, size[1]}), style, kChoices[variant].primitive,
+                                       kChoices[variant].technique, &item);
+    if (item != nullptr && variant == 2) {
+        item->flat = true;
+        item->normalMatrix = Math::Matrix3<float>{item->transform.inverted().transposed().rotationScaling()};
+    }
+    return status;
+}
+
+QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, double startAngle, double endAngle,
+                                 const QvRenderStyle& style, int segments) const {
+    if (!(radius > 0.0) || endAngle == startAngle)
+        return kIgnored;
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    if (segments <= 0) {
+        const double fraction = std::abs(endAngle - startAngle) / kTurn;
+        segments = fraction < 1.0 ? std::max(1, static_cast<int>(std::ceil(60.0 * fraction))) : 60;
+    }
+    Line line;
+    line.color = style.color;
+    line.thickness = roundedThickness(style.thickness);
+    line.points.reserve(static_cast<std::size_t>(segments) + 1);
+    for (int i = 0; i <= segments; ++i) {
+        const double a = startAngle + i * (endAngle - startAngle) / segments;
+        line.points.emplace_back(placement.transformPoint({radius * std::cos(a), radius * std::sin(a), 0.0}));
+    }
+    return addLine(line, style.layer);
+}
+
+QvStatus QvRendererFn::submitAnnulus(const Matrix4d& placement, double innerRadius, double outerRadius,
+                                     const QvRenderStyle& style, int segments) const {
+    if (innerRadius < 0.0 || !(innerRadius < outerRadius))
+        return kIgnored;
+    segments = segments < 1 ? 60 : std::max(segments, 3);
+    const std::uint16_t variant = style.variant();
+    if (_drawShaded && variant != 0 && variant != 3) {
+        // The filled mesh has the fixed ratio 0.8; no other ratio can be filled.
+        if (variant != 1 || std::abs(innerRadius / outerRadius - 0.8) > 1e-6)
+            return kIgnored;
+        // The mesh lies in its XZ plane; the arcs, and so the placement, in XY.
+        const Matrix4d transform = placement * Matrix4d::rotationX(Math::Rad<double>{std::numbers::pi / 2.0}) *
+                                   Matrix4d::scaling({outerRadius, outerRadius, outerRadius});
+        return submitMesh(transform, style, Primitive::kAnnulusFilled, QvRenderTechnique::kImmediateFilled);
+    }
+    const QvStatus inner = submitArc(placement, innerRadius, 0.0, 2.0 * std::numbers::pi, style, segments);
+    const QvStatus outer = submitArc(placement, outerRadius, 0.0, 2.0 * std::numbers::pi, style, segments);
+    // An inner radius of 0 draws no inner circle, which is no failure; a dead viewport fails both.
+    return inner == kInvalid ? inner : outer;
+}
+
+QvStatus QvRendererFn::submitLines(const std::vector<Vector3d>& points, const QvStrokeStyle& style) const {
+    if (points.empty())
+        return kIgnored;
+    Line line;
+    line.points = narrowed(points);
+    line.color = style.color;
+    line.thickness = static_cast<std::int32_t>(style.thickness);
+    return addLine(line, style.layer);
+}
+
+QvStatus QvRendererFn::submitLine(const Vector3d& first, const Vector3d& second, const QvStrokeStyle& style) const {
+    return submitLines({first, second}, style);
+}
+
+QvStatus QvRendererFn::submitPolyLine(const std::vector<Vector3d>& points, const std::vector<double>& widths,
+                                      const QvStrokeStyle& style) const {
+    if (points.size() < 2)
+        return kIgnored;
+    Line line;
+    line.points = narrowed(points);
+    line.color = style.color;
+    line.thickness = roundedThickness(style.thickness);
+    if (widths.size() == points.size())
+        line.widths.assign(widths.begin(), widths.end());
+    return addLine(line, style.layer);
+}
+
+double QvRendererFn::worldUnitsPerScreenPixel(const Vector3d& point) const {
+    if (!QvGlobals->valid(_viewport))
+        return 0.0;
+    const auto* viewport = QvGlobals->try_get<QvViewportComponent>(_viewport);
+    const auto* render = QvGlobals->try_get<QvViewportRenderComponent>(_viewport);
+    if (viewport == nullptr || render == nullptr || !QvGlobals->valid(viewport->camera))
+        return 0.0;
+    const auto* camera = QvGlobals->try_get<QvCameraComponent>(viewport->camera);
+    const double p11 = render->projection[1][1];
+    if (camera == nullptr || !(p11 > 0.0) || render->size[1] < 1)
+        return 0.0;
+    const Math::Vector4d v = camera->viewMatrix * Math::Vector4d{point, 1.0};
+    const double w = std::abs(Math::dot(render->projection.row(3), v));
+    return 2.0 * w / (render->size[1] * p11);
+}
+
+} // namespace Quorvel

@@ -1,0 +1,244 @@
+// The colours bodies are drawn in: the ordinary rule for markers (with the live physics' masked and frozen bodies),
+// the rule for cluster pieces and the rule by collision group. Brightening and darkening scale the HSV value.
+#include "render/renderer_fn.h"
+
+#include "archetypes/components/change_flags.h"
+#include "archetypes/components/cluster.h"
+#include "archetypes/components/collision_group.h"
+#include "archetypes/components/drawable.h"
+#include "archetypes/components/membership_components.h"
+#include "archetypes/components/viewport.h"
+#include "foundation/registry/globals.h"
+#include "physics/fn/physics_fn.h"
+#include "physics/fn/physics_link_fn.h"
+#include "scene/current_scene.h"
+#include "scene/host/option_cache.h"
+#include "scene/manipulator_records.h"
+#include "scene/modes.h"
+#include "scene/selection.h"
+
+#include <quorvel/body_records.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quorvel {
+
+namespace {
+
+constexpr QvColor kDarkGrey{0.1f, 0.1f, 0.1f, 1.0f};
+constexpr QvColor kMidGrey{0.2f, 0.2f, 0.2f, 1.0f};
+constexpr QvColor kDefaultMaterialGrey{0.3f, 0.3f, 0.3f, 1.0f};
+constexpr QvColor kSelectionGreen{0.263f, 1.0f, 0.639f, 1.0f};
+constexpr QvColor kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
+constexpr std::int32_t kPlayingModes = kAnimateMode | kPerformanceMode | kPlaybackMode;
+
+struct Hsv {
+    float h{0.0f}; // degrees
+    float s{0.0f};
+    float v{0.0f};
+};
+
+Hsv toHsv(const QvColor& c) {
+    const float maximum = std::max({c.r, c.g, c.b});
+    const float minimum = std::min({c.r, c.g, c.b});
+    const float delta = maximum - minimum;
+    Hsv out;
+    out.v = maximum;
+    out.s = maximum == 0.0f ? 0.0f : delta / maximum;
+    if (delta != 0.0f) {
+        if (maximum == c.r)
+            out.h = 60.0f * std::fmod((c.g - c.b) / delta + 6.0f, 6.0f);
+        else if (maximum == c.g)
+            out.h = 60.0f * ((c.b - c.r) / delta + 2.0f);
+        else
+            out.h = 60.0f * ((c.r - c.g) / delta + 4.0f);
+    }
+    return out;
+}
+
+QvColor fromHsv(const Hsv& hsv) {
+    const float chroma = hsv.v * hsv.s;
+    const float sector = std::fmod(hsv.h, 360.0f) / 60.0f;
+    const float x = chroma * (1.0f - std::fabs(std::fmod(sector, 2.0f) - 1.0f));
+    const float m = hsv.v - chroma;
+    float r = 0.0f, g = 0.0f, b = 0.0f;
+    switch (static_cast<int>(sector) % 6) {
+    case 0:
+        r = chroma, g = x;
+        break;
+    case 1:
+        r = x, g = chroma;
+        break;
+    case 2:
+        g = chroma, b = x;
+        break;
+    case 3:
+        g = x, b = chroma;
+        break;
+    case 4:
+        r = x, b = chroma;
+        break;
+    default:
+        r = chroma, b = x;
+        break;
+    }
+    return {r + m, g + m, b + m, 1.0f};
+}
+
+bool selectedFlag(QvEntity entity) {
+    const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(entity);
+    return drawable != nullptr && drawable->selected;
+}
+
+// Halfway to magenta, as a changed shape or constraint shows until the scene is rebuilt.
+QvColor changedTint(const QvColor& c) {
+    return {0.5f * c.r + 0.5f, 0.5f * c.g, 0.5f * c.b + 0.5f, 0.5f * c.a + 0.5f};
+}
+
+bool inPlayingMode() {
+    return (static_cast<std::int32_t>(Scene::getMode()) & kPlayingModes) != 0;
+}
+
+} // namespace
+
+QvColor QvRendererFn::multiplyColor(const QvColor& color, float factor) {
+    Hsv hsv = toHsv(color);
+    hsv.v *= factor;
+    return fromHsv(hsv);
+}
+
+QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) const {
+    const auto* selection = QvGlobals->ctx().find<QvApplicationSelection>();
+    if (selection != nullptr && !selection->entities.empty())
+        return computeCollisionGroupColor(entity, solver);
+
+    QvComputedColor out;
+    const auto* colour = QvGlobals->try_get<QvColorComponent>(entity);
+    const QvColor own = colour != nullptr ? colour->value : QvColor{};
+    out.color = own;
+    const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(entity);
+    const auto* solverDrawable = QvGlobals->try_get<QvDrawableComponent>(solver);
+    std::int16_t displayType = drawable != nullptr ? drawable->displayType : 0;
+    if (displayType == 0 && solverDrawable != nullptr)
+        displayType = solverDrawable->displayType;
+
+    const bool ownFlags = selectedFlag(entity) || selectedFlag(solver);
+    bool selected = ownFlags;
+    if (const auto* group = QvGlobals->try_get<QvGroupComponent>(entity))
+        selected = selected || (QvGlobals->valid(group->entity) && selectedFlag(group->entity));
+    const QvSelectionState state = Scene::getSelectionState(entity);
+    selected = selected || state == QvSelectionState::kLead || state == QvSelectionState::kActive;
+
+    const auto* rigid = QvGlobals->try_get<QvRigidComponent>(entity);
+    const bool kinematic = rigid != nullptr && rigid->kinematic;
+    if (selected) {
+        const QvColor bright = own._multHelper(1.4f);
+        out.color = {bright.r, bright.g, bright.b, own.a};
+    }
+    if (kinematic) {
+        out.color = kDarkGrey;
+        out.secondaryColor = selected && ownFlags ? kSelectionGreen : kMidGrey;
+    } else {
+        out.secondaryColor = selected ? kSelectionGreen : own;
+        const QvPhysicsLinkFn link = QvPhysicsFn{solver}.getLink(entity);
+        const auto* viewport = QvGlobals->try_get<QvViewportComponent>(_viewport);
+        if (link.isMasked()) {
+            out.color = kDarkGrey;
+        } else if (viewport != nullptr && viewport->drawDefaultMaterial) {
+            out.color = kDefaultMaterialGrey;
+        } else {
+            out.color.a = out.secondaryColor.a;
+            const auto* options = QvGlobals->ctx().find<QvOptionCache>();
+            // Frozen bodies lean to blue.
+            if (options != nullptr && options->drawFreeze && link.isFrozen())
+                out.color = {0.5f * out.color.r, 0.5f * out.color.g, 0.5f * out.color.b + 0.5f,
+                             0.5f * out.color.a + 0.5f};
+        }
+    }
+
+    if (const auto* mesh = QvGlobals->try_get<QvMeshChangedComponent>(entity); mesh != nullptr && mesh->value)
+        out.color = changedTint(out.color);
+    if (const auto* constraints = QvGlobals->try_get<QvConstraintsChangedComponent>(entity);
+        constraints != nullptr && constraints->value) {
+        out.color = changedTint(out.color);
+        out.secondaryColor = out.color;
+    }
+
+    if (solver == Scene::getCurrentScene()) {
+        const auto* manipulator = QvGlobals->ctx().find<QvManipulator>();
+        const auto* current = QvGlobals->ctx().find<QvSelection>();
+        const bool listed = current != nullptr && std::find(current->selected.begin(), current->selected.end(),
+                                                            entity) != current->selected.end();
+        const auto both = [&out](float factor) {
+            out.color = multiplyColor(out.color, factor);
+            out.secondaryColor = multiplyColor(out.secondaryColor, factor);
+        };
+        if (manipulator != nullptr && entity == manipulator->hoveredEntity)
+            both(current != nullptr && entity == current->pressed ? 1.1f : 0.8f);
+        else if (current != nullptr && entity == current->lead)
+            both(1.0f);
+        else if (listed)
+            both(0.5f);
+        else if (!inPlayingMode()) {
+            out.color = kDarkGrey;
+            out.secondaryColor = kMidGrey;
+        }
+    }
+    out.lit = true;
+    return out;
+}
+
+QvComputedColor QvRendererFn::computeClusterColor(QvEntity cluster, QvEntity solver, const QvClusterPieces& pieces,
+                                                  std::size_t index) const {
+    if (!inPlayingMode())
+        return {kDarkGrey, kMidGrey, true};
+    const auto* colour = QvGlobals->try_get<QvColorComponent>(cluster);
+    const QvColor own = colour != nullptr ? colour->value : QvColor{};
+    Hsv hsv = toHsv(own);
+    hsv.h = std::fmod(static_cast<float>(index) * pieces.hueShift + hsv.h, 250.0f);
+    if (hsv.h < 0.0f)
+        hsv.h += 360.0f;
+    const QvColor turned = fromHsv(hsv);
+
+    QvComputedColor out;
+    const auto* mesh = QvGlobals->try_get<QvMeshChangedComponent>(cluster);
+    const auto* rigid = QvGlobals->try_get<QvRigidComponent>(cluster);
+    if (mesh != nullptr && mesh->value) {
+        out.color = kMagenta;
+        out.secondaryColor = kMagenta;
+    } else {
+        out.color = rigid != nullptr && rigid->kinematic ? kDarkGrey : turned;
+        out.secondaryColor = own;
+    }
+    if (selectedFlag(solver) || selectedFlag(cluster)) {
+        out.color = multiplyColor(out.color, 1.4f);
+        out.secondaryColor = kSelectionGreen;
+    }
+    out.lit = true;
+    return out;
+}
+
+QvComputedColor QvRendererFn::computeCollisionGroupColor(QvEntity entity, QvEntity solver) const {
+    QvComputedColor out;
+    out.color = kDarkGrey;
+    const auto* rigid = QvGlobals->try_get<QvRigidComponent>(entity);
+    if (const auto* selection = QvGlobals->ctx().find<QvApplicationSelection>(); selection != nullptr && rigid)
+        for (const QvEntity chosen : selection->entities) {
+            if (!QvGlobals->valid(chosen))
+                continue;
+            const auto* group = QvGlobals->try_get<QvCollisionGroupComponent>(chosen);
+            const auto* colour = QvGlobals->try_get<QvColorComponent>(chosen);
+            if (group != nullptr && colour != nullptr && group->value == rigid->collisionGroup)
+                out.color = colour->value;
+        }
+    out.secondaryColor = out.color;
+    if (selectedFlag(solver) || selectedFlag(entity)) {
+        out.color = multiplyColor(out.color, 1.4f);
+        out.secondaryColor = kSelectionGreen;
+    }
+    out.lit = false;
+    return out;
+}
+
+} // namespace Quorvel

@@ -1,0 +1,528 @@
+// The renderer's function set on a viewport made through the scene, with the render driver's mesh slots faked in
+// its mesh table: the draw lists, the render styles, the immediate primitives and the gates of the scene
+// submission, observed through the draw lists and the stand-ins the gated rows reach.
+#include "render/renderer_fn.h"
+
+#include "archetypes/components/camera.h"
+#include "archetypes/components/change_flags.h"
+#include "archetypes/components/cluster.h"
+#include "archetypes/components/collision_group.h"
+#include "archetypes/components/drawable.h"
+#include "archetypes/components/selectable.h"
+#include "archetypes/components/solver.h"
+#include "archetypes/components/solver_drawable.h"
+#include "archetypes/components/transform_records.h"
+#include "archetypes/components/viewport.h"
+#include "foundation/registry/globals.h"
+#include "foundation/stand_ins.h"
+#include "render/render_records.h"
+#include "render/viewport_fn.h"
+#include "samples/packed_buffer.h"
+#include "samples/packing.h"
+#include "scene/connections.h"
+#include "scene/creation.h"
+#include "scene/current_scene.h"
+#include "scene/destruction.h"
+#include "scene/host/host.h"
+#include "scene/manipulator_records.h"
+#include "scene/modes.h"
+
+#include <quorvel/body_records.h>
+
+#include "qvtest/core.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QV_TEST_START_CORE();
+
+using namespace Quorvel;
+using Math::Matrix4d;
+using Math::Vector3d;
+using Primitive = RenderItem::PrimitiveType;
+using Technique = QvRenderTechnique;
+using Layer = QvRenderLayer;
+
+class RendererFnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        viewport = Scene::create(kViewport, "drawViewport", QvNull);
+        // Slot i of the fake driver is primitive i, a unit cube -1..1 in its own space.
+        auto& meshes = QvGlobals->ctx().insert_or_assign<QvRenderMeshTable>();
+        for (int i = 1; i < RenderItem::kPrimitiveTypeCount; ++i) {
+            meshes.primitiveSlots[static_cast<std::size_t>(i)] = i;
+        }
+        meshes.localBounds.assign(RenderItem::kPrimitiveTypeCount, {-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f});
+        setDrawShaded(true);
+    }
+    void TearDown() override { QvGlobals->ctx().erase<QvRenderMeshTable>(); }
+
+    void setDrawShaded(bool shaded) { QvRegistry.get<QvViewportComponent>(viewport).drawShaded = shaded; }
+    QvRendererFn fn() const { return QvRendererFn{viewport}; }
+    const std::vector<RenderItem>& items(Technique t, Layer l = Layer::kInside) {
+        return QvRegistry.get<QvRenderItemLists>(viewport)[t][l];
+    }
+    const std::vector<Line>& lines(Layer l = Layer::kInside) { return QvRegistry.get<QvRenderLineLists>(viewport)[l]; }
+    std::uint64_t total() const {
+        std::uint64_t n = 0;
+        for (const auto& [technique, layers] : QvRegistry.get<QvRenderItemLists>(viewport))
+            for (const auto& [layer, list] : layers)
+                n += list.size();
+        return n;
+    }
+
+    QvEntity viewport{QvNull};
+};
+
+TEST_F(RendererFnTest, DrawListsKeepItemsByTechniqueAndLayerUntilCleared) {
+    RenderItem a;
+    a.meshIndex = 7;
+    a.layer = Layer::kBehind;
+    RenderItem b;
+    b.meshIndex = 3;
+    ASSERT_EQ(fn().addItem(a, Technique::kOutline, Layer::kFront), kSuccess);
+    ASSERT_EQ(fn().addItem(b, Technique::kOutline, Layer::kFront), kSuccess);
+    ASSERT_EQ(fn().addItem(b, Technique::kShaded, Layer::kInside), kSuccess);
+    ASSERT_EQ(fn().addItem(b, Technique::kShaded, Layer::kFront), kSuccess);
+    ASSERT_EQ(fn().addLine(Line{}, Layer::kBehind), kSuccess);
+    EXPECT_EQ(fn().itemCount(Technique::kShaded), 2u);
+    EXPECT_EQ(fn().itemCount(Technique::kWireframe), 0u);
+    // Stored under its keys, in the order added; its own layer tag is not consulted.
+    const auto& front = items(Technique::kOutline, Layer::kFront);
+    ASSERT_EQ(front.size(), 2u);
+    EXPECT_EQ(front[0].meshIndex, 7);
+    EXPECT_EQ(front[1].meshIndex, 3);
+    EXPECT_TRUE(items(Technique::kOutline, Layer::kBehind).empty());
+
+    ASSERT_EQ(fn().clear(), kSuccess);
+    EXPECT_EQ(fn().itemCount(Technique::kShaded), 0u);
+    EXPECT_EQ(fn().itemCount(Technique::kOutline), 0u);
+    for (const auto& [layer, list] : QvRegistry.get<QvRenderLineLists>(viewport))
+        EXPECT_TRUE(list.empty());
+
+    // A handle keeps adding to the right list whatever happens to the lists between its calls.
+    const QvRendererFn keeper = fn();
+    ASSERT_EQ(keeper.addItem(b, Technique::kShaded, Layer::kInside), kSuccess);
+    ASSERT_EQ(fn().clear(), kSuccess);
+    ASSERT_EQ(keeper.addItem(b, Technique::kShaded, Layer::kInside), kSuccess);
+    EXPECT_EQ(fn().itemCount(Technique::kShaded), 1u);
+    QvRegistry.erase<QvRenderItemLists>(viewport);
+    EXPECT_EQ(keeper.addItem(b, Technique::kShaded, Layer::kInside), kInvalid);
+    QvRegistry.emplace<QvRenderItemLists>(viewport);
+    ASSERT_EQ(keeper.submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvShadedStyle{}), kSuccess);
+    EXPECT_EQ(fn().itemCount(Technique::kShaded), 1u);
+    QvRegistry.erase<QvRenderLineLists>(viewport);
+    EXPECT_EQ(keeper.submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvShadedStyle{}), kInvalid);
+    QvRegistry.emplace<QvRenderLineLists>(viewport);
+
+    Scene::destroy(viewport);
+    const QvRendererFn dead{viewport};
+    EXPECT_FALSE(dead.isValid());
+    EXPECT_EQ(keeper.addItem(b, Technique::kShaded, Layer::kInside), kInvalid);
+    EXPECT_EQ(dead.addItem(a, Technique::kShaded, Layer::kInside), kInvalid);
+    EXPECT_EQ(dead.addLine(Line{}, Layer::kInside), kInvalid);
+    EXPECT_EQ(dead.clear(), kInvalid);
+    EXPECT_EQ(dead.itemCount(Technique::kShaded), 0u);
+}
+
+TEST_F(RendererFnTest, StylesWriteOnlyTheirOwnFields) {
+    RenderItem fresh;
+    fresh.thickness = 3.0f;
+    RenderItem item = fresh;
+    QvShadedStyle shaded;
+    shaded.applyTo(item);
+    EXPECT_EQ(shaded.variant(), 2);
+    EXPECT_EQ(item.isLine, 0);
+    EXPECT_EQ(item.lit, 1);
+    EXPECT_TRUE(item.castShadow);
+    EXPECT_TRUE(item.receiveShadow);
+    EXPECT_EQ(item.color, (QvColor{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(item.thickness, 3.0f);
+
+    item = fresh;
+    QvMatteStyle matte;
+    matte.occlude = false;
+    matte.applyTo(item);
+    EXPECT_EQ(matte.variant(), 2);
+    EXPECT_TRUE(item.matte);
+    EXPECT_FALSE(item.occlude);
+    EXPECT_FALSE(item.castShadow);
+    EXPECT_TRUE(item.receiveShadow);
+
+    item = fresh;
+    QvFillStyle fill;
+    fill.thickness = 5.0;
+    fill.applyTo(item);
+    EXPECT_EQ(fill.variant(), 1);
+    EXPECT_EQ(item.thickness, 3.0f);
+    EXPECT_EQ(item.lit, 0);
+
+    item = fresh;
+    QvWireframeStyle wire;
+    wire.depthOffset = 0.25;
+    wire.thickness = 2.0;
+    wire.applyTo(item);
+    EXPECT_EQ(wire.variant(), 0);
+    EXPECT_EQ(item.depthOffset, 0.25f);
+    EXPECT_EQ(item.thickness, 2.0f);
+    EXPECT_EQ(item.isLine, 1);
+    EXPECT_EQ(QvStrokeStyle{}.variant(), 3);
+}
+
+TEST_F(RendererFnTest, MeshPrimitivesPickTheirMeshAndTechniqueFromTheStylesVariant) {
+    struct Case {
+        const char* label;
+        bool drawShaded;
+        std::function<QvStatus(const QvRendererFn&)> submit;
+        QvStatus status;
+        Technique technique;
+        Primitive primitive;
+        bool isLine;
+    };
+    const Matrix4d at = Matrix4d::translation({1.0, 2.0, 3.0});
+    const std::vector<Case> cases = {
+        {"circle, shaded", true, [&](const QvRendererFn& r) { return r.submitCircle(at, 2.0, QvShadedStyle{}); },
+         kIgnored, Technique::kShaded, Primitive::kNone, false},
+        {"circle, matte", true, [&](const QvRendererFn& r) { return r.submitCircle(at, 2.0, QvMatteStyle{}); },
+         kIgnored, Technique::kShaded, Primitive::kNone, false},
+        {"circle, stroke", true, [&](const QvRendererFn& r) { return r.submitCircle(at, 2.0, QvStrokeStyle{}); },
+         kSuccess, Technique::kWireframe, Primitive::kCircleWireframe, true},
+        {"circle, fill", true, [&](const QvRendererFn& r) { return r.submitCircle(at, 2.0, QvFillStyle{}); }, kSuccess,
+         Technique::kImmediateFilled, Primitive::kCircleFilled, false},
+        {"box, stroke", true,
+         [&](const QvRendererFn& r) {
+             return r.submitBox(at, {1.0, 2.0, 3.0}, QvStrokeStyle{});
+         },
+         kSuccess, Technique::kOutline, Primitive::kBoxOutline, false},
+        {"box, wire", true,
+         [&](const QvRendererFn& r) {
+             return r.submitBox(at, {1.0, 2.0, 3.0}, QvWireframeStyle{});
+         },
+         kSuccess, Technique::kWireframe, Primitive::kBoxWireframe, true},
+        {"box, shaded", true,
+         [&](const QvRendererFn& r) {
+             return r.submitBox(at, {1.0, 2.0, 3.0}, QvShadedStyle{});
+         },
+         kSuccess, Technique::kShaded, Primitive::kBoxShaded, false},
+        {"sphere, fill", true,
+         [&](const QvRendererFn& r) {
+             return r.submitSphere({1.0, 2.0, 3.0}, 2.0, QvFillStyle{});
+         },
+         kSuccess, Technique::kImmediateFilled, Primitive::kSphereFilled, false},
+        {"sphere, fill, wireframe viewport", false,
+         [&](const QvRendererFn& r) {
+             return r.submitSphere({1.0, 2.0, 3.0}, 2.0, QvFillStyle{});
+         },
+         kSuccess, Technique::kOutline, Primitive::kSphereOutline, false},
+        {"cone, wire", true, [&](const QvRendererFn& r) { return r.submitCone(at, 0.5, 2.0, QvWireframeStyle{}); },
+         kSuccess, Technique::kWireframe, Primitive::kConeWireframe, true},
+        {"square, stroke", true,
+         [&](const QvRendererFn& r) {
+             return r.submitSquare(at, {2.0, 3.0}, QvStrokeStyle{});
+         },
+         kSuccess, Technique::kWireframe, Primitive::kSquareWireframe, true},
+        {"square, shaded", true,
+         [&](const QvRendererFn& r) {
+             return r.submitSquare(at, {2.0, 3.0}, QvShadedStyle{});
+         },
+         kSuccess, Technique::kShaded, Primitive::kSquareShaded, false},
+        {"human, fill", true, [&](const QvRendererFn& r) { return r.submitHuman(at, 0.01, QvFillStyle{}); }, kSuccess,
+         Technique::kOutline, Primitive::kHuman, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        setDrawShaded(c.drawShaded);
+        ASSERT_EQ(fn().clear(), kSuccess);
+        EXPECT_EQ(c.submit(fn()), c.status);
+        if (c.status != kSuccess) {
+            EXPECT_EQ(total(), 0u);
+            continue;
+        }
+        ASSERT_EQ(total(), 1u);
+        ASSERT_EQ(items(c.technique).size(), 1u);
+        const RenderItem& item = items(c.technique)[0];
+        EXPECT_EQ(item.primitiveType, c.primitive);
+        EXPECT_EQ(item.meshIndex, static_cast<std::int32_t>(c.primitive));
+        EXPECT_EQ(item.isLine != 0, c.isLine);
+    }
+}
+
+TEST_F(RendererFnTest, PrimitivesPlaceAndBoundTheirMesh) {
+    ASSERT_EQ(fn().submitBox(Matrix4d::translation({1.0, 2.0, 3.0}), {1.0, 2.0, 3.0}, QvFillStyle{}), kSuccess);
+    const RenderItem& box = items(Technique::kImmediateFilled)[0];
+    EXPECT_EQ(box.bounds, (std::array<float, 6>{0.0f, 0.0f, 0.0f, 2.0f, 4.0f, 6.0f}));
+
+    ASSERT_EQ(fn().submitCone(Vector3d{0.0, 2.0, 0.0}, Vector3d{0.0, 0.0, 0.0}, 0.5, QvShadedStyle{}), kSuccess);
+    const RenderItem& cone = items(Technique::kShaded)[0];
+    const Matrix4d expected = Matrix4d::scaling({0.5, 2.0, 0.5});
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(cone.transform[c][r], expected[c][r], 1e-12);
+
+    // Without a mesh slot an item keeps -1 and its default bounds; it is stored and draws nothing.
+    QvGlobals->ctx().erase<QvRenderMeshTable>();
+    ASSERT_EQ(fn().submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvWireframeStyle{}), kSuccess);
+    EXPECT_EQ(items(Technique::kWireframe)[0].meshIndex, -1);
+    EXPECT_EQ(items(Technique::kWireframe)[0].bounds, (std::array<float, 6>{}));
+}
+
+TEST_F(RendererFnTest, ArcsAnnuliAndPolylines) {
+    const double pi = std::numbers::pi;
+    QvStrokeStyle stroke;
+    stroke.thickness = 0.6;
+    ASSERT_EQ(fn().submitArc(Matrix4d{}, 2.0, 0.0, pi / 2.0, stroke, 0), kSuccess);
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0].points.size(), 16u);
+    EXPECT_EQ(lines()[0].thickness, 1);
+    EXPECT_NEAR(lines()[0].points.back()[1], 2.0f, 1e-6f);
+    EXPECT_EQ(fn().submitArc(Matrix4d{}, 2.0, 1.0, 1.0, stroke, 0), kIgnored);
+    EXPECT_EQ(fn().submitArc(Matrix4d{}, 0.0, 0.0, 1.0, stroke, 0), kIgnored);
+
+    // Lines cut the thickness to whole pixels; polylines keep widths only with one per point.
+    ASSERT_EQ(fn().submitLine({0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, stroke), kSuccess);
+    EXPECT_EQ(lines().back().thickness, 0);
+    EXPECT_EQ(fn().submitLines({}, stroke), kIgnored);
+    ASSERT_EQ(fn().submitPolyLine({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {2.0, 0.0, 0.0}}, {1.0, 2.0}, stroke), kSuccess);
+    EXPECT_TRUE(lines().back().widths.empty());
+    EXPECT_EQ(lines().back().thickness, 1);
+    EXPECT_EQ(fn().submitPolyLine({{0.0, 0.0, 0.0}}, {}, stroke), kIgnored);
+
+    struct Case {
+        const char* label;
+        bool drawShaded;
+        double inner;
+        QvStatus status;
+        std::size_t items;
+        std::size_t lines;
+    };
+    for (const Case& c :
+         {Case{"filled at the mesh's ratio", true, 0.8, kSuccess, 1, 0},
+          Case{"filled at another ratio", true, 0.5, kIgnored, 0, 0},
+          Case{"wireframe viewport", false, 0.5, kSuccess, 0, 2}, Case{"inner radius 0", false, 0.0, kSuccess, 0, 1},
+          Case{"inner not below outer", true, 1.0, kIgnored, 0, 0}}) {
+        SCOPED_TRACE(c.label);
+        setDrawShaded(c.drawShaded);
+        ASSERT_EQ(fn().clear(), kSuccess);
+        EXPECT_EQ(fn().submitAnnulus(Matrix4d{}, c.inner, 1.0, QvFillStyle{}, 0), c.status);
+        EXPECT_EQ(total(), c.items);
+        EXPECT_EQ(lines().size(), c.lines);
+    }
+    ASSERT_EQ(fn().clear(), kSuccess);
+    setDrawShaded(true);
+    ASSERT_EQ(fn().submitAnnulus(Matrix4d{}, 0.8, 1.0, QvFillStyle{}, 0), kSuccess);
+    EXPECT_EQ(items(Technique::kImmediateFilled)[0].primitiveType, Primitive::kAnnulusFilled);
+}
+
+TEST_F(RendererFnTest, EveryPrimitiveReportsADeadViewport) {
+    Scene::destroy(viewport);
+    const QvRendererFn dead{viewport};
+    const Matrix4d at;
+    EXPECT_EQ(dead.submitCircle(at, 1.0, QvFillStyle{}), kInvalid);
+    EXPECT_EQ(dead.submitBox(at, {1.0, 1.0, 1.0}, QvFillStyle{}), kInvalid);
+    EXPECT_EQ(dead.submitSphere({0.0, 0.0, 0.0}, 1.0, QvFillStyle{}), kInvalid);
+    EXPECT_EQ(dead.submitCone(at, 1.0, 1.0, QvFillStyle{}), kInvalid);
+    EXPECT_EQ(dead.submitHuman(at, 1.0, QvFillStyle{}), kInvalid);
+    EXPECT_EQ(dead.submitSquare(at, {1.0, 1.0}, QvFillStyle{}), kInvalid);
+    EXPECT_EQ(dead.submitArc(at, 1.0, 0.0, 1.0, QvFillStyle{}, 0), kInvalid);
+    EXPECT_EQ(dead.submitAnnulus(at, 0.2, 1.0, QvStrokeStyle{}, 0), kInvalid);
+    EXPECT_EQ(dead.submitLines({{0.0, 0.0, 0.0}}, QvStrokeStyle{}), kInvalid);
+    EXPECT_EQ(dead.submitPolyLine({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}}, {}, QvStrokeStyle{}), kInvalid);
+}
+
+TEST_F(RendererFnTest, WorldUnitsPerScreenPixel) {
+    const QvEntity camera = Scene::create(kCamera, "pixelCamera", QvNull);
+    ASSERT_EQ(Scene::connect(camera, "startState", viewport, "cameraState"), kSuccess);
+    Host::Interface& host = *Host::getInterface();
+    host.setBoolean(camera, "orthographic", true, false);
+    host.setScalar(camera, "zoom", 0.05, false);
+    host.getInteger(camera, "startState");
+    EXPECT_EQ(fn().worldUnitsPerScreenPixel({0.0, 0.0, 0.0}), 0.0);
+    QvViewportFn{viewport}.setSize({400, 300});
+    QvViewportFn{viewport}.computeProjectionMatrix();
+    // Orthographic: the zoom is the world size of a pixel everywhere.
+    EXPECT_NEAR(fn().worldUnitsPerScreenPixel({3.0, -2.0, 7.0}), 0.05, 1e-12);
+}
+
+TEST_F(RendererFnTest, SubmitSceneRunsTheGatedRowsOnceTheSolversBuffersHoldFrames) {
+    const QvEntity solver = Scene::create(kSolver, "submittedSolver", QvNull);
+    QvRegistry.get<QvRestComponent>(solver).matrix = Matrix4d::translation({0.0, 5.0, 0.0});
+    const auto calls = [](const char* submitter) {
+        return StandIns::calls(std::string("Quorvel::QvRendererFn::") + submitter);
+    };
+    const auto before = [&] {
+        return std::vector<std::uint64_t>{calls("submitSceneEndEffectors"), calls("submitSceneShaded"),
+                                          calls("submitSceneContacts"), calls("submitSceneHierarchyComTrails"),
+                                          StandIns::calls("Quorvel::Renderer3D::updateShadedMeshes")};
+    };
+    const auto ran = [&](const std::vector<std::uint64_t>& start) {
+        std::vector<std::uint64_t> now = before();
+        for (std::size_t i = 0; i < now.size(); ++i)
+            now[i] -= start[i];
+        return now;
+    };
+
+    std::vector<std::uint64_t> start = before();
+    EXPECT_EQ(fn().submitScene(solver), kUninitialised);
+    EXPECT_EQ(ran(start), (std::vector<std::uint64_t>{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(QvRegistry.get<QvSceneRenderComponent>(solver).value);
+    EXPECT_EQ(QvGlobals->ctx().get<QvRenderStateComponent>().sceneMatrix, Matrix4d::translation({0.0, 5.0, 0.0}));
+
+    const auto fill = [solver]<class Buffer>(Buffer*) {
+        QvRegistry.get<Buffer>(solver).assign(0, Packing::pack(typename Buffer::SampleType{}, nullptr),
+                                              QvSampleState::kActive);
+    };
+    fill(static_cast<QvAnimationBufferComponent*>(nullptr));
+    fill(static_cast<QvSimulationBufferComponent*>(nullptr));
+    EXPECT_EQ(fn().submitScene(solver), kUninitialised);
+    fill(static_cast<QvOutputBufferComponent*>(nullptr));
+
+    auto& drawing = QvRegistry.get<QvSolverDrawableComponent>(solver);
+    drawing.drawShapes = true;
+    drawing.drawContacts = true;
+    QvRegistry.get<QvViewportComponent>(viewport).drawHCoMTrail = true;
+    struct Case {
+        const char* label;
+        bool drawShaded;
+        std::vector<std::uint64_t> ran;
+    };
+    // End effectors always; shaded bodies only in a shaded viewport, contacts only in a wireframe one; the meshes
+    // are rebuilt once, while the solver asks for it.
+    for (const Case& c : {Case{"shaded", true, {1, 1, 0, 1, 1}}, Case{"wireframe", false, {1, 0, 1, 1, 0}}}) {
+        SCOPED_TRACE(c.label);
+        setDrawShaded(c.drawShaded);
+        start = before();
+        EXPECT_EQ(fn().submitScene(solver), kSuccess);
+        EXPECT_EQ(ran(start), c.ran);
+        EXPECT_FALSE(QvRegistry.get<QvSceneRenderComponent>(solver).value);
+    }
+}
+
+// Bodies drawn for a solver that is not the current scene, so that hover, lead and mode leave them alone.
+class RendererColorsTest : public RendererFnTest {
+protected:
+    void SetUp() override {
+        RendererFnTest::SetUp();
+        solver = Scene::create(kSolver, "colouredSolver", QvNull);
+        marker = Scene::create(kMarker, "colouredMarker", QvNull);
+        QvRegistry.get<QvColorComponent>(marker).value = {0.5f, 0.25f, 0.0f, 0.5f};
+        // A new marker waits for its first build, which a changed shape shows.
+        QvRegistry.get_or_emplace<QvMeshChangedComponent>(marker).value = false;
+    }
+
+    QvEntity solver{QvNull};
+    QvEntity marker{QvNull};
+};
+
+TEST_F(RendererColorsTest, SelectionKinematicBodiesMaterialAndChangeTints) {
+    const QvColor green{0.263f, 1.0f, 0.639f, 1.0f};
+    const QvColor darkGrey{0.1f, 0.1f, 0.1f, 1.0f};
+    const QvColor midGrey{0.2f, 0.2f, 0.2f, 1.0f};
+    struct Case {
+        const char* label;
+        bool selected, kinematic, defaultMaterial, shapeChanged;
+        QvColor color, secondary;
+    };
+    const std::vector<Case> cases = {
+        {"plain", false, false, false, false, {0.5f, 0.25f, 0.0f, 0.5f}, {0.5f, 0.25f, 0.0f, 0.5f}},
+        {"selected: brighter, opaque, green outline", true, false, false, false, {0.7f, 0.35f, 0.0f, 1.0f}, green},
+        {"kinematic", false, true, false, false, darkGrey, midGrey},
+        {"kinematic and selected", true, true, false, false, darkGrey, green},
+        {"default material", false, false, true, false, {0.3f, 0.3f, 0.3f, 1.0f}, {0.5f, 0.25f, 0.0f, 0.5f}},
+        {"changed shape", false, false, false, true, {0.75f, 0.125f, 0.5f, 0.75f}, {0.5f, 0.25f, 0.0f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QvRegistry.get<QvDrawableComponent>(marker).selected = c.selected;
+        QvRegistry.get<QvRigidComponent>(marker).kinematic = c.kinematic;
+        QvRegistry.get<QvViewportComponent>(viewport).drawDefaultMaterial = c.defaultMaterial;
+        QvRegistry.get_or_emplace<QvMeshChangedComponent>(marker).value = c.shapeChanged;
+        const QvComputedColor out = fn().computeColor(marker, solver);
+        for (const auto& [got, want] : {std::pair{out.color, c.color}, std::pair{out.secondaryColor, c.secondary}}) {
+            EXPECT_NEAR(got.r, want.r, 1e-6f);
+            EXPECT_NEAR(got.g, want.g, 1e-6f);
+            EXPECT_NEAR(got.b, want.b, 1e-6f);
+            EXPECT_NEAR(got.a, want.a, 1e-6f);
+        }
+        EXPECT_TRUE(out.lit);
+    }
+}
+
+TEST_F(RendererColorsTest, InTheCurrentSceneHoverAndModeDecide) {
+    const QvEntity current = Scene::getCurrentScene();
+    auto& manipulator = QvGlobals->ctx().get<QvManipulator>();
+    const QvMode before = Scene::getMode();
+    QvRegistry.get<QvColorComponent>(marker).value = {0.5f, 0.25f, 0.0f, 1.0f};
+    ASSERT_EQ(Scene::setMode(kBuildMode), kSuccess);
+    QvComputedColor out = fn().computeColor(marker, current);
+    EXPECT_EQ(out.color, (QvColor{0.1f, 0.1f, 0.1f, 1.0f}));
+    EXPECT_EQ(out.secondaryColor, (QvColor{0.2f, 0.2f, 0.2f, 1.0f}));
+    manipulator.hoveredEntity = marker;
+    out = fn().computeColor(marker, current);
+    EXPECT_NEAR(out.color.r, 0.4f, 1e-6f);
+    EXPECT_NEAR(out.color.g, 0.2f, 1e-6f);
+    manipulator.hoveredEntity = QvNull;
+    ASSERT_EQ(Scene::setMode(kAnimateMode), kSuccess);
+    out = fn().computeColor(marker, current);
+    EXPECT_EQ(out.color, (QvColor{0.5f, 0.25f, 0.0f, 1.0f}));
+    Scene::setMode(before);
+}
+
+TEST_F(RendererColorsTest, CollisionGroupsColourBodiesWhileTheApplicationSelectionHoldsThem) {
+    const QvEntity group = Scene::create(kCollisionGroup, "colourGroup", QvNull);
+    QvRegistry.get<QvColorComponent>(group).value = {0.0f, 0.0f, 1.0f, 1.0f};
+    QvRegistry.get<QvCollisionGroupComponent>(group).value = 4;
+    auto& selection = QvGlobals->ctx().get<QvApplicationSelection>();
+    selection.entities = {group};
+    QvRegistry.get<QvRigidComponent>(marker).collisionGroup = 4;
+    QvComputedColor out = fn().computeColor(marker, solver);
+    EXPECT_EQ(out.color, (QvColor{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(out.secondaryColor, out.color);
+    EXPECT_FALSE(out.lit);
+    QvRegistry.get<QvRigidComponent>(marker).collisionGroup = 5;
+    out = fn().computeColor(marker, solver);
+    EXPECT_EQ(out.color, (QvColor{0.1f, 0.1f, 0.1f, 1.0f}));
+    selection.entities.clear();
+}
+
+TEST_F(RendererColorsTest, ClusterPiecesTurnInHueWhileAnimatingAndAreGreyInBuildMode) {
+    const QvEntity cluster = Scene::create(kCluster, "colouredCluster", QvNull);
+    // Hue 200: (0, 0.667, 1) at full saturation and value.
+    QvRegistry.get<QvColorComponent>(cluster).value = {0.0f, 2.0f / 3.0f, 1.0f, 1.0f};
+    // A new cluster waits for its first build, which a changed shape shows in magenta.
+    QvRegistry.get_or_emplace<QvMeshChangedComponent>(cluster).value = false;
+    QvClusterPieces pieces;
+    pieces.hueShift = 100.0f;
+    const QvMode before = Scene::getMode();
+    ASSERT_EQ(Scene::setMode(kBuildMode), kSuccess);
+    EXPECT_EQ(fn().computeClusterColor(cluster, solver, pieces, 1).color, (QvColor{0.1f, 0.1f, 0.1f, 1.0f}));
+    ASSERT_EQ(Scene::setMode(kAnimateMode), kSuccess);
+    // Piece 1: hue (100 + 200) modulo 250 = 50, that is (1, 0.833, 0).
+    const QvComputedColor piece = fn().computeClusterColor(cluster, solver, pieces, 1);
+    EXPECT_NEAR(piece.color.r, 1.0f, 1e-5f);
+    EXPECT_NEAR(piece.color.g, 50.0f / 60.0f, 1e-5f);
+    EXPECT_NEAR(piece.color.b, 0.0f, 1e-5f);
+    EXPECT_EQ(piece.secondaryColor, (QvColor{0.0f, 2.0f / 3.0f, 1.0f, 1.0f}));
+    Scene::setMode(before);
+}
+
+TEST(RendererColors, MultiplyColorScalesTheValueWithoutClampingAndIsOpaque) {
+    EXPECT_EQ(QvRendererFn::multiplyColor({1.0f, 0.0f, 0.0f, 0.2f}, 1.0f), (QvColor{1.0f, 0.0f, 0.0f, 1.0f}));
+    const QvColor brighter = QvRendererFn::multiplyColor({0.5f, 0.25f, 0.0f, 1.0f}, 4.0f);
+    EXPECT_FLOAT_EQ(brighter.r, 2.0f);
+    EXPECT_FLOAT_EQ(brighter.g, 1.0f);
+    EXPECT_FLOAT_EQ(brighter.b, 0.0f);
+    const QvColor grey = QvRendererFn::multiplyColor({0.4f, 0.4f, 0.4f, 1.0f}, 0.5f);
+    EXPECT_FLOAT_EQ(grey.g, 0.2f);
+}
+
+} // namespace
