@@ -671,6 +671,21 @@ void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample) {
     unpackWhole(payload.clusterTransforms, sample.clusterTransforms);
 }
 
+void unpackOver(const QvSimulationPayload& payload, const QvSimulationPayload& unpacked, QvSimulationSample& sample) {
+    if (!payload.transforms || payload.transforms != unpacked.transforms)
+        unpackTransforms(payload.transforms, sample.transforms);
+    if (!payload.rigidStates || payload.rigidStates != unpacked.rigidStates)
+        unpackTable(payload.rigidStates, sample.rigidStates);
+    if (!payload.contacts || payload.contacts != unpacked.contacts)
+        unpackContacts(payload.contacts, sample.contacts);
+    if (!payload.restingContacts || payload.restingContacts != unpacked.restingContacts)
+        unpackContacts(payload.restingContacts, sample.restingContacts);
+    if (!payload.coms || payload.coms != unpacked.coms)
+        unpackTable(payload.coms, sample.coms);
+    if (!payload.clusterTransforms || payload.clusterTransforms != unpacked.clusterTransforms)
+        unpackWhole(payload.clusterTransforms, sample.clusterTransforms);
+}
+
 void unpack(const QvOutputPayload& payload, QvOutputSample& sample) {
     if (!payload.derived) {
         unpackTransforms(payload.transforms, sample.transforms);

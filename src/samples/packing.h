@@ -56,6 +56,9 @@ std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sampl
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample);
 void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample);
+// unpack onto a sample that is already `unpacked` unpacked (as settling leaves the sample it stored): the tables of
+// payload that are unpacked's very objects are left as they are, being what they would be written as.
+void unpackOver(const QvSimulationPayload& payload, const QvSimulationPayload& unpacked, QvSimulationSample& sample);
 void unpack(const QvOutputPayload& payload, QvOutputSample& sample);
 
 // The output of a frame: each simulated record, or the animated one at factor 0, or at a factor strictly between 0

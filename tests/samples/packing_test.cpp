@@ -645,6 +645,66 @@ TEST(Packing, ASettledSampleIsWhatUnpackingItsPayloadGivesBack) {
     }
 }
 
+// Unpacking over a sample that holds a payload unpacked reads only the tables not shared with that payload, and
+// gives what unpacking gives, whichever table changed (the centres of mass, which their system stores anew after the
+// read-back, the case it is for) and when a table went empty.
+TEST(Packing, UnpackingOverAnUnpackedPayloadIsUnpacking) {
+    QvSimulationSample base = simulated(4);
+    base.transforms.at(entity(2)).linearVelocity = {0.5, 0, 0};
+    base.contacts[entity(1)] = {QvContactPointInfo{}};
+    base.restingContacts[entity(2)] = {QvContactPointInfo{}, QvContactPointInfo{}};
+    base.rigidStates[entity(1)] = {true, false};
+    base.coms[entity(1)].mass = 2.0;
+    base.clusterTransforms[entity(9)].pieceTransforms.resize(1);
+    const auto stored = Packing::pack(base, nullptr);
+
+    struct Case {
+        const char* name;
+        void (*change)(QvSimulationSample&);
+    };
+    const Case cases[] = {
+        {"nothing", [](QvSimulationSample&) {}},
+        {"transforms", [](QvSimulationSample& s) { s.transforms.at(entity(3)).matrix = pose(1, 2, 3); }},
+        {"rigid states",
+         [](QvSimulationSample& s) {
+             s.rigidStates[entity(2)] = {false, true};
+         }},
+        {"contacts",
+         [](QvSimulationSample& s) {
+             s.contacts[entity(1)].front().impulse = {1, 0, 0};
+         }},
+        {"resting contacts", [](QvSimulationSample& s) { s.restingContacts.clear(); }},
+        {"centres of mass", [](QvSimulationSample& s) { s.coms[entity(1)].mass = 3.0; }},
+        {"clusters", [](QvSimulationSample& s) { s.clusterTransforms.clear(); }},
+        {"a body less", [](QvSimulationSample& s) { s.transforms.erase(entity(4)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QvSimulationSample changed = base;
+        c.change(changed);
+        const auto payload = Packing::pack(changed, stored);
+        QvSimulationSample over;
+        Packing::unpack(*stored, over);
+        Packing::unpackOver(*payload, *stored, over);
+        QvSimulationSample back;
+        Packing::unpack(*payload, back);
+        EXPECT_TRUE(sameTable(over.transforms, back.transforms));
+        EXPECT_TRUE(sameTable(over.rigidStates, back.rigidStates));
+        EXPECT_TRUE(sameTable(over.coms, back.coms));
+        EXPECT_TRUE(sameClusters(over.clusterTransforms, back.clusterTransforms));
+        for (const auto tables : {&QvSimulationSample::contacts, &QvSimulationSample::restingContacts}) {
+            ASSERT_EQ((over.*tables).size(), (back.*tables).size());
+            for (const auto& [key, list] : back.*tables) {
+                const auto& mine = (over.*tables).at(key);
+                ASSERT_EQ(mine.size(), list.size());
+                if (!list.empty()) {
+                    EXPECT_EQ(std::memcmp(mine.data(), list.data(), list.size() * sizeof(QvContactPointInfo)), 0);
+                }
+            }
+        }
+    }
+}
+
 // Packing while settling gives the payload packing gives, sharing what it shares, and the sample settling gives;
 // contacts vouched equal to the previous payload's are its very table.
 TEST(Packing, PackingWhileSettlingIsPackingThenSettling) {
