@@ -106,8 +106,4 @@ struct QvSimulationFetchState {
     // The bodies recorded, by slot, with their records in the sample (which keeps its entries in place until the
     // bodies are put back) and their handles and contact lists in the registry.
     std::vector<QvRecordedBody> recorded;
-    // Every record of the sample's transform table holds the identity as its previous matrix, bit for bit: true of
-    // an empty sample and of one whose every record the read-back wrote, and kept so by it and by settling, neither
-    // of which writes another. Unknown for a transform table unpacked from a payload, until every record is written.
-    bool identityPrevious{true};
 };

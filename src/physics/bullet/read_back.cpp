@@ -209,16 +209,11 @@ QvStatus fetch(QvEntity solver, int frame) {
     const QvSimulationBufferComponent::PayloadRef basis = buffer.payload(from);
     if (!basis) {
         sample = QvSimulationSample{};
-        scratch.identityPrevious = true;
     } else {
-        if (!scratch.stored) {
-            scratch.identityPrevious = false;
+        if (!scratch.stored)
             Packing::unpack(*basis, sample);
-        } else if (basis != scratch.stored) {
-            if (basis->transforms != scratch.stored->transforms)
-                scratch.identityPrevious = false;
+        else if (basis != scratch.stored)
             Packing::unpackOver(*basis, *scratch.stored, sample);
-        }
         sample.state = buffer.state(from);
         const auto& contacts = basis->contacts;
         noContacts =
@@ -230,10 +225,6 @@ QvStatus fetch(QvEntity solver, int frame) {
     scratch.recorded.clear();
     // The records given their bounds here, while their bodies are at hand, instead of in a second pass.
     std::size_t bounded = 0;
-    // No contact list written yet: the sample's contacts are still the basis' own.
-    bool contactsKept = noContacts;
-    // Likewise its rigid states, while each one written is the one already there.
-    bool rigidStatesKept = basis != nullptr;
     // Every body is found before any is recorded; the records stay where they are until the bodies are put back.
     const auto* handles = QvRegistry.findStorage<PhysicsBody>();
     const auto* lists = QvRegistry.findStorage<QvContactPointList>();
@@ -257,9 +248,7 @@ QvStatus fetch(QvEntity solver, int frame) {
         if (sceneScale != 1.0)
             translation = translation / sceneScale;
         record.matrix[3] = {translation, 1.0};
-        // Already the identity otherwise: written again, its lines would be brought in for nothing.
-        if (!scratch.identityPrevious)
-            record.previousMatrix = kIdentity;
+        record.previousMatrix = kIdentity;
         record.linearVelocity = toQvVector(slot.body->getLinearVelocity()) * kUnitsPerMetre;
         record.angularVelocity = toQvVector(slot.body->getAngularVelocity());
         // The bounds fetchBounds would give the record: those of the body its handle names.
@@ -271,14 +260,9 @@ QvStatus fetch(QvEntity solver, int frame) {
             record.motionExtras.fill(0.0f);
         }
         const QvRigidStateComponent state{slot.body->getActivationState() == ISLAND_SLEEPING, slot.kinematic};
-        if (const auto [kept, added] = sample.rigidStates.try_emplace(slot.entity, state);
-            added || kept->second.sleeping != state.sleeping || kept->second.kinematic != state.kinematic) {
-            kept->second = state;
-            rigidStatesKept = false;
-        }
+        sample.rigidStates.insert_or_assign(slot.entity, state);
         const QvContactPointList* list = recorded.contacts;
         if (!noContacts || (list != nullptr && !list->empty())) {
-            contactsKept = false;
             auto& contacts = sample.contacts[slot.entity];
             if (list != nullptr)
                 contacts = *list;
@@ -293,17 +277,8 @@ QvStatus fetch(QvEntity solver, int frame) {
     // a distinct entity: its handle names its slot), or a cluster, whose read-back may have moved bodies since.
     if (bounded != sample.transforms.size() || !sample.clusterTransforms.empty())
         fetchBounds(solver, sample);
-    // Each bounded record was written above, with the identity as its previous matrix.
-    if (bounded == sample.transforms.size())
-        scratch.identityPrevious = true;
-    // A cluster writes its own contacts into the sample.
-    contactsKept = contactsKept && sample.clusterTransforms.empty();
     recordRestingContacts(*world, sample);
-    Packing::SettleKnowledge known;
-    known.sameContacts = contactsKept;
-    known.sameRigidStates = rigidStatesKept;
-    known.identityPrevious = scratch.identityPrevious;
-    Sampler::insertSettled(buffer, sample, index, basis.get(), known);
+    Sampler::insertSettled(buffer, sample, index);
     buffer.currentIndex = std::min<std::uint64_t>(index, buffer.size() - 1);
     scratch.stored = buffer.payload(index);
     // The world goes on from the frame as recorded (rounded as the sample keeps it), which is all a restore of
