@@ -75,8 +75,7 @@ template <class Buffer> void insert(Buffer& buffer, const typename Buffer::Sampl
 }
 
 // insert, the sample settled against the payload stored (see Packing::packSettled).
-template <class Buffer>
-void insertSettled(Buffer& buffer, typename Buffer::SampleType& sample, std::uint64_t index) {
+template <class Buffer> void insertSettled(Buffer& buffer, typename Buffer::SampleType& sample, std::uint64_t index) {
     buffer.assign(index, Packing::packSettled(sample, hint(buffer, index)), QvSampleState::kActive);
 }
 
