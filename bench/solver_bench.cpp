@@ -1,5 +1,6 @@
 // One whole solver frame (time, animation fetch, post-processing, physics at 4 substeps, read-back, recording and
-// the output blend) for 1, 10 and 100 characters of sixteen capsules with limited, driven joints over a floor,
+// the output blend) for 1, 10 and 100 example characters (examples/example_character.h: sixteen bodies, capsules
+// along their bones, box hands and feet, dropped from a little above the floor) with limited, driven joints,
 // beside two Bullet worlds of the same bodies, masses, joints, limits, drives, floor, substeps and iterations:
 // - BM_RawBullet, the engine's own parts without the engine around them: its six-axis joint rows, its contact
 //   callback and materials, its damping law and the drive targets pushed every substep. What the engine's frame
@@ -12,15 +13,17 @@
 // "positionIterations"), 8 x 8 = 64 iterations of Bullet's solver. Bullet has one iteration count for the velocity
 // and position passes alike, and nothing passes "velocityIterations" to it. Each iteration is one frame.
 #include "archetypes/components/solver.h"
+#include "foundation/registry/globals.h"
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/rigid.h"
-#include "foundation/registry/globals.h"
 #include "physics/multibody/com_system_records.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
 #include "scene/host/host.h"
+
+#include "../examples/example_character.h"
 
 #include <quorvel/core.h>
 #include <quorvel/host_interface.h>
@@ -50,32 +53,26 @@ constexpr int kFrameRate = 60;
 constexpr int kFramesPerRun = 240;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
-// One capsule of the character in centimetres: its joint with the parent (the body before it in the table, by
-// index), its capsule hanging down from the joint or standing up from it, and the twist and swing limits in
-// degrees.
-struct Capsule {
-    int parent;
-    double x, y, length, radius;
-    bool up;
-    double twist, swing;
-};
-
-constexpr Capsule kCharacter[kBodiesPerCharacter] = {
-    {-1, 0, 100, 8, 12, false, 0, 0},  {0, 0, 108, 14, 10, true, 20, 25},   {1, 0, 124, 16, 12, true, 20, 25},
-    {2, 0, 145, 10, 10, true, 45, 40}, {2, -20, 140, 26, 5, false, 60, 80}, {4, -20, 112, 24, 4, false, 10, 70},
-    {5, -20, 86, 8, 4, false, 20, 40}, {2, 20, 140, 26, 5, false, 60, 80},  {7, 20, 112, 24, 4, false, 10, 70},
-    {8, 20, 86, 8, 4, false, 20, 40},  {0, -9, 96, 40, 7, false, 20, 60},   {10, -9, 52, 40, 5.5, false, 5, 60},
-    {11, -9, 8, 4, 4, false, 10, 30},  {0, 9, 96, 40, 7, false, 20, 60},    {13, 9, 52, 40, 5.5, false, 5, 60},
-    {14, 9, 8, 4, 4, false, 10, 30},
-};
-
 // Characters stand in rows of ten, a metre apart.
 Math::Vector3<double> characterOrigin(int character) {
     return {character % 10 * 100.0, 0.0, character / 10 * 100.0};
 }
 
-double capsuleCentre(const Capsule& body) {
-    return body.parent < 0 ? 0.0 : (body.length * 0.5 + body.radius) * (body.up ? 1.0 : -1.0);
+// Where a body's shape lies from its joint (cm): a capsule halfway along its bone, a box hung below the joint and a
+// foot reaching forward of its ankle, as the example builds them.
+Math::Vector3<double> shapeCentre(const ExampleCharacter::Body& body) {
+    if (body.box[0] > 0)
+        return {0.0, -body.box[1] * 0.5, body.box[2] > 20 ? body.box[2] * 0.1 : 0.0};
+    return {0.0, body.bone * 0.5, 0.0};
+}
+
+// The index of the body's parent in the table, -1 for the root.
+int parentOf(const ExampleCharacter::Body& body) {
+    const auto& table = ExampleCharacter::characterBodies();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (body.parent != nullptr && std::string(table[i].name) == body.parent)
+            return int(i);
+    return -1;
 }
 
 void startCore() {
@@ -99,39 +96,13 @@ QvEntity makeSolver(int characters, int markerIterations) {
     host.setInteger(solver, "substeps", kSubsteps, false);
     host.setInteger(solver, "positionIterations", kIterations, false);
     for (int c = 0; c < characters; ++c) {
-        std::vector<QvEntity> markers;
-        for (const Capsule& body : kCharacter) {
-            const QvEntity marker = Scene::create(kMarker, "body");
-            Scene::assign(marker, solver);
-            if (body.parent >= 0)
-                Scene::setParent(marker, markers[body.parent]);
-            const Math::Matrix4<double> pose =
-                Math::Matrix4<double>::translation(characterOrigin(c) + Math::Vector3<double>(body.x, body.y, 0));
-            host.setMatrix(marker, "inputMatrix", pose, false);
-            host.setMatrix(marker, "restMatrix", pose, false);
-            host.setField(marker, "shapeType", "Capsule", false);
-            host.setLinear(marker, "shapeLength", body.length, false);
-            host.setLinear(marker, "shapeRadius", body.radius, false);
-            host.setLinear3(marker, "shapeOffset", {0, capsuleCentre(body), 0}, false);
-            // A capsule lies along its X axis: turned onto the bone's Y axis.
-            host.setAngular3(marker, "shapeRotation", QvEulerRotation(0.0, 0.0, 90.0 * kDegrees), false);
-            host.setField(marker, "inputType", "Simulated", false);
-            // One collision group, as a user builds a character: neighbours that overlap without a joint between
-            // them (the thighs and the pelvis, the arms and the chest) do not push each other apart.
-            host.setInteger(marker, "collisionGroup", 1, false);
+        // The example character, driven, as the example host builds it.
+        for (const QvEntity marker : ExampleCharacter::buildCharacter(host, solver, true, characterOrigin(c))) {
             // The world iterates the solver's count times the most any body asks for.
             if (markerIterations != kDefaultMarkerIterations)
                 host.setInteger(marker, "positionIterations", markerIterations, false);
             else if (host.getInteger(marker, "positionIterations") != kDefaultMarkerIterations)
                 return QvNull;
-            if (body.parent >= 0) {
-                host.setAngular3(marker, "limitRange",
-                                 QvEulerRotation(body.twist * kDegrees, body.swing * kDegrees, body.swing * kDegrees),
-                                 false);
-                host.setScalar(marker, "angularStiffness", 10000.0, false);
-                host.setScalar(marker, "angularDampingRatio", 1.0, false);
-            }
-            markers.push_back(marker);
         }
     }
     return solver;
@@ -228,7 +199,7 @@ struct PlainWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btStaticPlaneShape plane{btVector3(0, 1, 0), 0};
     std::unique_ptr<btRigidBody> floor;
-    std::vector<std::unique_ptr<btCapsuleShape>> shapes;
+    std::vector<std::unique_ptr<btConvexShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
 
@@ -237,8 +208,18 @@ struct PlainWorld {
         world.getSolverInfo().m_numIterations = iterations;
         floor = std::make_unique<btRigidBody>(0.0f, nullptr, &plane);
         world.addRigidBody(floor.get(), kFloorGroup, kBodyGroup);
-        for (const Capsule& body : kCharacter)
-            shapes.push_back(std::make_unique<btCapsuleShape>(float(body.radius * 0.01), float(body.length * 0.01)));
+        // Capsules along their bones (Y) or across the body (X), boxes for the hands and feet.
+        for (const ExampleCharacter::Body& body : ExampleCharacter::characterBodies()) {
+            if (body.box[0] > 0)
+                shapes.push_back(std::make_unique<btBoxShape>(
+                    btVector3(float(body.box[0] * 0.005), float(body.box[1] * 0.005), float(body.box[2] * 0.005))));
+            else if (body.bone != 0)
+                shapes.push_back(
+                    std::make_unique<btCapsuleShape>(float(body.radius * 0.01), float(lengthOf(body) * 0.01)));
+            else
+                shapes.push_back(
+                    std::make_unique<btCapsuleShapeX>(float(body.radius * 0.01), float(lengthOf(body) * 0.01)));
+        }
     }
     PlainWorld(const PlainWorld&) = delete;
     PlainWorld& operator=(const PlainWorld&) = delete;
@@ -250,9 +231,16 @@ struct PlainWorld {
         world.removeRigidBody(floor.get());
     }
 
-    static float massOf(const Capsule& body) {
+    // A capsule's length between its ends' centres (cm).
+    static double lengthOf(const ExampleCharacter::Body& body) {
+        return body.bone != 0 ? std::max(std::abs(body.bone) - 2 * body.radius, 0.0) : body.across;
+    }
+
+    static float massOf(const ExampleCharacter::Body& body) {
         const double r = body.radius * 0.01;
-        const double volume = 3.14159265358979323846 * r * r * (body.length * 0.01 + 4.0 / 3.0 * r);
+        const double volume = body.box[0] > 0
+                                  ? body.box[0] * body.box[1] * body.box[2] * 1e-6
+                                  : 3.14159265358979323846 * r * r * (lengthOf(body) * 0.01 + 4.0 / 3.0 * r);
         return float(volume * kDensity);
     }
 
@@ -263,26 +251,29 @@ struct PlainWorld {
             const std::size_t first = bodies.size();
             const Math::Vector3<double> origin = characterOrigin(character);
             for (int b = 0; b < kBodiesPerCharacter; ++b) {
-                const Capsule& body = kCharacter[b];
-                btCapsuleShape* shape = shapes[std::size_t(b)].get();
+                const ExampleCharacter::Body& body = ExampleCharacter::characterBodies()[std::size_t(b)];
+                btConvexShape* shape = shapes[std::size_t(b)].get();
                 const float mass = massOf(body);
                 btVector3 inertia;
                 shape->calculateLocalInertia(mass, inertia);
-                const btVector3 joint(float((origin.x() + body.x) * 0.01), float((origin.y() + body.y) * 0.01),
+                const btVector3 joint(float((origin.x() + body.x) * 0.01),
+                                      float((origin.y() + body.y + ExampleCharacter::kDropHeight) * 0.01),
                                       float(origin.z() * 0.01));
-                const btVector3 centre = joint + btVector3(0, float(capsuleCentre(body) * 0.01), 0);
+                const Math::Vector3<double> offset = shapeCentre(body) * 0.01;
+                const btVector3 centre = joint + btVector3(float(offset.x()), float(offset.y()), float(offset.z()));
                 bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, shape, inertia));
                 btRigidBody* rigid = bodies.back().get();
                 rigid->setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
                 rigid->setActivationState(DISABLE_DEACTIVATION);
                 world.addRigidBody(rigid, kBodyGroup, kFloorGroup);
-                if (body.parent < 0)
+                const int parentIndex = parentOf(body);
+                if (parentIndex < 0)
                     continue;
-                btRigidBody* parent = bodies[first + std::size_t(body.parent)].get();
-                // The joint twists about its frames' X axis: turned onto the bone's Y axis.
-                const btQuaternion alongY(btVector3(0, 0, 1), float(90.0 * kDegrees));
-                const btTransform inParent(alongY, joint - parent->getWorldTransform().getOrigin());
-                const btTransform inChild(alongY, joint - centre);
+                btRigidBody* parent = bodies[first + std::size_t(parentIndex)].get();
+                // The markers stand unturned, so their joints twist about the world's X as the example's do.
+                const btTransform inParent(btQuaternion::getIdentity(),
+                                           joint - parent->getWorldTransform().getOrigin());
+                const btTransform inChild(btQuaternion::getIdentity(), joint - centre);
                 joints.push_back(makeJoint(*parent, *rigid, inParent, inChild, body, inertia));
                 world.addConstraint(joints.back().get(), true);
             }
@@ -300,6 +291,8 @@ struct RawWorld : PlainWorld {
     static constexpr float kContactOffset = 0.02f;
 
     Material markerMaterial;
+    // The feet's soles do not give (the example's feet have rigid contacts).
+    Material footMaterial;
     Material floorMaterial;
     ShapeInfo floorInfo;
     std::vector<std::unique_ptr<ShapeInfo>> infos;
@@ -316,6 +309,9 @@ struct RawWorld : PlainWorld {
         const QvSolverUIComponent ui;
         markerMaterial = rigid::createMaterial(marker);
         rigid::setContactSpring(markerMaterial, marker, ui);
+        QvRigidComponent foot;
+        foot.contactStiffness = -1.0f;
+        footMaterial = rigid::createMaterial(foot);
         floorMaterial = rigid::floorMaterial(QvSolverComponent{}, ui);
         floorInfo.material = &floorMaterial;
         plane.setUserPointer(&floorInfo);
@@ -324,13 +320,15 @@ struct RawWorld : PlainWorld {
         // The engine's bounce threshold of 0.2 x 981 cm/s, in metres.
         world.getSolverInfo().m_restitutionVelocityThreshold = 1.962f;
         floor->setCollisionFlags(floor->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-        for (auto& shape : shapes) {
+        for (std::size_t b = 0; b < shapes.size(); ++b) {
+            const double* box = ExampleCharacter::characterBodies()[b].box;
             infos.push_back(std::make_unique<ShapeInfo>());
-            infos.back()->material = &markerMaterial;
-            shape->setUserPointer(infos.back().get());
+            infos.back()->material = box[0] > 0 && box[2] > 20 ? &footMaterial : &markerMaterial;
+            shapes[b]->setUserPointer(infos.back().get());
         }
         addCharacters(characters, [this](btRigidBody& parent, btRigidBody& child, const btTransform& inParent,
-                                         const btTransform& inChild, const Capsule& body, const btVector3&) {
+                                         const btTransform& inChild, const ExampleCharacter::Body& body,
+                                         const btVector3&) {
             auto joint = std::make_unique<D6Joint>(parent, child, inParent, inChild);
             for (const D6Axis axis : {D6Axis::kX, D6Axis::kY, D6Axis::kZ})
                 joint->setMotion(axis, D6Motion::kLocked);
@@ -382,7 +380,8 @@ struct StockWorld : PlainWorld {
         floor->setFriction(1.0f);
         floor->setRestitution(0.0f);
         addCharacters(characters, [](btRigidBody& parent, btRigidBody& child, const btTransform& inParent,
-                                     const btTransform& inChild, const Capsule& body, const btVector3& inertia) {
+                                     const btTransform& inChild, const ExampleCharacter::Body& body,
+                                     const btVector3& inertia) {
             auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(parent, child, inParent, inChild);
             joint->setLinearLowerLimit(btVector3(0, 0, 0));
             joint->setLinearUpperLimit(btVector3(0, 0, 0));
@@ -390,8 +389,8 @@ struct StockWorld : PlainWorld {
             const float swing = float(body.swing * kDegrees);
             joint->setAngularLowerLimit(btVector3(-twist, -swing, -swing));
             joint->setAngularUpperLimit(btVector3(twist, swing, swing));
-            // The frames' X (twist) lies along the body's Y, their Y along its X.
-            const btScalar axisInertia[3] = {inertia.y(), inertia.x(), inertia.z()};
+            // The frames' axes are the body's own.
+            const btScalar axisInertia[3] = {inertia.x(), inertia.y(), inertia.z()};
             for (int axis = 0; axis < 3; ++axis) {
                 joint->enableSpring(3 + axis, true);
                 joint->setStiffness(3 + axis, kDriveStiffness * axisInertia[axis]);

@@ -78,7 +78,8 @@ for frame in range(1, 201):
         before, now, first = frames[-2], frames[-1], frames[0]["hip"]["position"]
         speed = {n: math.dist(before[n]["position"], now[n]["position"]) * 60 for n in now}
         fastest, hip = max(speed, key=lambda n: speed[n]), now["hip"]["position"]
-        lowest = min(scene.computeBoundingBox(marker).minPos.y for marker in markers.values())
+        lowest = min(qv.math.transformPoint(outputs[n], T.Vector(0, s * l / 2 - l / 2 - r, 0) if p else T.Vector(
+            s * l / 2, 0, 0)).y - r for n, p, _, l, r in BODIES for s in (-1, 1))  # capsule ends less the radius
         print("frame %3d  %6.2f ms per frame; hip %5.1f cm, lowest point %5.1f cm, drift %4.1f cm, fastest %6.1f"
               " cm/s (%s)" % (frame, (time.perf_counter() - started) * 50, hip[1], lowest,
                               math.hypot(hip[0] - first[0], hip[2] - first[2]), speed[fastest], fastest))

@@ -70,7 +70,8 @@ struct FrameRecord {
     std::string fastestName;
     int asleep;
     double milliseconds;
-    // Kinetic and potential energy of every body, and the most the contact springs can hold (kg cm^2 / s^2).
+    // Kinetic and potential energy of every body, and what the springs hold: the contacts' and the joint limits'
+    // past their stops (kg cm^2 / s^2).
     double energy;
     double elastic;
     // Of each compliantly touching body: how deep it lies and the normal impulse its contacts recorded.
@@ -79,14 +80,17 @@ struct FrameRecord {
 
 // What the energy and depth checks need of a body, read from the physics once its world exists: its mass, its
 // centre of mass in the marker's frame and its inertia about the marker's axes (a primitive along a marker axis
-// has its principal axes there), and the stiffness of its contact spring against the
-// rigid floor (per second squared, 0 for a rigid material).
+// has its principal axes there), the stiffness of its contact spring against the rigid floor (per second squared,
+// 0 for a rigid material), its joint's parent and the stiffness of the joint's limit springs (kg cm^2 / s^2 per
+// radian squared: the marker's times the solver's, given per thousand).
 struct BodyMass {
     const Body* shape{nullptr};
     double mass{0.0};
     Vector3<double> centerOfMass;
     Vector3<double> inertia;
     double stiffness{0.0};
+    QvEntity parent{QvNull};
+    double limitStiffness{0.0};
 };
 
 std::map<QvEntity, BodyMass> readMasses(Quorvel::Host::Interface& core, QvEntity solver,
@@ -102,9 +106,30 @@ std::map<QvEntity, BodyMass> readMasses(Quorvel::Host::Interface& core, QvEntity
         // An acceleration spring: the marker's stiffness times the solver's scale, against the rigid default floor.
         const double stiffness = core.getScalar(marker, "contactStiffness");
         body.stiffness = stiffness > 0 ? stiffness * core.getScalar(solver, "contactStiffness") : 0.0;
+        body.parent = i > 0 ? markers[0] : QvNull;
+        for (std::size_t p = 0; p < i; ++p)
+            if (body.shape->parent != nullptr && std::string(characterBodies()[p].name) == body.shape->parent)
+                body.parent = markers[p];
+        body.limitStiffness =
+            1000.0 * core.getScalar(marker, "limitStiffness") * core.getScalar(solver, "angularLimitStiffness");
         masses[marker] = body;
     }
     return masses;
+}
+
+// What a joint's limit springs hold: half their stiffness times the square of how far the joint is past its twist
+// and past its swing cone. The markers sit at their joints unturned, so the joint's frames are the markers' own and
+// its rotation is the child's against the parent's; twist about X and swing split as the joint splits them.
+double limitEnergy(const BodyMass& body, const Matrix4<double>& parent, const Matrix4<double>& child) {
+    const auto q =
+        Quorvel::Math::Quaternion<double>::fromMatrix(parent.rotationScaling().transposed() * child.rotationScaling());
+    const double w = q.scalar(), x = q.vector().x();
+    // q and -q are the same rotation: the twist's size is the same for both.
+    const double twist = 2.0 * std::atan2(std::abs(x), std::abs(w));
+    const double swing = 2.0 * std::acos(std::min(1.0, std::sqrt(w * w + x * x)));
+    const double pastTwist = std::max(twist - body.shape->twist * kDegrees, 0.0);
+    const double pastSwing = std::max(swing - body.shape->swing * kDegrees, 0.0);
+    return 0.5 * body.limitStiffness * (pastTwist * pastTwist + pastSwing * pastSwing);
 }
 
 // The frame's simulation as the solver recorded it: the hip's output matrix, every body's lowest point and speed,
@@ -143,6 +168,8 @@ FrameRecord readFrame(QvEntity solver, QvEntity hip, int frame, double milliseco
         }
         record.energy +=
             0.5 * mass.mass * body.linearVelocity.lengthSquared() + 0.5 * rotational + mass.mass * gravity * center.y();
+        if (const auto parent = simulation->transforms.find(mass.parent); parent != simulation->transforms.end())
+            record.elastic += limitEnergy(mass, parent->second.matrix, body.matrix);
         // Each floor point is a spring k m x along its normal, m the body's mass at the point (turning included),
         // x its depth; the body's deepest point bounds every x. A point that took an impulse J over a substep of h
         // carries J / h, which the spring carries at a depth J / (h k m).
@@ -159,7 +186,7 @@ FrameRecord readFrame(QvEntity solver, QvEntity hip, int frame, double milliseco
             for (int axis = 0; axis < 3; ++axis)
                 turning += std::pow(Quorvel::Math::dot(arm, axes[axis]), 2) / mass.inertia[axis];
             const double atPoint = 1.0 / (1.0 / mass.mass + turning);
-            record.elastic += 0.5 * mass.stiffness * atPoint * depth * depth / substeps;
+            record.elastic += 0.5 * mass.stiffness * atPoint * depth * depth;
             const double carried = std::abs(Quorvel::Math::dot(point.impulse, point.normal)) * substeps * 60.0;
             allowed = std::max(allowed, carried / (mass.stiffness * atPoint));
         }

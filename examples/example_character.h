@@ -80,9 +80,10 @@ inline const std::vector<Body>& characterBodies() {
 constexpr double kDropHeight = 20.0;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
-// The character's markers in the order of characterBodies(), members of the solver, each parented to its parent.
-// Driven, every joint holds its animated pose; limp, the joints only keep their limits.
-inline std::vector<QvEntity> buildCharacter(Quorvel::Host::Interface& core, QvEntity solver, bool driven) {
+// The character's markers in the order of characterBodies(), members of the solver, each parented to its parent,
+// standing at origin (cm). Driven, every joint holds its animated pose; limp, the joints only keep their limits.
+inline std::vector<QvEntity> buildCharacter(Quorvel::Host::Interface& core, QvEntity solver, bool driven,
+                                            const Vector3<double>& origin = {}) {
     std::vector<QvEntity> markers;
     std::map<std::string, QvEntity> byName;
     for (const Body& body : characterBodies()) {
@@ -93,7 +94,8 @@ inline std::vector<QvEntity> buildCharacter(Quorvel::Host::Interface& core, QvEn
         byName[body.name] = marker;
 
         // The animated pose: the character standing, lifted above the floor by the drop height.
-        const Matrix4<double> pose = Matrix4<double>::translation(Vector3<double>(body.x, body.y + kDropHeight, 0));
+        const Matrix4<double> pose =
+            Matrix4<double>::translation(origin + Vector3<double>(body.x, body.y + kDropHeight, 0));
         core.setMatrix(marker, "inputMatrix", pose, false);
         core.setMatrix(marker, "restMatrix", pose, false);
 

@@ -9,6 +9,15 @@ import time
 import quorvelc as qv
 from quorvelc import types as T
 
+
+def lowest_point(matrix, bone, radius, across, size):
+    """The exact lowest point of a body: a box's lowest corner, or a capsule's lowest axis end less its radius."""
+    half = max(abs(bone) - 2 * radius, 0) / 2 if bone else across / 2
+    points = [(x * size[0] / 2, (y - 1) * size[1] / 2, (z + 0.5) * size[2] / 2) for x in (-1, 1) for y in (-1, 1) for
+              z in (-1, 1)] if size else [(0, bone / 2 + s * half, 0) if bone else (s * half, 0, 0) for s in (-1, 1)]
+    return min(qv.math.transformPoint(matrix, T.Vector(*p)).y for p in points) - (0 if size else radius)
+
+
 scene, props = qv.scene, qv.properties
 host = qv.host.getInterface()
 host.setPlaybackRate(60)  # frames per second; the playback range holds frames 0 to 300
@@ -33,6 +42,7 @@ BODIES = [
     ("rightFoot", "rightShin", (10, 9, 0), 0, 0, 0, (10, 9, 26)),
 ]
 DROP = 30.0  # how far above its standing height the character starts
+
 
 markers: dict[str, T.Entity] = {}
 for name, parent, (x, y, z), bone, radius, across, size in BODIES:
@@ -68,7 +78,7 @@ for frame in range(1, 201):
         before, now = frames[-2], frames[-1]  # speeds from the last frame's step, at 60 frames per second
         speed = {n: math.dist(before[n]["position"], now[n]["position"]) * 60 for n in now}
         fastest = max(speed, key=lambda n: speed[n])
-        lowest = min(scene.computeBoundingBox(marker).minPos.y for marker in markers.values())
+        lowest = min(lowest_point(poses[n], bone, r, across, size) for n, _, _, bone, r, across, size in BODIES)
         hip, first = now["hip"]["position"], frames[0]["hip"]["position"]  # drift: over the floor since frame 1
         print("frame %3d  %6.2f ms per frame; hip %5.1f cm, lowest point %5.1f cm, drift %4.1f cm, fastest %6.1f"
               " cm/s (%s)" % (frame, (time.perf_counter() - started) * 50, hip[1], lowest,

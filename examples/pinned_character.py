@@ -71,7 +71,9 @@ for frame in range(1, 201):
         before, now, first = frames[-2], frames[-1], frames[0]["hip"]["position"]
         speed = {n: math.dist(before[n]["position"], now[n]["position"]) * 60 for n in now}
         fastest, hip = max(speed, key=lambda n: speed[n]), now["hip"]["position"]
-        lowest = min(scene.computeBoundingBox(marker).minPos.y for marker in markers.values())
+        # The exact lowest point: each capsule's lowest axis end less its radius (its marker's frame turned).
+        lowest = min(qv.math.transformPoint(outputs[n], T.Vector(0, d * (l / 2 + r) + s * l / 2, 0) if d else T.Vector(
+            s * l / 2, 0, 0)).y - r for n, _, _, l, r, d in BODIES for s in (-1, 1))
         print("frame %3d  %6.2f ms per frame; hip %5.1f cm, lowest point %5.1f cm, drift %4.1f cm, fastest %6.1f"
               " cm/s (%s)" % (frame, (time.perf_counter() - started) * 50, hip[1], lowest,
                               math.hypot(hip[0] - first[0], hip[2] - first[2]), speed[fastest], fastest))

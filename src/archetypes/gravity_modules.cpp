@@ -1,10 +1,25 @@
 #include "archetypes/gravity_modules.h"
 
+#include "archetypes/components/membership_components.h"
+#include "foundation/registry/globals.h"
+#include "scene/properties/property.h"
+
 namespace Quorvel {
 
-// The modules' shared components arrive with the gravity simulation; until then the base creation is all.
 QvEntity QvGravityModule::create(const std::string& name) const {
-    return QvArchetypeBase::create(name);
+    // The base creation takes the kind's template from getDefinition, which each kind answers.
+    const QvEntity module = QvArchetypeBase::create(name);
+    QvRegistry.emplace<QvSceneComponent>(module, QvNull);
+    QvRegistry.emplace<QvTrackMembershipComponent>(module, QvNull);
+    return module;
+}
+
+QvStatus QvGravityModule::compute(QvEntity, QvProperty* property, Host::Interface*) const {
+    if (property == nullptr || property->name != "startState")
+        return kIgnored;
+    if (auto* state = Properties::cast<QvIntegerProperty>(property))
+        state->setValue(0);
+    return kSuccess;
 }
 
 } // namespace Quorvel

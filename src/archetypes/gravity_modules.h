@@ -1,4 +1,8 @@
-// The eight gravity-module kinds share one intermediate base, whose creation all of them use.
+// The eight gravity-module kinds: entities that direct the look-ahead gravity simulation of an animation track over a
+// range of frames (stiffness, restore, blend, pin, mask, force, attach, gravity override). They are members of an
+// animation track and compute nothing of their own: the gravity simulation reads their properties when a track is
+// added to a job. All eight share one creation (the base's, then QvSceneComponent and QvTrackMembershipComponent,
+// both null) and one compute ("startState" becomes 0 with kSuccess; every other property kIgnored). Main thread only.
 #pragma once
 
 #include "scene/archetype_base.h"
@@ -8,6 +12,7 @@ namespace Quorvel {
 class QvGravityModule : public QvArchetypeBase {
 public:
     QvEntity create(const std::string& name) const override;
+    QvStatus compute(QvEntity entity, QvProperty* property, Host::Interface* host) const override;
 };
 
 class QvGravityStiffness final : public QvKindArchetype<kGravityStiffness, QvGravityModule> {};

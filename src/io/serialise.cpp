@@ -677,14 +677,12 @@ void writeComponents(Writer& w, QvEntity e) {
         writeMarkerUI(w, *c);
     if (const auto* c = r.try_get<QvGroupUIComponent>(e))
         writeGroupUI(w, *c);
-    if (r.try_get<QvTrackComponent>(e) != nullptr)
-        // The track record keeps none of these switches: a track is written as neither recording, muted, soloed
-        // nor kinematic.
+    if (const auto* c = r.try_get<QvTrackComponent>(e))
         component(w, "TrackComponent", [&] {
-            member(w, "record", false);
-            member(w, "muted", false);
-            member(w, "soloed", false);
-            member(w, "kinematic", false);
+            member(w, "record", c->record);
+            member(w, "muted", c->muted);
+            member(w, "soloed", c->soloed);
+            member(w, "kinematic", c->kinematic);
         });
     if (e == kMarker) {
         const QvEntity scene = Scene::getScene(e);

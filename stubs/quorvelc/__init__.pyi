@@ -3,6 +3,7 @@
 from . import animation as animation
 from . import archetypes as archetypes
 from . import components as components
+from . import fn as fn
 from . import geometry as geometry
 from . import handlers as handlers
 from . import hid as hid

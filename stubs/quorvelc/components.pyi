@@ -122,10 +122,18 @@ class TrackComponent(metaclass=_BoundType):
         kPingPong = 2
         kHold = 3
     index: int
+    instrument: quorvelc.types.Entity
     kHold: LoopMode
     kNone: LoopMode
     kPingPong: LoopMode
     kRepeat: LoopMode
+    kinematic: bool
+    loopMode: int
+    monitor: bool
+    muted: bool
+    record: bool
+    soloed: bool
+    uiHeight: int
 class UIState(metaclass=_BoundType):
     focusedPanel: str
     hoveredPanel: str

@@ -4,6 +4,7 @@
 #include "post_processing_fixture.h"
 
 #include "archetypes/components/instrument_events.h"
+#include "archetypes/components/instrument_registry.h"
 #include "archetypes/instrument_base.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "archetypes/solver/solver_post_steps.h"
@@ -26,7 +27,7 @@ using QvTest::PostProcessing;
 
 using Recorder = QvTest::RecordingInstrument;
 
-QvInstrumentEvent gathered(QvNoteEventType type, std::uint32_t timestamp) {
+QvInstrumentEvent gathered(QvNoteEventType type, std::int32_t timestamp) {
     QvInstrumentEvent event;
     event.type = type;
     event.timestamp = timestamp;
@@ -40,13 +41,26 @@ QvInstrumentEvent gathered(QvNoteEventType type, std::uint32_t timestamp) {
 
 class Instruments : public PostProcessing {
 protected:
-    QvEntity instrument(const std::string& typeName, bool withObject) {
+    void SetUp() override {
+        PostProcessing::SetUp();
+        ASSERT_EQ(registry().add("recorder", &recorder), kSuccess);
+    }
+    void TearDown() override {
+        registry().remove("recorder");
+        PostProcessing::TearDown();
+    }
+    static QvInstrumentRegistry& registry() { return QvGlobals->ctx().get<QvInstrumentRegistry>(); }
+
+    // An instrument member with gathered events, as its compute under the type name would leave them: one named
+    // "recorder" reaches the recorder, any other name nothing.
+    QvEntity instrument(const std::string& typeName) {
         const QvEntity entity = member(kInstrument, "instrument");
         EXPECT_EQ(Host::getInterface()->setString(entity, "typeName", typeName, false), kSuccess);
         QvInstrumentEvents events;
-        events.instrument = withObject ? &recorder : nullptr;
+        events.instrument = registry().get(typeName);
+        events.instrumentName = typeName;
         events.noteEvents = {gathered(QvNoteEventType::kNoteOn, 1), gathered(QvNoteEventType::kNoteOff, 2)};
-        events.valueChanges = {gathered(QvNoteEventType::kValueChange, 3)};
+        events.valueEvents = {gathered(QvNoteEventType::kValueChange, 3)};
         QvRegistry.emplace_or_replace<QvInstrumentEvents>(entity, events);
         return entity;
     }
@@ -55,11 +69,11 @@ protected:
 
 TEST_F(Instruments, NoteEventsAlwaysValueChangesOnlyWhenNotAdvancing) {
     QvRegistry.get<QvTimeComponent>(solver).deltaTime = 0.25f;
-    const QvEntity entity = instrument("recorder", true);
+    const QvEntity entity = instrument("recorder");
     const struct {
         const char* what;
         bool advancing;
-        std::vector<std::uint32_t> timestamps;
+        std::vector<std::int32_t> timestamps;
     } cases[] = {
         {"advancing: the note events", true, {1, 2}},
         {"not advancing: the note events, then the value changes", false, {1, 2, 3}},
@@ -68,7 +82,7 @@ TEST_F(Instruments, NoteEventsAlwaysValueChangesOnlyWhenNotAdvancing) {
         SCOPED_TRACE(row.what);
         recorder.received.clear();
         PostProcess::Instruments(solver, row.advancing);
-        std::vector<std::uint32_t> timestamps;
+        std::vector<std::int32_t> timestamps;
         for (const QvInstrumentEvent& event : recorder.received) {
             timestamps.push_back(event.timestamp);
             EXPECT_EQ(event.scene, solver);
@@ -83,14 +97,14 @@ TEST_F(Instruments, NoteEventsAlwaysValueChangesOnlyWhenNotAdvancing) {
     const auto& kept = QvRegistry.get<QvInstrumentEvents>(entity);
     EXPECT_EQ(kept.noteEvents.size(), 2u);
     EXPECT_EQ(kept.noteEvents.front().substep, 3);
-    EXPECT_EQ(kept.valueChanges.size(), 1u);
+    EXPECT_EQ(kept.valueEvents.size(), 1u);
 }
 
 TEST_F(Instruments, EachInstrumentObjectGetsOneResetAndOneWithoutAnObjectNothing) {
-    const QvEntity played = instrument("recorder", true);
-    instrument("nobody", false);
+    const QvEntity played = instrument("recorder");
+    instrument("nobody");
     QvRegistry.get<QvInstrumentEvents>(played).noteEvents.clear();
-    QvRegistry.get<QvInstrumentEvents>(played).valueChanges.clear();
+    QvRegistry.get<QvInstrumentEvents>(played).valueEvents.clear();
 
     QvTest::LogCapture log;
     PostProcess::Instruments(solver, false);
@@ -99,7 +113,7 @@ TEST_F(Instruments, EachInstrumentObjectGetsOneResetAndOneWithoutAnObjectNothing
     ASSERT_EQ(recorder.received.size(), 1u);
     const QvInstrumentEvent& reset = recorder.received.front();
     EXPECT_EQ(reset.type, QvNoteEventType::kInstrumentReset);
-    EXPECT_EQ(reset.timestamp, 0u);
+    EXPECT_EQ(reset.timestamp, 0);
     EXPECT_EQ(reset.time, 0.0);
     EXPECT_EQ(reset.clip, QvEntity{0});
     EXPECT_EQ(reset.note, QvEntity{0});
@@ -114,10 +128,10 @@ TEST_F(Instruments, EachInstrumentObjectGetsOneResetAndOneWithoutAnObjectNothing
 }
 
 TEST_F(Instruments, TheFrameStepsEntryPointsDeliverWhatEachStateNeeds) {
-    instrument("recorder", true);
+    instrument("recorder");
     const QvMode mode = Scene::getMode();
     const auto timestamps = [this] {
-        std::vector<std::uint32_t> seen;
+        std::vector<std::int32_t> seen;
         for (const QvInstrumentEvent& event : recorder.received)
             seen.push_back(event.timestamp);
         recorder.received.clear();
@@ -130,18 +144,18 @@ TEST_F(Instruments, TheFrameStepsEntryPointsDeliverWhatEachStateNeeds) {
     EXPECT_TRUE(timestamps().empty());
     time.previousFrame = Scene::getSampleFrame(solver) + 1;
     postProcessStartState(solver);
-    EXPECT_EQ(timestamps(), (std::vector<std::uint32_t>{0}));
+    EXPECT_EQ(timestamps(), (std::vector<std::int32_t>{0}));
 
     postProcessFrame(solver, true);
-    EXPECT_EQ(timestamps(), (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(timestamps(), (std::vector<std::int32_t>{1, 2}));
     postProcessFrame(solver, false);
-    EXPECT_EQ(timestamps(), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(timestamps(), (std::vector<std::int32_t>{1, 2, 3}));
 
     // A disabled solver steps nothing: only in animate mode do its instruments hear everything.
     QvRegistry.get<QvSolverComponent>(solver).enabled = false;
     ASSERT_EQ(Scene::setMode(kAnimateMode), kSuccess);
     postProcessFrame(solver, true);
-    EXPECT_EQ(timestamps(), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(timestamps(), (std::vector<std::int32_t>{1, 2, 3}));
     ASSERT_EQ(Scene::setMode(kPlaybackMode), kSuccess);
     postProcessFrame(solver, false);
     EXPECT_TRUE(timestamps().empty());

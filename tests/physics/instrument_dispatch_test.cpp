@@ -3,6 +3,7 @@
 // of the way from the frame before; members without an object get nothing, disabled members get theirs too, note
 // events are left to the frame's evaluation, and the gathered events stay as they were.
 #include "archetypes/components/instrument_events.h"
+#include "archetypes/components/instrument_registry.h"
 #include "archetypes/components/solver.h"
 #include "archetypes/instrument_base.h"
 #include "foundation/registry/globals.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quorvel;
@@ -29,7 +32,7 @@ QV_TEST_START_CORE();
 
 using Recorder = QvTest::RecordingInstrument;
 
-QvInstrumentEvent gathered(QvNoteEventType type, std::uint32_t timestamp, double time) {
+QvInstrumentEvent gathered(const std::string& name, QvNoteEventType type, std::int32_t timestamp, double time) {
     QvInstrumentEvent event;
     event.type = type;
     event.timestamp = timestamp;
@@ -38,7 +41,7 @@ QvInstrumentEvent gathered(QvNoteEventType type, std::uint32_t timestamp, double
     event.note = QvEntity{8};
     event.track = QvEntity{9};
     event.instrument = QvEntity{10};
-    event.instrumentName = "a recorder with a long name";
+    event.instrumentName = name;
     return event;
 }
 
@@ -60,22 +63,35 @@ protected:
                                                                   QvSampleState::kActive);
         BulletSystem::rebuild(solver, {});
     }
-    void TearDown() override { Scene::clear(); }
+    void TearDown() override {
+        for (const std::string& name : registered)
+            registry().remove(name);
+        Scene::clear();
+    }
 
+    static QvInstrumentRegistry& registry() { return QvGlobals->ctx().get<QvInstrumentRegistry>(); }
+
+    // An instrument member whose "typeName" is the name, with the object registered under it unless null.
     QvEntity instrument(const std::string& name, QvInstrumentBase* object, bool enabled) {
         const QvEntity entity = Scene::create(kInstrument, name);
         EXPECT_EQ(Scene::assign(entity, solver), kSuccess);
+        if (object != nullptr) {
+            EXPECT_EQ(registry().add(name, object), kSuccess);
+            registered.push_back(name);
+        }
         QvInstrumentEvents events;
         events.instrument = object;
-        events.noteEvents = {gathered(QvNoteEventType::kNoteOn, 1, 10.0)};
-        events.valueChanges = {gathered(QvNoteEventType::kValueChange, 2, 10.0),
-                               gathered(QvNoteEventType::kValueChange, 3, 12.0)};
+        events.instrumentName = name;
+        events.noteEvents = {gathered(name, QvNoteEventType::kNoteOn, 1, 10.0)};
+        events.valueEvents = {gathered(name, QvNoteEventType::kValueChange, 2, 10.0),
+                              gathered(name, QvNoteEventType::kValueChange, 3, 12.0)};
         QvRegistry.emplace_or_replace<QvInstrumentEvents>(entity, events);
         QvRegistry.get<QvUIEnabledComponent>(entity).value = enabled;
         return entity;
     }
 
     QvEntity solver{QvNull};
+    std::vector<std::string> registered;
 };
 
 TEST_F(InstrumentDispatch, EachSubstepHandsEveryValueChangeToItsInstrumentOnce) {
@@ -90,12 +106,12 @@ TEST_F(InstrumentDispatch, EachSubstepHandsEveryValueChangeToItsInstrumentOnce) 
         enabled.received.clear();
         disabled.received.clear();
         BulletSystem::simulate(solver, frame);
-        for (const Recorder* recorder : {&enabled, &disabled}) {
+        for (const auto& [recorder, name] : {std::pair{&enabled, "first"}, std::pair{&disabled, "second"}}) {
             ASSERT_EQ(recorder->received.size(), 8u) << "two value changes in each of four substeps";
             for (std::size_t k = 0; k < recorder->received.size(); ++k) {
                 const QvInstrumentEvent& event = recorder->received[k];
                 const int substep = int(k / 2) + 1;
-                const QvInstrumentEvent& original = before.valueChanges[k % 2];
+                const QvInstrumentEvent& original = before.valueEvents[k % 2];
                 EXPECT_EQ(event.substep, substep);
                 EXPECT_EQ(event.scene, solver);
                 EXPECT_EQ(event.dt, 0.0625);
@@ -105,6 +121,7 @@ TEST_F(InstrumentDispatch, EachSubstepHandsEveryValueChangeToItsInstrumentOnce) 
                 expected.substep = substep;
                 expected.dt = 0.0625;
                 expected.time = event.time;
+                expected.instrumentName = name;
                 EXPECT_TRUE(same(event, expected)) << "every other field as gathered, event " << k;
             }
         }
@@ -112,10 +129,10 @@ TEST_F(InstrumentDispatch, EachSubstepHandsEveryValueChangeToItsInstrumentOnce) 
         EXPECT_EQ(enabled.received[6].time, 10.0);
         EXPECT_EQ(enabled.received[7].time, 12.0);
         const QvInstrumentEvents& after = QvRegistry.get<QvInstrumentEvents>(first);
-        ASSERT_EQ(after.valueChanges.size(), 2u);
+        ASSERT_EQ(after.valueEvents.size(), 2u);
         ASSERT_EQ(after.noteEvents.size(), 1u);
-        EXPECT_TRUE(same(after.valueChanges[0], before.valueChanges[0]));
-        EXPECT_TRUE(same(after.valueChanges[1], before.valueChanges[1]));
+        EXPECT_TRUE(same(after.valueEvents[0], before.valueEvents[0]));
+        EXPECT_TRUE(same(after.valueEvents[1], before.valueEvents[1]));
         EXPECT_TRUE(same(after.noteEvents[0], before.noteEvents[0]));
     }
 }

@@ -2,8 +2,8 @@
 // joints of many islands solved in batches of any size, a cone that holds a swinging body in every direction, drives
 // that settle with the time constant and overshoot of their stiffness and damping ratio (whatever the mass, for
 // acceleration drives), a rigid distance constraint through a fall and bounces, a fixed joint that breaks above its
-// break force or torque and holds below, a pin that holds a body at its target under gravity, and what ignoring the
-// mass does to a force drive between two bodies.
+// break force or torque and holds below, a pin that holds a body at its target under gravity, what ignoring the
+// mass does to a force drive between two bodies, and a locked twist that holds on a conical pendulum.
 #include "archetypes/components/joint.h"
 #include "archetypes/components/marker_settings.h"
 #include "foundation/registry/globals.h"
@@ -489,3 +489,31 @@ TEST(Joints, AMarkerJointRecordsItsFramesAndTheLimitItApplies) {
 }
 
 } // namespace
+
+// A conical pendulum whose twist is locked to its pivot: swung out 45 degrees and circling the vertical, the bob turns
+// about its own swung axes all the time, and the lock still holds its twist at zero. The twist row must push along
+// the direction that changes the twist; the bare twist axis does so only without a swing, and a lock along it held
+// it 0.05 rad off (the error reduction against the drift), and a stiff twist limit spring did work it never stored.
+TEST(Joints, ALockedTwistHoldsOnAConicalPendulum) {
+    QvTest::BareSolver scene;
+    const QvEntity pivot = scene.marker(at(0, 0, 0), QvTest::boxShape(2, 2, 2), kinematic());
+    const QvEntity bob = scene.marker(at(0, -20, 0), QvTest::boxShape(4, 4, 4), massive(1.0, 64.0));
+    scene.join(bob, pivot, kDown, at(0, 20, 0) * kDown, swingLimit(1.5f, 1.5f, 0));
+    scene.rebuild();
+    BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
+    btRigidBody& body = bodyOf(bob);
+    const double angle = kPi / 4, length = 0.2;
+    const btTransform swung(btQuaternion(btVector3(0, 0, 1), btScalar(angle)));
+    body.setCenterOfMassTransform(swung * body.getCenterOfMassTransform());
+    // Circling at the speed that keeps it on its cone: w^2 = g / (L cos angle).
+    const double w = std::sqrt(-kGravity / 100.0 / (length * std::cos(angle)));
+    spinAbout(bob, btVector3(0, 0, 0), btVector3(0, btScalar(w), 0));
+    double worst = 0.0;
+    for (int i = 0; i < 240; ++i) {
+        BulletSystem::stepScene(scene.solver, kStep);
+        btScalar twist, y, z;
+        d6Of(bob).measure(twist, y, z);
+        worst = std::max(worst, std::abs(double(twist)));
+    }
+    EXPECT_LT(worst, 0.005);
+}

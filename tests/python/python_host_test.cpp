@@ -223,7 +223,7 @@ TEST_F(PythonHostTest, FrameRequestsAndHostCallsFromEightThreadsWhilePythonRuns)
 
 TEST(ComponentRecordTest, AViewOfADestroyedEntityRaises) {
     const QvEntity track = QvRegistry.create();
-    QvRegistry.emplace<QvTrackComponent>(track, QvTrackComponent{4});
+    QvRegistry.emplace<QvTrackComponent>(track).index = 4;
     {
         PyGILState_STATE state = PyGILState_Ensure();
         pybind11::module_::import("__main__").attr("track") =
@@ -233,10 +233,23 @@ TEST(ComponentRecordTest, AViewOfADestroyedEntityRaises) {
     EXPECT_EQ(eval("track.index"), "4");
     run("track.index = 6");
     EXPECT_EQ(QvRegistry.get<QvTrackComponent>(track).index, 6);
+    // Every named field reads and writes the record in place.
+    EXPECT_EQ(eval("(track.monitor, track.muted, track.soloed, track.kinematic, track.record, track.uiHeight, "
+                   "int(track.instrument), track.loopMode)"),
+              "(True, False, False, False, False, 35, -1, 3)");
+    run("track.monitor = False\ntrack.muted = True\ntrack.soloed = True\ntrack.kinematic = True\n"
+        "track.record = True\ntrack.uiHeight = 50\ntrack.loopMode = qv.components.TrackComponent.kPingPong");
+    const QvTrackComponent& written = QvRegistry.get<QvTrackComponent>(track);
+    EXPECT_TRUE(!written.monitor && written.muted && written.soloed && written.kinematic && written.record);
+    EXPECT_EQ(written.uiHeight, 50);
+    EXPECT_EQ(written.loopMode, LoopMode::kPingPong);
+    run("try:\n    track.loopMode = 4\n    raise AssertionError('a loop mode out of range was taken')\n"
+        "except ValueError as error:\n    assert 'not a loop mode' in str(error), error");
+    EXPECT_EQ(QvRegistry.get<QvTrackComponent>(track).loopMode, LoopMode::kPingPong);
     QvRegistry.destroy(track);
     // A new entity may take the slot; the view still names the destroyed one.
     const QvEntity other = QvRegistry.create();
-    QvRegistry.emplace<QvTrackComponent>(other, QvTrackComponent{9});
+    QvRegistry.emplace<QvTrackComponent>(other).index = 9;
     run(R"(
 try:
     track.index

@@ -1,6 +1,5 @@
 // Every stand-in body on a started core: each call is counted once under the stand-in's qualified name, the name
 // its warning gives. A start-up itself reaches no stand-in, and a frame step only the render driver's deferred work.
-#include "archetypes/instrument_base.h"
 #include "foundation/stand_ins.h"
 #include "io/fbx/fbx_export.h"
 #include "physics/gravity/gravity_fn.h"
@@ -156,7 +155,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
              TimelineQueries::ls(QvNull, 0.0, clips);
          }},
         {"QvTrackFn::revision", [] { TimelineQueries::revision(QvNull); }},
-        {"Quorvel::QvInstrumentBase::dispatch", [] { QvInstrumentBase{}.dispatch({}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,7 +31,7 @@ protected:
         QvRegistry.emplace<QvNameComponent>(entity, name);
         QvRegistry.emplace<QvRemovedComponent>(entity);
         if (kind == kAnimationTrack || kind == kSimulationTrack)
-            QvRegistry.emplace<QvTrackComponent>(entity, row);
+            QvRegistry.emplace<QvTrackComponent>(entity).index = row;
         return entity;
     }
 

@@ -59,9 +59,9 @@ struct QvMixedFollow {
     Quorvel::Math::Matrix4<double> parentFrame;
 };
 
-// The value changes one instrument object receives at every substep: a range of the frame's copies.
+// The value changes one instrument member's object receives at every substep: a range of the frame's copies. The
+// object is looked up by the events' instrument name for each of them, so that one removed meanwhile gets nothing.
 struct QvInstrumentDelivery {
-    const Quorvel::QvInstrumentReceiver* instrument{nullptr};
     std::uint32_t first{0};
     std::uint32_t count{0};
 };

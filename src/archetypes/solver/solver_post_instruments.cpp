@@ -1,13 +1,13 @@
 // Instrument events: the events each instrument member gathered for this evaluation, delivered to its instrument
 // object as copies that carry the solver, substep 0 and the solver's frame time; and the reset every instrument
-// object gets when the solver starts over.
+// object gets when the solver starts over. The object is looked up by name for every event (instrument_receiver.h).
 #include "archetypes/solver/solver_post_steps.h"
 
 #include "archetypes/components/instrument_events.h"
 #include "archetypes/components/solver.h"
-#include "archetypes/instrument_base.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "physics/instrument_receiver.h"
 #include "scene/host/host.h"
 #include "scene/membership.h"
 
@@ -20,14 +20,16 @@ namespace Quorvel::PostProcess {
 
 namespace {
 
-void deliver(const QvInstrumentReceiver& instrument, const std::vector<QvInstrumentEvent>& events, QvEntity solver,
-             double dt) {
+void deliver(const std::string& name, const std::vector<QvInstrumentEvent>& events, QvEntity solver, double dt) {
     for (const QvInstrumentEvent& gathered : events) {
+        const QvInstrumentReceiver* instrument = registeredReceiver(name);
+        if (instrument == nullptr)
+            return;
         QvInstrumentEvent event = gathered;
         event.scene = solver;
         event.substep = 0;
         event.dt = dt;
-        instrument.dispatch(event);
+        instrument->dispatch(event);
     }
 }
 
@@ -38,24 +40,27 @@ void Instruments(QvEntity solver, bool advancing) {
     for (const QvEntity member : Scene::findMembers(solver, kInstrument, true)) {
         // A dispatch may reach back into the registry; the lists are copied so that nothing held moves under it.
         const auto* gathered = QvRegistry.try_get<QvInstrumentEvents>(member);
-        if (gathered == nullptr || gathered->instrument == nullptr)
+        if (gathered == nullptr || registeredReceiver(gathered->instrumentName) == nullptr)
             continue;
-        const QvInstrumentReceiver& instrument = *gathered->instrument;
+        const std::string name = gathered->instrumentName;
         const std::vector<QvInstrumentEvent> notes = gathered->noteEvents;
         std::vector<QvInstrumentEvent> values;
         if (!advancing)
-            values = gathered->valueChanges;
-        deliver(instrument, notes, solver, dt);
-        deliver(instrument, values, solver, dt);
+            values = gathered->valueEvents;
+        deliver(name, notes, solver, dt);
+        deliver(name, values, solver, dt);
     }
 }
 
 void InstrumentsReset(QvEntity solver) {
     for (const QvEntity member : Scene::findMembers(solver, kInstrument, true)) {
-        const auto* gathered = QvRegistry.try_get<QvInstrumentEvents>(member);
-        if (gathered == nullptr || gathered->instrument == nullptr)
+        if (!QvRegistry.all_of<QvInstrumentEvents>(member))
             continue;
-        const QvInstrumentReceiver& instrument = *gathered->instrument;
+        Host::Interface* host = Host::getInterface();
+        const std::string name = host != nullptr ? host->getString(member, "typeName") : std::string();
+        const QvInstrumentReceiver* instrument = registeredReceiver(name);
+        if (instrument == nullptr)
+            continue;
         QvInstrumentEvent event;
         event.type = QvNoteEventType::kInstrumentReset;
         // Entity value 0 never names a live entity here: the reset belongs to no clip, note or track.
@@ -64,10 +69,9 @@ void InstrumentsReset(QvEntity solver) {
         event.track = QvEntity{0};
         event.scene = solver;
         event.instrument = member;
-        Host::Interface* host = Host::getInterface();
-        event.instrumentName = host != nullptr ? host->getString(member, "typeName") : std::string();
+        event.instrumentName = name;
         Logging::get(QvLoggingName::kDefault)->info("Emitting kInstrumentReset to {}", event.instrumentName);
-        instrument.dispatch(event);
+        instrument->dispatch(event);
     }
 }
 

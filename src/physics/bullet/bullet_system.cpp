@@ -162,6 +162,7 @@ void _onNewScene(QvEntity solver) {
     // 0.2 of a tolerance speed of 981 cm/s, in metres per second.
     world.bounceThreshold = float(0.2 * 981.0 * kMetresPerUnit) * settings.bounceThresholdVelocity;
     scene.world.reset(new PhysicsWorld(world));
+    ++scene.generation;
     reportCooking();
     if (auto* telemetry = QvGlobals->ctx().find<QvTelemetry>())
         telemetry->sceneSetup.update(stopwatch.ms());

@@ -32,6 +32,19 @@ btVector3 rotationVector(btQuaternion q) {
     return v * (2 * std::atan2(s, q.w()) / s);
 }
 
+// The axis along which the twist of q (child frame against parent frame, as splitSwingTwist splits it) changes with
+// the child's angular velocity relative to the parent, in world axes: twist' = axis . (wB - wA). It is the child's
+// X axis only while there is no swing; with a swing, turning about the child's Y and Z axes changes the twist too.
+// A twist row along the bare X axis then pushed along a direction that did not move the twist alone, and a stiff
+// twist spring did work it never stored: a limp character's twist limits gained energy the better the solve
+// converged.
+btVector3 twistRateAxis(const btQuaternion& q, const btMatrix3x3& childBasis) {
+    const btScalar w = q.w(), x = q.x(), y = q.y(), z = q.z();
+    // w^2 + x^2 is the cosine squared of half the swing; near a half-turn swing the twist has no direction.
+    const btScalar n = std::max(w * w + x * x, btScalar(1e-6));
+    return childBasis * btVector3(1, (x * y - w * z) / n, (w * y + x * z) / n);
+}
+
 } // namespace
 
 void splitSwingTwist(const btQuaternion& q, btVector3& swing, btScalar& twist) {
@@ -189,8 +202,9 @@ void D6Joint::buildRows() {
     const btQuaternion qA = a.getRotation();
     btVector3 swing;
     btScalar twist = 0;
-    splitSwingTwist(qA.inverse() * b.getRotation(), swing, twist);
-    const btVector3 twistAxis = b.getBasis().getColumn(0);
+    const btQuaternion relative = qA.inverse() * b.getRotation();
+    splitSwingTwist(relative, swing, twist);
+    const btVector3 twistAxis = twistRateAxis(relative, b.getBasis());
     const btVector3 zero(0, 0, 0);
     const D6Motion twistMotion = motions_[int(D6Axis::kTwist)];
     if (twistMotion == D6Motion::kLocked)
@@ -249,7 +263,8 @@ void D6Joint::buildRows() {
         btVector3 restSwing;
         btScalar restTwist = 0;
         splitSwingTwist(rest, restSwing, restTwist);
-        addDriveRow(false, twistAxis, zero, zero, restTwist, angularVelocity[0], drives_[int(D6Drive::kTwist)]);
+        addDriveRow(false, twistRateAxis(rest, b.getBasis()), zero, zero, restTwist, angularVelocity[0],
+                    drives_[int(D6Drive::kTwist)]);
         const JointDrive& swingDrive = drives_[int(D6Drive::kSwing)];
         addDriveRow(false, basisT.getColumn(1), zero, zero, restSwing.y(), angularVelocity[1], swingDrive);
         addDriveRow(false, basisT.getColumn(2), zero, zero, restSwing.z(), angularVelocity[2], swingDrive);

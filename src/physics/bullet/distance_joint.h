@@ -36,6 +36,8 @@ public:
     bool minEnabled() const { return minEnabled_; }
     bool maxEnabled() const { return maxEnabled_; }
     bool springEnabled() const { return springEnabled_; }
+    const btVector3& parentAnchor() const { return anchorA_; }
+    const btVector3& childAnchor() const { return anchorB_; }
     // The anchors' distance now.
     btScalar distance() const;
 

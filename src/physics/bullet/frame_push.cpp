@@ -16,6 +16,7 @@
 #include "foundation/registry/globals.h"
 #include "physics/components/oriented_joint.h"
 #include "physics/components/physics_handles.h"
+#include "physics/instrument_receiver.h"
 #include "physics/physics_records.h"
 #include "samples/sampler.h"
 #include "scene/archetype_kinds.h"
@@ -284,10 +285,11 @@ void planInstruments(QvEntity solver, QvFramePushState& plan) {
     std::uint32_t count = 0;
     for (const QvEntity member : Scene::findMembers(solver, kInstrument, false)) {
         const auto* gathered = QvRegistry.try_get<QvInstrumentEvents>(member);
-        if (gathered == nullptr || gathered->instrument == nullptr || gathered->valueChanges.empty())
+        if (gathered == nullptr || gathered->valueEvents.empty() ||
+            registeredReceiver(gathered->instrumentName) == nullptr)
             continue;
-        plan.instruments.push_back({gathered->instrument, count, std::uint32_t(gathered->valueChanges.size())});
-        for (const QvInstrumentEvent& event : gathered->valueChanges) {
+        plan.instruments.push_back({count, std::uint32_t(gathered->valueEvents.size())});
+        for (const QvInstrumentEvent& event : gathered->valueEvents) {
             // Assigned over the copies of earlier frames, so that their strings keep their storage.
             if (count < plan.events.size()) {
                 plan.events[count] = event;

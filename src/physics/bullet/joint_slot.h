@@ -31,6 +31,10 @@ struct JointSlot {
     // The joint's forces are read only for the frame's constraint-force records, so Bullet fills its feedback in the
     // frame's last substep alone (unless break limits need it every substep).
     bool forcesForRecordsOnly{false};
+    // Contacts between the two bodies are kept (Bullet keeps them apart through references on both bodies).
+    bool collide{false};
+    // Made by a script through the live-physics function sets: owned by the world alone, with no owner entity.
+    bool script{false};
 };
 
 } // namespace Quorvel

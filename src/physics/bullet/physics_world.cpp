@@ -336,6 +336,7 @@ std::uint32_t PhysicsWorld::addJoint(std::unique_ptr<btTypedConstraint> joint, Q
     slot.owner = owner;
     slot.kind = kind;
     slot.feedback = owned.feedback.get();
+    slot.collide = collide;
     slot.inWorld = slot.constraint->isEnabled();
     if (slot.inWorld) {
         world_.addConstraint(slot.constraint, !collide);
@@ -370,6 +371,7 @@ void PhysicsWorld::setJointContacts(std::uint32_t index, bool collide) {
     btTypedConstraint* constraint = joints_[index].constraint;
     if (constraint == nullptr)
         return;
+    joints_[index].collide = collide;
     for (btRigidBody* body : {&constraint->getRigidBodyA(), &constraint->getRigidBodyB()}) {
         if (collide)
             body->removeConstraintRef(constraint);

@@ -141,7 +141,8 @@ void dispatchInstruments(QvEntity solver, QvFramePushState& plan, std::uint32_t 
             event.substep = std::int32_t(i);
             event.dt = h;
             event.time = plan.eventTimes[k] - 1.0 + f * double(i);
-            delivery.instrument->dispatch(event);
+            if (const QvInstrumentReceiver* instrument = registeredReceiver(event.instrumentName))
+                instrument->dispatch(event);
         }
 }
 

@@ -26,6 +26,9 @@ struct PhysicsWorldDeleter {
 // cleared) frees the whole world at once and empties the handles of the members that had bodies in it.
 struct PhysicsScene {
     std::unique_ptr<PhysicsWorld, PhysicsWorldDeleter> world;
+    // Counts the worlds built for the solver: a script's handle keeps the count of the world it was found in and
+    // goes stale once another replaces it.
+    std::uint64_t generation{0};
 };
 
 // On a marker or an environment: where its body lives. Null world means no body.

@@ -11,6 +11,7 @@
 #include "archetypes/components/instrument_events.h"
 #include "archetypes/components/marker_enumerations.h"
 #include "archetypes/components/solver.h"
+#include "physics/fn/physics_fn_base.h"
 #include "render/render_records.h"
 #include "render/render_style_records.h"
 #include "samples/packed_buffer.h"
@@ -106,6 +107,8 @@ QV_PYTHON_ENUM(QvBehaviour, "Behaviour")
 QV_PYTHON_ENUM(QvArchetype, "Archetype")
 QV_PYTHON_ENUM(QvGeometryType, "GeometryType")
 QV_PYTHON_ENUM(QvMotion, "Motion")
+QV_PYTHON_ENUM(QvPhysicsAxis, "PhysicsAxis")
+QV_PYTHON_ENUM(QvPhysicsDrive::Enum, "PhysicsDrive")
 QV_PYTHON_ENUM(QvPropertyType, "PropertyType")
 QV_PYTHON_ENUM(QvMode, "Mode")
 QV_PYTHON_ENUM(QvSymmetryAxis, "SymmetryAxis")

@@ -31,6 +31,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace Quorvel::PythonModule {
 
@@ -284,9 +286,29 @@ void track(py::module_& components) {
     constexpr const char* kName = "TrackComponent";
     using TrackView = ComponentView<QvTrackComponent>;
     py::class_<TrackView> cls(components, kName);
+    // Every named field, read and written in place; scripts set the flags that no compute writes.
+    const auto field = [&cls](const char* name, auto member) {
+        using Value = std::remove_reference_t<decltype(std::declval<QvTrackComponent&>().*member)>;
+        cls.def_property(
+            name, [member](const TrackView& view) { return component(view, kName).*member; },
+            [member](const TrackView& view, Value value) { component(view, kName).*member = value; });
+    };
+    field("monitor", &QvTrackComponent::monitor);
+    field("muted", &QvTrackComponent::muted);
+    field("soloed", &QvTrackComponent::soloed);
+    field("kinematic", &QvTrackComponent::kinematic);
+    field("instrument", &QvTrackComponent::instrument);
+    field("index", &QvTrackComponent::index);
+    field("uiHeight", &QvTrackComponent::uiHeight);
+    field("record", &QvTrackComponent::record);
+    // The loop mode reads as its number; a number that names no mode is refused.
     cls.def_property(
-        "index", [](const TrackView& view) { return component(view, kName).index; },
-        [](const TrackView& view, std::int32_t index) { component(view, kName).index = index; });
+        "loopMode", [](const TrackView& view) { return std::int32_t(component(view, kName).loopMode); },
+        [](const TrackView& view, std::int32_t mode) {
+            if (mode < std::int32_t(LoopMode::kNone) || mode > std::int32_t(LoopMode::kHold))
+                throw py::value_error("TrackComponent.loopMode: not a loop mode");
+            component(view, kName).loopMode = static_cast<LoopMode>(mode);
+        });
     py::module_ trackScope = py::reinterpret_borrow<py::module_>(cls);
     makeEnum(trackScope, EnumDefinition{"LoopMode",
                                         {{"kNone", 0}, {"kRepeat", 1}, {"kPingPong", 2}, {"kHold", 3}},

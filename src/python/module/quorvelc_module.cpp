@@ -214,6 +214,7 @@ void py_init_module_quorvelc(py::module_& module) {
     initInput(module);
     initProperties(module);
     initInterface(module);
+    initFunctionSets(module);
     initGeometry(module);
     initResources(module);
     initHttps(module);

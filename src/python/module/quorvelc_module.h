@@ -2,8 +2,8 @@
 // interpreter's built-in table under the name "quorvelc"; each submodule has its own init function, called by the
 // module body in a fixed order. So far it holds the core functions, the types layer (value classes, enumerations,
 // containers, records, Entity), the registry, math, logging, resources, host, handlers, scene, hid, properties, ui,
-// geometry, layout and components submodules; the render and remaining interface bindings join it as they are
-// written.
+// geometry, layout, fn (the live-physics sets) and components submodules; the render and remaining interface
+// bindings join it as they are written.
 #pragma once
 
 #include <Python.h>
@@ -25,6 +25,8 @@ void initInput(pybind11::module_& module);
 void initProperties(pybind11::module_& module);
 // quorvelc.ui.
 void initInterface(pybind11::module_& module);
+// quorvelc.fn: the live-physics function sets so far.
+void initFunctionSets(pybind11::module_& module);
 void initGeometry(pybind11::module_& module);
 void initResources(pybind11::module_& module);
 void initHttps(pybind11::module_& module);

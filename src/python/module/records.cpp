@@ -7,9 +7,9 @@
 #include "python/module/value_classes.h"
 
 #include "foundation/graph/graph_types.h"
-#include "foundation/stand_ins.h"
 #include "scene/archetype_base.h"
 #include "scene/properties/property.h"
+#include "scene/sequencer.h"
 #include "ui/rect_records.h"
 
 #include <quorvel/raycast_hit.h>
@@ -19,11 +19,6 @@ namespace Quorvel::PythonModule {
 namespace {
 
 template <class Record> using NoDelete = std::unique_ptr<Record, py::nodelete>;
-
-// The sequencer of simulation clips is not built yet: a Sequencer holds its entity and yields no events.
-struct Sequencer {
-    QvEntity entity{QvNull};
-};
 
 } // namespace
 
@@ -89,12 +84,10 @@ void initObjectRecords(py::module_& types) {
         .def("getName", &QvProperty::getName)
         .def("getEntity", &QvProperty::getEntity);
 
-    py::class_<Sequencer>(types, "Sequencer")
-        .def(py::init([](QvEntity entity) { return Sequencer{entity}; }))
-        .def("update", [](const Sequencer&, double) {
-            StandIns::reached("Note sequencer", "quorvelc.types.Sequencer.update");
-            return std::vector<QvClipEvent>{};
-        });
+    // A script's own sequencer over a clip's notes, apart from the one the clip's compute runs.
+    py::class_<QvSequencer> sequencer(types, "Sequencer");
+    sequencer.def(py::init([](QvEntity clip) { return QvSequencer(clip); }));
+    bindFunction(sequencer, "update", [](QvSequencer& self, double time) { return self.update(time); });
 
     py::class_<QvClipEvent>(types, "ClipEvent")
         .def_readonly("type", &QvClipEvent::type)

@@ -254,6 +254,26 @@ class ContainerAndRecordTest(unittest.TestCase):
                 cls()
         self.assertEqual(list(T.Sequencer(qv.registry.null).update(1.0)), [])
 
+    def test_a_scripts_sequencer_plays_a_clips_notes(self):
+        clip = qv.scene.create(qv.Archetype.kSimulationClip, "scriptClip")
+        note = qv.scene.create(qv.Archetype.kNote, "scriptNote")
+        self.assertIs(qv.scene.assign(note, clip), qv.kSuccess)
+        qv.properties.setInteger(note, "start", 10)
+        qv.properties.setInteger(note, "end", 20)
+        # The sequencer reads the note's record, which pulling the note's start state fills.
+        self.assertEqual(qv.properties.getInteger(note, "startState"), 0)
+        sequencer = T.Sequencer(clip)
+        N = T.NoteEventType
+        played = []
+        for time in (9.999, 10.0, 15.0, 20.0, 20.5, 21.0):
+            events = list(sequencer.update(time))
+            self.assertTrue(all(e.clip == clip and e.note == note and e.time == time for e in events))
+            self.assertTrue(all(e.timestamp >= 0 for e in events))
+            played.append([e.type for e in events])
+        self.assertEqual(played, [[], [N.kNoteOn], [N.kValueChange], [N.kValueChange], [N.kNoteOff], []])
+        qv.scene.remove(note)
+        qv.scene.remove(clip)
+
 
 class TopLevelTest(unittest.TestCase):
     def test_top_level(self):
