@@ -223,10 +223,9 @@ bool fitsFloat(const Vector3d& values) {
 
 // A pure rotation and translation with no previous matrix, whose values single precision can hold. Anything else
 // (scale, shear, mirroring, a projective row, a previous matrix, values out of float range or not numbers) is kept
-// whole, so that nothing but rounding is lost. identityPrevious: the caller knows the previous matrix is the
-// identity, whose two or three cache lines are then left untouched.
-bool isCompact(const QvTransformComponent& record, bool identityPrevious) {
-    if (!identityPrevious && !isIdentity(record.previousMatrix))
+// whole, so that nothing but rounding is lost.
+bool isCompact(const QvTransformComponent& record) {
+    if (!isIdentity(record.previousMatrix))
         return false;
     const Matrix4d& m = record.matrix;
     if (m[0][3] != 0.0 || m[1][3] != 0.0 || m[2][3] != 0.0 || m[3][3] != 1.0)
@@ -331,12 +330,10 @@ void writeCompact(const QvPackedPose& pose, const QvPackedMotion* motion, QvTran
 
 // settling: the table is the caller's to change, and each compact record is written over with what unpacking gives
 // back right after it is packed (a record kept whole comes back as it is). What is returned, the new table or the
-// previous one, holds the same bytes, so settling from either is the same. identityPrevious: the caller knows every
-// record's previous matrix is the identity.
+// previous one, holds the same bytes, so settling from either is the same.
 std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvTransformComponent>& table,
                                                          const std::shared_ptr<const QvPackedTransforms>& previous,
-                                                         KeyPool& pool, bool settling = false,
-                                                         bool identityPrevious = false) {
+                                                         KeyPool& pool, bool settling = false) {
     if (table.empty())
         return nullptr;
     const auto& entries = sortedEntries(table);
@@ -354,7 +351,7 @@ std::shared_ptr<const QvPackedTransforms> packTransforms(const QvSampleTable<QvT
         motions.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const QvTransformComponent& record = *entries[i].second;
-        if (!isCompact(record, identityPrevious)) {
+        if (!isCompact(record)) {
             records.emplace_back(static_cast<std::uint32_t>(i), record);
             poses.emplace_back();
             if (moving)
@@ -570,7 +567,7 @@ namespace {
 
 std::shared_ptr<const QvSimulationPayload> packSimulation(const QvSimulationSample& sample,
                                                           const std::shared_ptr<const QvSimulationPayload>& previous,
-                                                          bool settling, const SettleKnowledge& known) {
+                                                          bool settling) {
     static const QvSimulationPayload none;
     const QvSimulationPayload& base = previous ? *previous : none;
     KeyPool pool;
@@ -580,16 +577,9 @@ std::shared_ptr<const QvSimulationPayload> packSimulation(const QvSimulationSamp
     pool.seed(keysIn(base.rigidStates));
     pool.seed(keysIn(base.coms));
     auto payload = std::make_shared<QvSimulationPayload>();
-    payload->transforms = packTransforms(sample.transforms, base.transforms, pool, settling, known.identityPrevious);
-    // Vouched equal, the rigid states pack to the previous table when its keys are the list the pool gives first,
-    // which a list equal to the transforms' then is.
-    payload->rigidStates = previous && known.sameRigidStates && base.rigidStates && base.transforms &&
-                                   base.rigidStates->keys == base.transforms->keys
-                               ? base.rigidStates
-                               : packTable(sample.rigidStates, base.rigidStates, pool);
-    // Vouched equal, the table packs to the previous one (its keys already in the pool), and settles to itself.
-    payload->contacts =
-        previous && known.sameContacts ? base.contacts : packContacts(sample.contacts, base.contacts, pool, settling);
+    payload->transforms = packTransforms(sample.transforms, base.transforms, pool, settling);
+    payload->rigidStates = packTable(sample.rigidStates, base.rigidStates, pool);
+    payload->contacts = packContacts(sample.contacts, base.contacts, pool, settling);
     payload->restingContacts = packContacts(sample.restingContacts, base.restingContacts, pool, settling);
     payload->coms = packTable(sample.coms, base.coms, pool);
     payload->clusterTransforms = copyClusters(sample.clusterTransforms);
@@ -604,14 +594,13 @@ std::shared_ptr<const QvSimulationPayload> packSimulation(const QvSimulationSamp
 
 std::shared_ptr<const QvSimulationPayload> pack(const QvSimulationSample& sample,
                                                 const std::shared_ptr<const QvSimulationPayload>& previous) {
-    return packSimulation(sample, previous, false, {});
+    return packSimulation(sample, previous, false);
 }
 
 std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sample,
-                                                       const std::shared_ptr<const QvSimulationPayload>& previous,
-                                                       const SettleKnowledge& known) {
+                                                       const std::shared_ptr<const QvSimulationPayload>& previous) {
     // Settled while packed: the tables settle changes are packed only from the sample itself, which is ours to change.
-    return packSimulation(sample, previous, true, known);
+    return packSimulation(sample, previous, true);
 }
 
 std::shared_ptr<const QvOutputPayload> pack(const QvOutputSample& sample,
@@ -669,6 +658,21 @@ void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample) {
     unpackContacts(payload.restingContacts, sample.restingContacts);
     unpackTable(payload.coms, sample.coms);
     unpackWhole(payload.clusterTransforms, sample.clusterTransforms);
+}
+
+void unpackOver(const QvSimulationPayload& payload, const QvSimulationPayload& unpacked, QvSimulationSample& sample) {
+    if (!payload.transforms || payload.transforms != unpacked.transforms)
+        unpackTransforms(payload.transforms, sample.transforms);
+    if (!payload.rigidStates || payload.rigidStates != unpacked.rigidStates)
+        unpackTable(payload.rigidStates, sample.rigidStates);
+    if (!payload.contacts || payload.contacts != unpacked.contacts)
+        unpackContacts(payload.contacts, sample.contacts);
+    if (!payload.restingContacts || payload.restingContacts != unpacked.restingContacts)
+        unpackContacts(payload.restingContacts, sample.restingContacts);
+    if (!payload.coms || payload.coms != unpacked.coms)
+        unpackTable(payload.coms, sample.coms);
+    if (!payload.clusterTransforms || payload.clusterTransforms != unpacked.clusterTransforms)
+        unpackWhole(payload.clusterTransforms, sample.clusterTransforms);
 }
 
 void unpack(const QvOutputPayload& payload, QvOutputSample& sample) {

@@ -36,26 +36,16 @@ bool hasMotion(const QvSampleTable<QvTransformComponent>& table);
 // not unpack it again. stored is the payload packing the sample gave (the previous one too, when packing handed that
 // back as equal); it is read, not classified again.
 void settle(QvSimulationSample& sample, const QvSimulationPayload& stored);
-// What the caller of packSettled knows of its sample, each sparing packing a look at it.
-struct SettleKnowledge {
-    // The contacts equal previous's, key for key and bit for bit: previous's very table is taken.
-    bool sameContacts{false};
-    // The rigid states equal previous's, key for key and bit for bit: previous's table is taken where packing would
-    // hand it back.
-    bool sameRigidStates{false};
-    // Every transform record's previous matrix is the identity, bit for bit: those matrices are neither read nor
-    // written.
-    bool identityPrevious{false};
-};
 // pack, and the sample settled against the payload it returns, each record right after it is packed: one pass over
-// the tables instead of two. What the caller knows of the sample (known) spares packing those looks. When an
-// allocation fails, the sample may be left settled in part.
+// the tables instead of two. When an allocation fails, the sample may be left settled in part.
 std::shared_ptr<const QvSimulationPayload> packSettled(QvSimulationSample& sample,
-                                                       const std::shared_ptr<const QvSimulationPayload>& previous,
-                                                       const SettleKnowledge& known = {});
+                                                       const std::shared_ptr<const QvSimulationPayload>& previous);
 
 void unpack(const QvAnimationPayload& payload, QvAnimationSample& sample);
 void unpack(const QvSimulationPayload& payload, QvSimulationSample& sample);
+// unpack onto a sample that is already `unpacked` unpacked (as settling leaves the sample it stored): the tables of
+// payload that are unpacked's very objects are left as they are, being what they would be written as.
+void unpackOver(const QvSimulationPayload& payload, const QvSimulationPayload& unpacked, QvSimulationSample& sample);
 void unpack(const QvOutputPayload& payload, QvOutputSample& sample);
 
 // The output of a frame: each simulated record, or the animated one at factor 0, or at a factor strictly between 0

@@ -74,18 +74,9 @@ template <class Buffer> void insert(Buffer& buffer, const typename Buffer::Sampl
     buffer.assign(index, Packing::pack(sample, hint(buffer, index)), QvSampleState::kActive);
 }
 
-// insert, the sample settled against the payload stored (see Packing::packSettled). basis, when not null, is a
-// payload the caller compared the sample with: what known says equals it is taken as it is when basis is the payload
-// packed against, and looked at otherwise.
-template <class Buffer>
-void insertSettled(Buffer& buffer, typename Buffer::SampleType& sample, std::uint64_t index,
-                   const typename Buffer::PayloadType* basis = nullptr, Packing::SettleKnowledge known = {}) {
-    const typename Buffer::PayloadRef previous = hint(buffer, index);
-    if (basis == nullptr || previous.get() != basis) {
-        known.sameContacts = false;
-        known.sameRigidStates = false;
-    }
-    buffer.assign(index, Packing::packSettled(sample, previous, known), QvSampleState::kActive);
+// insert, the sample settled against the payload stored (see Packing::packSettled).
+template <class Buffer> void insertSettled(Buffer& buffer, typename Buffer::SampleType& sample, std::uint64_t index) {
+    buffer.assign(index, Packing::packSettled(sample, hint(buffer, index)), QvSampleState::kActive);
 }
 
 // Hands the caller a copy of the frame at the index (clamped to the last frame) and stores the changed copy there,

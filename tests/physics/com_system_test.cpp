@@ -205,6 +205,19 @@ TEST_F(ComSystem, AFallingCharactersRecordedCentreOfMassAcceleratesAtGravity) {
         const auto found = sample->coms.find(markers[0]);
         ASSERT_NE(found, sample->coms.end()) << frame;
         heights.push_back(found->second.com[1]);
+        // The frame's centre of mass is that of the frame's own recorded bodies, not of the frame before, which a
+        // falling character has left a centimetre above.
+        Vector3d weighted{};
+        double total = 0.0;
+        for (const QvEntity marker : markers) {
+            const auto& rigid = QvRegistry.get<QvRigidComponent>(marker);
+            weighted = weighted + sample->transforms.at(marker).matrix.transformPoint(rigid.centerOfMass) *
+                                      static_cast<double>(rigid.mass);
+            total += static_cast<double>(rigid.mass);
+        }
+        const double scale = static_cast<double>(QvRegistry.get<QvSolverComponent>(solver).sceneScale);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(found->second.com[axis], weighted[axis] / total * scale, 0.05) << frame << " " << axis;
         // Weighed by what the world made of the markers' shapes, which its build writes back to them.
         const double mass = QvPhysicsGetMass(markers[0]) + QvPhysicsGetMass(markers[1]);
         EXPECT_GT(mass, 0.0);

@@ -645,8 +645,67 @@ TEST(Packing, ASettledSampleIsWhatUnpackingItsPayloadGivesBack) {
     }
 }
 
-// Packing while settling gives the payload packing gives, sharing what it shares, and the sample settling gives;
-// contacts vouched equal to the previous payload's are its very table.
+// Unpacking over a sample that holds a payload unpacked reads only the tables not shared with that payload, and
+// gives what unpacking gives, whichever table changed (the centres of mass, which their system stores anew after the
+// read-back, the case it is for) and when a table went empty.
+TEST(Packing, UnpackingOverAnUnpackedPayloadIsUnpacking) {
+    QvSimulationSample base = simulated(4);
+    base.transforms.at(entity(2)).linearVelocity = {0.5, 0, 0};
+    base.contacts[entity(1)] = {QvContactPointInfo{}};
+    base.restingContacts[entity(2)] = {QvContactPointInfo{}, QvContactPointInfo{}};
+    base.rigidStates[entity(1)] = {true, false};
+    base.coms[entity(1)].mass = 2.0;
+    base.clusterTransforms[entity(9)].pieceTransforms.resize(1);
+    const auto stored = Packing::pack(base, nullptr);
+
+    struct Case {
+        const char* name;
+        void (*change)(QvSimulationSample&);
+    };
+    const Case cases[] = {
+        {"nothing", [](QvSimulationSample&) {}},
+        {"transforms", [](QvSimulationSample& s) { s.transforms.at(entity(3)).matrix = pose(1, 2, 3); }},
+        {"rigid states",
+         [](QvSimulationSample& s) {
+             s.rigidStates[entity(2)] = {false, true};
+         }},
+        {"contacts",
+         [](QvSimulationSample& s) {
+             s.contacts[entity(1)].front().impulse = {1, 0, 0};
+         }},
+        {"resting contacts", [](QvSimulationSample& s) { s.restingContacts.clear(); }},
+        {"centres of mass", [](QvSimulationSample& s) { s.coms[entity(1)].mass = 3.0; }},
+        {"clusters", [](QvSimulationSample& s) { s.clusterTransforms.clear(); }},
+        {"a body less", [](QvSimulationSample& s) { s.transforms.erase(entity(4)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QvSimulationSample changed = base;
+        c.change(changed);
+        const auto payload = Packing::pack(changed, stored);
+        QvSimulationSample over;
+        Packing::unpack(*stored, over);
+        Packing::unpackOver(*payload, *stored, over);
+        QvSimulationSample back;
+        Packing::unpack(*payload, back);
+        EXPECT_TRUE(sameTable(over.transforms, back.transforms));
+        EXPECT_TRUE(sameTable(over.rigidStates, back.rigidStates));
+        EXPECT_TRUE(sameTable(over.coms, back.coms));
+        EXPECT_TRUE(sameClusters(over.clusterTransforms, back.clusterTransforms));
+        for (const auto tables : {&QvSimulationSample::contacts, &QvSimulationSample::restingContacts}) {
+            ASSERT_EQ((over.*tables).size(), (back.*tables).size());
+            for (const auto& [key, list] : back.*tables) {
+                const auto& mine = (over.*tables).at(key);
+                ASSERT_EQ(mine.size(), list.size());
+                if (!list.empty()) {
+                    EXPECT_EQ(std::memcmp(mine.data(), list.data(), list.size() * sizeof(QvContactPointInfo)), 0);
+                }
+            }
+        }
+    }
+}
+
+// Packing while settling gives the payload packing gives, sharing what it shares, and the sample settling gives.
 TEST(Packing, PackingWhileSettlingIsPackingThenSettling) {
     QvSimulationSample first = simulated(5);
     first.transforms.at(entity(3)).matrix = Matrix4d::scaling({2, 1, 1});
@@ -665,7 +724,7 @@ TEST(Packing, PackingWhileSettlingIsPackingThenSettling) {
         list.clear();
     const auto previous = Packing::pack(first, nullptr);
     const auto emptyPrevious = Packing::pack(noContacts, nullptr);
-    // Vouching holds for contacts that are what unpacking the previous payload gives back.
+    // Contacts that are what unpacking the previous payload gives back.
     QvSimulationSample kept = first;
     Packing::settle(kept, *previous);
     QvSimulationSample keptMoved = kept;
@@ -674,15 +733,14 @@ TEST(Packing, PackingWhileSettlingIsPackingThenSettling) {
         const char* name;
         const QvSimulationSample* sample;
         std::shared_ptr<const QvSimulationPayload> previous;
-        bool sameContacts;
     };
     const Case cases[] = {
-        {"alone", &first, nullptr, false},
-        {"unchanged", &first, previous, false},
-        {"kept_contacts_vouched", &kept, previous, true},
-        {"moved", &moved, previous, false},
-        {"moved_contacts_vouched", &keptMoved, previous, true},
-        {"no_contacts_vouched", &noContacts, emptyPrevious, true},
+        {"alone", &first, nullptr},
+        {"unchanged", &first, previous},
+        {"kept_contacts", &kept, previous},
+        {"moved", &moved, previous},
+        {"moved_kept_contacts", &keptMoved, previous},
+        {"no_contacts", &noContacts, emptyPrevious},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -690,7 +748,7 @@ TEST(Packing, PackingWhileSettlingIsPackingThenSettling) {
         QvSimulationSample settled = *c.sample;
         Packing::settle(settled, *packed);
         QvSimulationSample mine = *c.sample;
-        const auto payload = Packing::packSettled(mine, c.previous, {.sameContacts = c.sameContacts});
+        const auto payload = Packing::packSettled(mine, c.previous);
         ASSERT_TRUE(payload);
         EXPECT_EQ(payload == c.previous, packed == c.previous);
         if (c.previous) {
@@ -714,62 +772,6 @@ TEST(Packing, PackingWhileSettlingIsPackingThenSettling) {
             }
         }
         EXPECT_TRUE(sameTable(mine.transforms, settled.transforms));
-    }
-}
-
-// What a caller says it knows of its sample, when true, changes nothing: the payload shares what it shares without
-// the knowledge, and the sample settles the same, records kept whole among them; rigid states known equal but over
-// keys of their own go the ordinary way.
-TEST(Packing, SettlingWithKnowledgeIsSettlingWithout) {
-    QvSimulationSample first = simulated(5);
-    first.transforms.at(entity(3)).matrix = Matrix4d::scaling({2, 1, 1});
-    first.rigidStates[entity(2)] = {true, false};
-    const auto previous = Packing::pack(first, nullptr);
-    QvSimulationSample kept = first;
-    Packing::settle(kept, *previous);
-    QvSimulationSample moved = kept;
-    moved.transforms.at(entity(2)).matrix = pose(1, 2, 3, 40);
-    moved.transforms.at(entity(4)).linearVelocity = {0.1, -9.81, 1e-20};
-    // Rigid states over entities of their own: their keys are not the transforms'.
-    QvSimulationSample ownStates = kept;
-    ownStates.rigidStates[entity(30)] = {false, true};
-    const auto ownPrevious = Packing::pack(ownStates, nullptr);
-    Packing::settle(ownStates, *ownPrevious);
-    struct Case {
-        const char* name;
-        const QvSimulationSample* sample;
-        std::shared_ptr<const QvSimulationPayload> previous;
-        Packing::SettleKnowledge known;
-    };
-    const Case cases[] = {
-        {"identity_alone", &first, nullptr, {false, false, true}},
-        {"states_without_previous", &first, nullptr, {false, true, false}},
-        {"all_unchanged", &kept, previous, {true, true, true}},
-        {"all_moved", &moved, previous, {true, true, true}},
-        {"states_of_their_own", &ownStates, ownPrevious, {false, true, true}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QvSimulationSample plain = *c.sample;
-        const auto expected = Packing::packSettled(plain, c.previous);
-        QvSimulationSample mine = *c.sample;
-        const auto payload = Packing::packSettled(mine, c.previous, c.known);
-        ASSERT_TRUE(payload && expected);
-        EXPECT_EQ(payload == c.previous, expected == c.previous);
-        if (c.previous) {
-            EXPECT_EQ(payload->transforms == c.previous->transforms, expected->transforms == c.previous->transforms);
-            EXPECT_EQ(payload->rigidStates == c.previous->rigidStates,
-                      expected->rigidStates == c.previous->rigidStates);
-            EXPECT_EQ(payload->rigidStates->keys, expected->rigidStates->keys);
-        }
-        QvSimulationSample back;
-        Packing::unpack(*payload, back);
-        QvSimulationSample want;
-        Packing::unpack(*expected, want);
-        EXPECT_TRUE(sameTable(back.transforms, want.transforms));
-        EXPECT_TRUE(sameTable(back.rigidStates, want.rigidStates));
-        EXPECT_TRUE(sameTable(mine.transforms, plain.transforms));
-        EXPECT_TRUE(sameTable(mine.rigidStates, plain.rigidStates));
     }
 }
 

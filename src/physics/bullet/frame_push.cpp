@@ -16,6 +16,7 @@
 #include "foundation/registry/globals.h"
 #include "physics/components/oriented_joint.h"
 #include "physics/components/physics_handles.h"
+#include "physics/instrument_receiver.h"
 #include "physics/physics_records.h"
 #include "samples/sampler.h"
 #include "scene/archetype_kinds.h"
@@ -35,7 +36,7 @@ namespace {
 constexpr double kZeroForce = 1e-6;
 
 void planFrame(PhysicsWorld& world, const QvAnimationSample& current, const QvAnimationSample* previous,
-               FrameStepScratch& plan) {
+               QvFramePushState& plan) {
     plan.targets.clear();
     plan.fields.clear();
     plan.held.assign(world.slots().size(), 0);
@@ -54,7 +55,7 @@ void planFrame(PhysicsWorld& world, const QvAnimationSample& current, const QvAn
             world.setKinematic(slot, true);
         if (!world.slot(slot).kinematic)
             continue;
-        KinematicTarget target;
+        QvKinematicTarget target;
         target.slot = slot;
         target.entity = entity;
         target.current = record.matrix;
@@ -227,7 +228,7 @@ void pushJoints(QvEntity solver, const QvAnimationSample& current) {
 // The mixed markers of the frame: a marker that follows its parent's animation through its animated joint, with
 // its own and its parent's animated matrices at the previous and the current frame.
 void planMixed(PhysicsWorld& world, const QvAnimationSample& current, const QvAnimationSample* previous,
-               FrameStepScratch& plan) {
+               QvFramePushState& plan) {
     plan.mixed.clear();
     // Found once for the walk, which adds no component.
     const auto* records = QvRegistry.findStorage<QvJointComponent>();
@@ -247,7 +248,7 @@ void planMixed(PhysicsWorld& world, const QvAnimationSample& current, const QvAn
         const auto parent = current.transforms.find(joint->parent);
         if (parent == current.transforms.end())
             continue;
-        MixedFollow follow;
+        QvMixedFollow follow;
         follow.joint = handle->slot;
         follow.current = record.matrix;
         follow.parentCurrent = parent->second.matrix;
@@ -275,7 +276,7 @@ void planMixed(PhysicsWorld& world, const QvAnimationSample& current, const QvAn
 // The instrument objects of the solver's instrument members (enabled or not) with the value changes they gathered
 // for the frame, copied once per frame so that the substeps allocate nothing. The note events were delivered when
 // the frame was evaluated; value changes of a stepped frame are left to its substeps.
-void planInstruments(QvEntity solver, FrameStepScratch& plan) {
+void planInstruments(QvEntity solver, QvFramePushState& plan) {
     plan.instruments.clear();
     // Only members with gathered events take part: with none anywhere, the membership query has nothing to find.
     if (const auto* gatheredAll = QvRegistry.findStorage<QvInstrumentEvents>();
@@ -304,12 +305,12 @@ void planInstruments(QvEntity solver, FrameStepScratch& plan) {
 
 } // namespace
 
-void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMode mode, const FrameStepScratch& plan) {
+void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMode mode, const QvFramePushState& plan) {
     if (Scene::getMode() == kAnimateMode && !QvGlobals->ctx().get<QvLiveManipulator>().includeFields)
         return;
     const double s = settings.sceneScale;
     const auto metres = btScalar(kMetresPerUnit);
-    for (const FieldPush& push : plan.fields) {
+    for (const QvFieldPush& push : plan.fields) {
         const BodySlot& slot = world.slot(push.slot);
         btRigidBody* body = slot.body;
         if (body == nullptr || slot.kinematic)
@@ -350,7 +351,7 @@ void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMo
 }
 
 void pushFrame(QvEntity solver, PhysicsWorld& world, const QvSolverComponent& settings, ForceMode forceMode,
-               const QvAnimationSample& current, const QvAnimationSample* previous, FrameStepScratch& plan) {
+               const QvAnimationSample& current, const QvAnimationSample* previous, QvFramePushState& plan) {
     // A frame starts from what its sample recorded: no contact warm start survives from the frame before.
     world.dropContacts();
     updateScene(solver, settings);

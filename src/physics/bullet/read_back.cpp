@@ -5,6 +5,7 @@
 
 #include "archetypes/components/mesh_input.h"
 #include "archetypes/components/solver.h"
+#include "archetypes/components/solver_frame_state.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "physics/cluster_sampling.h"
@@ -34,29 +35,6 @@ spdlog::logger& log() {
 constexpr float kBoundsInflation = 1.01f;
 // Made at compile time: copying it costs no loop per record written.
 constexpr Math::Matrix4<double> kIdentity{};
-
-// A body the fetch records: its slot, its record in the sample, and its handle and contact list in the registry
-// (null when it has none).
-struct RecordedBody {
-    std::uint32_t slot{0};
-    QvTransformComponent* record{nullptr};
-    const PhysicsBody* handle{nullptr};
-    const QvContactPointList* contacts{nullptr};
-};
-
-// The sample a fetch writes, kept on the solver, and the payload it was last stored as. Settled as it is stored, it
-// is that payload unpacked, so the next frame, which starts from the frame it follows, need not unpack it again.
-struct FetchScratch {
-    QvSimulationSample sample;
-    QvSimulationBufferComponent::PayloadRef stored;
-    // The bodies the fetch records, by slot, with their records in the sample (which keeps its entries in place
-    // until the bodies are put back) and their handles and contact lists in the registry.
-    std::vector<RecordedBody> recorded;
-    // Every record of the sample's transform table holds the identity as its previous matrix, bit for bit: true of
-    // an empty sample and of one whose every record the fetch wrote, and kept so by the fetch and settling, neither of
-    // which writes another. Unknown for a sample unpacked from a payload, until every record has been written.
-    bool identityPrevious{true};
-};
 
 // The collision object of an entity's body in this world: the floor's for the solver.
 const btCollisionObject* objectIn(PhysicsWorld& world, QvEntity entity) {
@@ -217,7 +195,7 @@ QvStatus fetch(QvEntity solver, int frame) {
     if (frame < 0)
         return kFailure;
     const auto index = static_cast<std::uint64_t>(frame);
-    auto& scratch = QvRegistry.get_or_emplace<FetchScratch>(solver);
+    auto& scratch = QvRegistry.get_or_emplace<QvSimulationFetchState>(solver);
     QvSimulationSample& sample = scratch.sample;
     // The frame starts as the recorded frame at its index (the last one when it is new), except where an abandoned
     // run left it (inactive: after the frame the buffer went back to), which is no part of this simulation's past:
@@ -231,12 +209,11 @@ QvStatus fetch(QvEntity solver, int frame) {
     const QvSimulationBufferComponent::PayloadRef basis = buffer.payload(from);
     if (!basis) {
         sample = QvSimulationSample{};
-        scratch.identityPrevious = true;
     } else {
-        if (basis != scratch.stored) {
-            scratch.identityPrevious = false;
+        if (!scratch.stored)
             Packing::unpack(*basis, sample);
-        }
+        else if (basis != scratch.stored)
+            Packing::unpackOver(*basis, *scratch.stored, sample);
         sample.state = buffer.state(from);
         const auto& contacts = basis->contacts;
         noContacts =
@@ -248,10 +225,6 @@ QvStatus fetch(QvEntity solver, int frame) {
     scratch.recorded.clear();
     // The records given their bounds here, while their bodies are at hand, instead of in a second pass.
     std::size_t bounded = 0;
-    // No contact list written yet: the sample's contacts are still the basis' own.
-    bool contactsKept = noContacts;
-    // Likewise its rigid states, while each one written is the one already there.
-    bool rigidStatesKept = basis != nullptr;
     // Every body is found before any is recorded; the records stay where they are until the bodies are put back.
     const auto* handles = QvRegistry.findStorage<PhysicsBody>();
     const auto* lists = QvRegistry.findStorage<QvContactPointList>();
@@ -265,7 +238,7 @@ QvStatus fetch(QvEntity solver, int frame) {
         scratch.recorded.push_back({i, &found->second, handles != nullptr ? handles->try_get(slot.entity) : nullptr,
                                     lists != nullptr ? lists->try_get(slot.entity) : nullptr});
     }
-    for (const RecordedBody& recorded : scratch.recorded) {
+    for (const QvRecordedBody& recorded : scratch.recorded) {
         const std::uint32_t i = recorded.slot;
         const BodySlot& slot = world->slot(i);
         // The record is written afresh in place, every field, as a new one assigned over it would be.
@@ -275,9 +248,7 @@ QvStatus fetch(QvEntity solver, int frame) {
         if (sceneScale != 1.0)
             translation = translation / sceneScale;
         record.matrix[3] = {translation, 1.0};
-        // Already the identity otherwise: written again, its lines would be brought in for nothing.
-        if (!scratch.identityPrevious)
-            record.previousMatrix = kIdentity;
+        record.previousMatrix = kIdentity;
         record.linearVelocity = toQvVector(slot.body->getLinearVelocity()) * kUnitsPerMetre;
         record.angularVelocity = toQvVector(slot.body->getAngularVelocity());
         // The bounds fetchBounds would give the record: those of the body its handle names.
@@ -289,14 +260,9 @@ QvStatus fetch(QvEntity solver, int frame) {
             record.motionExtras.fill(0.0f);
         }
         const QvRigidStateComponent state{slot.body->getActivationState() == ISLAND_SLEEPING, slot.kinematic};
-        if (const auto [kept, added] = sample.rigidStates.try_emplace(slot.entity, state);
-            added || kept->second.sleeping != state.sleeping || kept->second.kinematic != state.kinematic) {
-            kept->second = state;
-            rigidStatesKept = false;
-        }
+        sample.rigidStates.insert_or_assign(slot.entity, state);
         const QvContactPointList* list = recorded.contacts;
         if (!noContacts || (list != nullptr && !list->empty())) {
-            contactsKept = false;
             auto& contacts = sample.contacts[slot.entity];
             if (list != nullptr)
                 contacts = *list;
@@ -311,22 +277,13 @@ QvStatus fetch(QvEntity solver, int frame) {
     // a distinct entity: its handle names its slot), or a cluster, whose read-back may have moved bodies since.
     if (bounded != sample.transforms.size() || !sample.clusterTransforms.empty())
         fetchBounds(solver, sample);
-    // Each bounded record was written above, with the identity as its previous matrix.
-    if (bounded == sample.transforms.size())
-        scratch.identityPrevious = true;
-    // A cluster writes its own contacts into the sample.
-    contactsKept = contactsKept && sample.clusterTransforms.empty();
     recordRestingContacts(*world, sample);
-    Packing::SettleKnowledge known;
-    known.sameContacts = contactsKept;
-    known.sameRigidStates = rigidStatesKept;
-    known.identityPrevious = scratch.identityPrevious;
-    Sampler::insertSettled(buffer, sample, index, basis.get(), known);
+    Sampler::insertSettled(buffer, sample, index);
     buffer.currentIndex = std::min<std::uint64_t>(index, buffer.size() - 1);
     scratch.stored = buffer.payload(index);
     // The world goes on from the frame as recorded (rounded as the sample keeps it), which is all a restore of
     // this frame will have.
-    for (const RecordedBody& recorded : scratch.recorded)
+    for (const QvRecordedBody& recorded : scratch.recorded)
         placeBody(*world, recorded.slot, *recorded.record, sceneScale, true);
     world->carryContacts(restingContactsOf(*world, sample));
     return kSuccess;

@@ -15,6 +15,7 @@
 #include "physics/bullet/physics_world.h"
 #include "physics/bullet/read_back.h"
 #include "physics/fluid/fluid_forces.h"
+#include "physics/instrument_receiver.h"
 
 #include "archetypes/components/joint.h"
 #include "archetypes/components/membership_components.h"
@@ -60,7 +61,7 @@ struct DrivePush {
 // frame's, not the substep's, and only live posing changes drives during a frame, the same way at every substep:
 // a joint that took its drive in an earlier substep still has it, and only the joints that did not (kinematic or
 // asleep then) are tried again.
-void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameStepScratch& plan, bool firstSubstep) {
+void pushJointTargets(QvEntity solver, const QvAnimationSample& current, QvFramePushState& plan, bool firstSubstep) {
     const float scale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
     // Found once for the pass: pushing drives adds no component.
     const auto* records = QvRegistry.findStorage<QvJointComponent>();
@@ -109,8 +110,8 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, FrameSt
 // Each mixed marker's animated joint takes the child frame that meets its parent frame exactly when the marker sits
 // at its animated pose relative to its parent at this point of the frame, so the joint pulls it along the
 // animation substep by substep.
-void pushMixedFrames(PhysicsWorld& world, const FrameStepScratch& plan, double fraction, double sceneScale) {
-    for (const MixedFollow& follow : plan.mixed) {
+void pushMixedFrames(PhysicsWorld& world, const QvFramePushState& plan, double fraction, double sceneScale) {
+    for (const QvMixedFollow& follow : plan.mixed) {
         auto* joint = static_cast<D6Joint*>(world.joint(follow.joint).constraint);
         if (joint == nullptr)
             continue;
@@ -132,8 +133,8 @@ void pushMixedFrames(PhysicsWorld& world, const FrameStepScratch& plan, double f
 
 // Substep i of the frame (from 1) hands every instrument its events with the solver, the substep, its length and
 // the time i / n of the way from the frame before; the gathered events stay as they were.
-void dispatchInstruments(QvEntity solver, FrameStepScratch& plan, std::uint32_t i, double f, double h) {
-    for (const InstrumentDelivery& delivery : plan.instruments)
+void dispatchInstruments(QvEntity solver, QvFramePushState& plan, std::uint32_t i, double f, double h) {
+    for (const QvInstrumentDelivery& delivery : plan.instruments)
         for (std::uint32_t k = delivery.first; k < delivery.first + delivery.count; ++k) {
             QvInstrumentEvent& event = plan.events[k];
             event.scene = solver;
@@ -145,8 +146,8 @@ void dispatchInstruments(QvEntity solver, FrameStepScratch& plan, std::uint32_t 
         }
 }
 
-void moveKinematicBodies(PhysicsWorld& world, const FrameStepScratch& plan, double fraction, double sceneScale) {
-    for (const KinematicTarget& target : plan.targets) {
+void moveKinematicBodies(PhysicsWorld& world, const QvFramePushState& plan, double fraction, double sceneScale) {
+    for (const QvKinematicTarget& target : plan.targets) {
         const BodySlot& slot = world.slot(target.slot);
         if (!target.follows || !slot.kinematic || slot.body == nullptr)
             continue;
@@ -215,7 +216,7 @@ QvStatus simulate(QvEntity solver, int) {
     QvAnimationBufferComponent::SampleRef previous;
     if (index > 0 && index < animation.size())
         previous = animation.at(index - 1);
-    auto& plan = QvRegistry.get_or_emplace<FrameStepScratch>(solver);
+    auto& plan = QvRegistry.get_or_emplace<QvFramePushState>(solver);
     const auto* fields = QvRegistry.try_get<QvFieldsComponent>(solver);
     const ForceMode forceMode = toForceMode(fields ? fields->forceMode : std::int16_t{0});
     const double sceneScale = settings.sceneScale;

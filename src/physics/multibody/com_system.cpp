@@ -4,6 +4,7 @@
 
 #include "archetypes/components/joint.h"
 #include "archetypes/components/solver.h"
+#include "archetypes/components/solver_frame_state.h"
 #include "foundation/registry/globals.h"
 #include "physics/multibody/dynamics.h"
 #include "physics/multibody/marker_model.h"
@@ -197,12 +198,22 @@ QvStatus QvComSystem::update(std::int32_t frame) {
     const auto* buffer = QvRegistry.try_get<QvSimulationBufferComponent>(solver);
     if (buffer == nullptr || buffer->empty())
         return kSuccess;
-    const auto sample = buffer->at(buffer->clamped(static_cast<std::uint64_t>(std::max(frame, 0))));
+    const std::uint64_t index = buffer->clamped(static_cast<std::uint64_t>(std::max(frame, 0)));
+    // The frame the read-back has just stored is its sample: read there rather than unpacked again.
+    QvSimulationBufferComponent::SampleRef unpacked;
+    const QvSampleTable<QvTransformComponent>* transforms = nullptr;
+    if (const auto* fetched = QvRegistry.try_get<QvSimulationFetchState>(solver);
+        fetched != nullptr && fetched->stored && fetched->stored == buffer->payload(index)) {
+        transforms = &fetched->sample.transforms;
+    } else {
+        unpacked = buffer->at(index);
+        transforms = &unpacked->transforms;
+    }
     const auto* settings = QvRegistry.try_get<QvSolverComponent>(solver);
     const double s = settings != nullptr ? static_cast<double>(settings->sceneScale) : 1.0;
     for (auto& [root, h] : hierarchies)
         if (h.result.mass > 0.0)
-            updateHierarchy(h, root, sample->transforms, s);
+            updateHierarchy(h, root, *transforms, s);
     return kSuccess;
 }
 
