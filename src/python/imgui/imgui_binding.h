@@ -55,6 +55,8 @@ void registerFontRecords(py::module_& module);
 void registerFonts(py::module_& module);
 void registerViewport(py::module_& module);
 void registerDrawListAdditions(py::module_& module);
+// Once every class is registered: structure elements in place are taken where their class is.
+void acceptPlacedElements();
 
 // A texture crosses as an unsigned 64-bit id, handed to the library as its texture handle.
 inline ImTextureID textureHandle(std::uint64_t id) {
@@ -82,6 +84,28 @@ template <class T> ImVector<T>* copiedVector(const T* data, int size) {
         std::memcpy(static_cast<void*>(vector->Data), static_cast<const void*>(data),
                     static_cast<std::size_t>(size) * sizeof(T));
     return vector;
+}
+// A structure that an argument of its class takes, copied as it is now (a draw channel with arrays of its own).
+template <class T> T* copiedStructure(const T& structure) {
+    return new T(structure);
+}
+inline ImDrawChannel* copiedStructure(const ImDrawChannel& channel) {
+    auto* copy = new ImDrawChannel();
+    assignVector(copy->_CmdBuffer, channel._CmdBuffer);
+    assignVector(copy->_IdxBuffer, channel._IdxBuffer);
+    return copy;
+}
+// Lets a structure in place stand for an argument of its class T (a copy of it, as it is now).
+template <class T> void acceptPlaced() {
+    py::detail::get_type_info(typeid(T))->implicit_conversions.push_back(
+        [](PyObject* object, PyTypeObject* cls) -> PyObject* {
+            const void* structure = placedOfClass(object, cls);
+            if (structure == nullptr)
+                return nullptr;
+            return py::cast(copiedStructure(*static_cast<const T*>(structure)), py::return_value_policy::take_ownership)
+                .release()
+                .ptr();
+        });
 }
 // A vector field as a property: the field itself (a view that keeps its owner alive), assigned element-wise.
 template <class Class, class Owner, class T>

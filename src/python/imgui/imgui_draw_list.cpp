@@ -208,12 +208,22 @@ void registerDrawList(py::module_& m) {
         "[Internal] point within IdxBuffer.Data after each add command (to avoid using the ImVector<> operators too "
         "much)");
     vectorProperty(cls, "_Path", &ImDrawList::_Path, "[Internal] current path building");
+    // The header and the splitter lie inside the list: in place under it, so that they raise once it is gone.
+    acceptPlaced<ImDrawCmdHeader>();
     cls.def_property(
-        "_CmdHeader", [](ImDrawList& d) -> ImDrawCmdHeader& { return d._CmdHeader; },
-        [](ImDrawList& d, const ImDrawCmdHeader& v) { d._CmdHeader = v; }, inner,
+        "_CmdHeader",
+        [](py::object self) {
+            return placedStructure(fieldPlace(self, &liveDrawList(self.cast<const DrawListRef&>())._CmdHeader),
+                                   py::type::of<ImDrawCmdHeader>());
+        },
+        [](ImDrawList& d, const ImDrawCmdHeader& v) { d._CmdHeader = v; },
         "[Internal] template of active commands. Fields should match those of CmdBuffer.back().");
     cls.def_property_readonly(
-        "_Splitter", [](ImDrawList& d) -> ImDrawListSplitter& { return d._Splitter; }, inner,
+        "_Splitter",
+        [](py::object self) {
+            return placedStructure(fieldPlace(self, &liveDrawList(self.cast<const DrawListRef&>())._Splitter),
+                                   py::type::of<ImDrawListSplitter>());
+        },
         "[Internal] for channels api (note: prefer using your own persistent instance of ImDrawListSplitter!)");
     cls.def_property_readonly(
         "_ClipRectStack", [](ImDrawList& d) -> ImVector<ImVec4>& { return d._ClipRectStack; }, inner, "[Internal]");

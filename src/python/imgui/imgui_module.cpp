@@ -41,6 +41,7 @@ void registerModule(py::module_& module) {
     registerPayloadIds(module);
     registerValueTypeAdditions(module);
     registerDrawListAdditions(module);
+    acceptPlacedElements();
 }
 
 } // namespace

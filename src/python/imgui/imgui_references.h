@@ -6,16 +6,22 @@
 //   its Python objects and lives as long as one of them.
 // The casters below make every function that takes or gives ImDrawList, ImFont or ImGuiViewport (pointer or
 // reference) go through these checks, in the imgui module and in quorvelc alike; a file that casts one of these
-// types must include this header. The Python classes exist once the imgui module is imported.
+// types must include this header. The Python classes exist once the imgui module is imported. Vectors, and the
+// structures that lie inside a draw list or a vector, reach Python through places (below), which are checked the same
+// way on every use.
 #pragma once
 
 #include <imgui/imgui.h>
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace Quorvel::ImGuiModule {
+
+namespace py = pybind11;
 
 struct DrawListRef {
     ImDrawList* list{nullptr};
@@ -59,6 +65,57 @@ void unregisterScriptAtlas(const ImFontAtlas* atlas);
 bool scriptAtlas(const ImFontAtlas* atlas);
 FontRef ownedFont();
 ViewportRef ownedViewport();
+
+// What lies inside memory the library moves or frees (a draw list's buffers, the command header and splitter inside
+// a list, an element of any vector) is reached through a place: the Python object of its owner and where inside it
+// it lies, found again on every use. A place under a checked reference raises as the reference does, and an element
+// past its vector's size raises IndexError, so that no Python object holds a bare pointer into the library's memory.
+struct Place {
+    py::object owner;
+    // A field: bytes from the start of the owner's object.
+    std::ptrdiff_t offset{0};
+    // An element: its index in the owner, a vector, and its size.
+    int index{-1};
+    std::size_t size{0};
+};
+void* resolvePlace(const Place& place);
+// The native object behind a Python object, found now (a draw list through its checked reference).
+void* placeOf(py::handle owner);
+// The place of a field that lies at the given address inside the owner's object.
+Place fieldPlace(py::handle owner, const void* field);
+
+// A structure in place, as Python holds it: its attributes are those of its class, read and written on the structure
+// found again each time. It converts to its class, as a copy, wherever an argument of that class is taken.
+struct Placed {
+    Place place;
+    py::object cls;
+};
+py::object placedStructure(Place place, py::handle cls);
+// The structure when obj is one of cls in place (nullptr otherwise); raises when it is gone.
+void* placedOfClass(PyObject* obj, PyTypeObject* cls);
+void registerPlaced(py::module_& module);
+
+// The vector behind a Python vector object: one Python made, which it owns, or a view in place.
+struct VectorHandle {
+    std::shared_ptr<void> owned;
+    Place place;
+    void* header() const { return owned ? owned.get() : resolvePlace(place); }
+};
+template <class T> struct VectorRef : VectorHandle {
+    ImVector<T>& get() const { return *static_cast<ImVector<T>*>(header()); }
+};
+// The vector classes, so that a view found under a structure in place can be tied to it.
+void registerVectorClass(py::handle cls, VectorHandle* (*handle)(void*));
+
+template <class T> std::shared_ptr<void> ownedVector(ImVector<T>* vector) {
+    return std::shared_ptr<void>(vector, [](void* pointer) {
+        auto* owned = static_cast<ImVector<T>*>(pointer);
+        // Every channel of a Python-made vector holds arrays of its own.
+        if constexpr (std::is_same_v<T, ImDrawChannel>)
+            owned->clear_destruct();
+        delete owned;
+    });
+}
 
 } // namespace Quorvel::ImGuiModule
 
@@ -110,6 +167,43 @@ struct type_caster<ImGuiViewport>
     : QvReferenceCaster<ImGuiViewport, Quorvel::ImGuiModule::ViewportRef, &Quorvel::ImGuiModule::viewportRef,
                         &Quorvel::ImGuiModule::liveViewport> {
     static constexpr auto name = const_name("Viewport");
+};
+
+// A vector crosses as its vector class: a vector returned by reference is a view in place under the object it was
+// read from; one handed over is owned by Python.
+template <class T> struct type_caster<ImVector<T>> {
+    using Ref = Quorvel::ImGuiModule::VectorRef<T>;
+    ImVector<T>* value{nullptr};
+    static constexpr auto name = make_caster<Ref>::name;
+    template <typename U> using cast_op_type = pybind11::detail::cast_op_type<U>;
+    operator ImVector<T>*() { return value; }
+    operator ImVector<T>&() {
+        if (value == nullptr)
+            throw reference_cast_error();
+        return *value;
+    }
+    bool load(handle src, bool convert) {
+        make_caster<Ref> inner;
+        if (!inner.load(src, convert))
+            return false;
+        value = &cast_op<Ref&>(inner).get();
+        return true;
+    }
+    static handle cast(const ImVector<T>* src, return_value_policy policy, handle parent) {
+        if (src == nullptr)
+            return none().release();
+        Ref ref;
+        if (policy == return_value_policy::take_ownership)
+            ref.owned = Quorvel::ImGuiModule::ownedVector(const_cast<ImVector<T>*>(src));
+        else if (parent && policy == return_value_policy::reference_internal)
+            ref.place = Quorvel::ImGuiModule::fieldPlace(parent, src);
+        else
+            throw cast_error("a vector is returned either to Python or as a view under its owner");
+        return make_caster<Ref>::cast(std::move(ref), return_value_policy::move, handle());
+    }
+    static handle cast(const ImVector<T>& src, return_value_policy policy, handle parent) {
+        return cast(&src, policy, parent);
+    }
 };
 
 } // namespace pybind11::detail

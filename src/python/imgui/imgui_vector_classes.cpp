@@ -1,6 +1,8 @@
 // The ImVector_* classes of the module: one per element type of the library's growable array. Elements are copied
 // as bytes and removing them runs no destructor, as the library's array does; only clear_destruct runs them.
-// Indices and pops are checked (IndexError), since the library's array does not check them. A vector of draw
+// Indices and pops are checked (IndexError), since the library's array does not check them. A vector object is either
+// Python's own or a view in place under the object it was read from; a structure element is in place under its
+// vector (imgui_references.h), so none of them keeps a pointer into storage that may move or be freed. A vector of draw
 // channels copies each channel's own arrays when it copies a channel and releases them with the vector, so no two
 // vectors ever release the same arrays.
 #include "python/imgui/imgui_binding.h"
@@ -12,6 +14,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace Quorvel::ImGuiModule {
 
@@ -62,22 +65,13 @@ private:
     alignas(T) unsigned char bytes_[sizeof(T)];
 };
 
-template <class T> struct VectorDeleter {
-    void operator()(ImVector<T>* vector) const {
-        // Every channel of a Python-made vector holds arrays of its own (ownArrays).
-        if constexpr (std::is_same_v<T, ImDrawChannel>)
-            vector->clear_destruct();
-        delete vector;
-    }
-};
-
 void checkIndex(int index, int size) {
     if (index < 0 || index >= size)
         throw py::index_error("ImVector index " + std::to_string(index) + " out of range (size " +
                               std::to_string(size) + ")");
 }
 
-template <class T, Kind kind> py::object element(const ImVector<T>& vector, int index, bool copyStructure) {
+template <class T, Kind kind> py::object element(const ImVector<T>& vector, int index) {
     const T& value = vector.Data[index];
     if constexpr (kind == Kind::kCharacter) {
         PyObject* text = PyUnicode_DecodeUTF8(&value, 1, "strict");
@@ -87,9 +81,7 @@ template <class T, Kind kind> py::object element(const ImVector<T>& vector, int 
     } else if constexpr (kind == Kind::kNumber) {
         return py::cast(value);
     } else if constexpr (kind == Kind::kStructure) {
-        if (copyStructure)
-            return py::cast(T(value), py::return_value_policy::move);
-        return py::cast(const_cast<T&>(value), py::return_value_policy::reference);
+        return py::cast(copiedStructure(value), py::return_value_policy::take_ownership);
     } else if constexpr (kind == Kind::kPointer) {
         return py::cast(value, py::return_value_policy::reference);
     } else {
@@ -102,52 +94,76 @@ template <class T, Kind kind> py::object element(const ImVector<T>& vector, int 
     }
 }
 
+// The element classes are registered after the vector classes; they learn to take elements in place once they are.
+std::vector<void (*)()>& elementAcceptances() {
+    static std::vector<void (*)()> acceptances;
+    return acceptances;
+}
+
 template <class T, Kind kind> void bindVector(py::module_& module, const char* name) {
     using Vector = ImVector<T>;
-    py::class_<Vector, std::unique_ptr<Vector, VectorDeleter<T>>> cls(module, name, "");
-    cls.def(py::init<>());
+    using Ref = VectorRef<T>;
+    py::class_<Ref> cls(module, name, "");
+    registerVectorClass(cls, [](void* ref) -> VectorHandle* { return static_cast<Ref*>(ref); });
+    if constexpr (kind == Kind::kStructure)
+        elementAcceptances().push_back(&acceptPlaced<T>);
+    cls.def(py::init([] {
+        Ref ref;
+        ref.owned = ownedVector(new Vector());
+        return ref;
+    }));
     cls.def(py::init([](const Vector& src) {
                 auto* copy = new Vector();
+                Ref ref;
+                ref.owned = ownedVector(copy);
                 assignVector(*copy, src);
                 for (T& item : *copy)
                     ownArrays(item);
-                return copy;
+                return ref;
             }),
             py::arg("src"));
-    cls.def("clear", &Vector::clear, kPrivate);
     cls.def(
-        "clear_destruct", [](Vector& vector) { vector.clear_destruct(); },
+        "clear", [](const Ref& ref) { ref.get().clear(); }, kPrivate);
+    cls.def(
+        "clear_destruct", [](const Ref& ref) { ref.get().clear_destruct(); },
         "(private API)\n\n Important: never called automatically! always explicit.");
     cls.def(
-        "empty", [](const Vector& vector) { return vector.empty(); }, kPrivate);
+        "empty", [](const Ref& ref) { return ref.get().empty(); }, kPrivate);
     cls.def(
-        "size", [](const Vector& vector) { return vector.size(); }, kPrivate);
+        "size", [](const Ref& ref) { return ref.get().size(); }, kPrivate);
+    // A structure comes back in place: the vector and the index, found again on every use, so that it follows
+    // the storage when the vector grows and raises once the element or the vector's owner is gone.
     cls.def(
         "__getitem__",
-        [](const Vector& vector, int i) {
+        [](py::object self, int i) {
+            const Vector& vector = self.cast<const Ref&>().get();
             checkIndex(i, vector.Size);
-            return element<T, kind>(vector, i, false);
+            if constexpr (kind == Kind::kStructure)
+                return placedStructure(Place{self, 0, i, sizeof(T)}, py::type::of<T>());
+            else
+                return element<T, kind>(vector, i);
         },
         py::arg("i"), kPrivate);
     if constexpr (kind == Kind::kNoClass) {
         cls.def(
-            "push_back", [](Vector&, NoElement) {}, py::arg("v"), kPrivate);
+            "push_back", [](const Ref&, NoElement) {}, py::arg("v"), kPrivate);
     } else if constexpr (kind == Kind::kCharacter) {
         cls.def(
             "push_back",
-            [](Vector& vector, const std::string& v) {
+            [](const Ref& ref, const std::string& v) {
                 if (v.size() != 1)
                     throw py::type_error("push_back() takes a str of exactly one one-byte character");
-                vector.push_back(v[0]);
+                ref.get().push_back(v[0]);
             },
             py::arg("v"), kPrivate);
     } else if constexpr (kind == Kind::kPointer) {
         cls.def(
-            "push_back", [](Vector& vector, T v) { vector.push_back(v); }, py::arg("v").none(false), kPrivate);
+            "push_back", [](const Ref& ref, T v) { ref.get().push_back(v); }, py::arg("v").none(false), kPrivate);
     } else {
         cls.def(
             "push_back",
-            [](Vector& vector, const T& v) {
+            [](const Ref& ref, const T& v) {
+                Vector& vector = ref.get();
                 vector.push_back(Bytes<T>(v).value());
                 ownArrays(vector.back());
             },
@@ -155,7 +171,8 @@ template <class T, Kind kind> void bindVector(py::module_& module, const char* n
     }
     cls.def(
         "pop_back",
-        [](Vector& vector) {
+        [](const Ref& ref) {
+            Vector& vector = ref.get();
             if (vector.Size == 0)
                 throw py::index_error("pop_back() on an empty ImVector");
             vector.pop_back();
@@ -163,43 +180,52 @@ template <class T, Kind kind> void bindVector(py::module_& module, const char* n
         kPrivate);
     if constexpr (kind == Kind::kNoClass) {
         cls.def(
-            "push_front", [](Vector&, NoElement) {}, py::arg("v"), kPrivate);
+            "push_front", [](const Ref&, NoElement) {}, py::arg("v"), kPrivate);
     } else if constexpr (kind == Kind::kCharacter) {
         cls.def(
             "push_front",
-            [](Vector& vector, const std::string& v) {
+            [](const Ref& ref, const std::string& v) {
                 if (v.size() != 1)
                     throw py::type_error("push_front() takes a str of exactly one one-byte character");
-                vector.push_front(v[0]);
+                ref.get().push_front(v[0]);
             },
             py::arg("v"), kPrivate);
     } else if constexpr (kind == Kind::kPointer) {
         cls.def(
-            "push_front", [](Vector& vector, T v) { vector.push_front(v); }, py::arg("v").none(false), kPrivate);
+            "push_front", [](const Ref& ref, T v) { ref.get().push_front(v); }, py::arg("v").none(false), kPrivate);
     } else {
         cls.def(
             "push_front",
-            [](Vector& vector, const T& v) {
+            [](const Ref& ref, const T& v) {
+                Vector& vector = ref.get();
                 vector.push_front(Bytes<T>(v).value());
                 ownArrays(vector.front());
             },
             py::arg("v"), kPrivate);
     }
     // The elements present now; structures as copies, unlike __getitem__.
-    cls.def("__iter__", [](const Vector& vector) {
+    cls.def("__iter__", [](const Ref& ref) {
+        const Vector& vector = ref.get();
         py::list items;
         for (int i = 0; i < vector.Size; ++i)
-            items.append(element<T, kind>(vector, i, true));
+            items.append(element<T, kind>(vector, i));
         return py::iter(items);
     });
-    cls.def("__len__", [](const Vector& vector) { return vector.Size; });
+    cls.def("__len__", [](const Ref& ref) { return ref.get().Size; });
 }
 
 } // namespace
 
+void acceptPlacedElements() {
+    for (void (*accept)() : elementAcceptances())
+        accept();
+    elementAcceptances().clear();
+}
+
 void registerVectors(py::module_& m) {
     // The library's placement-new tag: nothing takes or returns it.
     py::class_<ImNewWrapper>(m, "ImNewWrapper", "").def(py::init<>());
+    registerPlaced(m);
     bindVector<int, Kind::kNumber>(m, "ImVector_int");
     bindVector<unsigned int, Kind::kNumber>(m, "ImVector_uint");
     bindVector<float, Kind::kNumber>(m, "ImVector_float");

@@ -303,6 +303,99 @@ class LayoutDrawListTest(unittest.TestCase):
             imgui.GetWindowDrawList().AddLine(V(0, 0), V(1, 1), WHITE)
 
 
+class InPlaceTest(unittest.TestCase):
+    """Elements and sub-views of a list's buffers are found again on every use: they follow a buffer that grows
+    and moves, and raise once the element or the list is gone, instead of reading freed memory."""
+
+    def test_an_element_follows_its_buffer_as_it_grows(self):
+        with Frame() as dl:
+            dl.AddRectFilled(V(0, 0), V(5, 5), WHITE)
+            first, command = dl.VtxBuffer[0], dl.CmdBuffer[0]
+            pos, clip = first.pos, command.ClipRect
+            self.assertIsInstance(first, imgui.ImDrawVert)
+            first.col = 0x11223344
+            pos.x = 3.0
+            for _ in range(300):
+                dl.AddRectFilled(V(0, 0), V(5, 5), WHITE)
+            self.assertEqual((first.col, first.pos.x, pos.x), (0x11223344, 3.0, 3.0))
+            self.assertEqual((dl.VtxBuffer[0].col, dl.VtxBuffer[0].pos.x), (0x11223344, 3.0))
+            self.assertEqual(rect(clip), rect(dl.CmdBuffer[0].ClipRect))
+            self.assertEqual(command.GetTexID(), dl.CmdBuffer[0].GetTexID())
+            # An element stands for an argument of its class, as a copy of what it holds now.
+            header = dl._CmdHeader
+            dl._CmdHeader = header
+            dl.AddLine(dl.VtxBuffer[0].pos, dl.VtxBuffer[1].pos, WHITE)
+            dl.PushClipRect(V(0, 0), V(10, 10))
+            dl._ClipRectStack[0].x = 1.0
+            dl.PopClipRect()
+
+    def test_an_element_past_its_vector_raises(self):
+        v = imgui.ImVector_ImVec2()
+        v.push_back(V(1, 2))
+        element = v[0]
+        element += V(1, 1)
+        self.assertEqual((element.x, element[1], v[0].y, element.length() > 0), (2.0, 3.0, 3.0, True))
+        for _ in range(20):
+            v.push_back(element)
+        self.assertEqual([item.x for item in v], [2.0] * 21)
+        del v
+        gc.collect()
+        self.assertEqual(element.x, 2.0)
+        owner = imgui.ImVector_ImDrawCmd()
+        owner.push_back(imgui.ImDrawCmd())
+        cases = [("clear", lambda: owner.clear()), ("pop", lambda: owner.pop_back())]
+        for name, shrink in cases:
+            with self.subTest(name=name):
+                owner.push_back(imgui.ImDrawCmd())
+                command = owner[0]
+                clip = command.ClipRect
+                shrink()
+                self.assertEqual(len(owner), 0)
+                for call in (lambda: command.ElemCount, lambda: clip.x, lambda: setattr(clip, "x", 1.0),
+                             lambda: owner.push_back(command)):
+                    self.assertRaisesRegex(IndexError, "no longer exists", call)
+
+    def test_views_and_elements_of_a_list_past_its_frame_raise(self):
+        with Frame() as dl:
+            dl.AddRectFilled(V(0, 0), V(5, 5), WHITE)
+            dl.ChannelsSplit(2)
+            channels = dl._Splitter._Channels
+            kept = [("vertices", lambda v=dl.VtxBuffer: len(v)), ("vertex", lambda v=dl.VtxBuffer[0]: v.col),
+                    ("position", lambda p=dl.VtxBuffer[0].pos: p.x),
+                    ("header", lambda h=dl._CmdHeader: h.VtxOffset),
+                    ("header clip", lambda c=dl._CmdHeader.ClipRect: setattr(c, "x", 0.0)),
+                    ("splitter", lambda s=dl._Splitter: s._Count), ("channels", lambda: channels.size()),
+                    ("channel commands", lambda v=channels[1]._CmdBuffer: len(v))]
+            dl.ChannelsMerge()
+        with Frame():
+            for name, call in kept:
+                with self.subTest(name=name):
+                    self.assertRaisesRegex(RuntimeError, "frame that is over", call)
+
+    def test_views_and_elements_of_a_freed_node_list_raise(self):
+        with Frame():
+            node = qv.layout.Node()
+            made = node.createDrawList()
+            made.AddRectFilled(V(0, 0), V(5, 5), WHITE)
+            made.ChannelsSplit(2)
+            channel = made._Splitter._Channels[1]
+            kept = [("vertices", lambda v=made.VtxBuffer: len(v)), ("indices", lambda v=made.IdxBuffer: v[0]),
+                    ("vertex", lambda v=made.VtxBuffer[0]: v.col),
+                    ("vertex write", lambda v=made.VtxBuffer[0]: setattr(v, "col", 0)),
+                    ("position", lambda p=made.VtxBuffer[0].pos: p.x),
+                    ("command", lambda c=made.CmdBuffer[0]: c.GetTexID()),
+                    ("header", lambda h=made._CmdHeader: h.ClipRect),
+                    ("splitter", lambda s=made._Splitter: s._Current),
+                    ("splitter method", lambda m=made._Splitter.SetCurrentChannel: m(made, 1)),
+                    ("channel", lambda: channel._IdxBuffer), ("channel commands", lambda v=channel._CmdBuffer: len(v))]
+            made.ChannelsMerge()
+            del node
+            gc.collect()
+            for name, call in kept:
+                with self.subTest(name=name):
+                    self.assertRaisesRegex(RuntimeError, "no longer exists", call)
+
+
 class DrawDataTest(unittest.TestCase):
     def test_new_and_rendered(self):
         data = imgui.ImDrawData()
