@@ -7,9 +7,9 @@
 #include "foundation/registry/globals.h"
 #include "samples/packed_buffer.h"
 #include "samples/packing.h"
+#include "scene/clip_fn.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
-#include "scene/curves/clip_animation.h"
 #include "scene/destruction.h"
 #include "scene/hierarchy.h"
 #include "scene/host/host.h"
@@ -34,15 +34,11 @@ inline Matrix4d turnedZ(double degrees, const Vector3d& at = {}) {
            Matrix4d::rotationZ(Quorvel::Math::Rad<double>{degrees * std::numbers::pi / 180.0});
 }
 
-// Linear keys on all sixteen elements.
+// Linear keys on all sixteen elements, through the clip's function set; the target becomes a member first.
 inline void key(QvEntity clip, QvEntity target, double time, const Matrix4d& m) {
     Quorvel::Scene::assign(target, clip);
-    auto& animation = QvRegistry.get_or_emplace<QvClipAnimation>(clip);
-    QvClipChannel& channel = animation.targets[target].channel("inputMatrix");
     const Quorvel::Curves::Tangent linear{Quorvel::Curves::TangentType::kLinear, 0.0f, 0.0f};
-    for (std::uint64_t c = 0; c < 16; ++c)
-        channel.curve(c).setKeyframe(time, m.data()[c], linear, linear);
-    animation.touch();
+    EXPECT_EQ(QvClipFn(clip).setKeyframe(target, "inputMatrix", time, m, linear, linear), kSuccess);
 }
 
 // Far past every frame a test asks for, so that a clip plays from its start on.
