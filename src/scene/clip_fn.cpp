@@ -4,6 +4,7 @@
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
+#include "scene/clip_pose_records.h"
 #include "scene/entity_state.h"
 #include "scene/host/host.h"
 #include "scene/membership.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -133,6 +135,18 @@ std::vector<std::uint64_t> componentsOf(const QvClipChannel& channel) {
     return components;
 }
 
+// A clip plays in the scene it belongs to, or else in the scene of the first track that holds it: clips sit on
+// tracks, which belong to the solver.
+QvEntity sceneOf(QvEntity clip) {
+    if (const QvEntity scene = Quorvel::Scene::getScene(clip); scene != QvNull)
+        return scene;
+    constexpr auto kTracks = static_cast<QvArchetype>(kAnimationTrack | kSimulationTrack);
+    for (const QvEntity track : Quorvel::Scene::findMemberOf(clip, kTracks))
+        if (const QvEntity scene = Quorvel::Scene::getScene(track); scene != QvNull)
+            return scene;
+    return QvNull;
+}
+
 QvStatus allSucceeded(bool ok) {
     return ok ? kSuccess : kFailure;
 }
@@ -210,6 +224,23 @@ bool QvClipFn::hasKeyframe(QvEntity entity, const std::string& name, double time
     }
     return std::any_of(channel->curves().begin(), channel->curves().end(),
                        [time](const auto& entry) { return entry.second.indexAtTime(time) >= 0; });
+}
+
+QvStatus QvClipFn::evaluatePose(double time, std::vector<QvEntity>& entities, std::vector<Matrix4d>& matrices) const {
+    entities.clear();
+    matrices.clear();
+    const auto* evaluator = QvGlobals->ctx().find<QvClipPoseEvaluator>();
+    if (evaluator == nullptr || evaluator->evaluate == nullptr) {
+        Quorvel::Logging::get(QvLoggingName::kAnimSystem)->warn("No animation evaluation is registered for clips");
+        return kFailure;
+    }
+    std::unordered_map<QvEntity, Matrix4d> poses;
+    const QvStatus status = evaluator->evaluate(sceneOf(_clip), _clip, time, poses);
+    for (const auto& [entity, matrix] : poses) {
+        entities.push_back(entity);
+        matrices.push_back(matrix);
+    }
+    return status;
 }
 
 std::vector<QvEntity> QvClipFn::ls(double time) const {

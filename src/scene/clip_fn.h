@@ -47,6 +47,11 @@ public:
     // A key within 1e-6 of the time on any curve of the channel, or on the curve of the index.
     bool hasKeyframe(QvEntity entity, const std::string& name, double time,
                      std::optional<std::uint64_t> index = std::nullopt) const;
+    // The world matrix of each entity the clip poses at the time, as it shows before blending with other tracks,
+    // in the clip's scene; both lists are filled whatever the status. kFailure, with a warning, when no evaluation
+    // is registered (QvClipPoseEvaluator).
+    QvStatus evaluatePose(double time, std::vector<QvEntity>& entities,
+                          std::vector<Quorvel::Math::Matrix4d>& matrices) const;
     // The notes that play at the time: start < time, and time <= end unless start equals end.
     std::vector<QvEntity> ls(double time) const;
     std::vector<QvMatrixKey> getMatrixKeys(QvEntity entity, const std::string& name) const;

@@ -390,6 +390,19 @@ void bindClip(py::class_<QvClipFn>& cls) {
         },
         py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), "");
     bindFunction(
+        cls, "evaluatePose",
+        [](const QvClipFn& fn, double time) {
+            std::vector<QvEntity> entities;
+            std::vector<Matrix4d> matrices;
+            fn.evaluatePose(time, entities, matrices);
+            py::dict poses;
+            for (std::size_t i = 0; i < entities.size(); ++i)
+                poses[py::cast(entities[i])] = py::cast(matrices[i]);
+            return poses;
+        },
+        py::arg("time"),
+        "The matrix of each Marker keyed by this clip at `time`, as it shows before blending with other tracks");
+    bindFunction(
         cls, "getMatrixKeys",
         [](const QvClipFn& fn, QvEntity entity, const std::string& name) { return fn.getMatrixKeys(entity, name); },
         py::arg("targetEntity"), py::arg("propertyName"), "Every key of a matrix property, in order of time");

@@ -43,6 +43,7 @@ class TimelineFnTest(unittest.TestCase):
             clip.evaluate(self.marker, "friction", 1.0, 1)
         self.assertEqual(clip.getInterpolation(self.marker, "nothing", 3).tanIn.type, T.TangentType.kLinear)
         self.assertEqual(len(clip.getTargets()), 1)
+        self.assertIsInstance(clip.evaluatePose(1.0), dict)
 
     def test_track_and_buffer(self):
         qv.properties.setInteger(self.clip, "end", 100)
