@@ -5,14 +5,13 @@
 
 #include "samples/packed_buffer.h"
 
-#include <quorvel/export.h>
 #include <quorvel/types.h>
 
 #include <cstdint>
 
 namespace Quorvel {
 
-class QV_EXPORT QvBufferFn {
+class QvBufferFn {
 public:
     // kAnimation and kSimulation bind their buffers; every other type binds the output buffer.
     QvBufferFn(QvEntity entity, QvBufferType type);

@@ -7,14 +7,14 @@
 // " not a vector property", " not animatable" or " was unexpected, this is a bug") or std::range_error
 // ("Out of range") when that value cannot answer. Edits of an entity that is not a member of the clip log
 // "{} is not a member of {}, and cannot be keyed" on the Anim channel and return kFailure, changing nothing; every
-// other edit stamps the clip's revision first, also when it then finds nothing to do. Main thread only; the clip
-// entity must carry its QvClipAnimation.
+// other edit stamps the clip's revision first, also when it then finds nothing to do. Main thread only; a set
+// over an entity without a QvClipAnimation (see isClip) throws std::invalid_argument from every operation but
+// hasMember, ls and evaluatePose.
 #pragma once
 
 #include "scene/curves/clip_animation.h"
 #include "scene/curves/matrix_key_records.h"
 
-#include <quorvel/export.h>
 #include <quorvel/math/matrix.h>
 #include <quorvel/math/vector.h>
 #include <quorvel/types.h>
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-class QV_EXPORT QvClipFn {
+class QvClipFn {
 public:
     using Tangent = Quorvel::Curves::Tangent;
 

@@ -5,14 +5,13 @@
 // is not a solver in the same way; the time queries answer 0 or nothing for it. Main thread only.
 #pragma once
 
-#include <quorvel/export.h>
 #include <quorvel/math/matrix.h>
 #include <quorvel/types.h>
 
 #include <cstdint>
 #include <vector>
 
-class QV_EXPORT QvSceneFn {
+class QvSceneFn {
 public:
     explicit QvSceneFn(QvEntity scene) : _scene(scene) {}
 

@@ -5,13 +5,12 @@
 // without clips lists nothing and gives the starting seed. Main thread only.
 #pragma once
 
-#include <quorvel/export.h>
 #include <quorvel/types.h>
 
 #include <cstdint>
 #include <vector>
 
-class QV_EXPORT QvTrackFn {
+class QvTrackFn {
 public:
     explicit QvTrackFn(QvEntity track) : _track(track) {}
 
