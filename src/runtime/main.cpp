@@ -44,10 +44,12 @@
 #include "render/render_records.h"
 #include "render/renderer5d.h"
 #include "render/webgpu/texture_records.h"
+#include "samples/anim_system.h"
 #include "samples/simulation_hold.h"
 #include "scene/archetype_base.h"
 #include "scene/archetype_kinds.h"
 #include "scene/archetype_registry.h"
+#include "scene/clip_pose_records.h"
 #include "scene/components/base.h"
 #include "scene/components/name.h"
 #include "scene/context.h"
@@ -138,6 +140,7 @@ void emplaceContextSingletons() {
     ctx.emplace<QvOptionStore>(&saveOptionsInPython, &loadOptionsInPython);
     ctx.emplace<QvFrameStep>(&Main::nextFrame);
     ctx.emplace<QvSimulationHold>(&Samples::simulationHolds);
+    ctx.emplace<QvClipPoseEvaluator>(&AnimSystem::evaluateClip);
     ctx.emplace<QvResource>("data");
     ctx.emplace<QvRenderStateComponent>();
     ctx.emplace<QvRenderOverrideComponent>();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -75,6 +76,14 @@ TEST_F(TweenSolve, AChildSwingsAlongTheArcOfItsParentAndAKeyTimeIsIgnored) {
     const double h = std::sqrt(0.5);
     EXPECT_TRUE(QvTest::near(out.at(child).translation(), Vector3d{h, h, 0}, 1e-9));
     EXPECT_TRUE(QvTest::near(out.at(child), turnedZ(45, {h, h, 0}), 1e-9));
+
+    // The clip's function set shows the same pose of its own clip.
+    std::vector<QvEntity> entities;
+    std::vector<Matrix4d> matrices;
+    ASSERT_EQ(QvClipFn(c).evaluatePose(5.0, entities, matrices), kSuccess);
+    const auto at = std::find(entities.begin(), entities.end(), child);
+    ASSERT_NE(at, entities.end());
+    EXPECT_TRUE(QvTest::near(matrices[at - entities.begin()].translation(), Vector3d{h, h, 0}, 1e-9));
 
     Tween::PoseMap kept{{child, Matrix4d::translation({9, 9, 9})}};
     for (const double keyTime : {0.0, 10.0, 12.0}) {
