@@ -1,17 +1,19 @@
 // Animation evaluation of the demo character (a hip, a knee and a foot marker) with two clips on two tracks, one
 // of them at half weight, at a frame between keys; and single tween solves of one of its clips, plain and with
-// the planted foot held. The timeline's function sets are registered here as the plainest answers (a clip's
-// members are its keyed targets, a track lists its one clip). Compare ratios within one run.
+// the planted foot held, on the real clip and track function sets (a clip's members are its keyed targets, a
+// track holds its one clip). Compare ratios within one run.
 #include "foundation/registry/globals.h"
 #include "samples/anim_system.h"
 #include "samples/packed_buffer.h"
 #include "samples/packing.h"
-#include "samples/timeline_query_records.h"
 #include "samples/tween.h"
+#include "scene/clip_fn.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/curves/clip_animation.h"
 #include "scene/host/host.h"
+#include "scene/membership.h"
+#include "scene/track_fn.h"
 
 #include <quorvel/core.h>
 #include <quorvel/host_interface.h>
@@ -28,21 +30,6 @@ using Math::Matrix4d;
 using Math::Vector3d;
 
 namespace {
-
-struct BenchTimeline {
-    std::map<QvEntity, QvEntity> clipOf;
-
-    static bool hasMember(QvEntity clip, QvEntity entity) {
-        const auto* animation = QvRegistry.try_get<QvClipAnimation>(clip);
-        return animation != nullptr && animation->targets.contains(entity);
-    }
-    static void ls(QvEntity track, double, std::vector<QvEntity>& clips) {
-        const auto& clipOf = QvGlobals->ctx().get<BenchTimeline>().clipOf;
-        if (const auto found = clipOf.find(track); found != clipOf.end())
-            clips.push_back(found->second);
-    }
-    static std::uint64_t revision(QvEntity) { return 0; }
-};
 
 Matrix4d turned(double degrees, const Vector3d& at) {
     return Matrix4d::translation(at) * Matrix4d::rotationZ(Math::Rad<double>{degrees * std::numbers::pi / 180.0});
@@ -77,9 +64,6 @@ struct Character {
         QvInit(nullptr, kIdle);
         auto* host = Host::getInterface();
         host->setPlaybackRange(0, 100, 0, 100);
-        QvGlobals->ctx().emplace<QvTimelineQueries>() = {&BenchTimeline::hasMember, &BenchTimeline::ls,
-                                                         &BenchTimeline::revision};
-        auto& timeline = QvGlobals->ctx().emplace<BenchTimeline>();
         solver = Scene::create(kSolver, "solver", QvNull);
         const char* names[3] = {"hip", "knee", "foot"};
         QvAnimationSample sample;
@@ -98,7 +82,10 @@ struct Character {
             host->setInteger(track, "index", t, false);
             host->setScalar(track, "weight", t == 0 ? 0.5 : 1.0, false);
             clips[t] = Scene::create(kAnimationClip, "clip", QvNull);
-            timeline.clipOf[track] = clips[t];
+            Scene::assign(clips[t], track);
+            host->setInteger(clips[t], "end", 20, false);
+            for (const QvEntity marker : leg)
+                Scene::assign(marker, clips[t]);
             keyLeg(clips[t], leg, 0, {-0.3, 1.8, 0}, 0);
             keyLeg(clips[t], leg, 10, {0.4 + 0.1 * t, 1.8, 0}, 0);
             keyLeg(clips[t], leg, 20, {0.8, 1.7, 0}, 10);
@@ -122,6 +109,31 @@ void BM_AnimSystemEvaluate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnimSystemEvaluate);
+
+// What one evaluation asks the timeline's function sets: each track's clips at the frame and its revision, and each
+// keyed target's membership. BM_AnimSystemEvaluate less this is the evaluation with the plainest answers; the two in
+// one run give the share the real sets cost.
+void BM_AnimSystemTimelineAnswers(benchmark::State& state) {
+    Character& character = Character::get();
+    const std::vector<QvEntity> tracks = Scene::findMembers(character.solver, kAnimationTrack, false);
+    std::vector<QvEntity> active;
+    for (auto _ : state) {
+        std::uint64_t revision = 0;
+        for (const QvEntity track : tracks) {
+            active.clear();
+            QvTrackFn(track).ls(5.0, active);
+            revision ^= QvTrackFn(track).revision();
+        }
+        bool members = true;
+        for (const QvEntity clip : character.clips)
+            for (const QvEntity marker : character.leg)
+                members = QvClipFn(clip).hasMember(marker) && members;
+        benchmark::DoNotOptimize(revision);
+        benchmark::DoNotOptimize(members);
+        benchmark::DoNotOptimize(active);
+    }
+}
+BENCHMARK(BM_AnimSystemTimelineAnswers);
 
 void BM_TweenSolve(benchmark::State& state) {
     Character& character = Character::get();

@@ -1,7 +1,6 @@
 #include "samples/anim_system.h"
 
 #include "samples/packed_buffer.h"
-#include "samples/timeline_queries.h"
 #include "samples/tween.h"
 
 #include "archetypes/components/joint.h"
@@ -9,10 +8,12 @@
 #include "foundation/math/decompose.h"
 #include "foundation/math/interpolate.h"
 #include "foundation/registry/globals.h"
+#include "scene/clip_fn.h"
 #include "scene/curves/clip_animation.h"
 #include "scene/hierarchy.h"
 #include "scene/host/host.h"
 #include "scene/membership.h"
+#include "scene/track_fn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,7 @@ Tween::Options optionsOf(QvEntity solver) {
 // The clip's keyed "inputMatrix" channel of the entity when the clip poses it, else null.
 const QvClipChannel* keyedChannel(QvEntity clip, const QvClipTarget& target, QvEntity entity) {
     const QvClipChannel* channel = target.findChannel(kInputMatrix);
-    if (channel == nullptr || !TimelineQueries::hasMember(clip, entity))
+    if (channel == nullptr || !QvClipFn(clip).hasMember(entity))
         return nullptr;
     return channel;
 }
@@ -183,7 +184,7 @@ QvStatus _fetchTracks(QvEntity solver, double time, TransformTable& transforms, 
             continue;
         const _TrackBlend blend = h.getEnum(track, "blend") == 1 ? _TrackBlend::kAdd : _TrackBlend::kOverride;
         active.clear();
-        TimelineQueries::ls(track, frame, active);
+        QvTrackFn(track).ls(frame, active);
         for (const QvEntity clip : active)
             clips.push_back({clip, t - h.getInteger(clip, "start"), blend, weight});
     }
@@ -313,7 +314,7 @@ std::uint64_t revision(QvEntity solver) {
         hash = combine(hash, signExtended(h.getEnum(track, "blend")));
         // libstdc++ hashes a double as MurmurHash64A of its eight bytes with seed 0xc70f6907, and both zeros as 0.
         hash = combine(hash, std::hash<double>{}(h.getScalar(track, "weight")));
-        hash = combine(hash, TimelineQueries::revision(track));
+        hash = combine(hash, QvTrackFn(track).revision());
     }
     return hash;
 }

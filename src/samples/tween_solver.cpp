@@ -1,7 +1,5 @@
 #include "samples/tween_solver.h"
 
-#include "samples/timeline_queries.h"
-
 #include "archetypes/components/joint.h"
 #include "archetypes/components/solver.h"
 #include "archetypes/components/transform_records.h"
@@ -10,6 +8,7 @@
 #include "foundation/math/decompose.h"
 #include "foundation/math/edits.h"
 #include "foundation/registry/globals.h"
+#include "scene/clip_fn.h"
 #include "scene/curves/clip_animation.h"
 #include "scene/hierarchy.h"
 
@@ -110,7 +109,7 @@ bool Solver::gather(QvEntity clip, const QvSampleTable<QvTransformComponent>& tr
 
     for (const auto& [entity, target] : animation->targets) {
         const QvClipChannel* channel = target.findChannel(kInputMatrix);
-        if (channel == nullptr || !TimelineQueries::hasMember(clip, entity))
+        if (channel == nullptr || !QvClipFn(clip).hasMember(entity))
             continue;
         if ((drives != nullptr && !drives->contains(entity)) || !transforms.contains(entity) ||
             channel->curves().empty())

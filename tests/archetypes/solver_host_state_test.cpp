@@ -279,7 +279,7 @@ TEST_F(HostState, GhostSettingsAreKeptWhileGhostsAreHiddenAndTheTintIsTheSurface
     EXPECT_EQ(draw.drawGhostsPast, 7);
 }
 
-TEST_F(HostState, TheActiveReaderResetsTheTimeRecordFieldsAndTheForceTable) {
+TEST_F(HostState, TheActiveReaderResetsTheTimeRecordButItsPreviousFrameAndTheForceTable) {
     auto& time = QvRegistry.get<QvTimeComponent>(solver);
     time.previousFrame = 12;
     time.startTime = 0.1;
@@ -288,7 +288,8 @@ TEST_F(HostState, TheActiveReaderResetsTheTimeRecordFieldsAndTheForceTable) {
     QvRegistry.get<QvFieldsComponent>(solver).forces[solver] = Vector3d(1, 2, 3);
     host().numbers = {{"forceMode", 2}, {"displayType", 4}, {"numThreads", 3}};
     _readActiveStartStateFromHost(solver);
-    EXPECT_EQ(time.previousFrame, 0);
+    // Left for the start state, which compares the shown frame with it before it resets it.
+    EXPECT_EQ(time.previousFrame, 12);
     EXPECT_EQ(time.previousTime, static_cast<double>(0.1f));
     EXPECT_FALSE(settings().skipped);
     EXPECT_TRUE(settings().reserved0);

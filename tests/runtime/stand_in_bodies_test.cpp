@@ -10,7 +10,6 @@
 #include "render/webgpu/capture.h"
 #include "render/webgpu/interop.h"
 #include "render/window_fn.h"
-#include "samples/timeline_queries.h"
 #include "scene/creation.h"
 #include "ui/graph_views.h"
 #include "ui/input/keyboard_input.h"
@@ -145,13 +144,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
          [] {
              MouseInput::rectangleOverlap({}, {1.0, 1.0}, QvNull);
          }},
-        {"QvClipFn::hasMember", [] { TimelineQueries::hasMember(QvNull, QvNull); }},
-        {"QvTrackFn::ls",
-         [] {
-             std::vector<QvEntity> clips;
-             TimelineQueries::ls(QvNull, 0.0, clips);
-         }},
-        {"QvTrackFn::revision", [] { TimelineQueries::revision(QvNull); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

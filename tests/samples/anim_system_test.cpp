@@ -120,7 +120,8 @@ TEST_F(AnimEvaluation, TheRevisionFollowsTheTracksNotTheFrame) {
         {"blend", [&] { host().setEnum(t, "blend", 1, false); }, [&] { host().setEnum(t, "blend", 0, false); }},
         {"planted", [&] { host().setBoolean(solver, "planted", !host().getBoolean(solver, "planted"), false); },
          [&] { host().setBoolean(solver, "planted", !host().getBoolean(solver, "planted"), false); }},
-        {"the track's revision", [&] { Timeline::get().revisions[t] = 5; }, [&] { Timeline::get().revisions[t] = 0; }},
+        {"the track's loop mode", [&] { host().setEnum(t, "loopMode", 1, false); },
+         [&] { host().setEnum(t, "loopMode", 3, false); }},
         {"the playback start", [&] { host().setPlaybackRange(1, 100, 0, 100); },
          [&] { host().setPlaybackRange(0, 100, 0, 100); }},
     };

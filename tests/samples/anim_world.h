@@ -1,14 +1,12 @@
 // A started core's scene for the animation tests: a solver with markers in a hierarchy, an animation buffer of one
-// frame holding their world matrices, tracks and clips keyed in the test, and a small timeline registered in place
-// of the clip and track function sets (a clip's members are its keyed targets; a track lists the clips the test
-// gave it, each active from its "start" on).
+// frame holding their world matrices, and tracks and clips keyed in the test. A keyed target becomes a member of
+// its clip, and a clip plays on its track from its "start" on.
 #pragma once
 
 #include "foundation/math/conversions.h"
 #include "foundation/registry/globals.h"
 #include "samples/packed_buffer.h"
 #include "samples/packing.h"
-#include "samples/timeline_query_records.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/curves/clip_animation.h"
@@ -31,23 +29,6 @@ namespace AnimTest {
 using Quorvel::Math::Matrix4d;
 using Quorvel::Math::Vector3d;
 
-struct Timeline {
-    std::map<QvEntity, std::vector<QvEntity>> clipsOf;
-    std::map<QvEntity, std::uint64_t> revisions;
-
-    static Timeline& get() { return QvGlobals->ctx().emplace<Timeline>(); }
-    static bool hasMember(QvEntity clip, QvEntity entity) {
-        const auto* animation = QvRegistry.try_get<QvClipAnimation>(clip);
-        return animation != nullptr && animation->targets.contains(entity);
-    }
-    static void ls(QvEntity track, double time, std::vector<QvEntity>& clips) {
-        for (const QvEntity clip : get().clipsOf[track])
-            if (Quorvel::Host::getInterface()->getInteger(clip, "start") <= time)
-                clips.push_back(clip);
-    }
-    static std::uint64_t revision(QvEntity track) { return get().revisions[track]; }
-};
-
 inline Matrix4d turnedZ(double degrees, const Vector3d& at = {}) {
     return Matrix4d::translation(at) *
            Matrix4d::rotationZ(Quorvel::Math::Rad<double>{degrees * std::numbers::pi / 180.0});
@@ -55,6 +36,7 @@ inline Matrix4d turnedZ(double degrees, const Vector3d& at = {}) {
 
 // Linear keys on all sixteen elements.
 inline void key(QvEntity clip, QvEntity target, double time, const Matrix4d& m) {
+    Quorvel::Scene::assign(target, clip);
     auto& animation = QvRegistry.get_or_emplace<QvClipAnimation>(clip);
     QvClipChannel& channel = animation.targets[target].channel("inputMatrix");
     const Quorvel::Curves::Tangent linear{Quorvel::Curves::TangentType::kLinear, 0.0f, 0.0f};
@@ -63,19 +45,16 @@ inline void key(QvEntity clip, QvEntity target, double time, const Matrix4d& m) 
     animation.touch();
 }
 
+// Far past every frame a test asks for, so that a clip plays from its start on.
+inline constexpr int kOpenEnd = 100000;
+
 class World : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& queries = QvGlobals->ctx().emplace<QvTimelineQueries>();
-        queries = {&Timeline::hasMember, &Timeline::ls, &Timeline::revision};
-        Timeline::get() = {};
         host().setPlaybackRange(0, 100, 0, 100);
         solver = Quorvel::Scene::create(kSolver, "solver", QvNull);
     }
-    void TearDown() override {
-        Quorvel::Scene::clear();
-        QvGlobals->ctx().erase<QvTimelineQueries>();
-    }
+    void TearDown() override { Quorvel::Scene::clear(); }
 
     static Quorvel::Host::Interface& host() { return *Quorvel::Host::getInterface(); }
 
@@ -109,7 +88,8 @@ protected:
     QvEntity clip(QvEntity onTrack, int start = 0) {
         const QvEntity made = Quorvel::Scene::create(kAnimationClip, "clip", QvNull);
         host().setInteger(made, "start", start, false);
-        Timeline::get().clipsOf[onTrack].push_back(made);
+        host().setInteger(made, "end", kOpenEnd, false);
+        Quorvel::Scene::assign(made, onTrack);
         return made;
     }
 

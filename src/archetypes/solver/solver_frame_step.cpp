@@ -172,6 +172,7 @@ QvStatus QvSolver::computeStartState(QvEntity solver) const {
             for (std::uint64_t frame = 0; frame < output.size(); ++frame)
                 output.setState(frame, QvSampleState::kInactive);
         }
+        QvRegistry.get<QvTimeComponent>(solver).previousFrame = 0;
         PhysicsSystem::updateInitialState(solver);
         QvRegistry.get<QvSceneRenderComponent>(solver).value = true;
     }

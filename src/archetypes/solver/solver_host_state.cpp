@@ -216,8 +216,8 @@ void _readActiveStartStateFromHost(QvEntity solver) {
 
     Scene::touchCurrentIndex(0, solver);
     Scene::setSimulationFrame(0, solver);
+    // previousFrame stays as the last computed frame until the start state has compared the shown frame with it.
     auto& time = QvRegistry.get<QvTimeComponent>(solver);
-    time.previousFrame = 0;
     time.previousTime = static_cast<float>(time.startTime);
 
     auto& settings = QvRegistry.get<QvSolverComponent>(solver);
