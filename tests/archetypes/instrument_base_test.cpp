@@ -3,7 +3,7 @@
 // not own what it holds, and refuses a duplicate name, an unknown removal and a null object with a warning while
 // the process goes on.
 #include "archetypes/components/instrument_registry.h"
-#include "archetypes/instrument_base.h"
+#include "physics/instruments/instrument_base.h"
 #include "foundation/registry/globals.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

@@ -7,8 +7,9 @@
 // instrument's compute and the solver's step is never reached.
 #include "archetypes/components/instrument_registry.h"
 #include "archetypes/components/solver.h"
-#include "archetypes/instrument_base.h"
 #include "foundation/registry/globals.h"
+#include "physics/instruments/instrument_base.h"
+#include "samples/packed_buffer.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -222,6 +223,28 @@ TEST_F(NoteRoad, AHandlerThatUnregistersItsObjectHearsNoMoreOfTheFrame) {
     pull(105);
     EXPECT_EQ(leaver.substeps, (std::vector<std::int32_t>{1}));
     EXPECT_EQ(registry().get("journal"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Scrubbing back to the start frame after playing rebuilds the start state: the instruments start over and the
+// output recorded past the start is no longer shown; pulling the start frame again repeats neither.
+TEST_F(NoteRoad, ReturningToTheStartFrameResetsTheInstrumentsAndRetiresTheOutput) {
+    pull(100);
+    pull(105);
+    const auto& output = QvRegistry.get<QvOutputBufferComponent>(solver);
+    ASSERT_GT(output.size(), 105u);
+    ASSERT_NE(output.state(105), QvSampleState::kInactive);
+    journal->calls.clear();
+    pull(0);
+    EXPECT_EQ(journal->whats("value"), (std::vector<std::string>{"reset"}));
+    for (std::uint64_t frame = 1; frame < output.size(); ++frame)
+        ASSERT_EQ(output.state(frame), QvSampleState::kInactive) << frame;
+    journal->calls.clear();
+    pull(0);
+    EXPECT_TRUE(journal->whats("value").empty());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "archetypes/components/instrument_events.h"
 #include "archetypes/components/instrument_registry.h"
-#include "archetypes/instrument_base.h"
+#include "physics/instruments/instrument_base.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "archetypes/solver/solver_post_steps.h"
 #include "scene/frames.h"

@@ -14,7 +14,7 @@
 #include "archetypes/components/parent.h"
 #include "archetypes/components/selectable.h"
 #include "archetypes/components/track.h"
-#include "archetypes/instrument_base.h"
+#include "physics/instruments/instrument_base.h"
 #include "foundation/registry/globals.h"
 #include "scene/archetype_registry.h"
 #include "scene/compute.h"

@@ -5,7 +5,7 @@
 #include "archetypes/components/instrument_events.h"
 #include "archetypes/components/instrument_registry.h"
 #include "archetypes/components/solver.h"
-#include "archetypes/instrument_base.h"
+#include "physics/instruments/instrument_base.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "samples/packed_buffer.h"

@@ -1,4 +1,4 @@
-#include "archetypes/instrument_base.h"
+#include "physics/instruments/instrument_base.h"
 
 #include "scene/entity_state.h"
 

@@ -1,7 +1,7 @@
 // Registration refuses rather than ends the process: the core may run inside a host application.
 #include "archetypes/components/instrument_registry.h"
 
-#include "archetypes/instrument_base.h"
+#include "physics/instruments/instrument_base.h"
 #include "foundation/logging.h"
 
 #include <spdlog/spdlog.h>

@@ -1,8 +1,10 @@
-// quorvelc.fn, "Function sets": the live-physics sets so far (Physics, PhysicsBase, Link, Joint, DistanceJoint,
-// Drive, the PhysicsDrive and PhysicsAxis enumerations and the query-shape descriptions); the other sets join it
-// as they are bound. Each class is a small value over the core's set of the same area: a Python object holds its
-// own copy and keeps nothing in the core alive. Handles resolve their object at every call, so one kept across a
-// rebuild of the solver's world, or the solver's deletion, answers with the neutral results.
+// quorvelc.fn, "Function sets": the live-physics sets (Physics, PhysicsBase, Link, Joint, DistanceJoint, Drive, the
+// PhysicsDrive and PhysicsAxis enumerations and the query-shape descriptions) and the timeline's (Clip, Track and
+// Buffer); the other sets join it as they are bound. Clip, Track and Buffer refuse, with ValueError, an entity that
+// carries no keyframes, is no track, or has no buffer of the type. Each class is a small value over the core's set of
+// the same area: a Python object holds its own copy and keeps nothing in the core alive. Handles resolve their object
+// at every call, so one kept across a rebuild of the solver's world, or the solver's deletion, answers with the neutral
+// results.
 //
 // Parameters shown without names are positional only, as the API gives them; every flag is a strict bool. The
 // shape descriptions have constructors (a sphere of a radius, a box of half extents), since the ray query casts for
@@ -11,7 +13,16 @@
 #include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
+#include "foundation/registry/globals.h"
 #include "physics/fn/physics_fn.h"
+#include "scene/archetype_kinds.h"
+#include "scene/buffer_fn.h"
+#include "scene/clip_fn.h"
+#include "scene/text_forms.h"
+#include "scene/track_fn.h"
+
+#include <sstream>
+#include <stdexcept>
 
 #include <optional>
 #include <tuple>
@@ -256,6 +267,187 @@ void bindDrive(py::class_<QvPhysicsDrive>& cls) {
     cls.def_readwrite("damping", &QvPhysicsDrive::damping);
 }
 
+std::string entityText(QvEntity entity) {
+    std::ostringstream text;
+    text << entity;
+    return text.str();
+}
+
+using Tangent = Curves::Tangent;
+using OptionalTangent = std::optional<Tangent>;
+using OptionalIndex = std::optional<std::uint64_t>;
+
+void bindClip(py::class_<QvClipFn>& cls) {
+    cls.def(py::init([](QvEntity clip) {
+                if (!QvClipFn::isClip(clip))
+                    throw py::value_error(entityText(clip) + " is not a clip");
+                return QvClipFn(clip);
+            }),
+            "Constructor");
+    bindFunction(
+        cls, "ls", [](const QvClipFn& fn, double time) { return fn.ls(time); }, py::arg("time"), "");
+    bindFunction(
+        cls, "getTargets", [](const QvClipFn& fn) { return QvClipAnimation::TargetMap(fn.getTargets()); }, "");
+    bindFunction(
+        cls, "getTarget", [](const QvClipFn& fn, QvEntity entity) { return QvClipTarget(fn.getTarget(entity)); }, "");
+    bindFunction(
+        cls, "hasTarget", [](const QvClipFn& fn, QvEntity entity) { return fn.hasTarget(entity); },
+        py::arg("targetEntity"), "");
+    bindFunction(
+        cls, "hasMember", [](const QvClipFn& fn, QvEntity entity) { return fn.hasMember(entity); }, py::arg("target"),
+        "Is `target` assigned to this clip, only members are keyed");
+    bindFunction(
+        cls, "offset",
+        [](QvClipFn& fn, QvEntity entity, const std::string& name, double time, OptionalIndex index) {
+            return fn.offset(entity, name, time, index);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), py::arg("index") = py::none(), "");
+    bindFunction(
+        cls, "copyKeyframes",
+        [](QvClipFn& fn, QvEntity from, QvEntity to, double time) { return fn.copyKeyframes(from, to, time); },
+        py::arg("fromEntity"), py::arg("toEntity"), py::arg("time"),
+        "Copy every keyframe of `fromEntity` to `toEntity`, `time` later");
+    bindFunction(
+        cls, "setKeyframe",
+        [](QvClipFn& fn, QvEntity entity, const std::string& name, double time, double value, OptionalIndex index,
+           OptionalTangent in, OptionalTangent out) {
+            return fn.setKeyframe(entity, name, time, value, index, in.value_or(Tangent{}), out.value_or(Tangent{}));
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), py::arg("value"),
+        py::arg("index") = py::none(), py::arg("tangentIn") = py::none(), py::arg("tangentOut") = py::none(),
+        "Set keyframe at a specific index");
+    bindFunction(
+        cls, "setKeyframe",
+        [](QvClipFn& fn, QvEntity entity, const std::string& name, double time, const Matrix4d& value,
+           OptionalTangent in, OptionalTangent out) {
+            return fn.setKeyframe(entity, name, time, value, in.value_or(Tangent{}), out.value_or(Tangent{}));
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), py::arg("value"),
+        py::arg("tangentIn") = py::none(), py::arg("tangentOut") = py::none(),
+        "Set matrix keyframe at all 16 indices of `propertyName`");
+    bindFunction(
+        cls, "setKeyframe",
+        [](QvClipFn& fn, QvEntity entity, const std::string& name, double time, const Vector3d& value,
+           OptionalTangent in, OptionalTangent out) {
+            return fn.setKeyframe(entity, name, time, value, in.value_or(Tangent{}), out.value_or(Tangent{}));
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), py::arg("value"),
+        py::arg("tangentIn") = py::none(), py::arg("tangentOut") = py::none(),
+        "Set vector keyframe at all 3 indices of `propertyName`");
+    bindFunction(
+        cls, "setInterpolation",
+        [](QvClipFn& fn, QvEntity entity, const std::string& name, int index, const Tangent& in, const Tangent& out) {
+            return fn.setInterpolation(entity, name, index, in, out);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("index"), py::arg("tangentIn"),
+        py::arg("tangentOut"));
+    bindFunction(
+        cls, "getInterpolation",
+        [](const QvClipFn& fn, QvEntity entity, const std::string& name, int index) {
+            return fn.getInterpolation(entity, name, index);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"));
+    bindFunction(
+        cls, "indexAtTime",
+        [](const QvClipFn& fn, QvEntity entity, const std::string& name, double time) {
+            return fn.indexAtTime(entity, name, time);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"));
+    bindFunction(
+        cls, "hasKeyframe",
+        [](const QvClipFn& fn, QvEntity entity, const std::string& name, double time, OptionalIndex index) {
+            return fn.hasKeyframe(entity, name, time, index);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), py::arg("index") = py::none(), "");
+    bindFunction(
+        cls, "removeAllKeyframes",
+        [](QvClipFn& fn, QvEntity entity, const std::string& name, double time) {
+            return fn.removeAllKeyframes(entity, name, time);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"));
+    bindFunction(
+        cls, "removeKeyframe",
+        [](QvClipFn& fn, QvEntity entity, const std::string& name, double time, OptionalIndex index) {
+            return fn.removeKeyframe(entity, name, time, index);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), py::arg("index") = py::none(), "");
+    bindFunction(
+        cls, "evaluate",
+        [](const QvClipFn& fn, QvEntity entity, const std::string& name, double time, int index) {
+            return fn.evaluate(entity, name, time, index);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), py::arg("index") = 0, "");
+    bindFunction(
+        cls, "evaluateMatrix",
+        [](const QvClipFn& fn, QvEntity entity, const std::string& name, double time) {
+            return fn.evaluateMatrix(entity, name, time);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), "");
+    bindFunction(
+        cls, "evaluateVector",
+        [](const QvClipFn& fn, QvEntity entity, const std::string& name, double time) {
+            return fn.evaluateVector(entity, name, time);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("time"), "");
+    bindFunction(
+        cls, "getMatrixKeys",
+        [](const QvClipFn& fn, QvEntity entity, const std::string& name) { return fn.getMatrixKeys(entity, name); },
+        py::arg("targetEntity"), py::arg("propertyName"), "Every key of a matrix property, in order of time");
+    bindFunction(
+        cls, "setMatrixKeys",
+        [](QvClipFn& fn, QvEntity entity, const std::string& name, const std::vector<QvMatrixKey>& keys) {
+            return fn.setMatrixKeys(entity, name, keys);
+        },
+        py::arg("targetEntity"), py::arg("propertyName"), py::arg("keys"),
+        "Replace every key of a matrix property at once");
+    bindFunction(
+        cls, "getKeyTimes",
+        [](const QvClipFn& fn, const std::string& name, QvEntity entity) { return fn.getKeyTimes(name, entity); },
+        py::arg("propertyName"), py::arg("targetEntity") = QvNull,
+        "Times at which `propertyName` is keyed, of one target or every target");
+    bindFunction(
+        cls, "revision", [](const QvClipFn& fn) { return fn.revision(); },
+        "A number that changes whenever the keyframes of this clip change");
+}
+
+void bindTrack(py::class_<QvTrackFn>& cls) {
+    cls.def(py::init([](QvEntity track) {
+                if (!QvRegistry.valid(track) ||
+                    !Archetypes::isarchetype(track, static_cast<QvArchetype>(kAnimationTrack | kSimulationTrack)))
+                    throw py::value_error(entityText(track) + " is not a track");
+                return QvTrackFn(track);
+            }),
+            "Constructor");
+    bindFunction(
+        cls, "ls", [](const QvTrackFn& fn, double time) { return fn.ls(time); }, py::arg("time"), "");
+    bindFunction(
+        cls, "revision", [](const QvTrackFn& fn) { return fn.revision(); },
+        "A number that changes whenever what this track holds changes");
+}
+
+void bindBuffer(py::class_<QvBufferFn>& cls) {
+    cls.def(py::init([](QvEntity entity, QvBufferType type) {
+                QvBufferFn fn(entity, type);
+                if (!fn.bound())
+                    throw py::value_error(entityText(entity) + " has no buffer of that type");
+                return fn;
+            }),
+            "Constructor");
+    bindFunction(
+        cls, "isEmpty", [](const QvBufferFn& fn) { return fn.isEmpty(); }, "");
+    bindFunction(
+        cls, "getSize", [](const QvBufferFn& fn) { return fn.getSize(); }, "");
+    bindFunction(
+        cls, "getCurrentIndex", [](const QvBufferFn& fn) { return fn.getCurrentIndex(); }, "");
+    bindFunction(
+        cls, "getTouchIndex", [](const QvBufferFn& fn) { return fn.getTouchIndex(); }, "");
+    bindFunction(
+        cls, "getSampleState", [](const QvBufferFn& fn, std::uint64_t index) { return fn.getSampleState(index); },
+        py::arg("index"), "");
+    bindFunction(
+        cls, "isContinuous", [](const QvBufferFn& fn) { return fn.isContinuous(); }, "");
+}
+
 } // namespace
 
 void initFunctionSets(py::module_& module) {
@@ -272,6 +464,9 @@ void initFunctionSets(py::module_& module) {
     py::class_<QvPhysicsDistanceJointFn, QvPhysicsFnBase> distance(fn, "DistanceJoint");
     py::class_<QvPhysicsLinkFn, QvPhysicsFnBase> link(fn, "Link");
     py::class_<QvPhysicsDrive> drive(fn, "Drive");
+    py::class_<QvClipFn> clip(fn, "Clip");
+    py::class_<QvTrackFn> track(fn, "Track");
+    py::class_<QvBufferFn> buffer(fn, "Buffer");
 
     bindPhysics(physics);
     bindDescriptions(sphere, box);
@@ -280,6 +475,9 @@ void initFunctionSets(py::module_& module) {
     bindDistanceJoint(distance);
     bindLink(link);
     bindDrive(drive);
+    bindClip(clip);
+    bindTrack(track);
+    bindBuffer(buffer);
 }
 
 } // namespace Quorvel::PythonModule

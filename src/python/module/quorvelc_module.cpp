@@ -214,6 +214,7 @@ void py_init_module_quorvelc(py::module_& module) {
     initInterface(module);
     initFunctionSets(module);
     initGeometry(module);
+    initInstruments(module);
     initResources(module);
     initHttps(module);
     archetypes(module);

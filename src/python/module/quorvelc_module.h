@@ -25,9 +25,11 @@ void initInput(pybind11::module_& module);
 void initProperties(pybind11::module_& module);
 // quorvelc.ui.
 void initInterface(pybind11::module_& module);
-// quorvelc.fn: the live-physics function sets so far.
+// quorvelc.fn: the live-physics and timeline function sets.
 void initFunctionSets(pybind11::module_& module);
 void initGeometry(pybind11::module_& module);
+// quorvelc.instrument: instruments written in Python.
+void initInstruments(pybind11::module_& module);
 void initResources(pybind11::module_& module);
 void initHttps(pybind11::module_& module);
 void initComponents(pybind11::module_& module);

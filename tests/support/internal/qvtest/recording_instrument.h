@@ -2,7 +2,7 @@
 // substeps delivered.
 #pragma once
 
-#include "archetypes/instrument_base.h"
+#include "physics/instruments/instrument_base.h"
 
 #include <vector>
 
