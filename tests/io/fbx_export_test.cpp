@@ -8,6 +8,7 @@
 #include "archetypes/components/geometry_description.h"
 #include "foundation/math/conversions.h"
 #include "foundation/registry/globals.h"
+#include "scene/clip_fn.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
@@ -558,6 +559,38 @@ TEST_F(FbxGather, EveryFrameKeysHoldTheInputMatrixRelativeToTheParent) {
     const FbxScene none = gather(options);
     EXPECT_EQ(none.frameCount, 0);
     EXPECT_TRUE(none.joints[0].keys.empty());
+}
+
+TEST_F(FbxGather, SparseKeysSitOnTheStartAndTheClipKeyFramesWithinTheRange) {
+    const QvEntity hip = marker("hip", Matrix4d::translation({0, 2, 0}));
+    marker("knee", Matrix4d::translation({0, 1, 0}), hip);
+    auto clipOn = [&](bool muted, int start, const std::vector<double>& times) {
+        const QvEntity track = Scene::create(kAnimationTrack, "track", QvNull);
+        Scene::assign(track, solver);
+        host().setBoolean(track, "mute", muted, false);
+        const QvEntity clip = Scene::create(kAnimationClip, "clip", QvNull);
+        Scene::assign(clip, track);
+        Scene::assign(hip, clip);
+        host().setInteger(clip, "start", start, false);
+        for (const double time : times)
+            EXPECT_EQ(QvClipFn(clip).setKeyframe(hip, "inputMatrix", time, Matrix4d::translation({0, 2, 0})), kSuccess);
+    };
+    // From clip start 1: before the start, on it, inside (4.4 rounds to 4), on the end, past it.
+    clipOn(false, 1, {0.0, 1.0, 4.4, 7.0, 9.0});
+    clipOn(true, 0, {3.0});
+    QvFBXExportOptions options;
+    options.startFrame = 2;
+    options.endFrame = 8;
+    const FbxScene scene = gather(options);
+    EXPECT_EQ(scene.frameCount, 7);
+    for (const Joint& joint : scene.joints) {
+        std::vector<int> frames;
+        for (const Key& key : joint.keys) {
+            frames.push_back(key.frame);
+            EXPECT_EQ(key.interpolation, 2);
+        }
+        EXPECT_EQ(frames, (std::vector<int>{0, 3, 6})) << joint.name;
+    }
 }
 
 TEST_F(FbxGather, ARangeOfMinusOneIsTheHostsPlaybackRange) {

@@ -11,12 +11,14 @@
 #include "foundation/up_axis.h"
 #include "io/geometry/shape_mesh.h"
 #include "samples/anim_system.h"
+#include "scene/clip_fn.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
 #include "scene/host/host.h"
 #include "scene/listing.h"
 #include "scene/membership.h"
 #include "scene/names.h"
+#include "scene/track_fn.h"
 
 #include <quorvel/body_records.h>
 
@@ -113,6 +115,31 @@ void addMesh(FbxScene& scene, QvEntity marker, std::int32_t joint, const QvFBXEx
     scene.meshes.push_back(std::move(mesh));
 }
 
+// The frames after start and up to end at which a key of an unmuted animation track's clip sits, clip start added.
+void addClipKeyFrames(const std::vector<QvEntity>& solvers, std::int64_t start, std::int64_t end,
+                      std::set<std::int64_t>& frames) {
+    Host::Interface& source = host();
+    for (QvEntity solver : solvers) {
+        for (QvEntity track : Scene::findMembers(solver, kAnimationTrack, false)) {
+            if (!Scene::valid(track) || Scene::isDefault(track) || source.getBoolean(track, "mute"))
+                continue;
+            for (QvEntity clip : QvTrackFn(track).ls()) {
+                if (!Scene::valid(clip))
+                    continue;
+                const std::int64_t clipStart = source.getInteger(clip, "start");
+                for (const double time : QvClipFn(clip).getKeyTimes("inputMatrix", QvNull)) {
+                    // A time beyond any frame cannot land in the range; rounding it would not be defined.
+                    if (!(std::abs(time) < 1e15))
+                        continue;
+                    const std::int64_t frame = std::llround(time) + clipStart;
+                    if (frame > start && frame <= end)
+                        frames.insert(frame);
+                }
+            }
+        }
+    }
+}
+
 int rangeValue(const std::vector<int>& range, std::size_t index, const char* what) {
     if (range.size() <= index)
         throw std::out_of_range(std::string("FBX export: the host's playback range has no ") + what + " frame");
@@ -172,17 +199,23 @@ FbxScene gather(const QvFBXExportOptions& options) {
         return scene;
 
     const std::int64_t frameCount = end - start + 1;
-    std::set<std::int64_t> frames{start};
-    if (options.writeEveryFrame) {
-        if (static_cast<std::uint64_t>(frameCount) > kMaxKeys / scene.joints.size())
-            throw std::length_error("FBX export: " + std::to_string(frameCount) + " frames of " +
-                                    std::to_string(scene.joints.size()) +
-                                    " joints are more keys than a binary FBX file holds");
-        for (std::int64_t f = start + 1; f <= end; ++f)
-            frames.insert(frames.end(), f);
-    }
     if (frameCount > std::numeric_limits<std::int32_t>::max())
         throw std::length_error("FBX export: the frame range is longer than a binary FBX file holds");
+    auto checkKeys = [&](std::uint64_t sampled) {
+        if (sampled > kMaxKeys / scene.joints.size())
+            throw std::length_error("FBX export: " + std::to_string(sampled) + " frames of " +
+                                    std::to_string(scene.joints.size()) +
+                                    " joints are more keys than a binary FBX file holds");
+    };
+    std::set<std::int64_t> frames{start};
+    if (options.writeEveryFrame) {
+        checkKeys(static_cast<std::uint64_t>(frameCount));
+        for (std::int64_t f = start + 1; f <= end; ++f)
+            frames.insert(frames.end(), f);
+    } else {
+        addClipKeyFrames(solvers, start, end, frames);
+        checkKeys(frames.size());
+    }
     scene.frameCount = static_cast<std::int32_t>(frameCount);
 
     std::vector<Matrix4<double>> defaults;

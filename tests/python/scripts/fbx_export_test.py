@@ -43,7 +43,12 @@ class FbxExportTest(unittest.TestCase):
             P.setMatrix(marker, "inputMatrix", translation(at))
             # The shape reaches the marker's mesh when its mesh state is evaluated, as a frame does.
             P.getInteger(marker, "meshState")
-        cls.folder = tempfile.mkdtemp()
+        cls.folder_holder = tempfile.TemporaryDirectory()
+        cls.folder = cls.folder_holder.name
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder_holder.cleanup()
 
     def export(self, name, **fields):
         options = T.FBXExportOptions()
