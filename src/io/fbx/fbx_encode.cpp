@@ -472,7 +472,8 @@ int timeMode(double fps) {
 
 Vector3<double> diffuseColor(const QvColor& color) {
     auto linear = [](float channel) {
-        const double a = std::clamp(static_cast<double>(channel), 0.0, 1.0);
+        // Not a number counts as black, as a channel below 0 does.
+        const double a = std::isnan(channel) ? 0.0 : std::clamp(static_cast<double>(channel), 0.0, 1.0);
         const double v = 1.458 * std::pow(a, 2.2) + 0.0424;
         const double f = std::clamp(std::pow(v / (1.0 + v), 0.45454545454545453), 0.0, 1.0);
         return f <= 0.04045 ? f / 12.92 : std::pow((f + 0.055) / 1.055, 2.4);

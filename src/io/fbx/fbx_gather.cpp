@@ -55,8 +55,9 @@ std::string sourceName(QvEntity entity) {
     return reference.empty() ? Scene::getName(entity) : reference;
 }
 
+// Not a number counts as below 0.
 std::uint32_t channel255(float value) {
-    if (value < 0.0f)
+    if (!(value >= 0.0f))
         return 0;
     if (value > 1.0f)
         return 255;
