@@ -24,6 +24,8 @@ set -euo pipefail
 #   numpy, whose arrays the imgui module takes for value buffers: python3-numpy
 #   llvm-symbolizer, without which sanitizer reports carry no source names and the fuzz targets' leak
 #   suppressions by source file cannot match: llvm
+#   the FBX export's checks: a second reader of the files (assimp info, assimp export -f assjson) assimp-utils,
+#   and the binary files the format's SDK wrote, from which the format's masks are derived assimp-testmodels
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
@@ -36,6 +38,7 @@ PACKAGES=(
   libzip-dev libtinyobjloader-dev
   libvulkan-dev mesa-vulkan-drivers glslang-tools vulkan-validationlayers vulkan-tools
   python3-mypy llvm python3-numpy
+  assimp-utils assimp-testmodels
 )
 
 missing=()

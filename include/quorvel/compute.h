@@ -61,6 +61,6 @@ QV_EXPORT bool QvSerialiseIsAlive(QvEntity entity);
 // The performance report as JSON text. Not built yet: the report's reading of the statistics the physics backend
 // records (QvTelemetry), so always their initial values.
 QV_EXPORT std::string QvReport();
-// Every solver but the default one as binary FBX 7400; no bytes when the export fails. Not built yet: the FBX
-// exporter, so always no bytes.
+// Every solver but the default one as binary FBX 7400; no bytes when the export fails (fps not finite and above 0,
+// a frame option of -1 with a host range that lacks that frame, more than a binary FBX file holds).
 QV_EXPORT std::vector<std::uint8_t> QvExportFbx(const QvFBXExportOptions& options);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -205,15 +206,42 @@ TEST(PublicSerialise, IsAliveAcceptsLiveEntitiesOnly) {
         EXPECT_FALSE(QvSerialiseIsAlive(bad.entity)) << bad.what;
 }
 
-TEST(PublicExport, FbxExportSurvivesOddOptions) {
+TEST(PublicExport, FbxExportGivesAFileOrNoBytesWhenRefused) {
     QvFBXExportOptions options;
     EXPECT_EQ(options.startFrame, -1);
     EXPECT_EQ(options.fps, 24.0);
-    (void)QvExportFbx(options);
+    const std::vector<std::uint8_t> file = QvExportFbx(options);
+    ASSERT_GT(file.size(), 27u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 18), "Kaydara FBX Binary");
     options.startFrame = 100;
     options.endFrame = 1;
-    options.fps = 0.0;
-    (void)QvExportFbx(options);
+    EXPECT_FALSE(QvExportFbx(options).empty()) << "an empty range is no error";
+    for (const double fps : {0.0, -1.0, std::nan("")}) {
+        options.fps = fps;
+        EXPECT_TRUE(QvExportFbx(options).empty()) << fps;
+    }
+}
+
+// A host whose playback range lacks the minimum and maximum frames.
+class ShortRangeHost final : public Quorvel::Host::Interface {
+public:
+    std::vector<int> getPlaybackRange() const override { return {0, 10}; }
+};
+
+TEST(PublicExport, FbxExportAnswersAShortHostRangeWithNoBytes) {
+    Quorvel::Host::Interface* const previous = QvGetHostInterface();
+    ShortRangeHost shortRange;
+    QvSetHostInterface(&shortRange);
+    QvFBXExportOptions options;
+    const std::vector<std::uint8_t> refused = QvExportFbx(options);
+    options.startFrame = 0;
+    const std::vector<std::uint8_t> refusedEnd = QvExportFbx(options);
+    options.endFrame = 10;
+    const std::vector<std::uint8_t> given = QvExportFbx(options);
+    QvSetHostInterface(previous);
+    EXPECT_TRUE(refused.empty());
+    EXPECT_TRUE(refusedEnd.empty());
+    EXPECT_FALSE(given.empty());
 }
 
 } // namespace

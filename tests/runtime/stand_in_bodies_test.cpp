@@ -1,7 +1,6 @@
 // Every stand-in body on a started core: each call is counted once under the stand-in's qualified name, the name
 // its warning gives. A start-up itself reaches no stand-in, and a frame step only the render driver's deferred work.
 #include "foundation/stand_ins.h"
-#include "io/fbx/fbx_export.h"
 #include "physics/gravity/gravity_fn.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
@@ -64,8 +63,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
     int width = 0;
     int height = 0;
     const std::vector<StandInCase> cases{
-        {"Quorvel::FBX::gather", [] { FBX::gather(QvFBXExportOptions{}); }},
-        {"Quorvel::FBX::encode", [] { FBX::encode(FBX::FbxScene{}); }},
         {"Quorvel::Renderer5D::flushDeferred", [] { Renderer5D::flushDeferred(); }},
         {"Quorvel::Renderer5D::renderBegin", [] { Renderer5D::renderBegin(); }},
         {"QvGravityFn::markClean", [] { QvGravityFn::markClean(QvNull); }},

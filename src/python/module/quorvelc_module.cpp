@@ -5,11 +5,12 @@
 #include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
+#include "io/fbx/fbx_export.h"
+
 #include "foundation/context_records.h"
 #include "foundation/frame_requests.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
 #include "foundation/up_axis.h"
 #include "foundation/version.h"
 #include "scene/archetype_kinds.h"
@@ -46,13 +47,6 @@ QvPythonEventSwitch& eventSwitch() {
 
 QvApplicationStateComponent& applicationState() {
     return QvGlobals->ctx().get<QvApplicationStateComponent>();
-}
-
-// The body of a function whose part is not reachable from Python yet: counted and reported once, then the value an
-// absent part gives.
-template <class Result> Result standIn(const char* part, const char* function, Result result) {
-    StandIns::reached(part, std::string("quorvelc.") + function);
-    return result;
 }
 
 py::object archetypeObject(QvArchetype kind) {
@@ -166,12 +160,16 @@ void animationAndPhysics(py::module_& module) {
         py::arg("entity"));
 }
 
-// Export answers through a subsystem that this module does not reach yet.
+// A refused export raises ValueError (a frame rate that is not finite and above 0, or more than a binary FBX file
+// holds) or IndexError (a playback range without the frame an option of -1 stands for).
 void exportSubmodule(py::module_& module) {
     py::module_ io = module.def_submodule("io", "Import and export module");
     bindFunction(
         io, "exportFbx",
-        [](const QvFBXExportOptions&) { return standIn("FBX export for Python", "io.exportFbx", py::bytes()); },
+        [](const QvFBXExportOptions& options) {
+            const std::vector<std::uint8_t> bytes = FBX::encode(FBX::gather(options));
+            return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        },
         py::arg("options"), "Return every solver, except the default solver, as a binary FBX file");
 }
 
