@@ -204,6 +204,7 @@ void releaseEvent(const ButtonEvent& event) {
     pickRay(*mouse, mouse->pressViewport);
     QvWindowEvent windowEvent = deviceToWindowEvent(*mouse, false, event.button);
     windowEvent.windowEntity = event.window;
+    emitWindowEvent(windowEvent);
     // Only the button released lets go; the others stay held and keep their drag.
     mouse->heldButtons.reset(static_cast<std::size_t>(event.button));
     mouse->buttons &= ~static_cast<std::int32_t>(event.button);
@@ -211,7 +212,6 @@ void releaseEvent(const ButtonEvent& event) {
         mouse->buttons = NoButton;
     if (mouse->heldButtons.none())
         mouse->pressViewport = QvNull;
-    emitWindowEvent(windowEvent);
 }
 
 void moveEvent(const MoveEvent& event) {
@@ -224,10 +224,10 @@ void moveEvent(const MoveEvent& event) {
     mouse->mouseRelativePosition = event.position - mouse->pressPosition;
     const bool held = mouse->heldButtons.any();
     pickRay(*mouse, held ? mouse->pressViewport : focusedViewport(event.window));
-    const bool guiWants = ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse;
     if (ImGui::GetCurrentContext() != nullptr)
         ImGui::GetIO().MousePos = ImVec2{static_cast<float>(event.position[0]), static_cast<float>(event.position[1])};
     KeyboardInput::scriptFrame();
+    const bool guiWants = ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse;
     setHovered(QvNull);
     if (mouse->viewportEntity == QvNull) {
         if (held) {
