@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-// Key state, the GUI and the key's window event with value "PRESS", "RELEASE" or "REPEAT". Not built yet: the
-// input devices, so these five and the four mouse events below are accepted and routed nowhere.
+// Key state, the GUI and the key's window event with value "PRESS", "RELEASE" or "REPEAT" (a repeat only delivers
+// its event).
 QV_EXPORT void QvKeyboardPressed(const Quorvel::KeyboardInput::KeyEvent& event);
 QV_EXPORT void QvKeyboardReleased(const Quorvel::KeyboardInput::KeyEvent& event);
 QV_EXPORT void QvKeyboardRepeated(const Quorvel::KeyboardInput::KeyEvent& event);
@@ -23,15 +23,16 @@ QV_EXPORT void QvKeyboardFocusChanged(bool focused);
 // "ESCAPE", "A", "KP_0" and so on; "UNKNOWN" for a code without a name. May be called before QvInit.
 QV_EXPORT std::string QvKeyboardKeyToString(Quorvel::KeyboardInput::Key key);
 
+// Buttons, moves and wheel turns: the mouse record, the GUI, the scene picks and the window event. A button value
+// outside 0 to 32 is ignored.
 QV_EXPORT void QvMousePressed(const Quorvel::MouseInput::ButtonEvent& event);
 QV_EXPORT void QvMouseReleased(const Quorvel::MouseInput::ButtonEvent& event);
 QV_EXPORT void QvMouseMoved(const Quorvel::MouseInput::MoveEvent& event);
 QV_EXPORT void QvMouseScrolled(const Quorvel::MouseInput::ScrollEvent& event);
-// What the focused viewport's mouse ray hits in the current scene; the null entity when nothing. Not built yet:
-// always nothing.
+// What the current pick ray hits in the current scene; the null entity when nothing.
 QV_EXPORT QvRaycastHit QvMouseRaycast();
-// The entities under a screen rectangle of the viewport (null: the viewport under the pointer). Not built yet:
-// always none.
+// The entities under a screen rectangle of the viewport (null: the viewport under the pointer); empty without a
+// viewport, a scene or bodies.
 QV_EXPORT std::vector<QvEntity> QvMouseRectangleOverlap(Quorvel::Math::Vector2<double> corner,
                                                         Quorvel::Math::Vector2<double> oppositeCorner,
                                                         QvEntity viewport);
@@ -41,7 +42,7 @@ QV_EXPORT std::string QvGetFont();
 // False for a font name the interface does not know. Not built yet: no font is known, so always false.
 QV_EXPORT bool QvPushFont(const std::string& name);
 QV_EXPORT Quorvel::MouseInput::Cursor QvUIGetMouseCursor();
-// Stores the requested cursor shape.
+// The requested cursor shape, for this GUI frame only; shapes up to kNotAllowed also go to the GUI.
 QV_EXPORT void QvUISetMouseCursor(Quorvel::MouseInput::Cursor cursor);
 // Whether the last GUI frame wanted the mouse (the GUI's WantCaptureMouse); false without a GUI context.
 QV_EXPORT bool QvUIIsAnyItemHovered();

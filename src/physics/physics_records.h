@@ -69,4 +69,6 @@ struct QvLiveManipulator {
     bool includeFields{false};
     // Simulated time per animate-mode frame against one frame of the simulation rate.
     float timeScale{1.0f};
+    // While the user scrubs, animate mode redraws without stepping.
+    bool isScrubbing{false};
 };

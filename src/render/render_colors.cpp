@@ -174,7 +174,7 @@ QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) con
             out.color = multiplyColor(out.color, factor);
             out.secondaryColor = multiplyColor(out.secondaryColor, factor);
         };
-        if (manipulator != nullptr && entity == manipulator->hoveredEntity)
+        if (manipulator != nullptr && entity == manipulator->hovered)
             both(current != nullptr && entity == current->pressed ? 1.1f : 0.8f);
         else if (current != nullptr && entity == current->lead)
             both(1.0f);

@@ -2,14 +2,13 @@
 
 #include "archetypes/components/camera.h"
 #include "archetypes/components/viewport.h"
-#include "foundation/graph/graph_context.h"
 #include "foundation/registry/globals.h"
 #include "render/frustum.h"
 #include "render/render_backend.h"
 #include "render/render_records.h"
 #include "scene/entity_state.h"
 #include "scene/membership.h"
-#include "ui/input/window_event_records.h"
+#include "ui/input/window_events.h"
 
 #include <cmath>
 #include <limits>
@@ -230,7 +229,7 @@ void QvViewportFn::setFocus() const {
     event.value = "IN";
     event.device = "VIEWPORT";
     event.viewportEntity = _viewport;
-    GraphContext::trigger(event);
+    KeyboardInput::emitWindowEvent(event);
 }
 
 } // namespace Quorvel

@@ -1,7 +1,6 @@
 #include "render/window_fn.h"
 
 #include "archetypes/components/viewport.h"
-#include "foundation/graph/graph_context.h"
 #include "foundation/registry/globals.h"
 #include "render/render_records.h"
 #include "scene/connections.h"
@@ -10,7 +9,7 @@
 #include "scene/entity_state.h"
 #include "scene/membership.h"
 #include "scene/names.h"
-#include "ui/input/window_event_records.h"
+#include "ui/input/window_events.h"
 #include "ui/layout/yoga_node.h"
 
 #include <string>
@@ -112,7 +111,7 @@ void QvWindowFn::setFocus() const {
     event.value = "IN";
     event.device = "WINDOW";
     event.windowEntity = _window;
-    GraphContext::trigger(event);
+    KeyboardInput::emitWindowEvent(event);
 }
 
 } // namespace Quorvel

@@ -43,6 +43,8 @@
 #include "python/python_system.h"
 #include "render/render_records.h"
 #include "render/renderer5d.h"
+#include "render/viewport_fn.h"
+#include "render/window_fn.h"
 #include "render/webgpu/texture_records.h"
 #include "samples/anim_system.h"
 #include "samples/simulation_hold.h"
@@ -65,6 +67,7 @@
 #include "scene/selection.h"
 #include "scene/symmetry.h"
 #include "ui/imgui_impl_quorvel.h"
+#include "ui/input/input_records.h"
 #include "ui/input/input_system.h"
 #include "ui/manipulator/manipulator_system.h"
 #include "ui/ui_state_records.h"
@@ -185,6 +188,23 @@ void installGraphHooks() {
     hooks.version = kVersionString;
     QvGlobals->ctx().get<QvSceneGraph>().setHooks(hooks);
     QvGlobals->ctx().get<QvDependencyGraph>().setHooks(std::move(hooks));
+}
+
+// The mouse picks through the viewports, which sit above the input devices.
+void registerViewportMaps() {
+    QvViewportMaps maps;
+    maps.mapFrom = [](QvEntity viewport, const Math::Vector2i& pixel, Math::Vector3d& origin,
+                      Math::Vector3d& direction) {
+        const QvViewportRay ray = QvViewportFn{viewport}.mapFrom(pixel);
+        origin = ray.origin;
+        direction = ray.direction;
+    };
+    maps.mapFromRect = [](QvEntity viewport, const Math::Vector2d& corner, const Math::Vector2d& oppositeCorner) {
+        return QvViewportFn{viewport}.mapFromRect(corner, oppositeCorner);
+    };
+    maps.camera = [](QvEntity viewport) { return QvViewportFn{viewport}.getCamera(); };
+    maps.focusedViewport = [](QvEntity window) { return QvWindowFn{window}.getFocusedViewport(); };
+    QvGlobals->ctx().insert_or_assign<QvViewportMaps>(maps);
 }
 
 void createGuiContext(QvContextState state) {
@@ -329,6 +349,7 @@ QvStatus start(Host::Interface* host, QvContextState state) {
     Properties::init();
     Evaluation::init();
     InputSystem::init();
+    registerViewportMaps();
     BulletSystem::init();
     Event::init();
     QvGravityFn::init();

@@ -14,4 +14,6 @@ struct QvSymmetry {
     Quorvel::Math::Vector3<double> center;
     QvBoundingBox bbox;
     std::int32_t matches{0};
+    // The symmetry switch of the manipulator's tools; mirrors the option "manipulatorSymmetry" while it is on.
+    bool enabled{false};
 };

@@ -5,6 +5,7 @@
 #include "foundation/stopwatch.h"
 #include "render/render_records.h"
 #include "scene/host/host.h"
+#include "ui/input/mouse_input.h"
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
@@ -80,6 +81,8 @@ void Quorvel::GuiPlatform::newFrame(float dt) {
 }
 
 void ImGui_ImplQuorvel_NewFrame() {
+    // A cursor a script asks for lasts one frame.
+    Quorvel::MouseInput::resetCursor();
     BackendRecord* backend = record();
     if (backend == nullptr)
         return;

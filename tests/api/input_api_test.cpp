@@ -130,6 +130,8 @@ TEST(PublicInterface, CursorShapesRoundTrip) {
     ensureCore();
     for (const Cursor cursor :
          {Cursor::kHand, Cursor::kNone, Cursor::kArrowFreeze, Cursor::kResizeNWSE, Cursor::kArrow}) {
+        // A shape the GUI does not know reads back while the GUI shows the arrow.
+        QvUISetMouseCursor(Cursor::kArrow);
         QvUISetMouseCursor(cursor);
         EXPECT_EQ(QvUIGetMouseCursor(), cursor);
     }

@@ -142,12 +142,15 @@ TEST(SceneApiLife, RemoveUnremoveDestroyAndFlags) {
         {"initialised", QvSceneIsInitialised, QvSceneSetInitialised},
         {"permanent", QvSceneIsPermanent, QvSceneSetPermanent},
     };
+    // Leaving animate mode removes transient entities, so the permanent marker the clear test counts is not one.
+    const QvEntity transient = QvSceneCreate(kMarker, "flaggedTransient", QvNull);
     for (const auto& flag : flags) {
         SCOPED_TRACE(flag.name);
-        EXPECT_FALSE(flag.is(marker));
-        EXPECT_EQ(flag.set(marker), kSuccess);
-        EXPECT_TRUE(flag.is(marker));
-        EXPECT_EQ(flag.set(marker), kSuccess) << "setting it again";
+        const QvEntity flagged = flag.set == QvSceneSetTransient ? transient : marker;
+        EXPECT_FALSE(flag.is(flagged));
+        EXPECT_EQ(flag.set(flagged), kSuccess);
+        EXPECT_TRUE(flag.is(flagged));
+        EXPECT_EQ(flag.set(flagged), kSuccess) << "setting it again";
     }
     EXPECT_EQ(QvSceneDestroy(marker), kIgnored) << "now permanent";
 

@@ -23,15 +23,15 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(StandInsApi, AHostSeesOneWarningPerStandInAndEveryCallCounted) {
-    const std::string name = "Quorvel::MouseInput::moveEvent";
+    const std::string name = "Quorvel::Util2D::getFont";
     const std::uint64_t before = QvStandInCalls(name);
     const std::uint64_t total = QvStandInCalls("");
     for (int event = 0; event < 3; ++event)
-        QvMouseMoved(Quorvel::MouseInput::MoveEvent{});
+        QvGetFont();
     EXPECT_EQ(QvStandInCalls(name), before + 3);
     EXPECT_EQ(QvStandInCalls(""), total + 3);
-    EXPECT_EQ(QvStandInCalls("Quorvel::MouseInput::noSuchStandIn"), 0u);
-    EXPECT_EQ(occurrences(hostLog.str(), "[warning] Not built yet: input devices (" + name + ")"), 1u)
+    EXPECT_EQ(QvStandInCalls("Quorvel::Util2D::noSuchStandIn"), 0u);
+    EXPECT_EQ(occurrences(hostLog.str(), "[warning] Not built yet: GUI fonts (" + name + ")"), 1u)
         << hostLog.str();
 }
 

@@ -466,11 +466,11 @@ TEST_F(RendererColorsTest, InTheCurrentSceneHoverAndModeDecide) {
     QvComputedColor out = fn().computeColor(marker, current);
     EXPECT_EQ(out.color, (QvColor{0.1f, 0.1f, 0.1f, 1.0f}));
     EXPECT_EQ(out.secondaryColor, (QvColor{0.2f, 0.2f, 0.2f, 1.0f}));
-    manipulator.hoveredEntity = marker;
+    manipulator.hovered = marker;
     out = fn().computeColor(marker, current);
     EXPECT_NEAR(out.color.r, 0.4f, 1e-6f);
     EXPECT_NEAR(out.color.g, 0.2f, 1e-6f);
-    manipulator.hoveredEntity = QvNull;
+    manipulator.hovered = QvNull;
     ASSERT_EQ(Scene::setMode(kAnimateMode), kSuccess);
     out = fn().computeColor(marker, current);
     EXPECT_EQ(out.color, (QvColor{0.5f, 0.25f, 0.0f, 1.0f}));

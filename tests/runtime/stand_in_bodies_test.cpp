@@ -10,9 +10,6 @@
 #include "render/webgpu/interop.h"
 #include "scene/creation.h"
 #include "ui/graph_views.h"
-#include "ui/input/keyboard_input.h"
-#include "ui/input/mouse_input.h"
-#include "ui/manipulator/manipulator_system.h"
 #include "ui/renderer2d.h"
 #include "ui/util2d.h"
 
@@ -123,25 +120,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         {"Quorvel::Renderer2D::renderFrame", [] { Renderer2D::renderFrame(); }},
         {"Quorvel::Renderer2D::renderDependencyGraph", [] { Renderer2D::renderDependencyGraph(nullptr); }},
         {"Quorvel::Renderer2D::renderSceneGraph", [] { Renderer2D::renderSceneGraph(nullptr); }},
-        {"Quorvel::ManipulatorSystem::onEntered", [] { ManipulatorSystem::onEntered(); }},
-        {"Quorvel::ManipulatorSystem::onExited", [] { ManipulatorSystem::onExited(); }},
-        {"Quorvel::ManipulatorSystem::exitMode", [] { ManipulatorSystem::exitMode(kNoMode); }},
-        {"Quorvel::ManipulatorSystem::enterMode", [] { ManipulatorSystem::enterMode(kNoMode); }},
-        {"Quorvel::ManipulatorSystem::reenterMode", [] { ManipulatorSystem::reenterMode(kNoMode); }},
-        {"Quorvel::KeyboardInput::pressEvent", [] { KeyboardInput::pressEvent({}); }},
-        {"Quorvel::KeyboardInput::releaseEvent", [] { KeyboardInput::releaseEvent({}); }},
-        {"Quorvel::KeyboardInput::repeatEvent", [] { KeyboardInput::repeatEvent({}); }},
-        {"Quorvel::KeyboardInput::charEvent", [] { KeyboardInput::charEvent({}); }},
-        {"Quorvel::KeyboardInput::focusEvent", [] { KeyboardInput::focusEvent(true); }},
-        {"Quorvel::MouseInput::pressEvent", [] { MouseInput::pressEvent({}); }},
-        {"Quorvel::MouseInput::releaseEvent", [] { MouseInput::releaseEvent({}); }},
-        {"Quorvel::MouseInput::moveEvent", [] { MouseInput::moveEvent({}); }},
-        {"Quorvel::MouseInput::scrollEvent", [] { MouseInput::scrollEvent({}); }},
-        {"Quorvel::MouseInput::raycast", [] { MouseInput::raycast(); }},
-        {"Quorvel::MouseInput::rectangleOverlap",
-         [] {
-             MouseInput::rectangleOverlap({}, {1.0, 1.0}, QvNull);
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

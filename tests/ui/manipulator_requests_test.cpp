@@ -25,6 +25,10 @@ std::size_t queued() {
 }
 
 TEST(ManipulatorRequests, HostRequestsWaitForTheFrameStepScriptRequestsApplyAtOnce) {
+    ASSERT_TRUE(active()) << "the manipulator starts on";
+    EXPECT_EQ(QvManipulatorExit(), kSuccess);
+    EXPECT_TRUE(active()) << "a host's request waits for the frame step";
+    QvMainNextFrame();
     ASSERT_FALSE(active());
 
     EXPECT_EQ(QvManipulatorEnter(), kSuccess);

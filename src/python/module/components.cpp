@@ -120,7 +120,7 @@ void manipulator(py::module_& components) {
     constexpr const char* kName = "Manipulator";
     View<QvManipulator> cls(components, kName);
     flag(cls, kName, "active", &QvManipulator::active);
-    readOnly(cls, kName, "hovered", read(&QvManipulator::hoveredEntity));
+    readOnly(cls, kName, "hovered", read(&QvManipulator::hovered));
     readOnly(cls, kName, "solverEntity", read(&QvManipulator::solverEntity));
     flag(cls, kName, "drawLimits", &QvManipulator::drawLimits);
 }

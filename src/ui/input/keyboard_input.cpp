@@ -1,13 +1,74 @@
 #include "ui/input/keyboard_input.h"
 
-#include "foundation/stand_ins.h"
+#include "foundation/registry/globals.h"
+#include "ui/input/input_records.h"
+#include "ui/input/window_events.h"
 
-#include <string_view>
+#include <imgui/imgui.h>
 
 namespace Quorvel::KeyboardInput {
 
 namespace {
-constexpr std::string_view kDevices = "input devices";
+
+bool inRange(Key key) {
+    return key >= Key_None && key <= Key_Unknown;
+}
+
+// The library's named keys, mapped once per context onto the slots of KeysDown, which are our key codes.
+void mapNamedKeys(ImGuiIO& io) {
+    io.KeyMap[ImGuiKey_Tab] = Key_Tab;
+    io.KeyMap[ImGuiKey_LeftArrow] = Key_Left;
+    io.KeyMap[ImGuiKey_RightArrow] = Key_Right;
+    io.KeyMap[ImGuiKey_UpArrow] = Key_Up;
+    io.KeyMap[ImGuiKey_DownArrow] = Key_Down;
+    io.KeyMap[ImGuiKey_PageUp] = Key_Page_Up;
+    io.KeyMap[ImGuiKey_PageDown] = Key_Page_Down;
+    io.KeyMap[ImGuiKey_Home] = Key_Home;
+    io.KeyMap[ImGuiKey_End] = Key_End;
+    io.KeyMap[ImGuiKey_Insert] = Key_Insert;
+    io.KeyMap[ImGuiKey_Delete] = Key_Delete;
+    io.KeyMap[ImGuiKey_Backspace] = Key_Backspace;
+    io.KeyMap[ImGuiKey_Space] = Key_Space;
+    io.KeyMap[ImGuiKey_Enter] = Key_Enter;
+    io.KeyMap[ImGuiKey_Escape] = Key_Escape;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = Key_Kp_Enter;
+    io.KeyMap[ImGuiKey_A] = Key_A;
+    io.KeyMap[ImGuiKey_C] = Key_C;
+    io.KeyMap[ImGuiKey_V] = Key_V;
+    io.KeyMap[ImGuiKey_X] = Key_X;
+    io.KeyMap[ImGuiKey_Y] = Key_Y;
+    io.KeyMap[ImGuiKey_Z] = Key_Z;
+}
+
+Device* device() {
+    return QvGlobals->ctx().find<Device>();
+}
+
+// The key state and the GUI for a press (down) or a release.
+void takeKey(const KeyEvent& event, bool down) {
+    if (inRange(event.key)) {
+        if (Device* keyboard = device()) {
+            keyboard->keys.set(static_cast<std::size_t>(event.key), down);
+            keyboard->modifiers = event.modifiers;
+        }
+    }
+    if (ImGui::GetCurrentContext() != nullptr) {
+        ImGuiIO& io = ImGui::GetIO();
+        mapNamedKeys(io);
+        const int slot = toImGuiKeyEvent(event);
+        if (slot >= 0)
+            io.KeysDown[slot] = down;
+        forwardImGuiModifiers(event, down);
+    }
+    scriptFrame();
+}
+
+void deliver(const KeyEvent& event, const char* value) {
+    QvWindowEvent windowEvent = toWindowEvent(event);
+    windowEvent.value = value;
+    emitWindowEvent(windowEvent);
+}
+
 } // namespace
 
 // Filled while the library loads and never changed, so every thread may read it.
@@ -139,24 +200,89 @@ std::string toString(Key key) {
     return found != kKeyToString.end() ? found->second : std::string("UNKNOWN");
 }
 
-void pressEvent(const KeyEvent&) {
-    StandIns::reached(kDevices, "Quorvel::KeyboardInput::pressEvent");
+QvWindowEvent toWindowEvent(const KeyEvent& event) {
+    QvWindowEvent windowEvent;
+    windowEvent.device = "KEYBOARD";
+    Key named = event.key;
+    if (macBehaviour()) {
+        switch (event.key) {
+        case Key_Left_Control:
+            named = Key_Left_Super;
+            break;
+        case Key_Left_Super:
+            named = Key_Left_Control;
+            break;
+        case Key_Right_Control:
+            named = Key_Right_Super;
+            break;
+        case Key_Right_Super:
+            named = Key_Right_Control;
+            break;
+        default:
+            break;
+        }
+    }
+    windowEvent.type = toString(named);
+    applyModifiers(windowEvent, event.modifiers);
+    return windowEvent;
 }
 
-void releaseEvent(const KeyEvent&) {
-    StandIns::reached(kDevices, "Quorvel::KeyboardInput::releaseEvent");
+int toImGuiKeyEvent(const KeyEvent& event) {
+    if (event.key < Key_Space || event.key > Key_Menu || event.key == Key_World_1 || event.key == Key_World_2 ||
+        event.key == Key_F25)
+        return -1;
+    return static_cast<int>(event.key);
 }
 
-void repeatEvent(const KeyEvent&) {
-    StandIns::reached(kDevices, "Quorvel::KeyboardInput::repeatEvent");
+void forwardImGuiModifiers(const KeyEvent& event, bool down) {
+    if (ImGui::GetCurrentContext() == nullptr)
+        return;
+    ImGuiIO& io = ImGui::GetIO();
+    switch (event.key) {
+    case Key_Left_Shift:
+    case Key_Right_Shift:
+        io.KeyShift = down;
+        break;
+    case Key_Left_Control:
+    case Key_Right_Control:
+        io.KeyCtrl = down;
+        break;
+    case Key_Left_Alt:
+    case Key_Right_Alt:
+        io.KeyAlt = down;
+        break;
+    case Key_Left_Super:
+    case Key_Right_Super:
+        io.KeySuper = down;
+        break;
+    default:
+        break;
+    }
 }
 
-void charEvent(const CharEvent&) {
-    StandIns::reached(kDevices, "Quorvel::KeyboardInput::charEvent");
+void pressEvent(const KeyEvent& event) {
+    takeKey(event, true);
+    deliver(event, "PRESS");
 }
 
-void focusEvent(bool) {
-    StandIns::reached(kDevices, "Quorvel::KeyboardInput::focusEvent");
+void releaseEvent(const KeyEvent& event) {
+    takeKey(event, false);
+    deliver(event, "RELEASE");
+}
+
+void repeatEvent(const KeyEvent& event) {
+    deliver(event, "REPEAT");
+}
+
+void charEvent(const CharEvent& event) {
+    if (ImGui::GetCurrentContext() != nullptr)
+        ImGui::GetIO().AddInputCharacter(event.codepoint);
+    scriptFrame();
+}
+
+void focusEvent(bool focused) {
+    if (ImGui::GetCurrentContext() != nullptr)
+        ImGui::GetIO().AddFocusEvent(focused);
 }
 
 } // namespace Quorvel::KeyboardInput

@@ -32,6 +32,7 @@ struct QvWindowEvent {
     Quorvel::Math::Vector3d rayDirection;
     QvEntity hitEntity{QvNull};
     Quorvel::Math::Vector3d hitPosition;
+    Quorvel::Math::Vector3d hitRelativePosition;
     Quorvel::Math::Vector3d hitNormal;
     double hitDistance{0.0};
 };

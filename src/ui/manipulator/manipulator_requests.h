@@ -1,6 +1,6 @@
 // Requests to turn the manipulator on or off. A request made while a script executes is delivered at once, so the
-// script sees the new state right away; any other request waits in the event queue for the frame step's deferred
-// flush, which delivers it and reacts to the change. Main thread only.
+// script sees the new state right away, and a change runs onEntered or onExited at once; any other request waits in
+// the event queue for the frame step's deferred flush, which delivers it and reacts to the change. Main thread only.
 #pragma once
 
 #include <quorvel/types.h>
