@@ -420,6 +420,32 @@ TEST(Joints, APinCarryingAJointedLoadSagsByTheWholeWeightOverItsSpring) {
     EXPECT_NEAR(positionOf(top)[1] - positionOf(load)[1], 10.0, 0.01);
 }
 
+// A pin whose spring is so weak (stiffness and damping in the smallest floats) that its softness overflows holds
+// nothing: the body falls freely, x = g t^2 / 2, and stays finite. The overflow used to turn the row into NaN.
+TEST(Joints, APinTooWeakToActLeavesItsBodyFallingFreely) {
+    QvTest::BareSolver scene;
+    const QvEntity body = scene.marker(at(0, 50, 0), QvTest::boxShape(4, 4, 4), massive(1.0, 64.0));
+    const QvEntity pin = scene.constraint(kPinConstraint, QvNull, body);
+    auto& drive = QvRegistry.get<QvDriveComponent>(pin);
+    drive.linearStiffness = 1.1e-40f;
+    drive.linearDamping = 1.4e-42f;
+    drive.angularStiffness = 1.1e-40f;
+    drive.angularDamping = 1.4e-42f;
+    drive.target = at(0, 50, 0);
+    scene.rebuild();
+    BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
+    constexpr int kSteps = 60;
+    for (int i = 0; i < kSteps; ++i) {
+        BulletSystem::updateDrive(pin, QvRegistry.get<QvDriveComponent>(pin), nullptr, 1.0f);
+        BulletSystem::stepScene(scene.solver, kStep);
+    }
+    const double t = kSteps * kStep;
+    // Semi-implicit Euler falls h g t / 2 further than the closed form.
+    const double fall = -kGravity * t * t / 2 + -kGravity * kStep * t / 2;
+    ASSERT_TRUE(std::isfinite(positionOf(body)[1]));
+    EXPECT_NEAR(50.0 - positionOf(body)[1], fall, 1e-3 * fall);
+}
+
 // A force drive between a 1 kg and a 9 kg free body: with the mass ignored the gap closes as between two unit
 // masses (twice the unit-mass frequency squared); Bullet's solver still shares each impulse by the true masses, so
 // the heavy body moves a tenth of the way instead of half.

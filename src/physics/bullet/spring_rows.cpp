@@ -11,6 +11,12 @@ btScalar SpringRowConstraint::springRow(int row, btScalar x, btScalar vT, btScal
         return 0;
     }
     softness_[row] = 1 / (h * g * resistance);
+    if (!(softness_[row] < SIMD_INFINITY)) {
+        // A spring so weak that its softness overflows gives no impulse at all (softenSpringRows frees the row);
+        // left in, the overflow turned the row's mixing into NaN and the bodies with it.
+        softness_[row] = SIMD_INFINITY;
+        return 0;
+    }
     return (c * vT - k * x) / resistance;
 }
 
@@ -27,6 +33,12 @@ void softenSpringRows(btTypedConstraint* const* constraints, int count,
                 if (!(q > 0))
                     continue;
                 btSolverConstraint& row = rows[first + r];
+                if (!(q < SIMD_INFINITY)) {
+                    row.m_jacDiagABInv = 0;
+                    row.m_rhs = 0;
+                    row.m_cfm = 0;
+                    continue;
+                }
                 const btScalar share = 1 / (1 + q);
                 row.m_jacDiagABInv *= share;
                 row.m_rhs *= share;

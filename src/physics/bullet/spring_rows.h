@@ -26,7 +26,7 @@ public:
 
     SpringRowConstraint(btRigidBody& parent, btRigidBody& child) : btTypedConstraint(MAX_CONSTRAINT_TYPE, parent, child) {}
 
-    // Row i's softness at the last getInfo2; 0 for a row that does not give.
+    // Row i's softness at the last getInfo2; 0 for a row that does not give, SIMD_INFINITY for one too weak to act.
     btScalar softness(int row) const { return softness_[row]; }
 
 protected:
