@@ -110,10 +110,35 @@ std::vector<RenderItem>& getOutlineRenderItems(QvRenderLayer layer) {
     return viewportPassItems(QvRenderTechnique::kOutline, layer);
 }
 
+std::vector<std::size_t> meshOrder(const std::vector<RenderItem>& items, std::vector<std::size_t> indices) {
+    // Sorting indices by a packed key and copying once is cheaper than moving the large items around.
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+    keys.reserve(indices.size());
+    for (const std::size_t i : indices) {
+        const auto mesh = std::uint64_t(std::uint32_t(items[i].meshIndex) ^ 0x80000000u);
+        keys.emplace_back((mesh << 16) | std::uint16_t(lineFlagOf(items[i]) ^ std::int16_t(0x8000)), i);
+    }
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        indices[k] = keys[k].second;
+    return indices;
+}
+
 void sortRenderItemsByMeshIndex(std::vector<RenderItem>& items) {
-    std::sort(items.begin(), items.end(), [](const RenderItem& a, const RenderItem& b) {
+    const auto less = [](const RenderItem& a, const RenderItem& b) {
         return a.meshIndex != b.meshIndex ? a.meshIndex < b.meshIndex : lineFlagOf(a) < lineFlagOf(b);
-    });
+    };
+    // A list sorted last frame usually still is.
+    if (std::is_sorted(items.begin(), items.end(), less))
+        return;
+    std::vector<std::size_t> all(items.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    std::vector<RenderItem> sorted;
+    sorted.reserve(items.size());
+    for (const std::size_t i : meshOrder(items, std::move(all)))
+        sorted.push_back(items[i]);
+    items = std::move(sorted);
 }
 
 void sortRenderItemsBackToFront(std::vector<RenderItem>& items) {

@@ -27,6 +27,8 @@ std::vector<RenderItem>& getOutlineRenderItems(QvRenderLayer layer);
 
 // By (mesh index, line flag), so that the items of one command are adjacent whatever their flags.
 void sortRenderItemsByMeshIndex(std::vector<RenderItem>& items);
+// The given indices of items in the order sortRenderItemsByMeshIndex puts their items.
+std::vector<std::size_t> meshOrder(const std::vector<RenderItem>& items, std::vector<std::size_t> indices);
 // Far to near from the camera of the viewport prepared last.
 void sortRenderItemsBackToFront(std::vector<RenderItem>& items);
 

@@ -121,11 +121,15 @@ void buildImmediateDrawInfos() {
             info->drawCommands.clear();
             info->instances.clear();
         }
-        for (const RenderItem& item : viewportPassItems(QvRenderTechnique::kImmediateFilled, kLayerOrder[at]))
-            (item.color.a < 1.0f ? layer.immediateFilledTransparent : layer.immediateFilledOpaque)
-                .renderItems.push_back(item);
-        sortRenderItemsByMeshIndex(layer.immediateFilledOpaque.renderItems);
-        sortRenderItemsByMeshIndex(layer.immediateFilledTransparent.renderItems);
+        // Split by alpha, then each part by mesh: the items are copied once, in their final order.
+        const std::vector<RenderItem>& items = viewportPassItems(QvRenderTechnique::kImmediateFilled, kLayerOrder[at]);
+        std::vector<std::size_t> opaque, transparent;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            (items[i].color.a < 1.0f ? transparent : opaque).push_back(i);
+        for (const std::size_t i : meshOrder(items, std::move(opaque)))
+            layer.immediateFilledOpaque.renderItems.push_back(items[i]);
+        for (const std::size_t i : meshOrder(items, std::move(transparent)))
+            layer.immediateFilledTransparent.renderItems.push_back(items[i]);
     }
 }
 
