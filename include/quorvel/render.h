@@ -60,12 +60,12 @@ QV_EXPORT void QvRenderSkipIdleTime();
 // A flag of the host's own, false at load; nothing else in the core reads or writes it.
 QV_EXPORT void QvRenderSetIdle(bool idle);
 QV_EXPORT bool QvRenderIsIdle();
-// Viewport frames rendered so far. Not built yet: always 0.
+// Viewport frames rendered so far.
 QV_EXPORT std::uint64_t QvRenderGetSceneRenderCount();
 // Whether the renderer draws inside the host's own frame.
 QV_EXPORT bool QvRenderIsGuestRenderer();
 QV_EXPORT void QvRenderSetGuestRenderer(bool guest);
-// Width then height in pixels. Not built yet: always 1 x 1.
+// Width then height in pixels of the render target of the viewport prepared last; 1 x 1 before any.
 QV_EXPORT Quorvel::Math::Vector2i QvRenderGetRenderTargetSize();
 QV_EXPORT void QvRenderSetPresentationMode(QvPresentationMode mode);
 

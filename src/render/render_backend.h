@@ -1,13 +1,13 @@
-// The frame-preparation layer under the 3D layer as the rest of the core sees it: frame counts, render-target
-// size, the presentation mode, the guest flag, scene surfaces and the read-back of the last presented frame.
+// The frame-preparation layer under the 3D layer as the rest of the core sees it: the frame records of the viewport
+// prepared last and their getters, frame counts, render-target size and tiles, the settings read per frame, the
+// presentation mode, the guest flag, scene surfaces and the read-back of the last presented frame.
 //
-// The settings (presentation mode, guest flag) and the read-back's RGBA conversion are final. Frame preparation
-// itself is a stand-in until the render driver and the GPU backend arrive: nothing is rendered, so the frame count
-// is 0, the render target is 1 x 1, there is no scene texture (the empty surface), no GPU backend starts and there
-// is no last frame to read back. Main thread only.
+// init, getSceneSurface and copySceneSurface are stand-ins until the GPU backend and its frames arrive: no GPU
+// backend starts and there is no scene texture (the empty surface). Main thread only.
 #pragma once
 
 #include "foundation/registry/globals.h"
+#include "render/frame_records.h"
 #include "render/render_records.h"
 
 #include <quorvel/render_types.h>
@@ -28,8 +28,52 @@ QvRenderApi getAPI();
 
 // Viewport frames rendered so far.
 std::uint64_t sceneRenderCount();
+// At least 1 x 1; covered by tiles of 32 x 32 pixels.
 int getRenderTargetWidth();
 int getRenderTargetHeight();
+int getTileSize();
+int getTileCountX();
+int getTileCountY();
+
+const ViewportData& getViewportData();
+const FrameContext& getFrameContext();
+const LightingData& getLightingData();
+RenderData& getRenderData();
+std::vector<std::vector<RenderItem>>& getShadowMapCascadeRenderItems();
+// For a layer other than kBehind, kInside and kFront an empty record.
+DrawInfo& getImmediateFilledOpaqueDrawInfo(QvRenderLayer layer);
+DrawInfo& getImmediateFilledTransparentDrawInfo(QvRenderLayer layer);
+DrawInfo& getWireframeDrawInfo(QvRenderLayer layer);
+const std::vector<Vertex>& getLineVertices(QvRenderLayer layer);
+const std::vector<std::uint32_t>& getLineIndices(QvRenderLayer layer);
+const std::vector<Vertex>& getLineTransparentVertices(QvRenderLayer layer);
+const std::vector<std::uint32_t>& getLineTransparentIndices(QvRenderLayer layer);
+// Viewport size over render-target size, per axis.
+Math::Vector2d getViewportRatio();
+
+QvShadowMode getShadowMode();
+void setShadowMode(QvShadowMode mode);
+bool MSAAEnabled();
+bool MSAASampleCountIsDirty();
+int getMSAASampleCount();
+QvMultisampleMode sampleCountToMultisampleMode(int samples);
+int multisampleModeToSampleCount(int mode);
+bool SSAOEnabled();
+int getSSAOKernelSize();
+const std::vector<std::array<float, 4>>& getSSAOKernel();
+float getSSAOStrength();
+float getSSAOBias();
+bool denoiseImage();
+std::int32_t getNoiseSeed();
+bool supportsBufferStorage();
+bool supportsComputeShaders();
+bool supportsDrawIndexedBaseVertex();
+// All three under the WebGPU kind, otherwise nothing changes.
+void setDeviceCapabilities();
+float getSceneScale();
+void setSceneScale(float scale);
+// 0 below 0, 255 above 1, else x * 255 rounded.
+std::uint8_t floatToByte(float x);
 
 // Stored and returned only; the image captures read it.
 void setPresentationMode(QvPresentationMode mode);
@@ -64,6 +108,9 @@ inline const std::array<float, 6>* getMeshByIndex(std::int32_t slot) {
 bool hasViewportSizeOverride();
 Math::Vector2i getViewportSizeOverride();
 void setViewportSizeOverride(bool active, const Math::Vector2i& size);
+// kFailure, changing nothing, unless both sides are positive.
+QvStatus beginViewportSizeOverride(int width, int height);
+void endViewportSizeOverride();
 
 // The last presented frame as width x height RGBA pixels (BGRA frames swapped), rows top first; false when the
 // renderer kind is not WebGPU or the frame cannot be read back.

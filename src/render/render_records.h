@@ -2,6 +2,7 @@
 #pragma once
 
 #include "render/draw_list_records.h"
+#include "render/frame_records.h"
 
 #include <quorvel/math/matrix.h>
 #include <quorvel/math/vector.h>
@@ -47,9 +48,19 @@ struct QvWindowComponent {
     QvEntity focusedViewport{QvNull};
 };
 
-// The render driver's mesh slots as the front end sees them: the slot built for each primitive at start-up (-1 for
-// none) and each slot's local bounding box, minimum x, y, z then maximum. Filled by the driver when it builds its
-// meshes; tests fill it by hand.
+// Where one slot's mesh lies in the table's shared arrays; a released slot keeps its offsets with zero counts.
+struct QvRenderMeshEntry {
+    std::uint32_t vertexOffset{0};
+    std::uint32_t vertexCount{0};
+    std::uint32_t indexOffset{0};
+    std::uint32_t indexCount{0};
+    // The ray-tracing hierarchy of the mesh; 0 for none.
+    std::uint64_t bvh{0};
+};
+
+// The render driver's mesh slots: the slot built for each primitive at start-up (-1 for none), each slot's local
+// bounding box (minimum x, y, z then maximum) and its entry in the shared vertex and index arrays. Filled by the
+// driver's mesh uploads (Backend::updateMesh); front-end tests fill the slots and boxes by hand.
 struct QvRenderMeshTable {
     std::array<std::int32_t, RenderItem::kPrimitiveTypeCount> primitiveSlots = [] {
         std::array<std::int32_t, RenderItem::kPrimitiveTypeCount> slots{};
@@ -57,6 +68,9 @@ struct QvRenderMeshTable {
         return slots;
     }();
     std::vector<std::array<float, 6>> localBounds;
+    std::vector<QvRenderMeshEntry> entries;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
 };
 
 // What the render driver holds between calls. Made on first use, so that it works before start-up as it does

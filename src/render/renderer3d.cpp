@@ -3,6 +3,7 @@
 #include "foundation/stand_ins.h"
 #include "io/base64.h"
 #include "render/image_codec.h"
+#include "render/mesh_slots.h"
 #include "render/render_backend.h"
 
 #include <spdlog/spdlog.h>
@@ -56,10 +57,12 @@ std::optional<Frame> lastFrame() {
 } // namespace
 
 QvStatus init(void* hostHandle) {
+    connectMeshSlotRelease();
     return Backend::init(hostHandle);
 }
 
 QvStatus destroy() {
+    disconnectMeshSlotRelease();
     return Backend::destroy();
 }
 
