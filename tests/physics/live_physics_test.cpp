@@ -238,7 +238,7 @@ TEST(LivePhysics, ARaycastOfNoLengthLeavesTheRecordAndOneWithoutAWorldMisses) {
     scene.marker(at(0, 0, 0), QvTest::sphereShape(5));
     QvRaycastHit hit;
     hit.distance = 7.0;
-    // Not built yet: a fresh record.
+    // No world until the first rebuild: a miss with a fresh record.
     EXPECT_FALSE(QvPhysicsFn(scene.solver).raycast({-10, 0, 0}, {10, 0, 0}, nullptr, Matrix4d{}, hit));
     EXPECT_EQ(hit.distance, double(std::numeric_limits<float>::max()));
     scene.rebuild();
