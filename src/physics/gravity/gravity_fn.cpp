@@ -67,3 +67,27 @@ QvStatus QvGravityFn::getShownPoses(QvEntity, int, std::vector<QvEntity>& entiti
     matrices.clear();
     return kUninitialised;
 }
+
+QvStatus QvGravityFn::show() {
+    Quorvel::StandIns::reached(kPart, "QvGravityFn::show");
+    return kFailure;
+}
+
+QvStatus QvGravityFn::hide(QvEntity) {
+    Quorvel::StandIns::reached(kPart, "QvGravityFn::hide");
+    return kIgnored;
+}
+
+bool QvGravityFn::isShownStale(QvEntity) {
+    Quorvel::StandIns::reached(kPart, "QvGravityFn::isShownStale");
+    return false;
+}
+
+std::uint64_t QvGravityFn::revision(QvEntity) {
+    Quorvel::StandIns::reached(kPart, "QvGravityFn::revision");
+    return 0;
+}
+
+void QvGravityFn::setMasked(const std::vector<QvEntity>&) {
+    Quorvel::StandIns::reached(kPart, "QvGravityFn::setMasked");
+}
