@@ -3,6 +3,7 @@
 // builds from a track's modules; and the solver settings begin takes over (frame time, wake counters, restore
 // springs).
 #include "physics/gravity/gravity_job.h"
+#include "physics/gravity/gravity_records.h"
 #include "physics/gravity/gravity_settings.h"
 
 #include "archetypes/components/solver.h"
@@ -141,9 +142,15 @@ TEST_F(GravityJob, BeginAndAddRefuseWhatTheyCannotUse) {
     scene.core.setEntity(noObject, "object", QvNull, false);
     EXPECT_EQ(job.add(noObject), kIgnored);
 
-    // A solver deleted before begin.
+    // Without the solver's post-processing steps registered at start-up it refuses rather than guess.
     ASSERT_EQ(scene.live(0), kSuccess);
     ASSERT_EQ(job.add(track), kSuccess);
+    const QvGravitySolverSteps steps = QvGlobals->ctx().get<QvGravitySolverSteps>();
+    QvGlobals->ctx().erase<QvGravitySolverSteps>();
+    EXPECT_EQ(job.begin(), kUninitialised);
+    QvGlobals->ctx().emplace<QvGravitySolverSteps>(steps);
+
+    // A solver deleted before begin.
     Scene::destroyNow(scene.solver);
     EXPECT_EQ(job.begin(), kSceneError);
     EXPECT_FALSE(job.isDone());
