@@ -1,8 +1,10 @@
 // The look-ahead simulation against closed forms: a body released at the start of its range falls as semi-implicit
 // Euler integrates g at the job's substeps (within g h t / 2 of g t^2 / 2) and carries its release velocity, at
 // scene scale 1 and 0.01; a masked body records its keys exactly and is released with the velocity of its last two
-// keys; a pin with "World Target" holds its pivot there (less the sag g / k of its acceleration spring); a driven
-// child keeps its keyed place on its parent at scene scale 0.01, which only joint frames in physical units give.
+// keys; a pin with "World Target" holds its pivot there (less the sag g / k of its acceleration spring); a force
+// module gives one impulse of 100 times its vector per kilogram; an attachment holds its pivot on its target's for
+// its range and lets go after; a driven child returns to its keyed place on its parent at scene scale 0.01, which
+// only joint frames in physical units give.
 // And the job's independence: the live solver records the same poses with and without a job running beside it, and
 // a job whose solver is deleted mid-run stops and frees its world without reading the solver (the sanitizer build
 // shows nothing freed is touched).
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -140,6 +143,57 @@ TEST(GravityPhysics, APinWithAWorldTargetHoldsItsPivotThere) {
         ASSERT_TRUE(recorded(job, box, 10, at));
         EXPECT_NEAR(at[1], 100.0, 1e-4);
     }
+}
+
+TEST(GravityPhysics, AForceGivesOneImpulseOfAHundredTimesItsVectorPerUnitOfMass) {
+    for (const double scale : {1.0, 0.01}) {
+        SCOPED_TRACE("scene scale " + std::to_string(scale));
+        GravityScene scene(scale, {0, 0, 0});
+        const QvEntity box = scene.marker("box", {0, 100, 0}, QvNull, 10.0 / scale);
+        const QvEntity track = scene.track(box, 10, 30);
+        const QvEntity push = scene.module(kGravityForce, track, box);
+        scene.core.setInteger(push, "frame", 12, false);
+        scene.core.setScalar3(push, "direction", {0, 2, 0}, false);
+        scene.core.setScalar(push, "strength", 3.0, false);
+        QvGravityFn job = begun(scene, track);
+        EXPECT_TRUE(job.step(1e9));
+        // 100 x (0, 3, 0) per kilogram: 300 physical units a second, from the step out of frame 12 on, once.
+        for (const int f : {12, 13, 20, 30}) {
+            Vector3d at;
+            ASSERT_TRUE(recorded(job, box, f, at));
+            const double risen = 300.0 * std::max(f - 12, 0) * kFrameTime;
+            EXPECT_NEAR((at[1] - 100.0) * scale, risen, 1e-3) << "frame " << f;
+            EXPECT_NEAR(at[0], 0.0, 1e-3 / scale) << "frame " << f;
+        }
+    }
+}
+
+TEST(GravityPhysics, AnAttachmentPullsItsPivotOntoTheTargetsPivotUntilItsRangeEnds) {
+    GravityScene scene(1.0, {0, 0, 0});
+    const QvEntity anchor = scene.marker("anchor", {0, 100, 0});
+    scene.core.setField(anchor, "inputType", "Animated", false);
+    const QvEntity swing = scene.marker("swing", {50, 100, 0});
+    const QvEntity track = scene.track(swing, 10, 70);
+    const QvEntity attach = scene.module(kGravityAttach, track, swing);
+    scene.core.setEntity(attach, "target", anchor, false);
+    scene.core.setLinear3(attach, "targetPivot", {10, 0, 0}, false);
+    scene.core.setBoolean(attach, "ranged", true, false);
+    scene.core.setInteger(attach, "start", 10, false);
+    scene.core.setInteger(attach, "end", 50, false);
+    QvGravityFn job = begun(scene, track);
+    EXPECT_TRUE(job.step(1e9));
+    // The springs of 10^4 per second squared, overdamped by 10^3 per second, settle well within the 40 frames: the
+    // body's centre lands on the anchor's pivot, 10 along its X.
+    Vector3d at;
+    ASSERT_TRUE(recorded(job, swing, 50, at));
+    EXPECT_NEAR(at[0], 10.0, 0.01);
+    EXPECT_NEAR(at[1], 100.0, 0.01);
+    EXPECT_NEAR(at[2], 0.0, 0.01);
+    // Released after its range, the body stays where the spring left it.
+    Vector3d later;
+    ASSERT_TRUE(recorded(job, swing, 70, later));
+    EXPECT_NEAR(later[0], at[0], 0.01);
+    EXPECT_NEAR(later[1], at[1], 0.01);
 }
 
 TEST(GravityPhysics, ADrivenChildReturnsToItsKeyedPlaceOnItsParentAtASmallSceneScale) {
