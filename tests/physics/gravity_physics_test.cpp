@@ -4,7 +4,7 @@
 // keys; a pin with "World Target" holds its pivot there (less the sag g / k of its acceleration spring); a force
 // module gives one impulse of 100 times its vector per kilogram; an attachment holds its pivot on its target's for
 // its range and lets go after; a driven child returns to its keyed place on its parent at scene scale 0.01, which
-// only joint frames in physical units give.
+// only joint frames in physical units give; a falling box rests on the job's copy of the floor.
 // And the job's independence: the live solver records the same poses with and without a job running beside it, and
 // a job whose solver is deleted mid-run stops and frees its world without reading the solver (the sanitizer build
 // shows nothing freed is touched).
@@ -84,6 +84,22 @@ TEST(GravityPhysics, AReleasedBodyFallsGTSquaredOverTwoAndKeepsItsReleaseVelocit
             EXPECT_NEAR(at[0], 20.0 + vx * t, 1e-3 / scale) << "frame " << 10 + k;
         }
     }
+}
+
+TEST(GravityPhysics, AFallingBodyComesToRestOnTheJobsCopyOfTheFloor) {
+    GravityScene scene;
+    scene.core.setBoolean(scene.solver, "floorEnabled", true, false);
+    const QvEntity box = scene.marker("box", {0, 50, 0});
+    scene.core.setBoolean(box, "collide", true, false);
+    scene.core.setScalar(box, "contactStiffness", -1.0, false);
+    const QvEntity track = scene.track(box, 0, 72);
+    QvGravityFn job = begun(scene, track);
+    EXPECT_TRUE(job.step(1e9));
+    // Rigid contacts: the 10 cm box rests on its face, its centre half its edge above the floor.
+    Vector3d at;
+    ASSERT_TRUE(recorded(job, box, 72, at));
+    EXPECT_NEAR(at[1], 5.0, 0.2);
+    EXPECT_NEAR(at[0], 0.0, 0.2);
 }
 
 TEST(GravityPhysics, AMaskedBodyRecordsItsKeysAndLeavesWithItsLastTwoKeysVelocity) {
