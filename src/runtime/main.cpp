@@ -18,6 +18,7 @@
 #include "archetypes/piece/piece_archetype.h"
 #include "archetypes/pin_constraint/pin_constraint_archetype.h"
 #include "archetypes/solver/solver_archetype.h"
+#include "archetypes/solver/solver_post_steps.h"
 #include "archetypes/timeline/animation_archetypes.h"
 #include "archetypes/timeline/instrument_archetype.h"
 #include "archetypes/timeline/simulation_clip_archetype.h"
@@ -38,6 +39,7 @@
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/collision_view.h"
 #include "physics/gravity/gravity_fn.h"
+#include "physics/gravity/gravity_records.h"
 #include "physics/multibody/rbdyn_system.h"
 #include "physics/physics_records.h"
 #include "python/python_system.h"
@@ -144,6 +146,7 @@ void emplaceContextSingletons() {
     ctx.emplace<QvFrameStep>(&Main::nextFrame);
     ctx.emplace<QvSimulationHold>(&Samples::simulationHolds);
     ctx.emplace<QvClipPoseEvaluator>(&AnimSystem::evaluateClip);
+    ctx.emplace<QvGravitySolverSteps>(&PostProcess::Groups, &PostProcess::DriveOf);
     ctx.emplace<QvResource>("data");
     ctx.emplace<QvRenderStateComponent>();
     ctx.emplace<QvRenderOverrideComponent>();

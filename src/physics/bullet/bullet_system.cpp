@@ -19,6 +19,7 @@
 #include "physics/components/hull.h"
 #include "physics/components/oriented_joint.h"
 #include "physics/components/physics_handles.h"
+#include "physics/gravity/gravity_fn.h"
 #include "physics/physics_records.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
@@ -198,6 +199,8 @@ void destroy() {
     if (!record.running)
         return;
     record.running = false;
+    // Gravity jobs own worlds of their own, which step with the callbacks removed below.
+    QvGravityFn::releaseAll();
     QvRegistry.on_destroy<PhysicsBody>().disconnect<&releaseBody>();
     disconnectJointRelease<PhysicsD6Joint>();
     disconnectJointRelease<PhysicsAnimatedJoint>();

@@ -31,7 +31,8 @@ namespace Quorvel::BulletSystem {
 // Once per process: a second init logs "PhysX: Stop! Something is not right with Quorvel, application restart is
 // required." and does nothing. Installs the process-wide Bullet callbacks and the handles' release listeners.
 void init();
-// Removes what init installed; components destroyed afterwards touch no world. A second call does nothing.
+// Frees the worlds of every gravity job, then removes what init installed; components destroyed afterwards touch
+// no world. A second call does nothing.
 void destroy();
 spdlog::logger* logger();
 

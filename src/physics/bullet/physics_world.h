@@ -87,6 +87,8 @@ public:
     const std::vector<BodySlot>& slots() const { return slots_; }
     BodySlot& slot(std::uint32_t index) { return slots_[index]; }
     QvEntity solver() const { return settings_.solver; }
+    // What the world was made with (a look-ahead world copies a solver's).
+    const WorldSettings& settings() const { return settings_; }
     std::uint32_t floorSlot() const { return floorSlot_; }
     void setFloorSlot(std::uint32_t slot) { floorSlot_ = slot; }
     Material* floorMaterial();

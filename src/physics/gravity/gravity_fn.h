@@ -43,8 +43,9 @@ public:
     // kFailure once begun; kIgnored for an invalid track, its "gravity" off or its "object" invalid.
     QvStatus add(QvEntity track);
     // Builds the job's world from the solver's live one and records the first frame. kIgnored when begun already
-    // or nothing was added, kSceneError for a dead solver, kUninitialised without a live world or animation,
-    // kFailure when the world cannot be made (the job stays collecting).
+    // or nothing was added, kSceneError for a dead solver, kUninitialised without a live world or animation (or
+    // before start-up registered the solver's post-processing steps), kFailure when the world cannot be made (the
+    // job stays collecting).
     QvStatus begin();
     // Simulates whole frames until the budget is spent: at least one frame when work is left, at most one frame
     // over the budget. True when done (and before begin).

@@ -24,6 +24,11 @@ QvGravityFn::~QvGravityFn() = default;
 bool QvGravityFn::step(double milliseconds) {
     if (!impl_->begun || !impl_->hasWorld())
         return true;
+    // A deleted solver ends the job: its world goes now, and what it recorded stays readable.
+    if (!impl_->solverAlive()) {
+        impl_->release();
+        return true;
+    }
     const Quorvel::Stopwatch stopwatch;
     // The clock is read only between frames, so a call overruns its budget by at most one frame's work, and a
     // call with work left always advances.
@@ -43,7 +48,9 @@ bool QvGravityFn::isDone() const {
     return impl_->simulatedFrame >= impl_->lastFrame;
 }
 
-int QvGravityFn::simulatedFrame() const { return impl_->simulatedFrame; }
+int QvGravityFn::simulatedFrame() const {
+    return impl_->simulatedFrame;
+}
 
 std::pair<int, int> QvGravityFn::fades(int first, int last, int fadeIn, int fadeOut) {
     // In 64 bits: the extreme frames a script may pass must not overflow the length.
