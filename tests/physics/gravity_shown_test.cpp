@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -397,7 +399,13 @@ TEST_F(GravityShownJob, TheSolverFetchesTheShownPosesInPlaceOfTheKeys) {
     std::size_t compared = 0;
     for (std::size_t i = 0; i < shownMarkers.size(); ++i)
         if (const auto found = sample->transforms.find(shownMarkers[i]); found != sample->transforms.end()) {
-            EXPECT_EQ(found->second.matrix, shown[i]);
+            // The sample keeps its matrices as packing rounds them (under 1e-7 relative).
+            for (int column = 0; column < 4; ++column)
+                for (int row = 0; row < 4; ++row) {
+                    const double expected = shown[i][column][row];
+                    EXPECT_NEAR(found->second.matrix[column][row], expected, 1e-6 * std::max(1.0, std::abs(expected)))
+                        << "marker " << i << " element " << column << ", " << row;
+                }
             ++compared;
         }
     EXPECT_GT(compared, 0u) << "the animated hip has its matrix in the sample";

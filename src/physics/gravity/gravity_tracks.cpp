@@ -209,7 +209,9 @@ QvStatus QvGravityFn::Impl::add(QvEntity track) {
     if (begun)
         return kFailure;
     const Quorvel::Host::Interface* host = Quorvel::Host::getInterface();
-    if (host == nullptr || !Quorvel::Scene::valid(track) || !host->getBoolean(track, "gravity"))
+    // Anything but an animation track has no gravity range to read (a solver's "gravity" is its vector).
+    if (host == nullptr || !Quorvel::Scene::valid(track) ||
+        !Quorvel::Archetypes::isarchetype(track, kAnimationTrack) || !host->getBoolean(track, "gravity"))
         return kIgnored;
     const QvEntity object = host->getEntity(track, "object");
     if (!Quorvel::Scene::valid(object))
