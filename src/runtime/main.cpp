@@ -48,6 +48,7 @@
 #include "render/window_fn.h"
 #include "render/webgpu/texture_records.h"
 #include "samples/anim_system.h"
+#include "samples/buffer_access.h"
 #include "samples/simulation_hold.h"
 #include "scene/archetype_base.h"
 #include "scene/archetype_kinds.h"
@@ -145,6 +146,7 @@ void emplaceContextSingletons() {
     ctx.emplace<QvFrameStep>(&Main::nextFrame);
     ctx.emplace<QvSimulationHold>(&Samples::simulationHolds);
     ctx.emplace<QvClipPoseEvaluator>(&AnimSystem::evaluateClip);
+    ctx.emplace<QvSampleBufferAccess>(Samples::bufferAccess());
     ctx.emplace<QvResource>("data");
     ctx.emplace<QvRenderStateComponent>();
     ctx.emplace<QvRenderOverrideComponent>();
