@@ -1,5 +1,6 @@
-// The colours bodies are drawn in: the ordinary rule for markers (with the live physics' masked and frozen bodies),
-// the rule for cluster pieces and the rule by collision group. Brightening and darkening scale the HSV value.
+// The colours bodies are drawn in: the ordinary rule for markers (with the live physics' masked and frozen bodies and
+// the markers the gravity simulation masks), the rule for cluster pieces and the rule by collision group.
+// Brightening and darkening scale the HSV value.
 #include "render/renderer_fn.h"
 
 #include "archetypes/components/change_flags.h"
@@ -11,6 +12,7 @@
 #include "foundation/registry/globals.h"
 #include "physics/fn/physics_fn.h"
 #include "physics/fn/physics_link_fn.h"
+#include "physics/gravity/gravity_fn.h"
 #include "scene/current_scene.h"
 #include "scene/host/option_cache.h"
 #include "scene/manipulator_records.h"
@@ -143,7 +145,7 @@ QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) con
         out.secondaryColor = selected ? kSelectionGreen : own;
         const QvPhysicsLinkFn link = QvPhysicsFn{solver}.getLink(entity);
         const auto* viewport = QvGlobals->try_get<QvViewportComponent>(_viewport);
-        if (link.isMasked()) {
+        if (link.isMasked() || QvGlobals->all_of<QvGravityMaskedComponent>(entity)) {
             out.color = kDarkGrey;
         } else if (viewport != nullptr && viewport->drawDefaultMaterial) {
             out.color = kDefaultMaterialGrey;

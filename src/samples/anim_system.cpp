@@ -4,6 +4,7 @@
 #include "samples/tween.h"
 
 #include "archetypes/components/joint.h"
+#include "foundation/hash_combine.h"
 #include "foundation/math/conversions.h"
 #include "foundation/math/decompose.h"
 #include "foundation/math/interpolate.h"
@@ -257,10 +258,6 @@ template <class Buffer> const Buffer* filledBuffer(QvEntity solver) {
     return buffer != nullptr && !buffer->empty() ? buffer : nullptr;
 }
 
-std::uint64_t combine(std::uint64_t h, std::uint64_t v) {
-    return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-}
-
 std::uint64_t signExtended(std::int64_t value) {
     return static_cast<std::uint64_t>(value);
 }
@@ -301,20 +298,20 @@ QvStatus evaluateClip(QvEntity solver, QvEntity clip, double time, PoseMap& out)
 std::uint64_t revision(QvEntity solver) {
     Host::Interface& h = host();
     std::uint64_t hash = 0;
-    hash = combine(hash, static_cast<std::uint32_t>(solver));
-    hash = combine(hash, signExtended(playbackStart()));
+    hash = hashCombine(hash, static_cast<std::uint32_t>(solver));
+    hash = hashCombine(hash, signExtended(playbackStart()));
     const Tween::Options options = optionsOf(solver);
-    hash = combine(hash, options.planted ? 1 : 0);
-    hash = combine(hash, options.solid ? 1 : 0);
-    hash = combine(hash, options.solidSelf ? 1 : 0);
+    hash = hashCombine(hash, options.planted ? 1 : 0);
+    hash = hashCombine(hash, options.solid ? 1 : 0);
+    hash = hashCombine(hash, options.solidSelf ? 1 : 0);
     for (const QvEntity track : Scene::findMembers(solver, kAnimationTrack, false)) {
-        hash = combine(hash, static_cast<std::uint32_t>(track));
-        hash = combine(hash, signExtended(h.getInteger(track, "index")));
-        hash = combine(hash, h.getBoolean(track, "mute") ? 1 : 0);
-        hash = combine(hash, signExtended(h.getEnum(track, "blend")));
+        hash = hashCombine(hash, static_cast<std::uint32_t>(track));
+        hash = hashCombine(hash, signExtended(h.getInteger(track, "index")));
+        hash = hashCombine(hash, h.getBoolean(track, "mute") ? 1 : 0);
+        hash = hashCombine(hash, signExtended(h.getEnum(track, "blend")));
         // libstdc++ hashes a double as MurmurHash64A of its eight bytes with seed 0xc70f6907, and both zeros as 0.
-        hash = combine(hash, std::hash<double>{}(h.getScalar(track, "weight")));
-        hash = combine(hash, QvTrackFn(track).revision());
+        hash = hashCombine(hash, std::hash<double>{}(h.getScalar(track, "weight")));
+        hash = hashCombine(hash, QvTrackFn(track).revision());
     }
     return hash;
 }

@@ -1,5 +1,6 @@
 #include "scene/track_fn.h"
 
+#include "foundation/hash_combine.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "scene/archetype_kinds.h"
@@ -22,9 +23,7 @@ namespace {
 constexpr std::int16_t kLoopNone = 0;
 constexpr std::int16_t kLoopHold = 3;
 
-std::uint64_t combine(std::uint64_t seed, std::uint64_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
+using Quorvel::hashCombine;
 
 std::uint64_t widened(std::int64_t value) {
     return static_cast<std::uint64_t>(value);
@@ -97,18 +96,18 @@ void QvTrackFn::ls(double time, std::vector<QvEntity>& out) const {
 
 std::uint64_t QvTrackFn::revision() const {
     Quorvel::Host::Interface* h = host();
-    std::uint64_t seed = combine(0, widened(loopModeOf(h, _track)));
+    std::uint64_t seed = hashCombine(0, widened(loopModeOf(h, _track)));
     for (const QvEntity clip : Quorvel::Scene::findMembers(_track, kAnyClip, false)) {
-        seed = combine(seed, static_cast<std::uint32_t>(clip));
-        seed = combine(seed, Quorvel::Scene::isEnabled(clip) ? 0 : 1);
-        seed = combine(seed, Quorvel::Scene::isRemoved(clip) ? 1 : 0);
-        seed = combine(seed, h != nullptr && h->getBoolean(clip, "mute") ? 1 : 0);
-        seed = combine(seed, widened(h != nullptr ? h->getInteger(clip, "start") : 0));
-        seed = combine(seed, widened(h != nullptr ? h->getInteger(clip, "end") : 0));
+        seed = hashCombine(seed, static_cast<std::uint32_t>(clip));
+        seed = hashCombine(seed, Quorvel::Scene::isEnabled(clip) ? 0 : 1);
+        seed = hashCombine(seed, Quorvel::Scene::isRemoved(clip) ? 1 : 0);
+        seed = hashCombine(seed, h != nullptr && h->getBoolean(clip, "mute") ? 1 : 0);
+        seed = hashCombine(seed, widened(h != nullptr ? h->getInteger(clip, "start") : 0));
+        seed = hashCombine(seed, widened(h != nullptr ? h->getInteger(clip, "end") : 0));
         const auto* animation = QvRegistry.try_get<QvClipAnimation>(clip);
-        seed = combine(seed, animation != nullptr ? animation->version : 0);
+        seed = hashCombine(seed, animation != nullptr ? animation->version : 0);
         for (const QvEntity member : Quorvel::Scene::findMembers(clip, kAny, false))
-            seed = combine(seed, static_cast<std::uint32_t>(member));
+            seed = hashCombine(seed, static_cast<std::uint32_t>(member));
     }
     return seed;
 }

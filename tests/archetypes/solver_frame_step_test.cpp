@@ -13,7 +13,7 @@
 #include "foundation/math/interpolate.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
+#include "physics/gravity/gravity_shown.h"
 #include "physics/physics_records.h"
 #include "python/module/core_event_records.h"
 #include "samples/packed_buffer.h"
@@ -464,11 +464,13 @@ TEST_F(FrameStep, APoseOverrideReplacesTheAnimatedMatricesOfFetchedMembersOnly) 
     EXPECT_FALSE(sample->transforms.contains(stranger)) << "an override adds no entity to the sample";
 }
 
-TEST_F(FrameStep, EveryComputationMarksTheSolverCleanOnce) {
-    const std::uint64_t before = StandIns::calls("QvGravityFn::markClean");
+TEST_F(FrameStep, EveryComputationStampsTheGravityCounterIntoTheSolver) {
     computeAt(0);
+    EXPECT_EQ(QvRegistry.get<Gravity::CleanStamp>(solver).stamp, QvGravityFn::dirtyCounter());
+    host().setScalar(hip, "mass", 3.0, false);
+    ASSERT_NE(QvRegistry.get<Gravity::CleanStamp>(solver).stamp, QvGravityFn::dirtyCounter());
     computeAt(1);
-    EXPECT_EQ(StandIns::calls("QvGravityFn::markClean"), before + 2);
+    EXPECT_EQ(QvRegistry.get<Gravity::CleanStamp>(solver).stamp, QvGravityFn::dirtyCounter());
 }
 
 TEST_F(FrameStep, APlaybackRateNotAboveZeroCountsAsOneAndIsLogged) {

@@ -1,11 +1,13 @@
 // The colour rules where the live physics decides: a masked body draws dark grey and, with the option drawFreeze, a
-// frozen one leans to blue; an entity without a live body is neither. The bodies are made straight from their
-// records in a world of their own, which is not the current scene.
+// frozen one leans to blue; an entity without a live body is neither, though one the gravity simulation masks draws
+// dark grey too. The bodies are made straight from their records in a world of their own, which is not the current
+// scene.
 #include "archetypes/components/drawable.h"
 #include "archetypes/components/viewport.h"
 #include "foundation/registry/globals.h"
 #include "physics/fn/physics_fn.h"
 #include "physics/fn/physics_link_fn.h"
+#include "physics/gravity/gravity_fn.h"
 #include "render/renderer_fn.h"
 #include "scene/components/script_flags.h"
 #include "scene/creation.h"
@@ -33,8 +35,14 @@ TEST(LiveBodyColors, MaskedBodiesAreDarkGreyAndFrozenOnesLeanToBlue) {
     const QvRendererFn renderer{viewport};
     auto& options = QvGlobals->ctx().get<QvOptionCache>();
 
-    // Before the world is built there is no live body to be masked or frozen.
+    // Before the world is built there is no live body to be masked or frozen; the gravity simulation's mask needs
+    // none.
     QvRegistry.emplace<QvMaskedComponent>(loose);
+    EXPECT_EQ(renderer.computeColor(loose, scene.solver).color, red);
+    QvGravityFn::setMasked({loose});
+    EXPECT_EQ(renderer.computeColor(loose, scene.solver).color, (QvColor{0.1f, 0.1f, 0.1f, 1.0f}));
+    EXPECT_EQ(renderer.computeColor(loose, scene.solver).secondaryColor, red) << "the outline stays its own";
+    QvGravityFn::setMasked({});
     EXPECT_EQ(renderer.computeColor(loose, scene.solver).color, red);
 
     scene.rebuild();

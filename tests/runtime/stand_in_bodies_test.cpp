@@ -1,7 +1,6 @@
 // Every stand-in body on a started core: each call is counted once under the stand-in's qualified name, the name
 // its warning gives. A start-up itself reaches no stand-in, and a frame step only the render driver's deferred work.
 #include "foundation/stand_ins.h"
-#include "physics/gravity/gravity_fn.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
 #include "render/renderer3d.h"
@@ -62,14 +61,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
     const std::vector<StandInCase> cases{
         {"Quorvel::Renderer5D::flushDeferred", [] { Renderer5D::flushDeferred(); }},
         {"Quorvel::Renderer5D::renderBegin", [] { Renderer5D::renderBegin(); }},
-        {"QvGravityFn::markClean", [] { QvGravityFn::markClean(QvNull); }},
-        {"QvGravityFn::getShownPoses",
-         [] {
-             std::vector<QvEntity> entities{QvNull};
-             std::vector<Math::Matrix4<double>> matrices(1);
-             EXPECT_EQ(QvGravityFn::getShownPoses(QvNull, 1, entities, matrices), kUninitialised);
-             EXPECT_TRUE(entities.empty() && matrices.empty()) << "no pose is shown";
-         }},
         {"Quorvel::Renderer5D::renderEnd", [] { Renderer5D::renderEnd(); }},
         {"Quorvel::Renderer5D::renderWindow", [] { Renderer5D::renderWindow(QvNull); }},
         {"Quorvel::Renderer5D::renderTest", [] { Renderer5D::renderTest(); }},

@@ -4,6 +4,7 @@
 #include "foundation/context_records.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
+#include "physics/gravity/gravity_fn.h"
 #include "physics/physics_records.h"
 #include "python/module/core_event_records.h"
 #include "scene/components/script_flags.h"
@@ -77,6 +78,7 @@ TEST(ManipulatorSystem, TurningOffReturnsToPlaybackBeforeTheExitedEventFromAHost
         ASSERT_EQ(Scene::setMode(kAnimateMode), kSuccess);
         const QvEntity marker = Scene::create(kMarker, script ? "flaggedByScript" : "flaggedByHost", QvNull);
         QvRegistry.emplace<QvMaskedComponent>(marker);
+        QvRegistry.emplace<QvGravityMaskedComponent>(marker);
         QvRegistry.emplace<QvFrozenComponent>(marker);
         HeardModes heard;
         if (script) {
@@ -91,6 +93,7 @@ TEST(ManipulatorSystem, TurningOffReturnsToPlaybackBeforeTheExitedEventFromAHost
         EXPECT_EQ(QvGetMode(), kPlaybackMode);
         EXPECT_EQ(heard.exits, std::vector<QvMode>{kPlaybackMode});
         EXPECT_FALSE(QvRegistry.all_of<QvMaskedComponent>(marker)) << "leaving animate mode clears the flags";
+        EXPECT_FALSE(QvRegistry.all_of<QvGravityMaskedComponent>(marker));
         EXPECT_FALSE(QvRegistry.all_of<QvFrozenComponent>(marker));
 
         EXPECT_EQ(QvManipulatorEnter(), kSuccess);

@@ -1,21 +1,44 @@
+// The gravity revision: the counter that edits of markers and groups raise, the stamp a solver takes of it when it
+// computes, and the hash of everything of a solver that changes a gravity result. Also the masked markers' tags.
 #include "physics/gravity/gravity_fn.h"
+#include "physics/gravity/gravity_shown.h"
 
+#include "archetypes/components/solver.h"
+#include "foundation/context_records.h"
+#include "foundation/hash_combine.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
+#include "physics/components/physics_handles.h"
+#include "samples/anim_system.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
+#include "scene/host/host.h"
 #include "scene/properties/property_block.h"
 #include "scene/property_events.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <functional>
 
 namespace {
-
-constexpr const char* kPart = "gravity simulation";
 
 // Display settings never change what gravity computes.
 bool isDisplayOnly(const std::string& name) {
     return name == "color" || name == "displayType" || name.starts_with("draw");
+}
+
+// The solver's multipliers of pin and attachment stiffness and damping and of angular constraint drives, through the
+// host, in the order the job takes them.
+std::array<float, 4> constraintScales(QvEntity solver) {
+    const Quorvel::Host::Interface* host = Quorvel::Host::getInterface();
+    if (host == nullptr)
+        return {};
+    std::array<float, 4> scales{};
+    const char* names[] = {"linearConstraintStiffness", "linearConstraintDamping", "angularConstraintStiffness",
+                           "angularConstraintDamping"};
+    for (std::size_t i = 0; i < scales.size(); ++i)
+        scales[i] = static_cast<float>(host->getScalar(solver, names[i]));
+    return scales;
 }
 
 template <class Event> void onPropertyEvent(Event& event) {
@@ -56,38 +79,48 @@ std::uint64_t QvGravityFn::dirtyCounter() {
     return revision != nullptr ? revision->dirty : 0;
 }
 
-void QvGravityFn::markClean(QvEntity) {
-    Quorvel::StandIns::reached(kPart, "QvGravityFn::markClean");
+void QvGravityFn::markClean(QvEntity solver) {
+    if (Quorvel::Scene::valid(solver))
+        QvRegistry.get_or_emplace<Quorvel::Gravity::CleanStamp>(solver).stamp = dirtyCounter();
 }
 
-QvStatus QvGravityFn::getShownPoses(QvEntity, int, std::vector<QvEntity>& entities,
-                                    std::vector<Quorvel::Math::Matrix4<double>>& matrices) {
-    Quorvel::StandIns::reached(kPart, "QvGravityFn::getShownPoses");
-    entities.clear();
-    matrices.clear();
-    return kUninitialised;
+std::uint64_t QvGravityFn::revision(QvEntity solver) {
+    if (!Quorvel::Scene::valid(solver))
+        return 0;
+    const auto* scene = QvRegistry.try_get<Quorvel::PhysicsScene>(solver);
+    const auto* settings = QvRegistry.try_get<QvSolverComponent>(solver);
+    if (scene == nullptr || settings == nullptr)
+        return 0;
+    std::uint64_t hash = Quorvel::AnimSystem::revision(solver);
+    const auto fold = [&hash](std::uint64_t value) { hash = Quorvel::hashCombine(hash, value); };
+    const auto real = [](auto value) -> std::uint64_t { return std::hash<decltype(value)>{}(value); };
+    // A rebuilt world is another world, and the job copies what it simulates from it.
+    fold(reinterpret_cast<std::uintptr_t>(scene->world.get()));
+    // Hashed, not truncated: the frame time follows the rate, so 23.976 and 23 frames per second must differ.
+    const auto* application = QvGlobals->ctx().find<QvApplicationStateComponent>();
+    fold(real(application != nullptr ? application->playbackRate : 0.0));
+    fold(settings->substeps);
+    fold(real(settings->timeMultiplier));
+    fold(real(settings->sceneScale));
+    fold(real(settings->airDensity));
+    fold(real(settings->gravity.x()));
+    fold(real(settings->gravity.y()));
+    fold(real(settings->gravity.z()));
+    fold(settings->floorEnabled ? 1 : 0);
+    fold(real(settings->floorHeight));
+    fold(real(settings->floorStiffness));
+    fold(real(settings->floorDamping));
+    for (const float scale : constraintScales(solver))
+        fold(real(scale));
+    if (const auto* clean = QvRegistry.try_get<Quorvel::Gravity::CleanStamp>(solver))
+        fold(clean->stamp);
+    return hash;
 }
 
-QvStatus QvGravityFn::show() {
-    Quorvel::StandIns::reached(kPart, "QvGravityFn::show");
-    return kFailure;
-}
-
-QvStatus QvGravityFn::hide(QvEntity) {
-    Quorvel::StandIns::reached(kPart, "QvGravityFn::hide");
-    return kIgnored;
-}
-
-bool QvGravityFn::isShownStale(QvEntity) {
-    Quorvel::StandIns::reached(kPart, "QvGravityFn::isShownStale");
-    return false;
-}
-
-std::uint64_t QvGravityFn::revision(QvEntity) {
-    Quorvel::StandIns::reached(kPart, "QvGravityFn::revision");
-    return 0;
-}
-
-void QvGravityFn::setMasked(const std::vector<QvEntity>&) {
-    Quorvel::StandIns::reached(kPart, "QvGravityFn::setMasked");
+void QvGravityFn::setMasked(const std::vector<QvEntity>& markers) {
+    QvRegistry.clear<QvGravityMaskedComponent>();
+    // A marker listed twice is replaced the second time, which its storage's listeners hear as an update.
+    for (const QvEntity marker : markers)
+        if (Quorvel::Scene::valid(marker))
+            QvRegistry.emplace_or_replace<QvGravityMaskedComponent>(marker);
 }

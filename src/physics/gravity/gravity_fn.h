@@ -72,7 +72,9 @@ public:
     // available). The solver calls it while fetching its animation.
     static QvStatus getShownPoses(QvEntity solver, int frame, std::vector<QvEntity>& markers,
                                   std::vector<Quorvel::Math::Matrix4<double>>& matrices);
-    // A hash of every input of the solver that changes a gravity result; 0 for anything but a live solver.
+    // A hash of every input of the solver that changes a gravity result; 0 for anything but a live solver. It changes
+    // with the counter only once the solver has computed again. Errors of the host's reads pass on (an empty
+    // playback range is std::out_of_range).
     static std::uint64_t revision(QvEntity solver);
     // Emplaces the revision record and connects the property-event listeners; kFailure without a dispatcher.
     static QvStatus init();

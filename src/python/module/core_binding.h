@@ -81,4 +81,15 @@ Scope& bindFunction(Scope& scope, const char* name, Function function, const Ext
     return scope;
 }
 
+// As bindFunction, for a static method of a class: called on the class, without an object.
+template <Reach reach = Reach::kCore, class Class, class Function, class... Extra>
+Class& bindStaticFunction(Class& cls, const char* name, Function function, const Extra&... extra) {
+    using Signature = typename BindingDetail::SignatureOf<std::decay_t<Function>>::type;
+    std::string qualified = qualifiedName(cls, name);
+    BindingDetail::noteBound(qualified, reach);
+    cls.def_static(name, BindingDetail::Checked<Signature>::wrap(reach, std::move(qualified), std::move(function)),
+                   extra...);
+    return cls;
+}
+
 } // namespace Quorvel::PythonModule

@@ -477,6 +477,7 @@ void initFunctionSets(py::module_& module) {
     py::class_<QvPhysicsDistanceJointFn, QvPhysicsFnBase> distance(fn, "DistanceJoint");
     py::class_<QvPhysicsLinkFn, QvPhysicsFnBase> link(fn, "Link");
     py::class_<QvPhysicsDrive> drive(fn, "Drive");
+    initGravityAndSceneSets(fn);
     py::class_<QvClipFn> clip(fn, "Clip");
     py::class_<QvTrackFn> track(fn, "Track");
     py::class_<QvBufferFn> buffer(fn, "Buffer");

@@ -27,6 +27,8 @@ void initProperties(pybind11::module_& module);
 void initInterface(pybind11::module_& module);
 // quorvelc.fn: the live-physics and timeline function sets.
 void initFunctionSets(pybind11::module_& module);
+// Gravity and Scene, which initFunctionSets registers in their place in quorvelc.fn.
+void initGravityAndSceneSets(pybind11::module_& fn);
 void initGeometry(pybind11::module_& module);
 // quorvelc.instrument: instruments written in Python.
 void initInstruments(pybind11::module_& module);

@@ -23,6 +23,7 @@
 #include "foundation/ui_invalidation.h"
 #include "io/file_records.h"
 #include "io/io_entry_points.h"
+#include "physics/gravity/gravity_fn.h"
 #include "physics/physics_records.h"
 #include "render/webgpu/texture_records.h"
 #include "scene/archetype_kinds.h"
@@ -103,7 +104,7 @@ const std::vector<std::pair<std::string_view, Test>>& componentTests() {
         {"SolverDrawableComponent", &carries<QvSolverDrawableComponent>},
         {"SolverUIComponent", &carries<QvSolverUIComponent>},
         {"MaskedComponent", &carries<QvMaskedComponent>},
-        {"GravityMaskedComponent", nullptr},
+        {"GravityMaskedComponent", &carries<QvGravityMaskedComponent>},
         {"FrozenComponent", &carries<QvFrozenComponent>},
         {"TimeComponent", &carries<QvTimeComponent>},
         {"TrackComponent", &carries<QvTrackComponent>},

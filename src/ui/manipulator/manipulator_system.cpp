@@ -7,6 +7,7 @@
 #include "foundation/graph/graph_context.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "physics/gravity/gravity_fn.h"
 #include "physics/physics_records.h"
 #include "physics/physics_system.h"
 #include "python/module/core_event_records.h"
@@ -115,6 +116,7 @@ void clearTransient() {
         hostPart("Host not flushed", [&] { h->flush(); });
     }
     QvRegistry.clear<QvMaskedComponent>();
+    QvRegistry.clear<QvGravityMaskedComponent>();
     QvRegistry.clear<QvFrozenComponent>();
 }
 
