@@ -28,6 +28,7 @@
 #include "foundation/frame_requests.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/scene_graph.h"
+#include "foundation/life_cycle_phase.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "foundation/resources/resource_index.h"
@@ -49,6 +50,7 @@
 #include "render/window_fn.h"
 #include "render/webgpu/texture_records.h"
 #include "samples/anim_system.h"
+#include "samples/buffer_access.h"
 #include "samples/simulation_hold.h"
 #include "scene/archetype_base.h"
 #include "scene/archetype_kinds.h"
@@ -147,6 +149,7 @@ void emplaceContextSingletons() {
     ctx.emplace<QvSimulationHold>(&Samples::simulationHolds);
     ctx.emplace<QvClipPoseEvaluator>(&AnimSystem::evaluateClip);
     ctx.emplace<QvGravitySolverSteps>(&PostProcess::Groups, &PostProcess::DriveOf);
+    ctx.emplace<QvSampleBufferAccess>(Samples::bufferAccess());
     ctx.emplace<QvResource>("data");
     ctx.emplace<QvRenderStateComponent>();
     ctx.emplace<QvRenderOverrideComponent>();
@@ -241,7 +244,7 @@ void applyRendererSetting(const char* setting, QvRenderStateComponent& state) {
 }
 
 LifeCycle& Main::lifeCycle() {
-    // Never destroyed: entry points may still ask for the phase while the process exits.
+    // Never destroyed: callers may still reach the default host while the process exits.
     static auto* record = new LifeCycle;
     return *record;
 }
@@ -258,11 +261,11 @@ const std::vector<std::string>& Main::pythonArgv() {
 }
 
 bool Main::isInitialised() {
-    return lifeCycle().phase.load() != Phase::kNotStarted;
+    return lifeCyclePhase().load() != Phase::kNotStarted;
 }
 
 bool Main::isRunning() {
-    return lifeCycle().phase.load() == Phase::kRunning;
+    return lifeCyclePhase().load() == Phase::kRunning;
 }
 
 namespace {
@@ -379,24 +382,23 @@ QvStatus start(Host::Interface* host, QvContextState state) {
 } // namespace
 
 QvStatus Main::init(Host::Interface* host, QvContextState state) {
-    LifeCycle& life = lifeCycle();
     Phase expected = Phase::kNotStarted;
-    if (!life.phase.compare_exchange_strong(expected, Phase::kStarting))
+    if (!lifeCyclePhase().compare_exchange_strong(expected, Phase::kStarting))
         return kFailure;
     StartUndo undo;
     try {
         if (start(host, state) == kSuccess) {
-            life.phase = Phase::kRunning;
+            lifeCyclePhase() = Phase::kRunning;
             return kSuccess;
         }
     } catch (...) {
         undo.run();
-        life.phase = Phase::kNotStarted;
+        lifeCyclePhase() = Phase::kNotStarted;
         throw;
     }
     spdlog::error("Quorvel: start-up failed; what it had started is taken down again");
     undo.run();
-    life.phase = Phase::kNotStarted;
+    lifeCyclePhase() = Phase::kNotStarted;
     return kFailure;
 }
 
@@ -419,16 +421,15 @@ void Main::nextFrame() {
 }
 
 QvStatus Main::destroy() {
-    LifeCycle& life = lifeCycle();
     Phase expected = Phase::kRunning;
-    if (!life.phase.compare_exchange_strong(expected, Phase::kStopping))
+    if (!lifeCyclePhase().compare_exchange_strong(expected, Phase::kStopping))
         return kSuccess;
     spdlog::warn("Quorvel: I'm being destroyed.. good bye then");
     tearDownSystems();
     tearDownStep("logging", [] { Logging::destroy(); });
     tearDownStep("properties", [] { Properties::destroy(); });
     destroyGuiContext();
-    life.phase = Phase::kStopped;
+    lifeCyclePhase() = Phase::kStopped;
     return kSuccess;
 }
 

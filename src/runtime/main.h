@@ -8,7 +8,6 @@
 #include <quorvel/host_interface.h>
 #include <quorvel/types.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -17,20 +16,10 @@ struct QvRenderStateComponent;
 
 namespace Quorvel {
 
-// Where the core is in its one life in the process.
-enum class Phase : int {
-    kNotStarted,
-    kStarting,
-    kRunning,
-    kStopping,
-    kStopped,
-};
-
-// The life-cycle record of the process: what start-up, the frame step, shut-down and the exported entry points
-// share. One instance lives from load to exit; the phase is atomic because entry points that any thread may call
-// read it, while the rest belongs to the thread that starts the core.
+// The life-cycle record of the process: what start-up, the frame step and shut-down share. One instance lives from
+// load to exit and belongs to the thread that starts the core; the phase itself, which entry points on any thread
+// read, is the foundation's (lifeCyclePhase()).
 struct LifeCycle {
-    std::atomic<Phase> phase{Phase::kNotStarted};
     // The argument list the embedded Python sees; fixed once start-up has been entered.
     std::vector<std::string> pythonArgv;
     // Made when start-up is given no host; lives until the process ends, since callers may still reach it.

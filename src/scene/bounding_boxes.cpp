@@ -10,6 +10,7 @@
 #include "scene/archetype_kinds.h"
 #include "scene/matrices.h"
 #include "scene/membership.h"
+#include "scene/sample_buffer_calls.h"
 
 namespace Quorvel::Scene {
 
@@ -94,7 +95,7 @@ QvBoundingBox computeBoundingBox(QvEntity entity) {
     const auto* output = QvRegistry.try_get<QvOutputBufferComponent>(scene);
     if (output == nullptr || output->empty())
         return _geometryBoundingBox(entity, rest);
-    const auto sample = output->at(output->currentIndex);
+    const auto sample = sampleAt(*output, output->currentIndex);
     const auto found = sample->transforms.find(entity);
     return _geometryBoundingBox(entity, found == sample->transforms.end() ? rest : found->second.matrix);
 }
@@ -114,14 +115,14 @@ QvBoundingBox computeOrientedBoundingBox(QvEntity entity, Matrix4d& placement) {
     const auto* simulation = QvRegistry.try_get<QvSimulationBufferComponent>(scene);
     if (animation == nullptr || animation->empty() || simulation == nullptr || simulation->empty())
         return originBox();
-    const auto animated = animation->at(animation->currentIndex);
+    const auto animated = sampleAt(*animation, animation->currentIndex);
     const auto drive = animated->drives.find(entity);
     if (drive == animated->drives.end())
         return originBox();
 
     Matrix4d parentTransform;
     if (!drive->second.worldspace) {
-        const auto simulated = simulation->at(simulation->currentIndex);
+        const auto simulated = sampleAt(*simulation, simulation->currentIndex);
         if (const auto parent = simulated->transforms.find(joint->parent); parent != simulated->transforms.end())
             parentTransform = parent->second.matrix;
     }

@@ -12,6 +12,7 @@
 #include "scene/entity_state.h"
 #include "scene/frames.h"
 #include "scene/membership.h"
+#include "scene/sample_buffer_calls.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>
@@ -53,7 +54,7 @@ Matrix4d _getBufferMatrix(QvEntity entity, QvEntity scene, std::uint64_t index, 
         log().warn("Buffer was empty");
         return {};
     }
-    const auto sample = buffer->at(index);
+    const auto sample = sampleAt(*buffer, index);
     if (const auto found = sample->transforms.find(entity); found != sample->transforms.end()) {
         report(status, kSuccess);
         return found->second.matrix;
@@ -170,7 +171,7 @@ Matrix4d finalMatrix(QvEntity entity, QvStatus* status) {
         report(status, kUninitialised);
         return rest;
     }
-    const auto sample = output->at(frameIndex(getSampleFrame(scene)));
+    const auto sample = sampleAt(*output, frameIndex(getSampleFrame(scene)));
     if (sample->state == QvSampleState::kInitialised) {
         log().warn("finalMatrix failed, because output sample has not yet been written to");
         report(status, kUninitialised);

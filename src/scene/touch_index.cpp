@@ -2,6 +2,7 @@
 #include "foundation/logging.h"
 #include "scene/frames.h"
 #include "scene/host/host.h"
+#include "scene/sample_buffer_calls.h"
 #include "scene/solver_records.h"
 
 #include <algorithm>
@@ -30,11 +31,11 @@ QvStatus touchCurrentIndex(std::uint64_t frame, QvEntity scene) {
     QvSimulationBufferComponent& simulation = *records.simulation;
     QvOutputBufferComponent& output = *records.output;
     if (simulation.size() < frame + 1) {
-        simulation.extend(frame + 1);
-        output.extend(frame + 1);
+        extendBuffer(simulation, frame + 1);
+        extendBuffer(output, frame + 1);
     }
-    simulation.touch(frame);
-    output.touch(frame);
+    touchBuffer(simulation, frame);
+    touchBuffer(output, frame);
     records.time->currentIndex = static_cast<std::int32_t>(frame);
     return kSuccess;
 }
@@ -45,8 +46,8 @@ QvStatus setCurrentIndex(std::uint64_t frame, QvEntity scene) {
                                    records))
         return kFailure;
     const std::uint64_t n = std::min(frame, records.simulation->size());
-    records.simulation->currentIndex = records.simulation->clamped(n);
-    records.output->currentIndex = records.output->clamped(n);
+    records.simulation->currentIndex = clampedIndex(*records.simulation, n);
+    records.output->currentIndex = clampedIndex(*records.output, n);
     // n is at most the buffer size, which the touch clamp keeps far below the 32-bit range.
     records.time->currentIndex =
         static_cast<std::int32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::int32_t>::max()));

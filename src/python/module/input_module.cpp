@@ -9,8 +9,7 @@
 #include "python/module/core_binding.h"
 #include "python/module/input_enumerations.h"
 #include "python/module/value_classes.h"
-
-#include <quorvel/input.h>
+#include "ui/ui_entry_points.h"
 
 #include <imgui/imgui.h>
 
@@ -203,23 +202,23 @@ void initInput(py::module_& module) {
     // The enumerations first: the event classes' fields convert through them.
     enumerations(m);
     eventClasses(m);
-    deliver(m, "onMousePressed", &QvMousePressed);
-    deliver(m, "onMouseReleased", &QvMouseReleased);
-    deliver(m, "onMouseMoved", &QvMouseMoved);
-    deliver(m, "onMouseScrolled", &QvMouseScrolled);
-    bindFunction(m, "mouseRaycast", [] { return QvMouseRaycast(); });
+    deliver(m, "onMousePressed", &Entry::mousePressed);
+    deliver(m, "onMouseReleased", &Entry::mouseReleased);
+    deliver(m, "onMouseMoved", &Entry::mouseMoved);
+    deliver(m, "onMouseScrolled", &Entry::mouseScrolled);
+    bindFunction(m, "mouseRaycast", [] { return Entry::mouseRaycast(); });
     // A null viewport goes on as it is: the core falls back on the viewport the mouse last focused.
     bindFunction(
         m, "rectangleOverlap",
         [](const ImVec2& corner, const ImVec2& oppositeCorner, QvEntity viewport) {
-            return QvMouseRectangleOverlap(Math::Vector2<double>{corner.x, corner.y},
-                                           Math::Vector2<double>{oppositeCorner.x, oppositeCorner.y}, viewport);
+            return Entry::mouseRectangleOverlap(Math::Vector2<double>{corner.x, corner.y},
+                                                Math::Vector2<double>{oppositeCorner.x, oppositeCorner.y}, viewport);
         },
         py::arg("corner"), py::arg("oppositeCorner"), py::arg("viewport") = QvNull, kRectangleOverlapDoc);
-    deliver(m, "onKeyboardPressed", &QvKeyboardPressed);
-    deliver(m, "onKeyboardReleased", &QvKeyboardReleased);
-    deliver(m, "onKeyboardRepeated", &QvKeyboardRepeated);
-    deliver(m, "onKeyboardChar", &QvKeyboardChar);
+    deliver(m, "onKeyboardPressed", &Entry::keyboardPressed);
+    deliver(m, "onKeyboardReleased", &Entry::keyboardReleased);
+    deliver(m, "onKeyboardRepeated", &Entry::keyboardRepeated);
+    deliver(m, "onKeyboardChar", &Entry::keyboardChar);
 }
 
 } // namespace Quorvel::PythonModule

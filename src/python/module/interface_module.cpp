@@ -1,12 +1,14 @@
 // quorvelc.ui: small services of the interface layer for the Python interface: the named GUI fonts, the mouse
 // cursor of this frame, the graph views drawn into a layout node, and the text the interpreter has printed. Each
-// forwards to one exported entry point, except popFont, which pops the GUI's font stack itself.
+// forwards to one entry point (the definition its exported function calls too), except popFont, which pops the GUI's
+// font stack itself.
 #include "python/module/bound_types.h"
 #include "python/module/core_binding.h"
 #include "python/module/input_enumerations.h"
-
-#include <quorvel/input.h>
-#include <quorvel/python.h>
+#include "python/python_entry_points.h"
+#include "ui/console_stubs.h"
+#include "ui/input/mouse_input.h"
+#include "ui/ui_entry_points.h"
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
@@ -27,10 +29,10 @@ namespace {
 
 void initInterface(py::module_& module) {
     py::module_ m = module.def_submodule("ui", "UI module");
-    bindFunction(m, "getFont", [] { return QvGetFont(); });
+    bindFunction(m, "getFont", [] { return Entry::getFont(); });
     bindFunction(m, "pushFont", [](py::object name) {
         const std::string font = toCStr(name);
-        return QvPushFont(font);
+        return Entry::pushFont(font);
     });
     // Popping without a GUI, or past the bottom of its font stack, would take the process down: an unpaired pop
     // does nothing.
@@ -39,10 +41,10 @@ void initInterface(py::module_& module) {
         if (context != nullptr && !context->FontStack.empty())
             ImGui::PopFont();
     });
-    bindFunction(m, "Console", [](int flags) { return QvUIConsole(flags) != 0; });
-    bindFunction(m, "ConsoleClear", [] { QvUIConsoleClear(); });
-    bindFunction(m, "TextEditor", [] { QvUITextEditor(); });
-    bindFunction(m, "TextEditorGetText", [] { return QvUITextEditorGetText(); });
+    bindFunction(m, "Console", [](int flags) { return ImGuiExt::Console(flags) != 0; });
+    bindFunction(m, "ConsoleClear", [] { ImGuiExt::ConsoleClear(); });
+    bindFunction(m, "TextEditor", [] { ImGuiExt::TextEditor(); });
+    bindFunction(m, "TextEditorGetText", [] { return ImGuiExt::TextEditorGetText(); });
     bindFunction<Reach::kNothing>(m, "DependencyGraph", [](py::object) { refuseNode("DependencyGraph"); });
     bindFunction<Reach::kNothing>(m, "SceneGraph", [](py::object) { refuseNode("SceneGraph"); });
     makeEnum(m,
@@ -67,11 +69,11 @@ void initInterface(py::module_& module) {
                             false},
              enumKey<MouseInput::Cursor>());
     bindFunction(
-        m, "setMouseCursor", [](MouseInput::Cursor cursor) { QvUISetMouseCursor(cursor); },
+        m, "setMouseCursor", [](MouseInput::Cursor cursor) { MouseInput::setCursor(cursor); },
         "Change the mouse cursor, for this frame only");
     // The printed text is kept safe for any thread, so a Python thread may read it too.
-    bindFunction<Reach::kFixedData>(m, "getBuffer", [] { return QvPythonGetBuffer(); });
-    bindFunction<Reach::kFixedData>(m, "clearBuffer", [] { return QvPythonClearBuffer(); });
+    bindFunction<Reach::kFixedData>(m, "getBuffer", [] { return Entry::pythonGetBuffer(); });
+    bindFunction<Reach::kFixedData>(m, "clearBuffer", [] { return Entry::pythonClearBuffer(); });
 }
 
 } // namespace Quorvel::PythonModule

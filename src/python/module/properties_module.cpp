@@ -11,8 +11,7 @@
 
 #include "scene/properties/property_block.h"
 #include "scene/properties/property_connections.h"
-
-#include <quorvel/scene.h>
+#include "scene/scene_entry_points.h"
 
 #include <stdexcept>
 #include <string>
@@ -126,27 +125,27 @@ void initProperties(py::module_& module) {
         },
         py::arg("entity"), py::arg("dynamic") = true);
     bindFunction(
-        m, "hasProperty", [](QvEntity entity, const NameArgument& name) { return QvPropertyHas(entity, name); },
+        m, "hasProperty", [](QvEntity entity, const NameArgument& name) { return Entry::propertyHas(entity, name); },
         py::arg("entity"), py::arg("propertyName"), "");
     bindFunction(
-        m, "isDirty", [](QvEntity entity, const NameArgument& name) { return QvPropertyIsDirty(entity, name); },
+        m, "isDirty", [](QvEntity entity, const NameArgument& name) { return Entry::propertyIsDirty(entity, name); },
         py::arg("entity"), py::arg("propertyName"), "");
-    bindFunction(m, "getEdges", [] { return QvPropertyGetEdges(); });
+    bindFunction(m, "getEdges", [] { return Entry::propertyGetEdges(); });
     // Straight to the graph: the exported read gives an empty payload for an unknown id, and a script is told why.
     bindFunction(m, "getPayload", [](std::uint64_t id) { return Properties::getPayload(id); });
     bindFunction(m, "getIncoming",
-                 [](QvEntity entity, const NameArgument& name) { return QvPropertyGetIncoming(entity, name); });
+                 [](QvEntity entity, const NameArgument& name) { return Entry::propertyGetIncoming(entity, name); });
     bindFunction(m, "getOutgoing",
-                 [](QvEntity entity, const NameArgument& name) { return QvPropertyGetOutgoing(entity, name); });
+                 [](QvEntity entity, const NameArgument& name) { return Entry::propertyGetOutgoing(entity, name); });
     bindFunction(m, "connect",
                  [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
                     const NameArgument& destinationProperty) {
-                     return QvSceneConnect(source, sourceProperty, destination, destinationProperty);
+                     return Entry::sceneConnect(source, sourceProperty, destination, destinationProperty);
                  });
     bindFunction(m, "disconnect",
                  [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
                     const NameArgument& destinationProperty) {
-                     return QvSceneDisconnect(source, sourceProperty, destination, destinationProperty);
+                     return Entry::sceneDisconnect(source, sourceProperty, destination, destinationProperty);
                  });
     bindFunction(m, "getType", [](QvEntity entity, const NameArgument& name) {
         return blockOf("properties.getType", entity).getType(name.text);

@@ -6,6 +6,8 @@
 #include "python/module/value_classes.h"
 
 #include "io/fbx/fbx_export.h"
+#include "physics/physics_entry_points.h"
+#include "samples/sample_entry_points.h"
 
 #include "foundation/context_records.h"
 #include "foundation/frame_requests.h"
@@ -17,12 +19,11 @@
 #include "scene/archetype_registry.h"
 #include "scene/context.h"
 #include "scene/modes.h"
+#include "scene/scene_entry_points.h"
+#include "ui/ui_entry_points.h"
 
-#include <quorvel/compute.h>
 #include <quorvel/fbx_options.h>
 #include <quorvel/raycast_hit.h>
-#include <quorvel/samples.h>
-#include <quorvel/scene.h>
 
 #include <stdexcept>
 
@@ -92,8 +93,8 @@ void topLevel(py::module_& module) {
         frameStep->step();
         return kSuccess;
     });
-    bindFunction(module, "manipulatorEnter", [] { return QvManipulatorEnter(); });
-    bindFunction(module, "manipulatorExit", [] { return QvManipulatorExit(); });
+    bindFunction(module, "manipulatorEnter", [] { return Entry::manipulatorEnter(); });
+    bindFunction(module, "manipulatorExit", [] { return Entry::manipulatorExit(); });
     bindFunction(module, "isNavigating", []() { return applicationState().isNavigating; });
     bindFunction(module, "getTick", []() { return applicationState().tick; });
     bindFunction(module, "upAxis", []() { return isZAxisUp() ? "z" : "y"; });
@@ -122,20 +123,22 @@ void archetypes(py::module_& module) {
         py::arg("entity"), "Return QvArchetypeBase instance from `entity`");
 }
 
-// The solver's evaluated animation and its physics scene, through the exported entry points, which answer a wrong
-// or stale entity with their documented neutral values.
+// The solver's evaluated animation and its physics scene, through the entry points the exported functions share, which
+// answer a wrong or stale entity with their documented neutral values.
 void animationAndPhysics(py::module_& module) {
     py::module_ animation = module.def_submodule("animation", "Animation module");
     bindFunction(
         animation, "getMatrix",
-        [](QvEntity entity, QvEntity scene) { return Math::Matrix4d(QvAnimationGetMatrix(entity, scene)); },
+        [](QvEntity entity, QvEntity scene) {
+            return Math::Matrix4d(Entry::animationGetMatrix(entity, scene, nullptr));
+        },
         py::arg("entity"), py::arg("scene"));
     bindFunction(
         animation, "evaluate",
         [](QvEntity scene, int frame) {
             std::vector<QvEntity> entities;
             std::vector<Math::Matrix4d> matrices;
-            QvAnimationEvaluate(scene, frame, entities, matrices);
+            Entry::animationEvaluate(scene, frame, entities, matrices);
             py::dict posed;
             for (std::size_t i = 0; i < entities.size() && i < matrices.size(); ++i)
                 posed[py::cast(entities[i])] = py::cast(matrices[i]);
@@ -144,19 +147,20 @@ void animationAndPhysics(py::module_& module) {
         py::arg("scene"), py::arg("frame"), "Each animated Marker at an absolute `frame`, as {entity: matrix}");
 
     py::module_ physics = module.def_submodule("physics", "Physics module");
-    bindFunction(physics, "reset", &QvPhysicsReset, py::arg("entity"));
-    bindFunction(physics, "restore", &QvPhysicsRestore, py::arg("entity"), py::arg("frame"));
-    bindFunction(physics, "simulate", &QvPhysicsSimulate, py::arg("entity"), py::arg("frame"));
-    bindFunction(physics, "fetch", &QvPhysicsFetch, py::arg("entity"), py::arg("frame"));
-    bindFunction(physics, "isKinematic", &QvPhysicsIsKinematic, py::arg("entity"));
-    bindFunction(physics, "getMass", &QvPhysicsGetMass, py::arg("entity"));
-    bindFunction(physics, "getAngularMass", &QvPhysicsGetAngularMass, py::arg("entity"));
-    bindFunction(physics, "snapToAnimation", &QvPhysicsSnapToAnimation, py::arg("solver"));
-    bindFunction(physics, "raycast", &QvPhysicsRaycast, py::arg("scene"), py::arg("origin"), py::arg("direction"));
+    bindFunction(physics, "reset", &Entry::physicsReset, py::arg("entity"));
+    bindFunction(physics, "restore", &Entry::physicsRestore, py::arg("entity"), py::arg("frame"));
+    bindFunction(physics, "simulate", &Entry::physicsSimulate, py::arg("entity"), py::arg("frame"));
+    bindFunction(physics, "fetch", &Entry::physicsFetch, py::arg("entity"), py::arg("frame"));
+    bindFunction(physics, "isKinematic", &Entry::physicsIsKinematic, py::arg("entity"));
+    bindFunction(physics, "getMass", &Entry::physicsGetMass, py::arg("entity"));
+    bindFunction(physics, "getAngularMass", &Entry::physicsGetAngularMass, py::arg("entity"));
+    bindFunction(physics, "snapToAnimation", &Entry::physicsSnapToAnimation, py::arg("solver"));
+    bindFunction(physics, "raycast", &Entry::physicsRaycast, py::arg("scene"), py::arg("origin"), py::arg("direction"));
     bindFunction(
-        physics, "getMatrix", [](QvEntity entity) { return QvPhysicsGetMatrix(entity, nullptr); }, py::arg("entity"));
+        physics, "getMatrix", [](QvEntity entity) { return Entry::physicsGetMatrix(entity, nullptr); },
+        py::arg("entity"));
     bindFunction(
-        physics, "getCenterOfMass", [](QvEntity entity) { return QvPhysicsGetCenterOfMass(entity, nullptr); },
+        physics, "getCenterOfMass", [](QvEntity entity) { return Entry::physicsGetCenterOfMass(entity, nullptr); },
         py::arg("entity"));
 }
 

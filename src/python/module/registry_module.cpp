@@ -22,6 +22,7 @@
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
 #include "io/file_records.h"
+#include "io/io_entry_points.h"
 #include "physics/gravity/gravity_fn.h"
 #include "physics/physics_records.h"
 #include "render/webgpu/texture_records.h"
@@ -36,7 +37,6 @@
 #include "ui/ui_state_records.h"
 
 #include <quorvel/body_records.h>
-#include <quorvel/compute.h>
 #include <quorvel/joint_records.h>
 #include <quorvel/mesh.h>
 #include <quorvel/raycast_hit.h>
@@ -275,7 +275,7 @@ void initRegistry(py::module_& module) {
     bindFunction(
         m, "dumps",
         [](StrictBool debug, StrictBool includeAnimation, StrictBool includeSimulation) {
-            return QvSerialiseToJson(debug, includeAnimation, includeSimulation);
+            return Entry::serialiseToJson(debug, includeAnimation, includeSimulation);
         },
         py::arg("debug") = false, py::arg("includeAnimation") = false, py::arg("includeSimulation") = false,
         "Return a JSON formatted string of the registry content");

@@ -1,16 +1,17 @@
-// quorvelc.scene: the scene as scripts see it, one function per exported scene entry point, converted and returned
-// unchanged. The entry points already answer stale handles, wrong kinds and non-solver scenes with their neutral
-// values, so the bindings add no checks of their own beyond the few adapters below. A null scene means the
-// current one wherever a scene defaults.
+// quorvelc.scene: the scene as scripts see it, one function per scene entry point (the definitions the exported
+// functions call too), converted and returned unchanged. The entry points already answer stale handles, wrong kinds and
+// non-solver scenes with their neutral values, so the bindings add no checks of their own beyond the few adapters
+// below. A null scene means the current one wherever a scene defaults.
 #include "python/module/bound_types.h"
 #include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
 #include "foundation/registry/globals.h"
 #include "scene/components/name.h"
+#include "scene/defaults.h"
+#include "scene/scene_entry_points.h"
 
-#include <quorvel/compute.h>
-#include <quorvel/scene.h>
+#include <quorvel/scene_types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -41,227 +42,236 @@ QvMembersDirty* membersDirty(QvEntity entity) {
 
 void currentScene(py::module_& m) {
     const py::arg_v scene = py::arg("scene") = QvNull;
-    bindFunction(m, "getCurrent", [] { return QvGetCurrentScene(); });
-    bindFunction(m, "setCurrent", [](QvEntity s) { return QvSetCurrentScene(s); });
+    bindFunction(m, "getCurrent", [] { return Entry::getCurrentScene(); });
+    bindFunction(m, "setCurrent", [](QvEntity s) { return Entry::setCurrentScene(s); });
     bindFunction(
-        m, "getCurrentFrame", [](QvEntity s) { return QvSceneGetCurrentFrame(s); }, scene, "Get the current frame");
+        m, "getCurrentFrame", [](QvEntity s) { return Entry::sceneGetCurrentFrame(s); }, scene,
+        "Get the current frame");
     bindFunction(
-        m, "setCurrentFrame", [](int frame, QvEntity s) { return QvSceneSetCurrentFrame(frame, s); }, py::arg("frame"),
-        scene, "Set the current time");
+        m, "setCurrentFrame", [](int frame, QvEntity s) { return Entry::sceneSetCurrentFrame(frame, s); },
+        py::arg("frame"), scene, "Set the current time");
     bindFunction(
-        m, "getCurrentIndex", [](QvEntity s) { return QvSceneGetCurrentIndex(s); }, scene, "Get the current index");
+        m, "getCurrentIndex", [](QvEntity s) { return Entry::sceneGetCurrentIndex(s); }, scene,
+        "Get the current index");
     bindFunction(
-        m, "setCurrentIndex", [](std::uint64_t index, QvEntity s) { return QvSceneSetCurrentIndex(index, s); },
+        m, "setCurrentIndex", [](std::uint64_t index, QvEntity s) { return Entry::sceneSetCurrentIndex(index, s); },
         py::arg("index"), py::arg("scene"), "Set the current index");
     bindFunction(
-        m, "getSimulationFrame", [](QvEntity s) { return QvSceneGetSimulationFrame(s); }, scene,
+        m, "getSimulationFrame", [](QvEntity s) { return Entry::sceneGetSimulationFrame(s); }, scene,
         "Get the current simulation frame");
     bindFunction(
-        m, "setSimulationFrame", [](int frame, QvEntity s) { return QvSceneSetSimulationFrame(frame, s); },
+        m, "setSimulationFrame", [](int frame, QvEntity s) { return Entry::sceneSetSimulationFrame(frame, s); },
         py::arg("frame"), scene, "Set the current simulation frame");
     bindFunction(
-        m, "getSimulationFrameTarget", [](QvEntity s) { return QvSceneGetSimulationFrameTarget(s); }, scene);
+        m, "getSimulationFrameTarget", [](QvEntity s) { return Entry::sceneGetSimulationFrameTarget(s); }, scene);
     bindFunction(
-        m, "setSimulationFrameTarget", [](int frame, QvEntity s) { return QvSceneSetSimulationFrameTarget(frame, s); },
-        py::arg("frame"), scene);
+        m, "setSimulationFrameTarget",
+        [](int frame, QvEntity s) { return Entry::sceneSetSimulationFrameTarget(frame, s); }, py::arg("frame"), scene);
 }
 
 void names(py::module_& m) {
     bindFunction(
-        m, "getName", [](QvEntity e) { return QvSceneGetName(e); }, py::arg("entity"), "Name of this entity");
+        m, "getName", [](QvEntity e) { return Entry::sceneGetName(e); }, py::arg("entity"), "Name of this entity");
     // Refused before the core is asked: a stale handle, an empty name or an entity that was never named.
     bindFunction(
         m, "setName",
         [](QvEntity entity, const std::string& name) {
             if (!QvRegistry.valid(entity) || name.empty() || !QvRegistry.all_of<QvNameComponent>(entity))
                 return kFailure;
-            return QvSceneSetName(entity, name);
+            return Entry::sceneSetName(entity, name);
         },
         py::arg("entity"), py::arg("name"), "Rename this entity, made unique among the names in the scene");
     bindFunction(
-        m, "getPath", [](QvEntity e) { return QvSceneGetPath(e); }, py::arg("entity"), "Path of this entity, if any");
+        m, "getPath", [](QvEntity e) { return Entry::sceneGetPath(e); }, py::arg("entity"),
+        "Path of this entity, if any");
     bindFunction(
-        m, "getShortestPath", [](QvEntity e) { return QvSceneGetShortestPath(e); }, py::arg("entity"),
+        m, "getShortestPath", [](QvEntity e) { return Entry::sceneGetShortestPath(e); }, py::arg("entity"),
         "Shortest path of this entity, if any");
     bindFunction(
-        m, "findByName", [](const std::string& name, QvArchetype arch) { return QvSceneFindByName(name, arch); },
+        m, "findByName", [](const std::string& name, QvArchetype arch) { return Entry::sceneFindByName(name, arch); },
         py::arg("name"), py::arg("arch") = kAny);
     bindFunction(
-        m, "ls", [](QvArchetype arch, StrictBool defaults) { return QvSceneLs(arch, defaults.value); },
+        m, "ls", [](QvArchetype arch, StrictBool defaults) { return Entry::sceneLs(arch, defaults.value); },
         py::arg("archetype") = kAny, py::arg("defaults") = StrictBool{false}, "");
     bindFunction(
-        m, "getDefault", [](QvDefault key) { return QvSceneGetDefault(key); }, py::arg("default"),
+        m, "getDefault", [](QvDefault key) { return Scene::getDefault(key); }, py::arg("default"),
         "Get this default entity");
     bindFunction(
-        m, "getEvaluationStatus", [](QvEntity e) { return QvSceneGetEvaluationStatus(e); }, py::arg("entity"),
+        m, "getEvaluationStatus", [](QvEntity e) { return Entry::sceneGetEvaluationStatus(e); }, py::arg("entity"),
         "Status of latest evaluation");
     bindFunction(
-        m, "computeBoundingBox", [](QvEntity e) { return QvComputeBoundingBox(e); }, py::arg("entity"),
+        m, "computeBoundingBox", [](QvEntity e) { return Entry::computeBoundingBox(e); }, py::arg("entity"),
         "World-space bounds of a Marker or a Solver");
 }
 
 void lifeCycle(py::module_& m) {
     bindFunction(
         m, "create",
-        [](QvArchetype kind, const std::string& name, QvEntity parent) { return QvSceneCreate(kind, name, parent); },
+        [](QvArchetype kind, const std::string& name, QvEntity parent) {
+            return Entry::sceneCreate(kind, name, parent);
+        },
         py::arg("archetype"), py::arg("name"), py::arg("parent") = QvNull, "Create this archetype");
     bindFunction(
-        m, "duplicate", [](QvEntity e) { return QvSceneDuplicate(e); }, py::arg("entity"), "Duplicate this entity");
-    bindFunction(m, "destroy", [](QvEntity e) { return QvSceneDestroy(e); });
+        m, "duplicate", [](QvEntity e) { return Entry::sceneDuplicate(e); }, py::arg("entity"),
+        "Duplicate this entity");
+    bindFunction(m, "destroy", [](QvEntity e) { return Entry::sceneDestroy(e); });
     bindFunction(
-        m, "remove", [](QvEntity e) { return QvSceneRemove(e); }, "Tag entity as removed (but not destroyed)");
+        m, "remove", [](QvEntity e) { return Entry::sceneRemove(e); }, "Tag entity as removed (but not destroyed)");
     bindFunction(
-        m, "unremove", [](QvEntity e) { return QvSceneUnremove(e); }, "Entity is no longer removed");
+        m, "unremove", [](QvEntity e) { return Entry::sceneUnremove(e); }, "Entity is no longer removed");
     bindFunction(
-        m, "removed", [](QvEntity e) { return QvSceneRemoved(e); }, "Is entity removed?");
+        m, "removed", [](QvEntity e) { return Entry::sceneRemoved(e); }, "Is entity removed?");
     bindFunction(
-        m, "valid", [](QvEntity e) { return QvSceneValid(e); }, "Is entity valid?");
+        m, "valid", [](QvEntity e) { return Entry::sceneValid(e); }, "Is entity valid?");
     bindFunction(
-        m, "invalid", [](QvEntity e) { return QvSceneInvalid(e); }, "Is entity invalid?");
+        m, "invalid", [](QvEntity e) { return Entry::sceneInvalid(e); }, "Is entity invalid?");
     bindFunction(
-        m, "setEnabled", [](QvEntity e, StrictBool value) { return QvSceneSetEnabled(e, value.value); },
+        m, "setEnabled", [](QvEntity e, StrictBool value) { return Entry::sceneSetEnabled(e, value.value); },
         py::arg("entity"), py::arg("value") = StrictBool{true});
-    bindFunction(m, "isEnabled", [](QvEntity e) { return QvSceneIsEnabled(e); });
-    bindFunction(m, "enabled", [](QvEntity e) { return QvSceneEnabled(e); });
-    bindFunction(m, "isDisabled", [](QvEntity e) { return QvSceneIsDisabled(e); });
-    bindFunction(m, "disabled", [](QvEntity e) { return QvSceneDisabled(e); });
+    bindFunction(m, "isEnabled", [](QvEntity e) { return Entry::sceneIsEnabled(e); });
+    bindFunction(m, "enabled", [](QvEntity e) { return Entry::sceneEnabled(e); });
+    bindFunction(m, "isDisabled", [](QvEntity e) { return Entry::sceneIsDisabled(e); });
+    bindFunction(m, "disabled", [](QvEntity e) { return Entry::sceneDisabled(e); });
     bindFunction(
-        m, "isDefault", [](QvEntity e) { return QvSceneIsDefault(e); }, "Is it a default entity?");
+        m, "isDefault", [](QvEntity e) { return Entry::sceneIsDefault(e); }, "Is it a default entity?");
     bindFunction(
-        m, "setInternal", [](QvEntity e) { return QvSceneSetInternal(e); }, py::arg("entity"));
+        m, "setInternal", [](QvEntity e) { return Entry::sceneSetInternal(e); }, py::arg("entity"));
     bindFunction(
-        m, "isInternal", [](QvEntity e) { return QvSceneIsInternal(e); }, "Is it an internal entity?");
+        m, "isInternal", [](QvEntity e) { return Entry::sceneIsInternal(e); }, "Is it an internal entity?");
     bindFunction(
-        m, "setTransient", [](QvEntity e) { return QvSceneSetTransient(e); }, py::arg("entity"));
+        m, "setTransient", [](QvEntity e) { return Entry::sceneSetTransient(e); }, py::arg("entity"));
     bindFunction(
-        m, "isTransient", [](QvEntity e) { return QvSceneIsTransient(e); }, "Is it a transient entity?");
+        m, "isTransient", [](QvEntity e) { return Entry::sceneIsTransient(e); }, "Is it a transient entity?");
     bindFunction(
-        m, "setPermanent", [](QvEntity e) { return QvSceneSetPermanent(e); }, py::arg("entity"));
+        m, "setPermanent", [](QvEntity e) { return Entry::sceneSetPermanent(e); }, py::arg("entity"));
     bindFunction(
-        m, "setInitialised", [](QvEntity e) { return QvSceneSetInitialised(e); }, py::arg("entity"));
+        m, "setInitialised", [](QvEntity e) { return Entry::sceneSetInitialised(e); }, py::arg("entity"));
     bindFunction(
-        m, "isInitialised", [](QvEntity e) { return QvSceneIsInitialised(e); }, "Is the entity initialised?");
+        m, "isInitialised", [](QvEntity e) { return Entry::sceneIsInitialised(e); }, "Is the entity initialised?");
 }
 
 void membership(py::module_& m) {
     bindFunction(
-        m, "assign", [](QvEntity member, QvEntity of) { return QvSceneAssign(member, of); }, py::arg("member"),
+        m, "assign", [](QvEntity member, QvEntity of) { return Entry::sceneAssign(member, of); }, py::arg("member"),
         py::arg("of"), "");
     bindFunction(
-        m, "unassign", [](QvEntity member, QvEntity of) { return QvSceneUnassign(member, of); }, py::arg("member"),
+        m, "unassign", [](QvEntity member, QvEntity of) { return Entry::sceneUnassign(member, of); }, py::arg("member"),
         py::arg("of"), "");
     bindFunction(
-        m, "isMemberOf", [](QvEntity member, QvEntity of) { return QvSceneIsMemberOf(member, of); }, py::arg("member"),
-        py::arg("of"));
+        m, "isMemberOf", [](QvEntity member, QvEntity of) { return Entry::sceneIsMemberOf(member, of); },
+        py::arg("member"), py::arg("of"));
     bindFunction(
         m, "findMembers",
         [](QvEntity e, QvArchetype arch, StrictBool enabledOnly) {
-            return QvSceneFindMembers(e, arch, enabledOnly.value);
+            return Entry::sceneFindMembers(e, arch, enabledOnly.value);
         },
         py::arg("entity"), py::arg("arch") = kAny, py::arg("enabledOnly") = StrictBool{false});
     bindFunction(
-        m, "findMemberOf", [](QvEntity e, QvArchetype arch) { return QvSceneFindMemberOf(e, arch); }, py::arg("entity"),
-        py::arg("arch") = kAny);
-    bindFunction(m, "getScenes", [](QvEntity e) { return QvSceneGetScenes(e); });
+        m, "findMemberOf", [](QvEntity e, QvArchetype arch) { return Entry::sceneFindMemberOf(e, arch); },
+        py::arg("entity"), py::arg("arch") = kAny);
+    bindFunction(m, "getScenes", [](QvEntity e) { return Entry::sceneGetScenes(e); });
     bindFunction(
         m, "connect",
         [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
            const std::string& destinationProperty) {
-            return QvSceneConnect(source, sourceProperty, destination, destinationProperty);
+            return Entry::sceneConnect(source, sourceProperty, destination, destinationProperty);
         },
         "");
     bindFunction(
         m, "disconnect",
         [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
            const std::string& destinationProperty) {
-            return QvSceneDisconnect(source, sourceProperty, destination, destinationProperty);
+            return Entry::sceneDisconnect(source, sourceProperty, destination, destinationProperty);
         },
         "");
     bindFunction(
-        m, "getIncoming", [](QvEntity e, const std::string& name) { return QvSceneGetIncoming(e, name); },
+        m, "getIncoming", [](QvEntity e, const std::string& name) { return Entry::sceneGetIncoming(e, name); },
         py::arg("entity"), py::arg("propertyName"), "Get incoming properties to this property");
     bindFunction(
-        m, "getOutgoing", [](QvEntity e, const std::string& name) { return QvSceneGetOutgoing(e, name); },
+        m, "getOutgoing", [](QvEntity e, const std::string& name) { return Entry::sceneGetOutgoing(e, name); },
         py::arg("entity"), py::arg("propertyName"));
     bindFunction(
-        m, "getInputConnection", [](QvEntity e, const std::string& name) { return QvSceneGetInputConnection(e, name); },
-        py::arg("entity"), py::arg("propertyName"), "Get entity connected to this property");
+        m, "getInputConnection",
+        [](QvEntity e, const std::string& name) { return Entry::sceneGetInputConnection(e, name); }, py::arg("entity"),
+        py::arg("propertyName"), "Get entity connected to this property");
     bindFunction(
         m, "getOutputConnection",
-        [](QvEntity e, const std::string& name) { return QvSceneGetOutputConnection(e, name); }, py::arg("entity"),
+        [](QvEntity e, const std::string& name) { return Entry::sceneGetOutputConnection(e, name); }, py::arg("entity"),
         py::arg("propertyName"), "Get entity connected to this property");
 }
 
 void hierarchy(py::module_& m) {
     bindFunction(
-        m, "getParent", [](QvEntity e) { return QvSceneGetParent(e); }, py::arg("child"));
-    bindFunction(m, "setParent", [](QvEntity child, QvEntity parent) { return QvSceneSetParent(child, parent); });
-    bindFunction(m, "getChildren", [](QvEntity e) { return QvSceneGetChildren(e); });
-    bindFunction(m, "getRoot", [](QvEntity e) { return QvSceneGetRoot(e); });
-    bindFunction(m, "isRoot", [](QvEntity e) { return QvSceneIsRoot(e); });
-    bindFunction(m, "getRoots", [](QvEntity owner) { return QvSceneGetRoots(owner); });
-    bindFunction(m, "getGroup", [](QvEntity e) { return QvSceneGetGroup(e); });
-    bindFunction(m, "getCharacter", [](QvEntity e) { return QvSceneGetCharacter(e); });
+        m, "getParent", [](QvEntity e) { return Entry::sceneGetParent(e); }, py::arg("child"));
+    bindFunction(m, "setParent", [](QvEntity child, QvEntity parent) { return Entry::sceneSetParent(child, parent); });
+    bindFunction(m, "getChildren", [](QvEntity e) { return Entry::sceneGetChildren(e); });
+    bindFunction(m, "getRoot", [](QvEntity e) { return Entry::sceneGetRoot(e); });
+    bindFunction(m, "isRoot", [](QvEntity e) { return Entry::sceneIsRoot(e); });
+    bindFunction(m, "getRoots", [](QvEntity owner) { return Entry::sceneGetRoots(owner); });
+    bindFunction(m, "getGroup", [](QvEntity e) { return Entry::sceneGetGroup(e); });
+    bindFunction(m, "getCharacter", [](QvEntity e) { return Entry::sceneGetCharacter(e); });
     bindFunction(m, "findBranch",
-                 [](QvEntity e, StrictBool includeSelf) { return QvSceneFindBranch(e, includeSelf.value); });
-    bindFunction(m, "findHierarchy", [](QvEntity e) { return QvSceneFindHierarchy(e); });
-    bindFunction(m, "findParenthood", [](QvEntity e) { return QvSceneFindParenthood(e); });
+                 [](QvEntity e, StrictBool includeSelf) { return Entry::sceneFindBranch(e, includeSelf.value); });
+    bindFunction(m, "findHierarchy", [](QvEntity e) { return Entry::sceneFindHierarchy(e); });
+    bindFunction(m, "findParenthood", [](QvEntity e) { return Entry::sceneFindParenthood(e); });
     bindFunction(
-        m, "findSymmetrical", [](QvEntity e, QvSymmetryAxis axis) { return QvSceneFindSymmetrical(e, axis); },
+        m, "findSymmetrical", [](QvEntity e, QvSymmetryAxis axis) { return Entry::sceneFindSymmetrical(e, axis); },
         py::arg("entity"), py::arg("axis") = kSymmetryAxisLast);
 }
 
 void selection(py::module_& m) {
     bindFunction(
-        m, "select", [](QvEntity e, StrictBool append) { return QvSelect(e, append.value); }, py::arg("entity"),
+        m, "select", [](QvEntity e, StrictBool append) { return Entry::select(e, append.value); }, py::arg("entity"),
         py::arg("append") = StrictBool{false}, "");
     bindFunction(
-        m, "deselect", [](QvEntity e) { return QvDeselect(e); }, py::arg("entity"), "");
+        m, "deselect", [](QvEntity e) { return Entry::deselect(e); }, py::arg("entity"), "");
     bindFunction(
-        m, "deselectAll", [] { return QvDeselectAll(); }, "");
+        m, "deselectAll", [] { return Entry::deselectAll(); }, "");
     bindFunction(
-        m, "getSelection", [](QvArchetype arch) { return QvSceneGetSelection(arch); }, py::arg("archetype") = kAny);
+        m, "getSelection", [](QvArchetype arch) { return Entry::sceneGetSelection(arch); },
+        py::arg("archetype") = kAny);
     bindFunction(
-        m, "setSelection", [](const std::vector<QvEntity>& entities) { return QvSceneSetSelection(entities); },
+        m, "setSelection", [](const std::vector<QvEntity>& entities) { return Entry::sceneSetSelection(entities); },
         py::arg("entities"));
-    bindFunction(m, "getSelectionState", [](QvEntity e) { return QvSceneGetSelectionState(e); });
+    bindFunction(m, "getSelectionState", [](QvEntity e) { return Entry::sceneGetSelectionState(e); });
 }
 
 // The buffer reads give the identity for an entity missing from the scene's buffer; their status is not wanted.
 void transforms(py::module_& m) {
     bindFunction(
-        m, "animationMatrix", [](QvEntity e, QvEntity s) { return QvSceneGetAnimationMatrix(e, s); }, py::arg("entity"),
-        py::arg("scene"), "");
-    bindFunction(
-        m, "simulationMatrix", [](QvEntity e, QvEntity s) { return QvSceneGetSimulationMatrix(e, s); },
+        m, "animationMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetAnimationMatrix(e, s, nullptr); },
         py::arg("entity"), py::arg("scene"), "");
     bindFunction(
-        m, "outputMatrix", [](QvEntity e, QvEntity s) { return QvSceneGetOutputMatrix(e, s); }, py::arg("entity"),
-        py::arg("scene"), "");
+        m, "simulationMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetSimulationMatrix(e, s, nullptr); },
+        py::arg("entity"), py::arg("scene"), "");
     bindFunction(
-        m, "finalMatrix", [](QvEntity e) { return QvSceneGetFinalMatrix(e); }, py::arg("entity"), "");
-    bindFunction(m, "getOriginMatrix", [](QvEntity e) { return QvSceneGetOriginMatrix(e); });
-    bindFunction(m, "getScaleMatrix", [](QvEntity e) { return QvSceneGetScaleMatrix(e); });
-    bindFunction(m, "getRestMatrix", [](QvEntity e, QvEntity s) { return QvSceneGetRestMatrix(e, s); });
-    bindFunction(m, "getScaledRestMatrix", [](QvEntity e, QvEntity s) { return QvSceneGetScaledRestMatrix(e, s); });
-    bindFunction(m, "getShapeMatrix", [](QvEntity e, QvEntity s) { return QvSceneGetShapeMatrix(e, s); });
-    bindFunction(m, "getPivot", [](QvEntity e) { return QvSceneGetPivot(e); });
+        m, "outputMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetOutputMatrix(e, s, nullptr); },
+        py::arg("entity"), py::arg("scene"), "");
+    bindFunction(
+        m, "finalMatrix", [](QvEntity e) { return Entry::sceneGetFinalMatrix(e, nullptr); }, py::arg("entity"), "");
+    bindFunction(m, "getOriginMatrix", [](QvEntity e) { return Entry::sceneGetOriginMatrix(e); });
+    bindFunction(m, "getScaleMatrix", [](QvEntity e) { return Entry::sceneGetScaleMatrix(e); });
+    bindFunction(m, "getRestMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetRestMatrix(e, s); });
+    bindFunction(m, "getScaledRestMatrix",
+                 [](QvEntity e, QvEntity s) { return Entry::sceneGetScaledRestMatrix(e, s); });
+    bindFunction(m, "getShapeMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetShapeMatrix(e, s); });
+    bindFunction(m, "getPivot", [](QvEntity e) { return Entry::sceneGetPivot(e); });
     bindFunction(
         m, "toRenderScale",
-        [](const Math::Vector3d& position, QvEntity s) { return QvSceneToRenderScale(position, s); },
+        [](const Math::Vector3d& position, QvEntity s) { return Entry::sceneToRenderScale(position, s); },
         py::arg("position"), py::arg("scene"), "");
     bindFunction(
-        m, "toRenderScale", [](const Math::Matrix4d& mtx, QvEntity s) { return QvSceneToRenderScale(mtx, s); },
+        m, "toRenderScale", [](const Math::Matrix4d& mtx, QvEntity s) { return Entry::sceneToRenderScale(mtx, s); },
         py::arg("mtx"), py::arg("scene"), "");
     bindFunction(
         m, "toPhysicalScale",
-        [](const Math::Vector3d& position, QvEntity s) { return QvSceneToPhysicalScale(position, s); },
+        [](const Math::Vector3d& position, QvEntity s) { return Entry::sceneToPhysicalScale(position, s); },
         py::arg("position"), py::arg("scene"), "");
     bindFunction(
-        m, "toPhysicalScale", [](const Math::Matrix4d& mtx, QvEntity s) { return QvSceneToPhysicalScale(mtx, s); },
+        m, "toPhysicalScale", [](const Math::Matrix4d& mtx, QvEntity s) { return Entry::sceneToPhysicalScale(mtx, s); },
         py::arg("mtx"), py::arg("scene"), "");
     bindFunction(
-        m, "mapToRender", [](const Math::Matrix4d& mtx, QvEntity s) { return QvSceneMapToRender(mtx, s); },
+        m, "mapToRender", [](const Math::Matrix4d& mtx, QvEntity s) { return Entry::sceneMapToRender(mtx, s); },
         py::arg("mtx"), py::arg("scene") = QvNull);
 }
 
@@ -269,7 +279,7 @@ void graphs(py::module_& m) {
     // The text is taken whole: the entry point refuses a path with a NUL byte instead of writing somewhere else.
     bindFunction(m, "toDot", [](py::object path, QvGraphType graph) {
         const std::string text = textArgument(path);
-        return QvSceneToDot(std::filesystem::path(text), graph);
+        return Entry::sceneToDot(std::filesystem::path(text), graph);
     });
     bindFunction(m, "isMembersDirty", [](QvEntity entity, py::object bits) {
         const std::uint32_t mask = dirtyBits(bits);

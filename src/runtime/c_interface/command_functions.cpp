@@ -2,7 +2,7 @@
 // step delivers the queue (Quorvel::Main::nextFrame).
 #include <quorvel/commands.h>
 
-#include "runtime/c_interface/boundary.h"
+#include "foundation/boundary.h"
 #include "foundation/logging.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"

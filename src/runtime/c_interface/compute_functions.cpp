@@ -1,46 +1,32 @@
 // Exported entry points for compute, physics, serialisation and export. Each forwards to the operation that does the
-// work; none lets an exception out: a failure is logged and answered with the declared failure value.
+// work, most to the one definition they share with the Python module in the folder that owns them; none lets an
+// exception out: a failure is logged and answered with the declared failure value.
 #include <quorvel/compute.h>
 
 #include "archetypes/solver/solver_archetype.h"
-#include "io/fbx/fbx_export.h"
-#include "io/reports.h"
-#include "io/serialise.h"
-#include "io/serialise_filters.h"
-#include "physics/physics_system.h"
-#include "runtime/c_interface/boundary.h"
-#include "scene/archetype_registry.h"
-#include "scene/bounding_boxes.h"
-#include "scene/compute.h"
+#include "foundation/boundary.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "io/io_entry_points.h"
+#include "physics/physics_entry_points.h"
+#include "scene/archetype_registry.h"
+#include "scene/scene_entry_points.h"
+#include "scene/solver_check.h"
 
 #include <spdlog/logger.h>
 
-#include <limits>
-#include <utility>
-
 using Quorvel::Boundary::guarded;
-using Quorvel::Boundary::guardedRead;
 using Quorvel::Math::Matrix4d;
 using Quorvel::Math::Vector3d;
 
 namespace {
 
 constexpr QvLoggingName kScene = QvLoggingName::kScene;
-constexpr QvLoggingName kPhysics = QvLoggingName::kPhysicsSystem;
-
-// The stepping entry points report kSuccess whatever the backend found to do; a throw is logged and still answered
-// with the documented kSuccess, as a host has no other outcome to act on.
-template <class Run> QvStatus step(const char* entry, Run&& run) noexcept {
-    guarded(kPhysics, entry, std::forward<Run>(run));
-    return kSuccess;
-}
 
 } // namespace
 
 QvStatus QvCompute(QvEntity entity, const std::string& property) {
-    return guarded(kScene, "QvCompute", kFailure, [&] { return Quorvel::Scene::compute(entity, property); });
+    return Quorvel::Entry::compute(entity, property);
 }
 
 QvStatus QvComputeSolverTime(QvEntity solver) {
@@ -68,88 +54,73 @@ QvStatus QvComputeSolverTime(QvEntity solver, int* frame) {
 }
 
 QvBoundingBox QvComputeBoundingBox(QvEntity entity) {
-    return guarded(kScene, "QvComputeBoundingBox", QvBoundingBox{},
-                   [&] { return Quorvel::Scene::computeBoundingBox(entity); });
+    return Quorvel::Entry::computeBoundingBox(entity);
 }
 
 QvBoundingBox QvComputeOrientedBoundingBox(QvEntity entity, Matrix4d& orientation) {
-    return guarded(kScene, "QvComputeOrientedBoundingBox", QvBoundingBox{}, [&] {
-        // The identity stays if the computation throws before writing it.
-        orientation = {};
-        return Quorvel::Scene::computeOrientedBoundingBox(entity, orientation);
-    });
+    return Quorvel::Entry::computeOrientedBoundingBox(entity, orientation);
 }
 
 QvStatus QvPhysicsReset(QvEntity solver) {
-    return step("QvPhysicsReset", [&] { Quorvel::PhysicsSystem::reset(solver); });
+    return Quorvel::Entry::physicsReset(solver);
 }
 
 QvStatus QvPhysicsRestore(QvEntity solver, int frame) {
-    return step("QvPhysicsRestore", [&] { Quorvel::PhysicsSystem::restore(solver, frame); });
+    return Quorvel::Entry::physicsRestore(solver, frame);
 }
 
 QvStatus QvPhysicsSimulate(QvEntity solver, int frame) {
-    return step("QvPhysicsSimulate", [&] { Quorvel::PhysicsSystem::simulate(solver, frame); });
+    return Quorvel::Entry::physicsSimulate(solver, frame);
 }
 
 QvStatus QvPhysicsFetch(QvEntity solver, int frame) {
-    return step("QvPhysicsFetch", [&] { Quorvel::PhysicsSystem::fetch(solver, frame); });
+    return Quorvel::Entry::physicsFetch(solver, frame);
 }
 
 QvStatus QvPhysicsSnapToAnimation(QvEntity entity) {
-    return step("QvPhysicsSnapToAnimation", [&] { Quorvel::PhysicsSystem::snapToAnimation(entity); });
+    return Quorvel::Entry::physicsSnapToAnimation(entity);
 }
 
 QvRaycastHit QvPhysicsRaycast(QvEntity solver, Vector3d origin, Vector3d direction) {
-    return guarded(kPhysics, "QvPhysicsRaycast", QvRaycastHit{}, [&] {
-        return Quorvel::PhysicsSystem::raycast(solver, origin, direction, std::numeric_limits<float>::max());
-    });
+    return Quorvel::Entry::physicsRaycast(solver, origin, direction);
 }
 
 Matrix4d QvPhysicsGetMatrix(QvEntity entity, QvStatus* status) {
-    return guardedRead(kPhysics, "QvPhysicsGetMatrix", status, Matrix4d{},
-                       [&] { return Quorvel::PhysicsSystem::getMatrix(entity, status); });
+    return Quorvel::Entry::physicsGetMatrix(entity, status);
 }
 
 Vector3d QvPhysicsGetCenterOfMass(QvEntity entity, QvStatus* status) {
-    return guardedRead(kPhysics, "QvPhysicsGetCenterOfMass", status, Vector3d{},
-                       [&] { return Quorvel::PhysicsSystem::getCenterOfMass(entity, status); });
+    return Quorvel::Entry::physicsGetCenterOfMass(entity, status);
 }
 
 double QvPhysicsGetMass(QvEntity entity) {
-    return guarded(kPhysics, "QvPhysicsGetMass", 0.0, [&] { return Quorvel::PhysicsSystem::getMass(entity); });
+    return Quorvel::Entry::physicsGetMass(entity);
 }
 
 Vector3d QvPhysicsGetAngularMass(QvEntity entity) {
-    return guarded(kPhysics, "QvPhysicsGetAngularMass", Vector3d{},
-                   [&] { return Quorvel::PhysicsSystem::getAngularMass(entity); });
+    return Quorvel::Entry::physicsGetAngularMass(entity);
 }
 
 bool QvPhysicsIsKinematic(QvEntity entity) {
-    return guarded(kPhysics, "QvPhysicsIsKinematic", false,
-                   [&] { return Quorvel::PhysicsSystem::isKinematic(entity); });
+    return Quorvel::Entry::physicsIsKinematic(entity);
 }
 
 std::string QvSerialiseToJson(bool first, bool animation, bool third) {
-    return guarded(kScene, "QvSerialiseToJson", std::string{},
-                   [&] { return Quorvel::Serialise::toJson(first, animation, third); });
+    return Quorvel::Entry::serialiseToJson(first, animation, third);
 }
 
 std::string QvSerialiseManipulatorToJson(bool flag) {
-    return guarded(kScene, "QvSerialiseManipulatorToJson", std::string{},
-                   [&] { return Quorvel::Serialise::manipulatorToJson(flag); });
+    return Quorvel::Entry::serialiseManipulatorToJson(flag);
 }
 
 bool QvSerialiseIsAlive(QvEntity entity) {
-    return guarded(kScene, "QvSerialiseIsAlive", false, [&] { return Quorvel::Serialise::isAlive(entity); });
+    return Quorvel::Entry::serialiseIsAlive(entity);
 }
 
 std::string QvReport() {
-    return guarded(kScene, "QvReport", std::string{}, [] { return Quorvel::Serialise::report(); });
+    return Quorvel::Entry::report();
 }
 
 std::vector<std::uint8_t> QvExportFbx(const QvFBXExportOptions& options) {
-    // The export scene lives for this call only.
-    return guarded(kScene, "QvExportFbx", std::vector<std::uint8_t>{},
-                   [&] { return Quorvel::FBX::encode(Quorvel::FBX::gather(options)); });
+    return Quorvel::Entry::exportFbx(options);
 }

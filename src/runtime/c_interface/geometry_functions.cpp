@@ -6,7 +6,7 @@
 #include "io/geometry/arc.h"
 #include "io/geometry/convex_collapse.h"
 #include "io/geometry/spheroid.h"
-#include "runtime/c_interface/boundary.h"
+#include "foundation/boundary.h"
 
 #include <cstdint>
 #include <utility>

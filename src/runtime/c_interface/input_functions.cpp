@@ -1,44 +1,30 @@
-// Exported entry points for input and the interface. They hand the host's events to the input devices and forward
-// the interface calls; none fails or lets an exception out (a throw is logged and dropped).
+// Exported entry points for input and the interface: thin calls of the interface's own definitions, which the
+// Python module calls too (ui/ui_entry_points.h); none fails or lets an exception out.
 #include <quorvel/input.h>
 
-#include "runtime/c_interface/boundary.h"
 #include "ui/console_stubs.h"
-#include "ui/graph_views.h"
 #include "ui/input/keyboard_input.h"
 #include "ui/input/mouse_input.h"
-#include "ui/util2d.h"
-
-#include <imgui.h>
-
-#include <utility>
-
-namespace {
-
-template <class F> void deliver(const char* what, F&& run) noexcept {
-    Quorvel::Boundary::guarded(QvLoggingName::kDefault, what, std::forward<F>(run));
-}
-
-} // namespace
+#include "ui/ui_entry_points.h"
 
 void QvKeyboardPressed(const Quorvel::KeyboardInput::KeyEvent& event) {
-    deliver("QvKeyboardPressed", [&] { Quorvel::KeyboardInput::pressEvent(event); });
+    Quorvel::Entry::keyboardPressed(event);
 }
 
 void QvKeyboardReleased(const Quorvel::KeyboardInput::KeyEvent& event) {
-    deliver("QvKeyboardReleased", [&] { Quorvel::KeyboardInput::releaseEvent(event); });
+    Quorvel::Entry::keyboardReleased(event);
 }
 
 void QvKeyboardRepeated(const Quorvel::KeyboardInput::KeyEvent& event) {
-    deliver("QvKeyboardRepeated", [&] { Quorvel::KeyboardInput::repeatEvent(event); });
+    Quorvel::Entry::keyboardRepeated(event);
 }
 
 void QvKeyboardChar(const Quorvel::KeyboardInput::CharEvent& event) {
-    deliver("QvKeyboardChar", [&] { Quorvel::KeyboardInput::charEvent(event); });
+    Quorvel::Entry::keyboardChar(event);
 }
 
 void QvKeyboardFocusChanged(bool focused) {
-    deliver("QvKeyboardFocusChanged", [&] { Quorvel::KeyboardInput::focusEvent(focused); });
+    Quorvel::Entry::keyboardFocusChanged(focused);
 }
 
 std::string QvKeyboardKeyToString(Quorvel::KeyboardInput::Key key) {
@@ -46,45 +32,36 @@ std::string QvKeyboardKeyToString(Quorvel::KeyboardInput::Key key) {
 }
 
 void QvMousePressed(const Quorvel::MouseInput::ButtonEvent& event) {
-    deliver("QvMousePressed", [&] { Quorvel::MouseInput::pressEvent(event); });
+    Quorvel::Entry::mousePressed(event);
 }
 
 void QvMouseReleased(const Quorvel::MouseInput::ButtonEvent& event) {
-    deliver("QvMouseReleased", [&] { Quorvel::MouseInput::releaseEvent(event); });
+    Quorvel::Entry::mouseReleased(event);
 }
 
 void QvMouseMoved(const Quorvel::MouseInput::MoveEvent& event) {
-    deliver("QvMouseMoved", [&] { Quorvel::MouseInput::moveEvent(event); });
+    Quorvel::Entry::mouseMoved(event);
 }
 
 void QvMouseScrolled(const Quorvel::MouseInput::ScrollEvent& event) {
-    deliver("QvMouseScrolled", [&] { Quorvel::MouseInput::scrollEvent(event); });
+    Quorvel::Entry::mouseScrolled(event);
 }
 
 QvRaycastHit QvMouseRaycast() {
-    QvRaycastHit hit;
-    deliver("QvMouseRaycast", [&] { hit = Quorvel::MouseInput::raycast(); });
-    return hit;
+    return Quorvel::Entry::mouseRaycast();
 }
 
 std::vector<QvEntity> QvMouseRectangleOverlap(Quorvel::Math::Vector2<double> corner,
                                               Quorvel::Math::Vector2<double> oppositeCorner, QvEntity viewport) {
-    std::vector<QvEntity> entities;
-    deliver("QvMouseRectangleOverlap",
-            [&] { entities = Quorvel::MouseInput::rectangleOverlap(corner, oppositeCorner, viewport); });
-    return entities;
+    return Quorvel::Entry::mouseRectangleOverlap(corner, oppositeCorner, viewport);
 }
 
 std::string QvGetFont() {
-    std::string font;
-    deliver("QvGetFont", [&] { font = Quorvel::Util2D::getFont(); });
-    return font;
+    return Quorvel::Entry::getFont();
 }
 
 bool QvPushFont(const std::string& name) {
-    bool pushed = false;
-    deliver("QvPushFont", [&] { pushed = Quorvel::Util2D::pushFont(name); });
-    return pushed;
+    return Quorvel::Entry::pushFont(name);
 }
 
 Quorvel::MouseInput::Cursor QvUIGetMouseCursor() {
@@ -96,23 +73,15 @@ void QvUISetMouseCursor(Quorvel::MouseInput::Cursor cursor) {
 }
 
 bool QvUIIsAnyItemHovered() {
-    return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse;
+    return Quorvel::Entry::uiIsAnyItemHovered();
 }
 
 QvStatus QvUIDependencyGraph(void* layoutNode) {
-    if (layoutNode == nullptr)
-        return kFailure;
-    QvStatus status = kFailure;
-    deliver("QvUIDependencyGraph", [&] { status = Quorvel::Renderer2D::renderDependencyGraph(layoutNode); });
-    return status;
+    return Quorvel::Entry::uiDependencyGraph(layoutNode);
 }
 
 QvStatus QvUISceneGraph(void* layoutNode) {
-    if (layoutNode == nullptr)
-        return kFailure;
-    QvStatus status = kFailure;
-    deliver("QvUISceneGraph", [&] { status = Quorvel::Renderer2D::renderSceneGraph(layoutNode); });
-    return status;
+    return Quorvel::Entry::uiSceneGraph(layoutNode);
 }
 
 int QvUIConsole(int flags) {

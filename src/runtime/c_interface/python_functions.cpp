@@ -1,57 +1,40 @@
-// Exported entry points of the embedded Python. Nothing throws through them.
+// Exported entry points of the embedded Python: thin calls of the definitions they share with the Python module
+// (python/python_entry_points.h). Nothing throws through them.
 #include <quorvel/python.h>
 
+#include "python/python_entry_points.h"
 #include "python/python_system.h"
-#include "runtime/c_interface/boundary.h"
 
-#include <utility>
-
-namespace {
-
-template <class Call, class Result> Result noThrow(const char* name, Result failure, Call&& call) noexcept {
-    return Quorvel::Boundary::guarded(QvLoggingName::kPython, name, failure, std::forward<Call>(call));
-}
-
-} // namespace
-
-// The console text stays readable when the core is not running, so a host can show why a start-up failed.
 std::string QvPythonGetBuffer() {
-    return Quorvel::Boundary::contained(QvLoggingName::kPython, "QvPythonGetBuffer", std::string(),
-                                        [] { return Quorvel::PythonSystem::getBuffer(); });
+    return Quorvel::Entry::pythonGetBuffer();
 }
 
 QvStatus QvPythonClearBuffer() {
-    return Quorvel::Boundary::contained(QvLoggingName::kPython, "QvPythonClearBuffer", kFailure,
-                                        [] { return Quorvel::PythonSystem::clearBuffer(); });
+    return Quorvel::Entry::pythonClearBuffer();
 }
 
 QvStatus QvExecutePython(const std::string& source) {
-    return noThrow("QvExecutePython", kFailure, [&] { return Quorvel::PythonSystem::exec(source); });
+    return Quorvel::Entry::executePython(source);
 }
 
 QvStatus QvExecutePythonFile(const std::filesystem::path& path) {
-    return noThrow("QvExecutePythonFile", kFailure, [&] {
-        if (!Quorvel::Boundary::pathWithoutNul(QvLoggingName::kPython, "QvExecutePythonFile", path.native()))
-            return kFailure;
-        return Quorvel::PythonSystem::execFile(path);
-    });
+    return Quorvel::Entry::executePythonFile(path);
 }
 
 QvStatus QvExecutePythonScript(const std::string& source, const std::string& fileName) {
-    return noThrow("QvExecutePythonScript", kFailure,
-                   [&] { return Quorvel::PythonSystem::execScript(source, fileName); });
+    return Quorvel::Entry::executePythonScript(source, fileName);
 }
 
 std::string QvEvalPython(const std::string& script, const std::string& expression) {
-    return noThrow("QvEvalPython", std::string(), [&] { return Quorvel::PythonSystem::eval(expression, script); });
+    return Quorvel::Entry::evalPython(script, expression);
 }
 
 int QvPythonCli(int argc, char** argv) {
-    return noThrow("QvPythonCli", 1, [&] { return Quorvel::PythonSystem::cli(argc, argv); });
+    return Quorvel::Entry::pythonCli(argc, argv);
 }
 
 int QvPythonInteractive() {
-    return noThrow("QvPythonInteractive", 1, [] { return Quorvel::PythonSystem::interactive(); });
+    return Quorvel::Entry::pythonInteractive();
 }
 
 int QvPythonExitCode() {

@@ -11,7 +11,7 @@
 #include "render/viewport_helpers.h"
 #include "render/webgpu/interop.h"
 #include "render/window_fn.h"
-#include "runtime/c_interface/boundary.h"
+#include "foundation/boundary.h"
 #include "ui/imgui_impl_quorvel.h"
 #include "ui/renderer2d.h"
 

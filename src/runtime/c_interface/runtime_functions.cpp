@@ -8,7 +8,7 @@
 #include "foundation/version.h"
 #include "io/templates/archetype_templates.h"
 #include "python/python_system.h"
-#include "runtime/c_interface/boundary.h"
+#include "foundation/boundary.h"
 #include "runtime/main.h"
 #include "scene/archetype_kinds.h"
 #include "scene/context.h"

@@ -1,575 +1,415 @@
-// Exported entry points of the scene and its properties. Each forwards to one scene or property operation; around
-// it, this file is the boundary a host's handles cross: a handle that is not live is refused before it reaches an
-// operation that would read its components, and an exception from below becomes the entry point's failure value
-// and an error line on the "Scene" channel. QvSceneGetDefault alone lets its std::out_of_range through.
+// Exported entry points of the scene and its properties. Their bodies are the scene's (scene/scene_entry_points.h)
+// and, for the manipulator's two, the interface's, shared with the Python module; QvSceneGetDefault alone lets its
+// std::out_of_range through.
 #include <quorvel/scene.h>
 
-#include "runtime/c_interface/boundary.h"
-#include "scene/archetype_kinds.h"
-#include "scene/components/base.h"
-#include "scene/components/name.h"
-#include "scene/connections.h"
-#include "scene/creation.h"
-#include "scene/current_scene.h"
 #include "scene/defaults.h"
-#include "scene/destruction.h"
-#include "scene/entity_state.h"
-#include "scene/frames.h"
-#include "scene/hierarchy.h"
-#include "scene/listing.h"
-#include "foundation/logging.h"
-#include "scene/matrices.h"
-#include "scene/membership.h"
-#include "scene/names.h"
-#include "scene/properties/property_connections.h"
-#include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
-#include "scene/removal.h"
-#include "scene/scale_conversions.h"
-#include "scene/selection.h"
-#include "scene/symmetry_search.h"
-#include "scene/text_forms.h"
-#include "ui/manipulator/manipulator_requests.h"
+#include "scene/scene_entry_points.h"
+#include "ui/ui_entry_points.h"
 
-#include <spdlog/logger.h>
-
-#include <algorithm>
-#include <sstream>
 #include <utility>
 
-namespace Scene = Quorvel::Scene;
-namespace Properties = Quorvel::Properties;
 using Quorvel::Math::Matrix4d;
 using Quorvel::Math::Vector3d;
 
-namespace {
-
-constexpr const char* kMissingName = "<Missing QvNameComponent>";
-
-spdlog::logger& logger() {
-    return *Quorvel::Logging::get(QvLoggingName::kScene);
-}
-
-std::string describe(QvEntity entity) {
-    std::ostringstream text;
-    text << entity;
-    return text.str();
-}
-
-// Runs the operation; an exception becomes the failure value and an error line naming the entry point.
-template <class Result, class Body> Result guarded(const char* entry, Result failure, Body&& body) noexcept {
-    return Quorvel::Boundary::guarded(QvLoggingName::kScene, entry, failure, std::forward<Body>(body));
-}
-
-// Live in the registry, soft-removed or not; a refusal is logged.
-bool live(const char* entry, QvEntity entity) {
-    if (QvRegistry.valid(entity))
-        return true;
-    logger().warn("{}: {} is not a live entity", entry, describe(entity));
-    return false;
-}
-
-// A null scene stands for the current scene; any other must be a live solver.
-bool sceneOrNull(const char* entry, QvEntity scene) {
-    if (scene == QvNull)
-        return true;
-    if (Quorvel::Archetypes::archetype(scene) == kSolver)
-        return true;
-    logger().warn("{}: {} is not a solver", entry, describe(scene));
-    return false;
-}
-
-// Matrix reads: the identity, and kFailure through the status, when the operation throws.
-template <class Body> Matrix4d readMatrix(const char* entry, QvStatus* status, Body&& body) noexcept {
-    return Quorvel::Boundary::guardedRead(QvLoggingName::kScene, entry, status, Matrix4d{}, std::forward<Body>(body));
-}
-
-std::string nameText(QvEntity entity, std::string (*read)(QvEntity)) {
-    if (!QvRegistry.valid(entity) || QvRegistry.try_get<QvNameComponent>(entity) == nullptr)
-        return kMissingName;
-    return read(entity);
-}
-
-} // namespace
-
 QvEntity QvSceneCreate(QvArchetype kind, const std::string& name, QvEntity parent) {
-    return guarded("QvSceneCreate", QvNull, [&] { return Scene::create(kind, name, parent); });
+    return Quorvel::Entry::sceneCreate(kind, name, parent);
 }
 
 QvEntity QvSceneDuplicate(QvEntity entity) {
-    return guarded("QvSceneDuplicate", QvNull, [&] { return Scene::duplicate(entity); });
+    return Quorvel::Entry::sceneDuplicate(entity);
 }
 
 QvStatus QvSceneRemove(QvEntity entity) {
-    return guarded("QvSceneRemove", kFailure, [&] { return Scene::remove(entity); });
+    return Quorvel::Entry::sceneRemove(entity);
 }
 
 QvStatus QvSceneUnremove(QvEntity entity) {
-    return guarded("QvSceneUnremove", kFailure, [&] { return Scene::unremove(entity); });
+    return Quorvel::Entry::sceneUnremove(entity);
 }
 
 QvStatus QvSceneDestroy(QvEntity entity) {
-    return guarded("QvSceneDestroy", kFailure, [&] { return Scene::destroy(entity); });
+    return Quorvel::Entry::sceneDestroy(entity);
 }
 
 QvStatus QvSceneClear() {
-    return guarded("QvSceneClear", kFailure, [] { return Scene::clear(); });
+    return Quorvel::Entry::sceneClear();
 }
 
 bool QvSceneRemoved(QvEntity entity) {
-    return guarded("QvSceneRemoved", false, [&] { return Scene::isRemoved(entity); });
+    return Quorvel::Entry::sceneRemoved(entity);
 }
 
 bool QvSceneValid(QvEntity entity) {
-    return guarded("QvSceneValid", false, [&] { return Scene::valid(entity); });
+    return Quorvel::Entry::sceneValid(entity);
 }
 
 bool QvSceneInvalid(QvEntity entity) {
-    return !QvSceneValid(entity);
+    return Quorvel::Entry::sceneInvalid(entity);
 }
 
 bool QvSceneIsDefault(QvEntity entity) {
-    return guarded("QvSceneIsDefault", false, [&] { return Scene::isDefault(entity); });
+    return Quorvel::Entry::sceneIsDefault(entity);
 }
 
 bool QvSceneIsInternal(QvEntity entity) {
-    return guarded("QvSceneIsInternal", false, [&] { return Scene::isInternal(entity); });
+    return Quorvel::Entry::sceneIsInternal(entity);
 }
 
 QvStatus QvSceneSetInternal(QvEntity entity) {
-    return guarded("QvSceneSetInternal", kFailure,
-                   [&] { return live("QvSceneSetInternal", entity) ? Scene::setInternal(entity) : kFailure; });
+    return Quorvel::Entry::sceneSetInternal(entity);
 }
 
 bool QvSceneIsPermanent(QvEntity entity) {
-    return guarded("QvSceneIsPermanent", false, [&] { return Scene::isPermanent(entity); });
+    return Quorvel::Entry::sceneIsPermanent(entity);
 }
 
 QvStatus QvSceneSetPermanent(QvEntity entity) {
-    return guarded("QvSceneSetPermanent", kFailure,
-                   [&] { return live("QvSceneSetPermanent", entity) ? Scene::setPermanent(entity) : kFailure; });
+    return Quorvel::Entry::sceneSetPermanent(entity);
 }
 
 bool QvSceneIsTransient(QvEntity entity) {
-    return guarded("QvSceneIsTransient", false, [&] { return Scene::isTransient(entity); });
+    return Quorvel::Entry::sceneIsTransient(entity);
 }
 
 QvStatus QvSceneSetTransient(QvEntity entity) {
-    return guarded("QvSceneSetTransient", kFailure,
-                   [&] { return live("QvSceneSetTransient", entity) ? Scene::setTransient(entity) : kFailure; });
+    return Quorvel::Entry::sceneSetTransient(entity);
 }
 
 bool QvSceneIsInitialised(QvEntity entity) {
-    return guarded("QvSceneIsInitialised", false, [&] { return Scene::isInitialised(entity); });
+    return Quorvel::Entry::sceneIsInitialised(entity);
 }
 
 QvStatus QvSceneSetInitialised(QvEntity entity) {
-    return guarded("QvSceneSetInitialised", kFailure,
-                   [&] { return live("QvSceneSetInitialised", entity) ? Scene::setInitialised(entity) : kFailure; });
+    return Quorvel::Entry::sceneSetInitialised(entity);
 }
 
 QvStatus QvSceneSetEnabled(QvEntity entity, bool enabled) {
-    return guarded("QvSceneSetEnabled", kFailure, [&] {
-        if (!live("QvSceneSetEnabled", entity))
-            return kFailure;
-        if (QvRegistry.try_get<QvEnabledComponent>(entity) == nullptr) {
-            logger().warn("QvSceneSetEnabled: {} has no enabled state", describe(entity));
-            return kFailure;
-        }
-        return Scene::setEnabled(entity, enabled);
-    });
+    return Quorvel::Entry::sceneSetEnabled(entity, enabled);
 }
 
-// An entity without the two switches (made outside the scene operations) counts as disabled.
 bool QvSceneIsEnabled(QvEntity entity) {
-    return guarded("QvSceneIsEnabled", false, [&] {
-        return QvRegistry.valid(entity) && QvRegistry.try_get<QvEnabledComponent>(entity) != nullptr &&
-               QvRegistry.try_get<QvUIEnabledComponent>(entity) != nullptr && Scene::isEnabled(entity);
-    });
+    return Quorvel::Entry::sceneIsEnabled(entity);
 }
 
 bool QvSceneEnabled(QvEntity entity) {
-    return QvSceneIsEnabled(entity);
+    return Quorvel::Entry::sceneEnabled(entity);
 }
 
 bool QvSceneIsDisabled(QvEntity entity) {
-    return !QvSceneIsEnabled(entity);
+    return Quorvel::Entry::sceneIsDisabled(entity);
 }
 
 bool QvSceneDisabled(QvEntity entity) {
-    return !QvSceneIsEnabled(entity);
+    return Quorvel::Entry::sceneDisabled(entity);
 }
 
 QvStatus QvSceneGetEvaluationStatus(QvEntity entity) {
-    return guarded("QvSceneGetEvaluationStatus", kFailure, [&] { return Scene::getEvaluationStatus(entity); });
+    return Quorvel::Entry::sceneGetEvaluationStatus(entity);
 }
 
 std::string QvSceneGetName(QvEntity entity) {
-    return guarded("QvSceneGetName", std::string(kMissingName), [&] { return nameText(entity, &Scene::getName); });
+    return Quorvel::Entry::sceneGetName(entity);
 }
 
 std::string QvSceneGetPath(QvEntity entity) {
-    return guarded("QvSceneGetPath", std::string(kMissingName), [&] { return nameText(entity, &Scene::getPath); });
+    return Quorvel::Entry::sceneGetPath(entity);
 }
 
 std::string QvSceneGetShortestPath(QvEntity entity) {
-    return guarded("QvSceneGetShortestPath", std::string(kMissingName),
-                   [&] { return nameText(entity, &Scene::getShortestPath); });
+    return Quorvel::Entry::sceneGetShortestPath(entity);
 }
 
 QvStatus QvSceneSetName(QvEntity entity, const std::string& name) {
-    return guarded("QvSceneSetName", kFailure,
-                   [&] { return live("QvSceneSetName", entity) ? Scene::setName(entity, name) : kFailure; });
+    return Quorvel::Entry::sceneSetName(entity, name);
 }
 
 QvEntity QvSceneFindByName(const std::string& name, QvArchetype mask) {
-    return guarded("QvSceneFindByName", QvNull, [&] { return Scene::findByName(name, mask); });
+    return Quorvel::Entry::sceneFindByName(name, mask);
 }
 
 QvEntity QvSceneGetParent(QvEntity entity) {
-    return guarded("QvSceneGetParent", QvNull, [&] { return Scene::getParent(entity); });
+    return Quorvel::Entry::sceneGetParent(entity);
 }
 
 bool QvSceneIsRoot(QvEntity entity) {
-    return QvSceneGetParent(entity) == QvNull;
+    return Quorvel::Entry::sceneIsRoot(entity);
 }
 
 QvStatus QvSceneSetParent(QvEntity child, QvEntity parent) {
-    return guarded("QvSceneSetParent", kFailure, [&] { return Scene::setParent(child, parent); });
+    return Quorvel::Entry::sceneSetParent(child, parent);
 }
 
 std::vector<QvEntity> QvSceneGetChildren(QvEntity entity) {
-    return guarded("QvSceneGetChildren", std::vector<QvEntity>{}, [&] {
-        return live("QvSceneGetChildren", entity) ? Scene::getChildren(entity) : std::vector<QvEntity>{};
-    });
+    return Quorvel::Entry::sceneGetChildren(entity);
 }
 
 std::vector<QvEntity> QvSceneGetRoots(QvEntity owner) {
-    return guarded("QvSceneGetRoots", std::vector<QvEntity>{}, [&] { return Scene::roots(owner); });
+    return Quorvel::Entry::sceneGetRoots(owner);
 }
 
 QvEntity QvSceneGetRoot(QvEntity entity) {
-    return guarded("QvSceneGetRoot", QvNull, [&] { return Scene::root(entity); });
+    return Quorvel::Entry::sceneGetRoot(entity);
 }
 
 QvEntity QvSceneGetGroup(QvEntity entity) {
-    return guarded("QvSceneGetGroup", QvNull, [&] { return Scene::getGroup(entity); });
+    return Quorvel::Entry::sceneGetGroup(entity);
 }
 
 QvEntity QvSceneGetCharacter(QvEntity entity) {
-    return guarded("QvSceneGetCharacter", QvNull, [&] { return Scene::getCharacter(entity); });
+    return Quorvel::Entry::sceneGetCharacter(entity);
 }
 
 std::vector<QvEntity> QvSceneFindBranch(QvEntity entity, bool includeSelf) {
-    return guarded("QvSceneFindBranch", std::vector<QvEntity>{}, [&] {
-        return live("QvSceneFindBranch", entity) ? Scene::findBranch(entity, includeSelf) : std::vector<QvEntity>{};
-    });
+    return Quorvel::Entry::sceneFindBranch(entity, includeSelf);
 }
 
 std::vector<QvEntity> QvSceneFindHierarchy(QvEntity entity) {
-    return guarded("QvSceneFindHierarchy", std::vector<QvEntity>{}, [&] {
-        return live("QvSceneFindHierarchy", entity) ? Scene::findHierarchy(entity) : std::vector<QvEntity>{};
-    });
+    return Quorvel::Entry::sceneFindHierarchy(entity);
 }
 
 std::vector<QvEntity> QvSceneFindParenthood(QvEntity entity) {
-    return guarded("QvSceneFindParenthood", std::vector<QvEntity>{}, [&] {
-        return live("QvSceneFindParenthood", entity) ? Scene::findParenthood(entity) : std::vector<QvEntity>{};
-    });
+    return Quorvel::Entry::sceneFindParenthood(entity);
 }
 
 std::vector<QvEntity> QvSceneFindMembers(QvEntity owner, QvArchetype mask, bool enabledOnly) {
-    return guarded("QvSceneFindMembers", std::vector<QvEntity>{},
-                   [&] { return Scene::findMembers(owner, mask, enabledOnly); });
+    return Quorvel::Entry::sceneFindMembers(owner, mask, enabledOnly);
 }
 
 std::vector<QvEntity> QvSceneFindMemberOf(QvEntity entity, QvArchetype mask) {
-    return guarded("QvSceneFindMemberOf", std::vector<QvEntity>{}, [&] { return Scene::findMemberOf(entity, mask); });
+    return Quorvel::Entry::sceneFindMemberOf(entity, mask);
 }
 
 bool QvSceneIsMemberOf(QvEntity entity, QvEntity owner) {
-    return guarded("QvSceneIsMemberOf", false, [&] { return Scene::isMemberOf(entity, owner); });
+    return Quorvel::Entry::sceneIsMemberOf(entity, owner);
 }
 
 QvStatus QvSceneAssign(QvEntity member, QvEntity owner) {
-    return guarded("QvSceneAssign", kFailure, [&] {
-        if (!live("QvSceneAssign", member) || !live("QvSceneAssign", owner))
-            return kFailure;
-        return Scene::assign(member, owner);
-    });
+    return Quorvel::Entry::sceneAssign(member, owner);
 }
 
 QvStatus QvSceneUnassign(QvEntity member, QvEntity owner) {
-    return guarded("QvSceneUnassign", kFailure, [&] {
-        if (!live("QvSceneUnassign", member) || !live("QvSceneUnassign", owner))
-            return kFailure;
-        return Scene::unassign(member, owner);
-    });
+    return Quorvel::Entry::sceneUnassign(member, owner);
 }
 
 QvEntity QvSceneFindSymmetrical(QvEntity entity, QvSymmetryAxis axis) {
-    return guarded("QvSceneFindSymmetrical", QvNull, [&] {
-        return live("QvSceneFindSymmetrical", entity) ? Scene::findSymmetrical(entity, axis) : QvNull;
-    });
+    return Quorvel::Entry::sceneFindSymmetrical(entity, axis);
 }
 
 std::vector<QvEntity> QvSceneGetScenes(QvEntity entity) {
-    return guarded("QvSceneGetScenes", std::vector<QvEntity>{}, [&] { return Scene::getScenes(entity); });
+    return Quorvel::Entry::sceneGetScenes(entity);
 }
 
 std::vector<QvEntity> QvSceneLs(QvArchetype mask, bool includeDefaults) {
-    return guarded("QvSceneLs", std::vector<QvEntity>{}, [&] { return Scene::ls(mask, includeDefaults); });
+    return Quorvel::Entry::sceneLs(mask, includeDefaults);
 }
 
 QvEntity QvSceneGetDefault(QvDefault key) {
-    return Scene::getDefault(key);
+    return Quorvel::Scene::getDefault(key);
 }
 
 QvEntity QvGetCurrentScene() {
-    return guarded("QvGetCurrentScene", QvNull, [] { return Scene::findCurrentScene(); });
+    return Quorvel::Entry::getCurrentScene();
 }
 
-// The scene operation stores any handle; a marker stored as the current scene would then be handed to every
-// operation that expects a solver, so only solvers (or null, for the default) get through.
 QvStatus QvSetCurrentScene(QvEntity entity) {
-    return guarded("QvSetCurrentScene", kFailure, [&] {
-        if (entity != QvNull && !Quorvel::Boundary::validSolver(QvLoggingName::kScene, "QvSetCurrentScene", entity))
-            return kFailure;
-        return Scene::setCurrentScene(entity);
-    });
+    return Quorvel::Entry::setCurrentScene(entity);
 }
 
 int QvSceneGetCurrentFrame(QvEntity scene) {
-    return guarded("QvSceneGetCurrentFrame", 0, [&] { return Scene::getCurrentFrame(scene); });
+    return Quorvel::Entry::sceneGetCurrentFrame(scene);
 }
 
 QvStatus QvSceneSetCurrentFrame(int frame, QvEntity scene) {
-    return guarded("QvSceneSetCurrentFrame", kFailure, [&] { return Scene::setCurrentFrame(frame, scene); });
+    return Quorvel::Entry::sceneSetCurrentFrame(frame, scene);
 }
 
 std::uint64_t QvSceneGetCurrentIndex(QvEntity scene) {
-    return guarded("QvSceneGetCurrentIndex", std::uint64_t{0}, [&] {
-        return static_cast<std::uint64_t>(std::max<std::int32_t>(0, Scene::getCurrentIndex(scene)));
-    });
+    return Quorvel::Entry::sceneGetCurrentIndex(scene);
 }
 
-// The scene operation needs the solver itself.
 QvStatus QvSceneSetCurrentIndex(std::uint64_t index, QvEntity scene) {
-    return guarded("QvSceneSetCurrentIndex", kFailure, [&] {
-        if (!sceneOrNull("QvSceneSetCurrentIndex", scene))
-            return kFailure;
-        const QvEntity solver = scene == QvNull ? Scene::findCurrentScene() : scene;
-        return Scene::setCurrentIndex(index, solver);
-    });
+    return Quorvel::Entry::sceneSetCurrentIndex(index, scene);
 }
 
 int QvSceneGetSimulationFrame(QvEntity scene) {
-    return guarded("QvSceneGetSimulationFrame", 0, [&] { return Scene::getSimulationFrame(scene); });
+    return Quorvel::Entry::sceneGetSimulationFrame(scene);
 }
 
 QvStatus QvSceneSetSimulationFrame(int frame, QvEntity scene) {
-    return guarded("QvSceneSetSimulationFrame", kFailure, [&] { return Scene::setSimulationFrame(frame, scene); });
+    return Quorvel::Entry::sceneSetSimulationFrame(frame, scene);
 }
 
 int QvSceneGetSimulationFrameTarget(QvEntity scene) {
-    return guarded("QvSceneGetSimulationFrameTarget", 0, [&] { return Scene::getSimulationFrameTarget(scene); });
+    return Quorvel::Entry::sceneGetSimulationFrameTarget(scene);
 }
 
 QvStatus QvSceneSetSimulationFrameTarget(int frame, QvEntity scene) {
-    return guarded("QvSceneSetSimulationFrameTarget", kFailure,
-                   [&] { return Scene::setSimulationFrameTarget(frame, scene); });
+    return Quorvel::Entry::sceneSetSimulationFrameTarget(frame, scene);
 }
 
 QvStatus QvSelect(QvEntity entity, bool add) {
-    return guarded("QvSelect", kFailure, [&] { return Scene::select(entity, add); });
+    return Quorvel::Entry::select(entity, add);
 }
 
 QvStatus QvDeselect(QvEntity entity) {
-    return guarded("QvDeselect", kFailure, [&] { return Scene::deselect(entity); });
+    return Quorvel::Entry::deselect(entity);
 }
 
 QvStatus QvDeselectAll() {
-    return guarded("QvDeselectAll", kFailure, [] { return Scene::deselectAll(); });
+    return Quorvel::Entry::deselectAll();
 }
 
 std::vector<QvEntity> QvSceneGetSelection(QvArchetype mask) {
-    return guarded("QvSceneGetSelection", std::vector<QvEntity>{}, [&] { return Scene::getSelection(mask); });
+    return Quorvel::Entry::sceneGetSelection(mask);
 }
 
 QvStatus QvSceneSetSelection(std::vector<QvEntity> entities) {
-    return guarded("QvSceneSetSelection", kFailure, [&] { return Scene::setSelection(std::move(entities)); });
+    return Quorvel::Entry::sceneSetSelection(std::move(entities));
 }
 
 QvSelectionState QvSceneGetSelectionState(QvEntity entity) {
-    return guarded("QvSceneGetSelectionState", QvSelectionState::kUnselected,
-                   [&] { return Scene::getSelectionState(entity); });
+    return Quorvel::Entry::sceneGetSelectionState(entity);
 }
 
-// The scene's read already returns a copy; keeping it here hands out a reference that no eviction, buffer change or
-// destruction can invalidate.
 const Matrix4d& QvAnimationGetMatrix(QvEntity entity, QvEntity scene, QvStatus* status) {
-    thread_local Matrix4d latest;
-    latest = readMatrix("QvAnimationGetMatrix", status, [&] { return Scene::animationMatrix(entity, scene, status); });
-    return latest;
+    return Quorvel::Entry::animationGetMatrix(entity, scene, status);
 }
 
 Matrix4d QvSceneGetAnimationMatrix(QvEntity entity, QvEntity scene, QvStatus* status) {
-    return readMatrix("QvSceneGetAnimationMatrix", status,
-                      [&] { return Scene::animationMatrix(entity, scene, status); });
+    return Quorvel::Entry::sceneGetAnimationMatrix(entity, scene, status);
 }
 
 Matrix4d QvSceneGetSimulationMatrix(QvEntity entity, QvEntity scene, QvStatus* status) {
-    return readMatrix("QvSceneGetSimulationMatrix", status,
-                      [&] { return Scene::simulationMatrix(entity, scene, status); });
+    return Quorvel::Entry::sceneGetSimulationMatrix(entity, scene, status);
 }
 
 Matrix4d QvSceneGetOutputMatrix(QvEntity entity, QvEntity scene, QvStatus* status) {
-    return readMatrix("QvSceneGetOutputMatrix", status, [&] { return Scene::outputMatrix(entity, scene, status); });
+    return Quorvel::Entry::sceneGetOutputMatrix(entity, scene, status);
 }
 
 Matrix4d QvSceneGetFinalMatrix(QvEntity entity, QvStatus* status) {
-    return readMatrix("QvSceneGetFinalMatrix", status, [&] { return Scene::finalMatrix(entity, status); });
+    return Quorvel::Entry::sceneGetFinalMatrix(entity, status);
 }
 
 Matrix4d QvSceneGetOriginMatrix(QvEntity entity) {
-    return readMatrix("QvSceneGetOriginMatrix", nullptr, [&] { return Scene::originMatrix(entity, nullptr); });
+    return Quorvel::Entry::sceneGetOriginMatrix(entity);
 }
 
 Matrix4d QvSceneGetScaleMatrix(QvEntity entity) {
-    return readMatrix("QvSceneGetScaleMatrix", nullptr, [&] { return Scene::scaleMatrix(entity, nullptr); });
+    return Quorvel::Entry::sceneGetScaleMatrix(entity);
 }
 
 Matrix4d QvSceneGetRestMatrix(QvEntity entity, QvEntity scene) {
-    return readMatrix("QvSceneGetRestMatrix", nullptr, [&] { return Scene::restMatrix(entity, scene, nullptr); });
+    return Quorvel::Entry::sceneGetRestMatrix(entity, scene);
 }
 
 Matrix4d QvSceneGetScaledRestMatrix(QvEntity entity, QvEntity scene) {
-    return readMatrix("QvSceneGetScaledRestMatrix", nullptr,
-                      [&] { return Scene::scaledRestMatrix(entity, scene, nullptr); });
+    return Quorvel::Entry::sceneGetScaledRestMatrix(entity, scene);
 }
 
 Matrix4d QvSceneGetShapeMatrix(QvEntity entity, QvEntity scene) {
-    return readMatrix("QvSceneGetShapeMatrix", nullptr, [&] { return Scene::shapeMatrix(entity, scene, nullptr); });
+    return Quorvel::Entry::sceneGetShapeMatrix(entity, scene);
 }
 
 Vector3d QvSceneGetPivot(QvEntity entity) {
-    return guarded("QvSceneGetPivot", Vector3d{},
-                   [&] { return live("QvSceneGetPivot", entity) ? Scene::pivot(entity) : Vector3d{}; });
+    return Quorvel::Entry::sceneGetPivot(entity);
 }
 
 Vector3d QvSceneToRenderScale(const Vector3d& value, QvEntity scene) {
-    return guarded("QvSceneToRenderScale", value, [&] { return Scene::toRenderScale(value, scene); });
+    return Quorvel::Entry::sceneToRenderScale(value, scene);
 }
 
 Matrix4d QvSceneToRenderScale(const Matrix4d& value, QvEntity scene) {
-    return guarded("QvSceneToRenderScale", value, [&] { return Scene::toRenderScale(value, scene); });
+    return Quorvel::Entry::sceneToRenderScale(value, scene);
 }
 
 Vector3d QvSceneToPhysicalScale(const Vector3d& value, QvEntity scene) {
-    return guarded("QvSceneToPhysicalScale", value, [&] { return Scene::toPhysicalScale(value, scene); });
+    return Quorvel::Entry::sceneToPhysicalScale(value, scene);
 }
 
 Matrix4d QvSceneToPhysicalScale(const Matrix4d& value, QvEntity scene) {
-    return guarded("QvSceneToPhysicalScale", value, [&] { return Scene::toPhysicalScale(value, scene); });
+    return Quorvel::Entry::sceneToPhysicalScale(value, scene);
 }
 
 Matrix4d QvSceneMapToPhysics(const Matrix4d& matrix, QvEntity scene) {
-    return guarded("QvSceneMapToPhysics", matrix, [&] { return Scene::mapToPhysics(matrix, scene); });
+    return Quorvel::Entry::sceneMapToPhysics(matrix, scene);
 }
 
 Matrix4d QvSceneMapToRender(const Matrix4d& matrix, QvEntity scene) {
-    return guarded("QvSceneMapToRender", matrix, [&] { return Scene::mapToRender(matrix, scene); });
+    return Quorvel::Entry::sceneMapToRender(matrix, scene);
 }
 
 QvStatus QvSceneConnect(QvEntity source, const std::string& sourceProperty, QvEntity destination,
                         const std::string& destinationProperty) {
-    return guarded("QvSceneConnect", kFailure, [&] {
-        if (!live("QvSceneConnect", source) || !live("QvSceneConnect", destination))
-            return kFailure;
-        return Scene::connect(source, sourceProperty, destination, destinationProperty);
-    });
+    return Quorvel::Entry::sceneConnect(source, sourceProperty, destination, destinationProperty);
 }
 
 QvStatus QvSceneDisconnect(QvEntity source, const std::string& sourceProperty, QvEntity destination,
                            const std::string& destinationProperty) {
-    return guarded("QvSceneDisconnect", kFailure, [&] {
-        if (!live("QvSceneDisconnect", source) || !live("QvSceneDisconnect", destination))
-            return kFailure;
-        return Scene::disconnect(source, sourceProperty, destination, destinationProperty);
-    });
+    return Quorvel::Entry::sceneDisconnect(source, sourceProperty, destination, destinationProperty);
 }
 
 std::vector<QvProperty*> QvSceneGetIncoming(QvEntity entity, const std::string& property) {
-    return guarded("QvSceneGetIncoming", std::vector<QvProperty*>{},
-                   [&] { return Scene::getIncoming(entity, property); });
+    return Quorvel::Entry::sceneGetIncoming(entity, property);
 }
 
 std::vector<QvProperty*> QvSceneGetOutgoing(QvEntity entity, const std::string& property) {
-    return guarded("QvSceneGetOutgoing", std::vector<QvProperty*>{},
-                   [&] { return Scene::getOutgoing(entity, property); });
+    return Quorvel::Entry::sceneGetOutgoing(entity, property);
 }
 
 QvEntity QvSceneGetInputConnection(QvEntity entity, const std::string& property) {
-    return guarded("QvSceneGetInputConnection", QvNull, [&] { return Scene::getInputConnection(entity, property); });
+    return Quorvel::Entry::sceneGetInputConnection(entity, property);
 }
 
 QvEntity QvSceneGetOutputConnection(QvEntity entity, const std::string& property) {
-    return guarded("QvSceneGetOutputConnection", QvNull, [&] { return Scene::getOutputConnection(entity, property); });
+    return Quorvel::Entry::sceneGetOutputConnection(entity, property);
 }
 
 QvStatus QvSceneToDot(const std::filesystem::path& path, QvGraphType type) {
-    return guarded("QvSceneToDot", kFailure, [&] { return Scene::toDot(path, type); });
+    return Quorvel::Entry::sceneToDot(path, type);
 }
 
 bool QvPropertyHas(QvEntity entity, const std::string& name) {
-    return guarded("QvPropertyHas", false, [&] { return Properties::hasProperty(entity, name); });
+    return Quorvel::Entry::propertyHas(entity, name);
 }
 
 bool QvPropertyIsAnimatable(QvEntity entity, const std::string& name) {
-    return guarded("QvPropertyIsAnimatable", false, [&] { return Properties::isAnimatable(entity, name); });
+    return Quorvel::Entry::propertyIsAnimatable(entity, name);
 }
 
 bool QvPropertyIsPromoted(QvEntity entity, const std::string& name) {
-    return guarded("QvPropertyIsPromoted", false, [&] { return Properties::isPromoted(entity, name); });
+    return Quorvel::Entry::propertyIsPromoted(entity, name);
 }
 
 bool QvPropertyIsDirty(QvEntity entity, const std::string& name) {
-    return guarded("QvPropertyIsDirty", false, [&] { return Properties::isDirty(entity, name); });
+    return Quorvel::Entry::propertyIsDirty(entity, name);
 }
 
 std::pair<QvEntity, std::string> QvPropertyGetPayload(std::uint64_t id) {
-    return guarded("QvPropertyGetPayload", std::pair<QvEntity, std::string>{QvNull, std::string{}}, [&] {
-        QvNodePayload payload = Properties::getPayload(id);
-        return std::pair<QvEntity, std::string>{payload.entity, std::move(payload.property)};
-    });
+    return Quorvel::Entry::propertyGetPayload(id);
 }
 
 std::vector<std::pair<std::uint64_t, std::uint64_t>> QvPropertyGetEdges() {
-    using Edges = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
-    return guarded("QvPropertyGetEdges", Edges{}, [] {
-        const auto edges = Properties::getEdges();
-        return Edges(edges.begin(), edges.end());
-    });
+    return Quorvel::Entry::propertyGetEdges();
 }
 
 std::vector<std::uint64_t> QvPropertyGetOutgoing(QvEntity entity, const std::string& name) {
-    return guarded("QvPropertyGetOutgoing", std::vector<std::uint64_t>{},
-                   [&] { return Properties::getOutgoing(entity, name); });
+    return Quorvel::Entry::propertyGetOutgoing(entity, name);
 }
 
 std::vector<std::uint64_t> QvPropertyGetIncoming(QvEntity entity, const std::string& name) {
-    return guarded("QvPropertyGetIncoming", std::vector<std::uint64_t>{},
-                   [&] { return Properties::getIncoming(entity, name); });
+    return Quorvel::Entry::propertyGetIncoming(entity, name);
 }
 
 int QvToEnum(QvEntity entity, const std::string& property, const std::string& label) {
-    return guarded("QvToEnum", 0, [&] { return static_cast<int>(Properties::toEnum(entity, property, label)); });
+    return Quorvel::Entry::toEnum(entity, property, label);
 }
 
 QvStatus QvManipulatorEnter() {
-    return guarded("QvManipulatorEnter", kSuccess, [] { return Quorvel::ManipulatorSystem::enter(); });
+    return Quorvel::Entry::manipulatorEnter();
 }
 
 QvStatus QvManipulatorExit() {
-    return guarded("QvManipulatorExit", kSuccess, [] { return Quorvel::ManipulatorSystem::exit(); });
+    return Quorvel::Entry::manipulatorExit();
 }

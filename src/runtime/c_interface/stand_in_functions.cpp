@@ -3,7 +3,7 @@
 #include <quorvel/stand_ins.h>
 
 #include "foundation/stand_ins.h"
-#include "runtime/c_interface/boundary.h"
+#include "foundation/boundary.h"
 
 std::uint64_t QvStandInCalls(const std::string& name) {
     return Quorvel::Boundary::contained(QvLoggingName::kDefault, "QvStandInCalls", std::uint64_t{0},

@@ -1,10 +1,15 @@
-// The exported entry points are the boundary between a host and the core: no exception crosses it (except where an
-// entry point documents that it throws), and nothing reaches the core while it is not running. guarded refuses the
-// call with the entry point's failure value and the warning "{entry} refused: the core is not running" before
-// start-up and from the start of shut-down on; otherwise it runs the entry point's body and turns whatever it throws
-// into the failure value and one error line on the given channel. contained does the second half alone, for the
-// entry points that need no running core (built-in meshes, image encoding, frame requests, the console text).
-// Logging itself cannot throw through either. Any thread may pass: the life-cycle phase is read atomically.
+// The entry points are the boundary between a caller (a host through the exported interface, a script through the
+// Python module) and the core: no exception crosses it (except where an entry point documents that it throws), and
+// nothing reaches the core while it is not running. guarded refuses the call with the entry point's failure value
+// and the warning "{entry} refused: the core is not running" before start-up and from the start of shut-down on;
+// otherwise it runs the entry point's body and turns whatever it throws into the failure value and one error line on
+// the given channel. contained does the second half alone, for the entry points that need no running core
+// (built-in meshes, image encoding, frame requests, the console text). Logging itself cannot throw through either.
+// Any thread may pass: the life-cycle phase is read atomically.
+//
+// An entry point's body lives in the folder that owns its behaviour, as Quorvel::Entry::<name> (the exported name
+// without its Qv prefix, camel-cased: QvSceneCreate is Entry::sceneCreate), so that the exported function and the
+// Python module call one definition.
 #pragma once
 
 #include <quorvel/logging_types.h>
@@ -80,9 +85,5 @@ Result guardedRead(QvLoggingName channel, const char* entry, QvStatus* status, R
         report(status, kFailure);
     return result;
 }
-
-// The solver check of the entry points that act on a solver: valid (alive, not soft-removed) and of the solver
-// kind. A refusal is a warning on the channel naming the entry point and the handle.
-bool validSolver(QvLoggingName channel, const char* entry, QvEntity entity);
 
 } // namespace Quorvel::Boundary

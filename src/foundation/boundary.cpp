@@ -1,14 +1,9 @@
-#include "runtime/c_interface/boundary.h"
+#include "foundation/boundary.h"
 
+#include "foundation/life_cycle_phase.h"
 #include "foundation/logging.h"
-#include "runtime/main.h"
-#include "scene/archetype_kinds.h"
-#include "scene/entity_state.h"
-#include "scene/text_forms.h"
 
 #include <spdlog/logger.h>
-
-#include <sstream>
 
 namespace Quorvel::Boundary {
 
@@ -20,7 +15,7 @@ void logFailure(QvLoggingName channel, const char* entry, const char* what) noex
 }
 
 bool admitted(QvLoggingName channel, const char* entry) noexcept {
-    const Phase phase = Main::lifeCycle().phase.load();
+    const Phase phase = lifeCyclePhase().load();
     if (phase == Phase::kStarting || phase == Phase::kRunning)
         return true;
     try {
@@ -37,15 +32,6 @@ bool pathWithoutNul(QvLoggingName channel, const char* entry, std::string_view p
         Logging::get(channel)->error("{} refused: the path holds a NUL byte", entry);
     } catch (...) {
     }
-    return false;
-}
-
-bool validSolver(QvLoggingName channel, const char* entry, QvEntity entity) {
-    if (Scene::valid(entity) && Archetypes::archetype(entity) == kSolver)
-        return true;
-    std::ostringstream handle;
-    handle << entity;
-    Logging::get(channel)->warn("{}: {} is not a valid solver", entry, handle.str());
     return false;
 }
 
