@@ -14,6 +14,7 @@
 #include "physics/bullet/mesh_cooking.h"
 #include "physics/components/physics_handles.h"
 #include "physics/physics_records.h"
+#include "samples/buffer_access.h"
 #include "samples/packed_buffer.h"
 #include "samples/packing.h"
 #include "scene/archetype_kinds.h"
@@ -60,6 +61,9 @@ struct Scene {
 Scene makeScene(int characters) {
     static const bool started = (BulletSystem::init(), true);
     (void)started;
+    // The scene's operations on the sample buffers go through what the composition root registers.
+    if (QvGlobals->ctx().find<QvSampleBufferAccess>() == nullptr)
+        QvGlobals->ctx().emplace<QvSampleBufferAccess>(Samples::bufferAccess());
     Scene scene;
     scene.solver = makeEntity(kSolver);
     QvRegistry.emplace<QvSolverComponent>(scene.solver).floorEnabled = true;
