@@ -1,6 +1,7 @@
 // The gravity revision: the counter that edits of markers and groups raise, the stamp a solver takes of it when it
 // computes, and the hash of everything of a solver that changes a gravity result. Also the masked markers' tags.
 #include "physics/gravity/gravity_fn.h"
+#include "physics/gravity/gravity_settings.h"
 #include "physics/gravity/gravity_shown.h"
 
 #include "archetypes/components/solver.h"
@@ -25,20 +26,6 @@ namespace {
 // Display settings never change what gravity computes.
 bool isDisplayOnly(const std::string& name) {
     return name == "color" || name == "displayType" || name.starts_with("draw");
-}
-
-// The solver's multipliers of pin and attachment stiffness and damping and of angular constraint drives, through the
-// host, in the order the job takes them.
-std::array<float, 4> constraintScales(QvEntity solver) {
-    const Quorvel::Host::Interface* host = Quorvel::Host::getInterface();
-    if (host == nullptr)
-        return {};
-    std::array<float, 4> scales{};
-    const char* names[] = {"linearConstraintStiffness", "linearConstraintDamping", "angularConstraintStiffness",
-                           "angularConstraintDamping"};
-    for (std::size_t i = 0; i < scales.size(); ++i)
-        scales[i] = static_cast<float>(host->getScalar(solver, names[i]));
-    return scales;
 }
 
 template <class Event> void onPropertyEvent(Event& event) {
@@ -110,7 +97,7 @@ std::uint64_t QvGravityFn::revision(QvEntity solver) {
     fold(real(settings->floorHeight));
     fold(real(settings->floorStiffness));
     fold(real(settings->floorDamping));
-    for (const float scale : constraintScales(solver))
+    for (const float scale : Quorvel::Gravity::readConstraintScale(solver))
         fold(real(scale));
     if (const auto* clean = QvRegistry.try_get<Quorvel::Gravity::CleanStamp>(solver))
         fold(clean->stamp);
