@@ -210,8 +210,8 @@ QvStatus QvGravityFn::Impl::add(QvEntity track) {
         return kFailure;
     const Quorvel::Host::Interface* host = Quorvel::Host::getInterface();
     // Anything but an animation track has no gravity range to read (a solver's "gravity" is its vector).
-    if (host == nullptr || !Quorvel::Scene::valid(track) ||
-        !Quorvel::Archetypes::isarchetype(track, kAnimationTrack) || !host->getBoolean(track, "gravity"))
+    if (host == nullptr || !Quorvel::Scene::valid(track) || !Quorvel::Archetypes::isarchetype(track, kAnimationTrack) ||
+        !host->getBoolean(track, "gravity"))
         return kIgnored;
     const QvEntity object = host->getEntity(track, "object");
     if (!Quorvel::Scene::valid(object))

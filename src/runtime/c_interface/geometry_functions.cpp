@@ -3,10 +3,10 @@
 // failure to allocate is logged and gives the empty mesh too.
 #include <quorvel/geometry.h>
 
+#include "foundation/boundary.h"
 #include "io/geometry/arc.h"
 #include "io/geometry/convex_collapse.h"
 #include "io/geometry/spheroid.h"
-#include "foundation/boundary.h"
 
 #include <cstdint>
 #include <utility>

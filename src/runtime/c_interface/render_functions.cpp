@@ -2,6 +2,7 @@
 // out: it is logged on the renderer's channel and the entry point gives its failure value.
 #include <quorvel/render.h>
 
+#include "foundation/boundary.h"
 #include "foundation/frame_requests.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
@@ -11,7 +12,6 @@
 #include "render/viewport_helpers.h"
 #include "render/webgpu/interop.h"
 #include "render/window_fn.h"
-#include "foundation/boundary.h"
 #include "ui/imgui_impl_quorvel.h"
 #include "ui/renderer2d.h"
 

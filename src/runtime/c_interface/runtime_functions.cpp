@@ -1,6 +1,7 @@
 // Exported entry points of the core's own running. No exception leaves them except where the header says so.
 #include <quorvel/core.h>
 
+#include "foundation/boundary.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "foundation/resources/resource_index.h"
@@ -8,7 +9,6 @@
 #include "foundation/version.h"
 #include "io/templates/archetype_templates.h"
 #include "python/python_system.h"
-#include "foundation/boundary.h"
 #include "runtime/main.h"
 #include "scene/archetype_kinds.h"
 #include "scene/context.h"

@@ -2,8 +2,8 @@
 // shut-down as well.
 #include <quorvel/stand_ins.h>
 
-#include "foundation/stand_ins.h"
 #include "foundation/boundary.h"
+#include "foundation/stand_ins.h"
 
 std::uint64_t QvStandInCalls(const std::string& name) {
     return Quorvel::Boundary::contained(QvLoggingName::kDefault, "QvStandInCalls", std::uint64_t{0},
