@@ -12,10 +12,14 @@
 // multiplies by the solver's 8: 1 leaves the solver's 8, and 8 is a host's default marker (the marker template's
 // "positionIterations"), 8 x 8 = 64 iterations of Bullet's solver. Bullet has one iteration count for the velocity
 // and position passes alike, and nothing passes "velocityIterations" to it. Each iteration is one frame.
+// BM_GravityFrame beside BM_SolverFrame at 16 bodies: one look-ahead frame (QvGravityFn::step(0)) of a job that owns
+// gravity for the whole character: its own world at the same substeps and iterations, the bodies driven to their
+// keys, and the blended recording.
 #include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/rigid.h"
+#include "physics/gravity/gravity_fn.h"
 #include "physics/multibody/com_system_records.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
@@ -86,8 +90,8 @@ void startCore() {
 
 // A solver with the characters, built through the host interface as a host builds it. Each marker asks for
 // markerIterations: 1 is set, leaving the solver's count; the default is left as the template gives it. Null when the
-// template's default is no longer the one the bench names.
-QvEntity makeSolver(int characters, int markerIterations) {
+// template's default is no longer the one the bench names. Each character's root marker goes into roots when given.
+QvEntity makeSolver(int characters, int markerIterations, std::vector<QvEntity>* roots = nullptr) {
     Host::Interface& host = *Host::getInterface();
     host.setPlaybackRate(kFrameRate);
     host.setPlaybackRange(0, kFramesPerRun, 0, kFramesPerRun);
@@ -97,7 +101,10 @@ QvEntity makeSolver(int characters, int markerIterations) {
     host.setInteger(solver, "positionIterations", kIterations, false);
     for (int c = 0; c < characters; ++c) {
         // The example character, driven, as the example host builds it.
-        for (const QvEntity marker : ExampleCharacter::buildCharacter(host, solver, true, characterOrigin(c))) {
+        const std::vector<QvEntity> markers = ExampleCharacter::buildCharacter(host, solver, true, characterOrigin(c));
+        if (roots != nullptr && !markers.empty())
+            roots->push_back(markers.front());
+        for (const QvEntity marker : markers) {
             // The world iterates the solver's count times the most any body asks for.
             if (markerIterations != kDefaultMarkerIterations)
                 host.setInteger(marker, "positionIterations", markerIterations, false);
@@ -140,6 +147,54 @@ void BM_SolverFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(solverFrame(solver, ++frame));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Scene::clear();
+}
+
+void BM_GravityFrame(benchmark::State& state) {
+    startCore();
+    std::vector<QvEntity> roots;
+    const QvEntity solver = makeSolver(int(state.range(0)) / kBodiesPerCharacter, int(state.range(1)), &roots);
+    if (solver == QvNull || roots.empty()) {
+        Scene::clear();
+        state.SkipWithError("the marker template's iterations are not the bench's");
+        return;
+    }
+    Host::Interface& host = *Host::getInterface();
+    // One track owns gravity over every frame of a run for each character.
+    std::vector<QvEntity> tracks;
+    for (const QvEntity root : roots) {
+        const QvEntity track = Scene::create(kAnimationTrack, "benchTrack");
+        Scene::assign(track, solver);
+        host.setBoolean(track, "gravity", true, false);
+        host.setEntity(track, "object", root, false);
+        host.setInteger(track, "gravityStart", 0, false);
+        host.setInteger(track, "gravityEnd", kFramesPerRun, false);
+        tracks.push_back(track);
+    }
+    solverFrame(solver, 0);
+    // A job runs once through its range; a new one is begun outside the timing.
+    auto fresh = [&] {
+        QvGravityFn job(solver);
+        for (const QvEntity track : tracks)
+            job.add(track);
+        job.begin();
+        return job;
+    };
+    QvGravityFn job = fresh();
+    if (job.simulatedFrame() != 0) {
+        Scene::clear();
+        state.SkipWithError("the job did not begin");
+        return;
+    }
+    for (auto _ : state) {
+        if (job.isDone()) {
+            state.PauseTiming();
+            job = fresh();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(job.step(0.0));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     Scene::clear();
@@ -461,4 +516,9 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_SolverFrame)->Apply(sizes);
 BENCHMARK(BM_RawBullet)->Apply(sizes);
 BENCHMARK(BM_StockBullet)->Apply(sizes);
+BENCHMARK(BM_GravityFrame)
+    ->ArgNames({"bodies", "markerIterations"})
+    ->Args({16, 1})
+    ->Args({16, kDefaultMarkerIterations})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CentresOfMass)->ArgName("bodies")->Arg(16)->Arg(1600)->Unit(benchmark::kMicrosecond);
