@@ -8,7 +8,6 @@
 #include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
 #include "samples/packed_buffer.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
@@ -330,31 +329,23 @@ protected:
         ASSERT_EQ(Scene::compute(solver, "startState"), kSuccess) << frame;
     }
 
-    // Adds the track and begins the job; true while the job's tracks, world and stepping are still stand-ins.
-    bool beginsOnlyAsStandIn(QvGravityFn& job, QvStatus& added, QvStatus& begun) const {
-        const std::uint64_t reached = StandIns::calls("");
-        added = job.add(track);
-        begun = job.begin();
-        return StandIns::calls("") != reached;
+    // Adds the track, begins the job, steps it to its end and shows it.
+    void showFinished(QvGravityFn& job) const {
+        ASSERT_EQ(job.add(track), kSuccess);
+        ASSERT_EQ(job.begin(), kSuccess);
+        for (int call = 0; call < 100 && !job.step(1000.0); ++call) {
+        }
+        ASSERT_TRUE(job.isDone());
+        ASSERT_EQ(job.show(), kSuccess);
     }
 
     std::vector<QvEntity> markers;
     QvEntity track{QvNull};
 };
 
-constexpr const char* kNoJobYet = "a job does not begin yet: its tracks, world and stepping are not built";
-
 TEST_F(GravityShownJob, TheShownJobGivesItsPosesOfTheFramesItSimulated) {
     QvGravityFn job(solver);
-    QvStatus added = kFailure, begun = kFailure;
-    if (beginsOnlyAsStandIn(job, added, begun))
-        GTEST_SKIP() << kNoJobYet;
-    ASSERT_EQ(added, kSuccess);
-    ASSERT_EQ(begun, kSuccess);
-    for (int call = 0; call < 100 && !job.step(1000.0); ++call) {
-    }
-    ASSERT_TRUE(job.isDone());
-    ASSERT_EQ(job.show(), kSuccess);
+    ASSERT_NO_FATAL_FAILURE(showFinished(job));
     application().isPlaying = true;
     for (int frame = 0; frame <= 8; ++frame) {
         SCOPED_TRACE(frame);
@@ -379,15 +370,7 @@ TEST_F(GravityShownJob, TheShownJobGivesItsPosesOfTheFramesItSimulated) {
 
 TEST_F(GravityShownJob, TheSolverFetchesTheShownPosesInPlaceOfTheKeys) {
     QvGravityFn job(solver);
-    QvStatus added = kFailure, begun = kFailure;
-    if (beginsOnlyAsStandIn(job, added, begun))
-        GTEST_SKIP() << kNoJobYet;
-    ASSERT_EQ(added, kSuccess);
-    ASSERT_EQ(begun, kSuccess);
-    for (int call = 0; call < 100 && !job.step(1000.0); ++call) {
-    }
-    ASSERT_TRUE(job.isDone());
-    ASSERT_EQ(job.show(), kSuccess);
+    ASSERT_NO_FATAL_FAILURE(showFinished(job));
     application().isPlaying = true;
     computeAt(4);
     EXPECT_FALSE(QvGravityFn::isShownStale(solver)) << "the fetch took what is shown";
