@@ -212,6 +212,38 @@ TEST_F(Evaluation, ACleanNodeIsReadAsStoredWithoutAMessage) {
     EXPECT_THAT(lines.str(), IsEmpty());
 }
 
+// A read pulls only when evaluation is on, the entity has a dirty bit and the property's node is dirty; every other
+// combination reads the value as stored and leaves the node as it was.
+TEST_F(Evaluation, AReadPullsOnlyADirtyNodeOfADirtyEntityWithEvaluationOn) {
+    struct Case {
+        bool entityDirty;
+        bool nodeDirty;
+        bool evaluationOff;
+        bool pulls;
+    };
+    const Case cases[] = {
+        {true, true, false, true},    {true, false, false, false}, {false, true, false, false},
+        {false, false, false, false}, {true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entity dirty " << c.entityDirty << ", node dirty " << c.nodeDirty
+                                        << ", evaluation off " << c.evaluationOff);
+        const QvEntity a = make("a");
+        if (!c.entityDirty)
+            QvRegistry.get<QvEvaluationComponent>(a).dirty = QvDirty::kNone;
+        if (!c.nodeDirty)
+            graph().setClean(node(a));
+        QvGlobals->ctx().get<QvContext>().evaluatorHint =
+            c.evaluationOff ? QvEvaluatorHint::kOff : QvContext{}.evaluatorHint;
+        kind->steps.clear();
+        EXPECT_EQ(value(a), c.pulls ? 1.0 : 0.0);
+        EXPECT_EQ(kind->steps.size(), c.pulls ? 1u : 0u);
+        EXPECT_EQ(graph().isDirty(node(a)), c.nodeDirty && !c.pulls);
+        QvGlobals->ctx().get<QvContext>().evaluatorHint = QvContext{}.evaluatorHint;
+        QvRegistry.destroy(a);
+    }
+}
+
 TEST_F(Evaluation, AnInputlessReadOnlyPropertyKeepsItsValueWithoutAStep) {
     const QvEntity a = make("a", R"({"properties": {"fixed": {"type": "Scalar", "default": 4, "writable": false}}})");
     EXPECT_EQ(Quorvel::Evaluation::evaluate(node(a, "fixed")), kClean);

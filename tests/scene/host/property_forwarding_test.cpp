@@ -112,6 +112,25 @@ TEST_F(HostProperties, HandlesThatAreNotLiveAreRefusedBeforeAnythingElse) {
     }
 }
 
+// A stale handle whose index a newer entity with the same properties holds again: the handle's version, not its
+// index, decides, so it reads and writes nothing of the newer entity.
+TEST_F(HostProperties, AStaleHandleIsRefusedAfterItsIndexIsReused) {
+    const QvEntity stale = entity;
+    QvRegistry.destroy(entity);
+    entity = HostTest::makeEntity(kNote, "leg", HostTest::kEveryType);
+    ASSERT_EQ(Ecs::indexOf(entity), Ecs::indexOf(stale));
+    ASSERT_NE(entity, stale);
+    host.setBoolean(entity, "b", true, false);
+    host.setScalar(entity, "s", 2.5, false);
+    changed.clear();
+    EXPECT_EQ(errorOf([&] { host.getBoolean(stale, "b"); }), "Invalid entity");
+    EXPECT_EQ(errorOf([&] { host.getScalar(stale, "s"); }), "Invalid entity");
+    EXPECT_EQ(errorOf([&] { host.setScalar(stale, "s", 1.0, false); }), "Invalid entity");
+    EXPECT_EQ(host.getScalar(entity, "s"), 2.5);
+    EXPECT_TRUE(host.getBoolean(entity, "b"));
+    EXPECT_TRUE(changed.empty());
+}
+
 TEST_F(HostProperties, TheBlocksErrorsPassOnAndAFailedWriteChangesNothing) {
     EXPECT_EQ(errorOf([&] { host.getScalar(entity, "nothing"); }), "Property 'arm.nothing' does not exist");
     EXPECT_EQ(errorOf([&] { host.setInteger(entity, "s", 1, false); }),
