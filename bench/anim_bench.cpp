@@ -3,8 +3,8 @@
 // the planted foot held, on the real clip and track function sets (a clip's members are its keyed targets, a
 // track holds its one clip). Compare ratios within one run.
 #include "foundation/registry/globals.h"
+#include "records/packed_buffer.h"
 #include "samples/anim_system.h"
-#include "samples/packed_buffer.h"
 #include "samples/packing.h"
 #include "samples/tween.h"
 #include "scene/clip_fn.h"

@@ -4,9 +4,9 @@
 // as long. A third run copies the finished items into a plain vector, the floor of any way of storing them. All keep
 // their storage from frame to frame, as a viewport's lists do. Compare the rates within one run.
 #include "foundation/registry/globals.h"
-#include "render/draw_list_records.h"
+#include "records/draw_list_records.h"
+#include "records/render_records.h"
 #include "render/item_bounds.h"
-#include "render/render_records.h"
 #include "render/renderer_fn.h"
 
 #include <benchmark/benchmark.h>

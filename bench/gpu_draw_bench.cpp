@@ -3,7 +3,7 @@
 // (dynamic rendering, the same pipeline state, descriptor sets made once). The layer may take at most 1.25 times as
 // long as the hand-written frame; compare the two lines of one run. Runs on whichever Vulkan driver the loader
 // picks; set VK_ICD_FILENAMES to choose one.
-#include "render/webgpu/gpu/gpu.h"
+#include "libs/gpu/gpu.h"
 
 #include <benchmark/benchmark.h>
 

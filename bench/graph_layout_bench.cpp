@@ -3,7 +3,7 @@
 // property chains of a dependency graph do, so the drawing grows with the graph: edges between random vertices of
 // the whole graph would cross ever more layers, and their dummy vertices alone grow with the square of the size.
 // The graphs come from a fixed seed, so every run lays out the same ones.
-#include "ui/graph_layout/sugiyama_layout.h"
+#include "libs/graph_layout/sugiyama_layout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +11,11 @@
 
 namespace {
 
-drag::graph localGraph(int vertices) {
+GraphLayout::graph localGraph(int vertices) {
     std::mt19937 random(static_cast<std::uint32_t>(vertices));
-    drag::graph g;
+    GraphLayout::graph g;
     for (int i = 0; i < vertices; ++i)
-        g.add_node(drag::resolved({}, g.node_size));
+        g.add_node(GraphLayout::resolved({}, g.node_size));
     for (int u = 0; u < vertices; ++u) {
         for (int e = 0; e < 2; ++e) {
             const int step = 1 + static_cast<int>(random() % 16);
@@ -29,9 +29,9 @@ drag::graph localGraph(int vertices) {
 }
 
 void BM_LayeredLayout(benchmark::State& state) {
-    const drag::graph g = localGraph(static_cast<int>(state.range(0)));
+    const GraphLayout::graph g = localGraph(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        drag::sugiyama_layout layout(g);
+        GraphLayout::sugiyama_layout layout(g);
         benchmark::DoNotOptimize(layout.size);
     }
     state.SetComplexityN(state.range(0));

@@ -3,7 +3,7 @@
 // output derived) of a still and of a moving character, and the reads a viewport makes per drawn frame for ghosts
 // and a trail. The recordings report the time per frame and the bytes that stay allocated per frame; a still
 // recording should cost about one shared reference per frame. Compare ratios within one run.
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 #include "samples/packing.h"
 #include "samples/sampler.h"
 

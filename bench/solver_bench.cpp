@@ -15,12 +15,12 @@
 // BM_GravityFrame beside BM_SolverFrame at 16 bodies: one look-ahead frame (QvGravityFn::step(0)) of a job that owns
 // gravity for the whole character: its own world at the same substeps and iterations, the bodies driven to their
 // keys, and the blended recording.
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/rigid.h"
 #include "physics/gravity/gravity_fn.h"
-#include "physics/multibody/com_system_records.h"
+#include "physics/multibody/com_system_state.h"
+#include "records/solver.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Several convex pieces may be stored one after another: vertexChunks gives each piece's vertex count, hard one
@@ -32,7 +33,23 @@ struct QV_EXPORT QvMesh {
     QvMesh(QvMesh&&) noexcept = default;
     QvMesh& operator=(const QvMesh&) = default;
     // Like the move constructor, leaves the source with ten empty arrays.
-    QvMesh& operator=(QvMesh&& other) noexcept;
+    QvMesh& operator=(QvMesh&& other) noexcept {
+        if (this == &other)
+            return *this;
+        // Constructing from other empties it, which assignment between vectors does not promise.
+        QvMesh taken{std::move(other)};
+        vertices = std::move(taken.vertices);
+        indices = std::move(taken.indices);
+        normals = std::move(taken.normals);
+        colors = std::move(taken.colors);
+        reserved0 = std::move(taken.reserved0);
+        vertexChunks = std::move(taken.vertexChunks);
+        hard = std::move(taken.hard);
+        convexIndices = std::move(taken.convexIndices);
+        convexPolyVerts = std::move(taken.convexPolyVerts);
+        convexPlanes = std::move(taken.convexPlanes);
+        return *this;
+    }
     ~QvMesh() = default;
 };
 
@@ -50,5 +67,12 @@ struct QV_EXPORT QvMeshComponent {
     std::vector<Quorvel::Math::Vector4<double>> reserved5;
 
     // A mesh value of the first four arrays; nothing else carries over.
-    QvMesh toMesh() const;
+    QvMesh toMesh() const {
+        QvMesh mesh;
+        mesh.vertices = vertices;
+        mesh.indices = indices;
+        mesh.normals = normals;
+        mesh.colors = colors;
+        return mesh;
+    }
 };

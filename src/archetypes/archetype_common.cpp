@@ -1,6 +1,6 @@
 #include "archetypes/archetype_common.h"
 
-#include "archetypes/components/change_flags.h"
+#include "records/change_flags.h"
 #include "scene/components/base.h"
 #include "scene/host/host.h"
 #include "scene/membership.h"

@@ -1,7 +1,7 @@
 #include "archetypes/gravity_modules.h"
 
-#include "archetypes/components/membership_components.h"
 #include "foundation/registry/globals.h"
+#include "records/membership_components.h"
 #include "scene/properties/property.h"
 
 namespace Quorvel {

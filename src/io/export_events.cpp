@@ -1,8 +1,8 @@
 #include "io/export_events.h"
 
-#include "archetypes/components/selectable.h"
 #include "foundation/registry/globals.h"
-#include "python/module/core_event_records.h"
+#include "records/core_event_records.h"
+#include "records/selectable.h"
 #include "scene/host/emit.h"
 
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "foundation/registry/globals.h"
 #include "io/export_events.h"
-#include "physics/physics_records.h"
+#include "records/manipulator_records.h"
+#include "records/physics_records.h"
 #include "scene/components/name.h"
-#include "scene/manipulator_records.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>

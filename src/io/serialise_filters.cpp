@@ -1,8 +1,8 @@
 #include "io/serialise_filters.h"
 
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
+#include "records/membership_components.h"
+#include "records/solver.h"
 #include "scene/entity_state.h"
 #include "scene/host/host.h"
 

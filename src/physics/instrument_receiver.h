@@ -6,9 +6,9 @@
 // registry in between is never reached. Main thread only.
 #pragma once
 
-#include "archetypes/components/instrument_events.h"
-#include "archetypes/components/instrument_registry.h"
 #include "foundation/registry/globals.h"
+#include "records/instrument_events.h"
+#include "records/instrument_registry.h"
 
 #include <quorvel/types.h>
 

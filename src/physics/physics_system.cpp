@@ -1,10 +1,10 @@
 #include "physics/physics_system.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
-#include "physics/multibody/com_system_records.h"
+#include "physics/multibody/com_system_state.h"
+#include "records/solver.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/membership.h"

@@ -4,8 +4,8 @@
 // by whole pixels. Rendering thread only.
 #pragma once
 
-#include "render/draw_list_records.h"
-#include "render/frame_records.h"
+#include "records/draw_list_records.h"
+#include "records/frame_records.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "render/frame_preparation.h"
 
-#include "archetypes/components/camera.h"
-#include "archetypes/components/viewport.h"
 #include "foundation/registry/globals.h"
+#include "records/camera.h"
+#include "records/render_records.h"
+#include "records/viewport.h"
 #include "render/draw_commands.h"
 #include "render/frame_state.h"
 #include "render/render_backend.h"
-#include "render/render_records.h"
 #include "render/util3d.h"
 #include "scene/host/option_cache.h"
 

@@ -3,7 +3,7 @@
 // on first use so that the getters answer before start-up as after.
 #pragma once
 
-#include "render/frame_records.h"
+#include "records/frame_records.h"
 #include "render/frustum.h"
 
 #include <cstdint>

@@ -3,11 +3,11 @@
 // built leaves the item drawing nothing.
 #include "render/renderer_fn.h"
 
-#include "archetypes/components/camera.h"
-#include "archetypes/components/viewport.h"
 #include "foundation/math/conversions.h"
 #include "foundation/math/orientation.h"
 #include "foundation/registry/globals.h"
+#include "records/camera.h"
+#include "records/viewport.h"
 #include "render/item_bounds.h"
 #include "render/render_backend.h"
 

@@ -1,13 +1,13 @@
 #include "render/mesh_slots.h"
 
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/registry/globals.h"
 #include "io/geometry/shape_mesh.h"
-#include "render/mesh_slot_records.h"
+#include "records/geometry_description.h"
+#include "records/marker_enumerations.h"
+#include "records/mesh_slot_records.h"
+#include "records/render_records.h"
+#include "records/transform_records.h"
 #include "render/render_backend.h"
-#include "render/render_records.h"
 #include "render/util3d.h"
 #include "scene/text_forms.h"
 

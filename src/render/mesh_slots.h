@@ -3,7 +3,7 @@
 // and the rebuild of a marker's shaded and wireframe shape meshes. Rendering thread only.
 #pragma once
 
-#include "render/frame_records.h"
+#include "records/frame_records.h"
 #include "render/frustum.h"
 
 #include <quorvel/types.h>

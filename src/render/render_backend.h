@@ -7,8 +7,8 @@
 #pragma once
 
 #include "foundation/registry/globals.h"
-#include "render/frame_records.h"
-#include "render/render_records.h"
+#include "records/frame_records.h"
+#include "records/render_records.h"
 
 #include <quorvel/render_types.h>
 

@@ -7,7 +7,7 @@
 // thread only.
 #pragma once
 
-#include "render/render_records.h"
+#include "records/render_records.h"
 
 #include <quorvel/types.h>
 

@@ -1,7 +1,7 @@
 #include "render/renderer_fn.h"
 
-#include "archetypes/components/viewport.h"
 #include "foundation/registry/globals.h"
+#include "records/viewport.h"
 #include "render/renderer3d.h"
 
 #include <utility>

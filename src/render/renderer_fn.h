@@ -7,10 +7,10 @@
 // reached. Main thread only.
 #pragma once
 
-#include "render/draw_list_records.h"
-#include "render/render_key_records.h"
-#include "render/render_records.h"
-#include "render/render_style_records.h"
+#include "records/draw_list_records.h"
+#include "records/render_key_records.h"
+#include "records/render_records.h"
+#include "records/render_style_records.h"
 
 #include <quorvel/export.h>
 #include <quorvel/math/matrix.h>

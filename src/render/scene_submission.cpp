@@ -4,16 +4,16 @@
 // every row whose gate holds reaches its submitter's stand-in, which draws nothing.
 #include "render/renderer_fn.h"
 
-#include "archetypes/components/selectable.h"
-#include "archetypes/components/solver.h"
-#include "archetypes/components/transform_records.h"
-#include "archetypes/components/viewport.h"
 #include "foundation/registry/globals.h"
 #include "foundation/stand_ins.h"
+#include "records/manipulator_records.h"
+#include "records/packed_buffer.h"
+#include "records/selectable.h"
+#include "records/solver.h"
+#include "records/transform_records.h"
+#include "records/viewport.h"
 #include "render/renderer3d.h"
 #include "render/viewport_helpers.h"
-#include "samples/packed_buffer.h"
-#include "scene/manipulator_records.h"
 #include "scene/modes.h"
 
 #include <string_view>

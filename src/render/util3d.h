@@ -2,7 +2,7 @@
 // vectors; cameras look down -Z; clip depth runs -1..1 unless a function says otherwise. Pure functions.
 #pragma once
 
-#include "render/frame_records.h"
+#include "records/frame_records.h"
 #include "render/frustum.h"
 
 #include <quorvel/math/matrix.h>

@@ -1,15 +1,15 @@
 #include "render/viewport_helpers.h"
 
-#include "archetypes/components/camera.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/solver_drawable.h"
-#include "archetypes/components/viewport.h"
+#include "foundation/math/decompose.h"
+#include "foundation/registry/globals.h"
+#include "records/camera.h"
+#include "records/drawable.h"
+#include "records/manipulator_records.h"
+#include "records/solver_drawable.h"
+#include "records/viewport.h"
 #include "render/viewport_fn.h"
 #include "scene/host/option_cache.h"
-#include "foundation/math/decompose.h"
 #include "scene/modes.h"
-#include "foundation/registry/globals.h"
-#include "scene/manipulator_records.h"
 
 namespace Quorvel::Render {
 

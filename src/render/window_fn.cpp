@@ -1,8 +1,8 @@
 #include "render/window_fn.h"
 
-#include "archetypes/components/viewport.h"
 #include "foundation/registry/globals.h"
-#include "render/render_records.h"
+#include "records/render_records.h"
+#include "records/viewport.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/defaults.h"

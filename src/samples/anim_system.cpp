@@ -1,14 +1,14 @@
 #include "samples/anim_system.h"
 
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 #include "samples/tween.h"
 
-#include "archetypes/components/joint.h"
 #include "foundation/hash_combine.h"
 #include "foundation/math/conversions.h"
 #include "foundation/math/decompose.h"
 #include "foundation/math/interpolate.h"
 #include "foundation/registry/globals.h"
+#include "records/joint.h"
 #include "scene/clip_fn.h"
 #include "scene/curves/clip_animation.h"
 #include "scene/hierarchy.h"

@@ -2,7 +2,7 @@
 // the context's QvSampleBufferAccess at start-up.
 #pragma once
 
-#include "scene/sample_buffer_access_records.h"
+#include "records/sample_buffer_access_records.h"
 
 namespace Quorvel::Samples {
 

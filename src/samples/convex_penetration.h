@@ -5,7 +5,7 @@
 // penetrate. The query keeps the scratch of its hull conversions between calls; one query per thread.
 #pragma once
 
-#include "samples/collision_view_records.h"
+#include "records/collision_view_records.h"
 
 #include <quorvel/math/vector.h>
 

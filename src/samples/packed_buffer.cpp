@@ -1,4 +1,4 @@
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 
 #include "samples/packing.h"
 

@@ -13,7 +13,7 @@
 // payload and factor, reports nothing and leaves its inputs untouched when an allocation fails.
 #pragma once
 
-#include "samples/payload_records.h"
+#include "records/payload_records.h"
 
 #include <cstdint>
 #include <memory>

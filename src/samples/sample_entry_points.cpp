@@ -7,8 +7,8 @@
 #include "foundation/boundary.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "records/packed_buffer.h"
 #include "samples/anim_system.h"
-#include "samples/packed_buffer.h"
 #include "scene/matrices.h"
 #include "scene/solver_check.h"
 

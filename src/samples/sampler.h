@@ -9,7 +9,7 @@
 // modify then leaves the buffer as it was. Writers run on the evaluating thread.
 #pragma once
 
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 #include "samples/packing.h"
 
 #include "foundation/math/interpolate.h"

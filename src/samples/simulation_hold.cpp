@@ -1,7 +1,7 @@
 #include "samples/simulation_hold.h"
 
 #include "foundation/registry/globals.h"
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 
 namespace Quorvel::Samples {
 

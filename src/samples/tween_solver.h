@@ -8,7 +8,7 @@
 // are solver lengths times 100. Rotations are unit quaternions; a product p * q applies q first.
 #pragma once
 
-#include "samples/collision_view_records.h"
+#include "records/collision_view_records.h"
 #include "samples/convex_penetration.h"
 #include "samples/tween.h"
 

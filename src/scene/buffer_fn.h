@@ -3,7 +3,7 @@
 // no buffer of that type, and then every read answers as for an empty buffer and touch fails. Main thread only.
 #pragma once
 
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 
 #include <quorvel/types.h>
 

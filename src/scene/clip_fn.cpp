@@ -1,10 +1,10 @@
 #include "scene/clip_fn.h"
 
-#include "archetypes/components/note.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "records/clip_pose_records.h"
+#include "records/note.h"
 #include "scene/archetype_kinds.h"
-#include "scene/clip_pose_records.h"
 #include "scene/entity_state.h"
 #include "scene/host/host.h"
 #include "scene/membership.h"

@@ -12,8 +12,8 @@
 // hasMember, ls and evaluatePose.
 #pragma once
 
+#include "records/matrix_key_records.h"
 #include "scene/curves/clip_animation.h"
-#include "scene/curves/matrix_key_records.h"
 
 #include <quorvel/math/matrix.h>
 #include <quorvel/math/vector.h>

@@ -1,18 +1,18 @@
 #include "scene/connections.h"
 
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/parent.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/graph_context.h"
 #include "foundation/graph/scene_graph.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "records/change_flags.h"
+#include "records/membership_components.h"
+#include "records/parent.h"
 #include "scene/archetype_base.h"
 #include "scene/archetype_kinds.h"
 #include "scene/hierarchy.h"
-#include "foundation/logging.h"
 #include "scene/properties/property_block.h"
 #include "scene/property_events.h"
-#include "foundation/registry/globals.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

@@ -1,9 +1,9 @@
 #include "scene/current_scene.h"
 
+#include "foundation/registry/globals.h"
+#include "records/manipulator_records.h"
 #include "scene/defaults.h"
 #include "scene/entity_state.h"
-#include "foundation/registry/globals.h"
-#include "scene/manipulator_records.h"
 
 namespace Quorvel::Scene {
 

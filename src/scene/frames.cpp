@@ -3,9 +3,9 @@
 #include "foundation/graph/graph_context.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "records/solver_records.h"
 #include "scene/modes.h"
 #include "scene/names.h"
-#include "scene/solver_records.h"
 
 #include <spdlog/spdlog.h>
 

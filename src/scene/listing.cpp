@@ -1,10 +1,10 @@
 #include "scene/listing.h"
 
-#include "archetypes/components/track.h"
+#include "foundation/registry/globals.h"
+#include "records/track.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/entity_state.h"
-#include "foundation/registry/globals.h"
 
 #include <algorithm>
 #include <cstdint>

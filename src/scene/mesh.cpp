@@ -1,37 +1,10 @@
 #include "scene/mesh.h"
 
 #include "foundation/math/transforms.h"
-#include "scene/components/name.h"
 #include "foundation/registry/globals.h"
+#include "scene/components/name.h"
 
 #include <utility>
-
-QvMesh& QvMesh::operator=(QvMesh&& other) noexcept {
-    if (this == &other)
-        return *this;
-    // Constructing from other empties it, which assignment between vectors does not promise.
-    QvMesh taken{std::move(other)};
-    vertices = std::move(taken.vertices);
-    indices = std::move(taken.indices);
-    normals = std::move(taken.normals);
-    colors = std::move(taken.colors);
-    reserved0 = std::move(taken.reserved0);
-    vertexChunks = std::move(taken.vertexChunks);
-    hard = std::move(taken.hard);
-    convexIndices = std::move(taken.convexIndices);
-    convexPolyVerts = std::move(taken.convexPolyVerts);
-    convexPlanes = std::move(taken.convexPlanes);
-    return *this;
-}
-
-QvMesh QvMeshComponent::toMesh() const {
-    QvMesh mesh;
-    mesh.vertices = vertices;
-    mesh.indices = indices;
-    mesh.normals = normals;
-    mesh.colors = colors;
-    return mesh;
-}
 
 std::string& operator+=(std::string& text, unsigned long value) {
     return text.append(std::to_string(value));

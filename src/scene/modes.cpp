@@ -3,10 +3,10 @@
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
+#include "records/manipulator_records.h"
 #include "scene/current_scene.h"
 #include "scene/entity_state.h"
 #include "scene/host/host.h"
-#include "scene/manipulator_records.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

@@ -1,7 +1,7 @@
 #include "scene/sample_buffer_calls.h"
 
 #include "foundation/registry/globals.h"
-#include "scene/sample_buffer_access_records.h"
+#include "records/sample_buffer_access_records.h"
 
 #include <stdexcept>
 

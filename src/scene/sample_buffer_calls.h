@@ -4,7 +4,7 @@
 // buffer's contents. Main thread only.
 #pragma once
 
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "scene/scale_conversions.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/math/math.h"
-#include "scene/archetype_kinds.h"
 #include "foundation/registry/globals.h"
+#include "records/solver.h"
+#include "scene/archetype_kinds.h"
 
 namespace Quorvel::Scene {
 

@@ -1,9 +1,9 @@
 #include "scene/scene_fn.h"
 
-#include "archetypes/components/pose_override.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
+#include "records/pose_override.h"
+#include "records/solver.h"
 #include "scene/frames.h"
 #include "scene/modes.h"
 

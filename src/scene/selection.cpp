@@ -1,9 +1,9 @@
 #include "scene/selection.h"
 
-#include "archetypes/components/drawable.h"
 #include "foundation/graph/graph_context.h"
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
+#include "records/drawable.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"

@@ -1,7 +1,7 @@
 #include "scene/sequencer.h"
 
-#include "archetypes/components/note.h"
 #include "foundation/registry/globals.h"
+#include "records/note.h"
 #include "scene/membership.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // their own. Main thread only; the timestamp origin alone is safe against concurrent first use.
 #pragma once
 
-#include "archetypes/components/clip_events.h"
+#include "records/clip_events.h"
 
 #include <quorvel/export.h>
 #include <quorvel/types.h>

@@ -1,9 +1,9 @@
-#include "scene/solver_records.h"
+#include "records/solver_records.h"
 
-#include "scene/archetype_kinds.h"
-#include "scene/current_scene.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "scene/archetype_kinds.h"
+#include "scene/current_scene.h"
 #include "scene/text_forms.h"
 
 #include <fmt/ostream.h>

@@ -1,13 +1,13 @@
 #include "scene/symmetry_search.h"
 
-#include "archetypes/components/geometry_description.h"
+#include "foundation/logging.h"
 #include "foundation/math/math.h"
+#include "foundation/registry/globals.h"
+#include "records/geometry_description.h"
 #include "scene/archetype_kinds.h"
 #include "scene/current_scene.h"
 #include "scene/hierarchy.h"
-#include "foundation/logging.h"
 #include "scene/matrices.h"
-#include "foundation/registry/globals.h"
 #include "scene/scale_conversions.h"
 
 #include <limits>

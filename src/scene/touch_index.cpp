@@ -1,9 +1,9 @@
 // Moving a scene's current index: the buffer work behind touchCurrentIndex and setCurrentIndex.
 #include "foundation/logging.h"
+#include "records/solver_records.h"
 #include "scene/frames.h"
 #include "scene/host/host.h"
 #include "scene/sample_buffer_calls.h"
-#include "scene/solver_records.h"
 
 #include <algorithm>
 #include <cstdint>

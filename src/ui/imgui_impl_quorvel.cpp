@@ -3,7 +3,7 @@
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
 #include "foundation/stopwatch.h"
-#include "render/render_records.h"
+#include "records/render_records.h"
 #include "scene/host/host.h"
 #include "ui/input/mouse_input.h"
 

@@ -35,7 +35,7 @@ TEST(GpuInstanceApi, HostCreatesAndReleasesAnInstance) {
     if (access(kLavapipe, R_OK) != 0)
         GTEST_SKIP() << "Mesa's software Vulkan driver is not installed (" << kLavapipe << ")";
     // The driver and the validation layer stay loaded after the loader lets them go, so that a leak report of the
-    // sanitizer build can name them (their own leaks are suppressed by tests/render/gpu_lsan.supp).
+    // sanitizer build can name them (their own leaks are suppressed by tests/libs/gpu/gpu_lsan.supp).
     for (const char* library : {"libvulkan_lvp.so", "libVkLayer_khronos_validation.so"})
         dlopen(library, RTLD_NOW | RTLD_NODELETE);
     useDriver(kLavapipe);

@@ -1,7 +1,7 @@
 // The camera kind's compute: the clamps of its view values and gate, and the orbit matrices it builds, checked
 // against the values the rules give by hand.
-#include "archetypes/components/camera.h"
 #include "foundation/registry/globals.h"
+#include "records/camera.h"
 #include "scene/archetype_registry.h"
 #include "scene/creation.h"
 #include "scene/host/host.h"

@@ -4,13 +4,13 @@
 // at or before the start frame, scaled per piece by the vertex colours; nothing for a cluster disabled in the user
 // interface), which property changes ask for a physics rebuild, and the cluster's piece bodies following "enabled"
 // and released before the entity goes.
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/cluster.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/cluster_state.h"
+#include "records/change_flags.h"
+#include "records/cluster.h"
+#include "records/drawable.h"
+#include "records/mesh_input.h"
+#include "records/transform_records.h"
 #include "scene/archetype_registry.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

@@ -2,11 +2,11 @@
 // then pulls the solver's "startState"): every stepped frame records the pieces' poses and broken mask into its
 // simulation sample and its output, and going back to the frame before a break brings the glued cluster back and
 // steps again exactly as the first time.
-#include "archetypes/components/cluster.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/cluster_state.h"
 #include "physics/bullet/cluster_step.h"
-#include "samples/packed_buffer.h"
+#include "records/cluster.h"
+#include "records/packed_buffer.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -32,7 +32,9 @@ using namespace Quorvel;
 using Math::Matrix4d;
 using Math::Vector3d;
 
-QvTest::ClockHost& host() { return QvTest::clockHost(); }
+QvTest::ClockHost& host() {
+    return QvTest::clockHost();
+}
 
 QV_TEST_START_CORE(&host());
 

@@ -1,12 +1,12 @@
 // The collision-group kind as a host creates and pulls it: the numbers of a fresh process, a number held by no two
 // live groups over a thousand creations and destructions, the output that publishes the number or 0, its records in
 // their order, and two bodies that stop and start colliding as their shared group is enabled and disabled.
-#include "archetypes/components/collision_group.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/selectable.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
+#include "records/collision_group.h"
+#include "records/drawable.h"
+#include "records/mesh_input.h"
+#include "records/selectable.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

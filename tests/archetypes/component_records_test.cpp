@@ -1,16 +1,16 @@
 // The records of markers, groups and solvers: the defaults that matter before any compute runs, the 16-bit
 // enumerations, the scale derivation, and the lists that are never empty.
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/joint.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/selectable.h"
-#include "archetypes/components/solver.h"
-#include "archetypes/components/transform_records.h"
+#include "records/change_flags.h"
+#include "records/drawable.h"
+#include "records/geometry_description.h"
+#include "records/joint.h"
+#include "records/marker_enumerations.h"
+#include "records/marker_settings.h"
+#include "records/membership_components.h"
+#include "records/mesh_input.h"
+#include "records/selectable.h"
+#include "records/solver.h"
+#include "records/transform_records.h"
 
 #include <quorvel/body_records.h>
 

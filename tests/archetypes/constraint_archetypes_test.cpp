@@ -1,8 +1,8 @@
 // The pin, distance and fixed constraint kinds as a host drives them: their start states turn connections and
 // properties into the joint, drive and distance records the physics backend builds joints from.
-#include "archetypes/components/constraint_settings.h"
-#include "archetypes/components/joint.h"
 #include "foundation/registry/globals.h"
+#include "records/constraint_settings.h"
+#include "records/joint.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

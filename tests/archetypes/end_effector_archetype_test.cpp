@@ -1,14 +1,14 @@
 // The end-effector kind as a host creates and pulls it: its records in their order with the values the template's
 // defaults compute to, the weight factor, the scaling of stiffness, damping and weight, the contact points a contact
 // area keeps, the descaled drive target, and what a disabled end effector or another property leaves alone.
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/end_effector.h"
-#include "archetypes/components/joint.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/selectable.h"
 #include "archetypes/end_effector/end_effector_archetype.h"
 #include "foundation/registry/globals.h"
-#include "physics/multibody/rbdyn_records.h"
+#include "physics/multibody/rbdyn_state.h"
+#include "records/drawable.h"
+#include "records/end_effector.h"
+#include "records/joint.h"
+#include "records/membership_components.h"
+#include "records/selectable.h"
 #include "scene/compute.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

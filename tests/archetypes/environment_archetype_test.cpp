@@ -1,9 +1,9 @@
 // The environment kind's compute: the host's contact settings with their clamps, the placement split into a
 // descaled rest matrix and a scale that changes only when it differs, and the mesh handed to the cooking.
-#include "archetypes/components/environment.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/registry/globals.h"
-#include "physics/components/physics_handles.h"
+#include "records/environment.h"
+#include "records/physics_handles.h"
+#include "records/transform_records.h"
 #include "scene/archetype_registry.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

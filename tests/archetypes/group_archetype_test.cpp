@@ -1,9 +1,9 @@
 // The group kind's compute and its "scene" property: what it reads into its settings, when it tells every solver
 // and group that membership must be worked out again, and what a disabled group keeps.
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership_components.h"
 #include "foundation/registry/globals.h"
+#include "records/change_flags.h"
+#include "records/marker_settings.h"
+#include "records/membership_components.h"
 #include "scene/archetype_registry.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

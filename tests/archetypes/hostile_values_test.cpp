@@ -3,11 +3,11 @@
 // a breakable cluster. Whatever one property holds (not a number, infinite or merely enormous), 60 stepped frames
 // leave every simulated pose and velocity finite, in the world and in the samples, and a rejected value is reported
 // once, not once per frame. A marker that two solvers share is simulated by one of them.
-#include "archetypes/components/cluster.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/physics_system.h"
-#include "samples/packed_buffer.h"
+#include "records/cluster.h"
+#include "records/packed_buffer.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

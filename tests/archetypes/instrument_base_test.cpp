@@ -2,9 +2,9 @@
 // gives a note one noteSetup before its first note-on, and ignores unknown types; the registry lists by name, does
 // not own what it holds, and refuses a duplicate name, an unknown removal and a null object with a warning while
 // the process goes on.
-#include "archetypes/components/instrument_registry.h"
-#include "physics/instruments/instrument_base.h"
 #include "foundation/registry/globals.h"
+#include "physics/instruments/instrument_base.h"
+#include "records/instrument_registry.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
 #include "scene/entity_state.h"

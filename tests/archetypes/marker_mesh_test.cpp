@@ -1,16 +1,16 @@
 // The marker's mesh state: shape properties into the shape record with their clamps, a mesh split whole, into
 // islands or automatically (checked by its properties), host indices that name no vertex dropped with a warning,
 // tight piece boxes, and the cooked hulls packed into the output geometry and read back.
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/mesh_input.h"
 #include "archetypes/marker/marker_archetype.h"
 #include "archetypes/marker/marker_convex_decomposition.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/rigid.h"
+#include "records/change_flags.h"
+#include "records/drawable.h"
+#include "records/geometry_description.h"
+#include "records/marker_enumerations.h"
+#include "records/mesh_input.h"
 #include "scene/archetype_registry.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

@@ -1,15 +1,15 @@
 // The note kind as a host creates and pulls it: its records in their order, the kinematic sphere that collides with
 // nothing, the end-effector record it keeps at its defaults, and the copy of its properties into the note record,
 // made for a disabled note too and for no other property.
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/end_effector.h"
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/note.h"
-#include "archetypes/components/parent.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/registry/globals.h"
+#include "records/drawable.h"
+#include "records/end_effector.h"
+#include "records/geometry_description.h"
+#include "records/marker_enumerations.h"
+#include "records/membership_components.h"
+#include "records/note.h"
+#include "records/parent.h"
+#include "records/transform_records.h"
 #include "scene/compute.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

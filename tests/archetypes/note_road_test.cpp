@@ -5,11 +5,11 @@
 // hears nothing else), one noteSetup per note; an unknown
 // name warns once per compute and the empty name never; an object unregistered (and freed) between the
 // instrument's compute and the solver's step is never reached.
-#include "archetypes/components/instrument_registry.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/instruments/instrument_base.h"
-#include "samples/packed_buffer.h"
+#include "records/instrument_registry.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

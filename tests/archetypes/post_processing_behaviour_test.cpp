@@ -2,10 +2,10 @@
 // drive, its kinematic and animated flags, its linear limits and its joint limits.
 #include "post_processing_fixture.h"
 
-#include "archetypes/components/joint.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/marker_settings.h"
 #include "archetypes/solver/solver_post_steps.h"
+#include "records/joint.h"
+#include "records/marker_enumerations.h"
+#include "records/marker_settings.h"
 #include "scene/components/base.h"
 #include "scene/entity_state.h"
 

@@ -3,10 +3,10 @@
 // set to distinct values so that every product shows which multiplier it took. Needs a started core.
 #pragma once
 
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
-#include "samples/packed_buffer.h"
+#include "records/membership_components.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
 #include "samples/packing.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

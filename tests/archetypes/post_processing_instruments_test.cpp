@@ -3,11 +3,11 @@
 // over sends every instrument object exactly one reset. The frame step's two entry points deliver them.
 #include "post_processing_fixture.h"
 
-#include "archetypes/components/instrument_events.h"
-#include "archetypes/components/instrument_registry.h"
-#include "physics/instruments/instrument_base.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "archetypes/solver/solver_post_steps.h"
+#include "physics/instruments/instrument_base.h"
+#include "records/instrument_events.h"
+#include "records/instrument_registry.h"
 #include "scene/frames.h"
 #include "scene/host/host.h"
 #include "scene/modes.h"

@@ -2,13 +2,13 @@
 // constraint multipliers, a FromStart length measured at rest, and the collision group of every marker.
 #include "post_processing_fixture.h"
 
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/constraint_settings.h"
-#include "archetypes/components/joint.h"
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/transform_records.h"
 #include "archetypes/solver/solver_post_steps.h"
 #include "foundation/registry/entity.h"
+#include "records/change_flags.h"
+#include "records/constraint_settings.h"
+#include "records/joint.h"
+#include "records/marker_settings.h"
+#include "records/transform_records.h"
 #include "scene/entity_state.h"
 
 #include "qvtest/core.h"

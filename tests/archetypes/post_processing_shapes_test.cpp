@@ -2,16 +2,16 @@
 // force fields act with their caps, and the display statistics (never NaN, always in [0, 1]).
 #include "post_processing_fixture.h"
 
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/joint.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/transform_records.h"
 #include "archetypes/solver/solver_post_steps.h"
-#include "physics/multibody/com_system_records.h"
+#include "physics/multibody/com_system_state.h"
+#include "records/change_flags.h"
+#include "records/drawable.h"
+#include "records/geometry_description.h"
+#include "records/joint.h"
+#include "records/marker_enumerations.h"
+#include "records/marker_settings.h"
+#include "records/mesh_input.h"
+#include "records/transform_records.h"
 
 #include "qvtest/core.h"
 

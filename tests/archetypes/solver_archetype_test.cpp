@@ -2,29 +2,29 @@
 // topology and enabled-state changes into flags, the rebuild of its buffers, the numbering of its members and the
 // destruction of the characters it made.
 #include "archetypes/archetype_common.h"
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/destroy.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/selectable.h"
-#include "archetypes/components/solver.h"
-#include "archetypes/components/solver_drawable.h"
-#include "archetypes/components/transform_records.h"
 #include "archetypes/group/group_archetype.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/graph_events.h"
 #include "foundation/graph/scene_graph.h"
 #include "foundation/registry/globals.h"
-#include "physics/multibody/com_system_records.h"
-#include "samples/packed_buffer.h"
+#include "physics/multibody/com_system_state.h"
+#include "records/change_flags.h"
+#include "records/destroy.h"
+#include "records/drawable.h"
+#include "records/marker_settings.h"
+#include "records/membership_components.h"
+#include "records/packed_buffer.h"
+#include "records/selectable.h"
+#include "records/solver.h"
+#include "records/solver_drawable.h"
+#include "records/transform_records.h"
 #include "scene/archetype_registry.h"
+#include "scene/components/base.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
 #include "scene/entity_state.h"
-#include "scene/components/base.h"
 #include "scene/frames.h"
 #include "scene/host/host.h"
 #include "scene/removal.h"
@@ -59,30 +59,52 @@ TEST_F(SolverKind, CreationEmplacesTheRecordsInTheirOrderWithTheirFirstValues) {
     QvEntity solver = QvNull;
     std::vector<std::string> names;
     {
-        QvTest::EmplacementLog<QvExportComponent, QvExportMessageComponent, QvOrderComponent, QvSceneComponent,
-                       QvNewSceneComponent, QvTimeComponent, QvStepsComponent, QvSolverDrawableComponent,
-                       QvSolverComponent, QvSolverUIComponent, QvDefaultCharactersComponent,
-                       QvAnimationBufferComponent, QvSimulationBufferComponent, QvOutputBufferComponent,
-                       QvBufferChangedComponent, QvRootsComponent, QvFieldsComponent, QvFieldsDrawableComponent,
-                       QvColorComponent, QvRenderDrawableComponent, QvDrawableComponent, QvRestComponent,
-                       QvScaleComponent, QvFieldsChangedComponent, QvRootChangedComponent,
-                       QvDrawableChangedComponent, QvMembersChangedComponent, QvSolverChangedComponent,
-                       QvScaleChangedComponent, QvSelectableComponent, QvMembersDirty, QvSceneRenderComponent,
-                       QvComSystem>
+        QvTest::EmplacementLog<
+            QvExportComponent, QvExportMessageComponent, QvOrderComponent, QvSceneComponent, QvNewSceneComponent,
+            QvTimeComponent, QvStepsComponent, QvSolverDrawableComponent, QvSolverComponent, QvSolverUIComponent,
+            QvDefaultCharactersComponent, QvAnimationBufferComponent, QvSimulationBufferComponent,
+            QvOutputBufferComponent, QvBufferChangedComponent, QvRootsComponent, QvFieldsComponent,
+            QvFieldsDrawableComponent, QvColorComponent, QvRenderDrawableComponent, QvDrawableComponent,
+            QvRestComponent, QvScaleComponent, QvFieldsChangedComponent, QvRootChangedComponent,
+            QvDrawableChangedComponent, QvMembersChangedComponent, QvSolverChangedComponent, QvScaleChangedComponent,
+            QvSelectableComponent, QvMembersDirty, QvSceneRenderComponent, QvComSystem>
             emplacements;
         solver = Scene::create(kSolver, "solver");
         names = emplacements.names();
     }
-    const std::vector<std::string> expected{
-        "QvExportComponent", "QvExportMessageComponent", "QvOrderComponent", "QvSceneComponent",
-        "Quorvel::QvNewSceneComponent", "QvTimeComponent", "Quorvel::QvStepsComponent", "QvSolverDrawableComponent",
-        "QvSolverComponent", "QvSolverUIComponent", "QvDefaultCharactersComponent", "QvAnimationBufferComponent",
-        "QvSimulationBufferComponent", "QvOutputBufferComponent", "QvBufferChangedComponent", "QvRootsComponent",
-        "QvFieldsComponent", "QvFieldsDrawableComponent", "QvColorComponent", "QvRenderDrawableComponent",
-        "QvDrawableComponent", "QvRestComponent", "QvScaleComponent", "QvFieldsChangedComponent",
-        "QvRootChangedComponent", "QvDrawableChangedComponent", "QvMembersChangedComponent",
-        "Quorvel::QvSolverChangedComponent", "QvScaleChangedComponent", "QvSelectableComponent", "QvMembersDirty",
-        "QvSceneRenderComponent", "Quorvel::QvComSystem"};
+    const std::vector<std::string> expected{"QvExportComponent",
+                                            "QvExportMessageComponent",
+                                            "QvOrderComponent",
+                                            "QvSceneComponent",
+                                            "Quorvel::QvNewSceneComponent",
+                                            "QvTimeComponent",
+                                            "Quorvel::QvStepsComponent",
+                                            "QvSolverDrawableComponent",
+                                            "QvSolverComponent",
+                                            "QvSolverUIComponent",
+                                            "QvDefaultCharactersComponent",
+                                            "QvAnimationBufferComponent",
+                                            "QvSimulationBufferComponent",
+                                            "QvOutputBufferComponent",
+                                            "QvBufferChangedComponent",
+                                            "QvRootsComponent",
+                                            "QvFieldsComponent",
+                                            "QvFieldsDrawableComponent",
+                                            "QvColorComponent",
+                                            "QvRenderDrawableComponent",
+                                            "QvDrawableComponent",
+                                            "QvRestComponent",
+                                            "QvScaleComponent",
+                                            "QvFieldsChangedComponent",
+                                            "QvRootChangedComponent",
+                                            "QvDrawableChangedComponent",
+                                            "QvMembersChangedComponent",
+                                            "Quorvel::QvSolverChangedComponent",
+                                            "QvScaleChangedComponent",
+                                            "QvSelectableComponent",
+                                            "QvMembersDirty",
+                                            "QvSceneRenderComponent",
+                                            "Quorvel::QvComSystem"};
     EXPECT_EQ(names, expected);
 
     EXPECT_TRUE(flag<QvBufferChangedComponent>(solver));
@@ -104,15 +126,16 @@ TEST_F(SolverKind, AGroupIsCreatedWithItsRecordsInOrder) {
     std::vector<std::string> names;
     {
         QvTest::EmplacementLog<QvExportComponent, QvExportMessageComponent, QvSceneComponent, QvOrderComponent,
-                       QvArticulationComponent, QvGroupUIComponent, QvRenderDrawableComponent, QvDrawableComponent,
-                       QvDrawableChangedComponent, QvMembersChangedComponent, QvSelectableComponent>
+                               QvArticulationComponent, QvGroupUIComponent, QvRenderDrawableComponent,
+                               QvDrawableComponent, QvDrawableChangedComponent, QvMembersChangedComponent,
+                               QvSelectableComponent>
             emplacements;
         group = Scene::create(kGroup, "group");
         names = emplacements.names();
     }
     const std::vector<std::string> expected{
-        "QvExportComponent", "QvExportMessageComponent", "QvSceneComponent", "QvOrderComponent",
-        "QvArticulationComponent", "QvGroupUIComponent", "QvRenderDrawableComponent", "QvDrawableComponent",
+        "QvExportComponent",          "QvExportMessageComponent",  "QvSceneComponent",          "QvOrderComponent",
+        "QvArticulationComponent",    "QvGroupUIComponent",        "QvRenderDrawableComponent", "QvDrawableComponent",
         "QvDrawableChangedComponent", "QvMembersChangedComponent", "QvSelectableComponent"};
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(flag<QvMembersChangedComponent>(group));
@@ -176,8 +199,8 @@ TEST_F(SolverKind, TheBuffersAreRebuiltToTheBufferSizeFromTheEnabledMembers) {
     ASSERT_EQ(buffer.size(), Scene::getBufferSize());
     const auto& output = QvRegistry.get<QvOutputBufferComponent>(solver);
     ASSERT_EQ(output.size(), Scene::getBufferSize());
-    for (const QvBufferComponent* frames : {static_cast<const QvBufferComponent*>(&buffer),
-                                            static_cast<const QvBufferComponent*>(&output)}) {
+    for (const QvBufferComponent* frames :
+         {static_cast<const QvBufferComponent*>(&buffer), static_cast<const QvBufferComponent*>(&output)}) {
         EXPECT_EQ(frames->state(0), QvSampleState::kInitialised);
         EXPECT_EQ(frames->state(1), QvSampleState::kInactive);
         EXPECT_EQ(frames->state(frames->size() - 1), QvSampleState::kInactive);

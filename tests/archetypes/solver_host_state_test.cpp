@@ -2,15 +2,15 @@
 // range whatever a host answers, and what a disabled solver or hidden ghosts leave alone. The host here answers
 // the attributes a test sets and leaves every other read to the solver's properties, so values outside the
 // template's ranges reach the readers, as they can from a host of a script.
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/selectable.h"
-#include "archetypes/components/solver.h"
-#include "archetypes/components/solver_drawable.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
-#include "io/file_records.h"
+#include "records/change_flags.h"
+#include "records/drawable.h"
+#include "records/file_records.h"
+#include "records/selectable.h"
+#include "records/solver.h"
+#include "records/solver_drawable.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
 #include "scene/entity_state.h"

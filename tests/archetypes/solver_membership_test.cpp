@@ -1,13 +1,13 @@
 // A solver's membership update: the flags and masks it leaves, level-of-detail culling with its operators, the roots
 // of the member markers, and the default characters.
 #include "archetypes/archetype_common.h"
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/selectable.h"
-#include "archetypes/components/solver.h"
 #include "archetypes/solver/solver_archetype.h"
 #include "foundation/registry/globals.h"
-#include "physics/multibody/com_system_records.h"
+#include "physics/multibody/com_system_state.h"
+#include "records/change_flags.h"
+#include "records/membership_components.h"
+#include "records/selectable.h"
+#include "records/solver.h"
 #include "scene/archetype_registry.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

@@ -1,9 +1,9 @@
 // The viewport and window kinds: the records they are created with, the viewport's display settings with the
 // constant environment's colour rule, and the camera connection, which only ever stores a camera.
-#include "archetypes/components/viewport.h"
 #include "foundation/registry/globals.h"
-#include "render/draw_list_records.h"
-#include "render/render_records.h"
+#include "records/draw_list_records.h"
+#include "records/render_records.h"
+#include "records/viewport.h"
 #include "scene/archetype_registry.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

@@ -4,10 +4,10 @@
 #include "io/fbx/fbx_export.h"
 #include "io/fbx/fbx_node.h"
 
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/geometry_description.h"
 #include "foundation/math/conversions.h"
 #include "foundation/registry/globals.h"
+#include "records/drawable.h"
+#include "records/geometry_description.h"
 #include "scene/clip_fn.h"
 #include "scene/connections.h"
 #include "scene/creation.h"

@@ -1,12 +1,12 @@
 // The legacy scene document on a started core: its frame for an empty scene, which entities it writes and in what
 // order, the number forms, and a saved scene read back through the typed readers.
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/selectable.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "io/serialise.h"
-#include "python/module/core_event_records.h"
+#include "records/core_event_records.h"
+#include "records/geometry_description.h"
+#include "records/selectable.h"
+#include "records/transform_records.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

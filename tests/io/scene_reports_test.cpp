@@ -2,9 +2,9 @@
 // record they publish moves with each measurement.
 #include "foundation/registry/globals.h"
 #include "io/reports.h"
-#include "physics/physics_records.h"
+#include "records/manipulator_records.h"
+#include "records/physics_records.h"
 #include "scene/components/name.h"
-#include "scene/manipulator_records.h"
 
 #include <qvtest/core.h>
 

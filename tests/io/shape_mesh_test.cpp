@@ -3,8 +3,8 @@
 // pieces of every kind, hardening at the option's angle, and shapes that cannot be drawn.
 #include "io/geometry/shape_mesh.h"
 
-#include "archetypes/components/marker_enumerations.h"
 #include "foundation/registry/globals.h"
+#include "records/marker_enumerations.h"
 #include "scene/host/option_cache.h"
 
 #include <quorvel/geometry.h>

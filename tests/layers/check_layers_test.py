@@ -9,15 +9,23 @@ import unittest
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "layers", "check_layers.py")
 
 TABLE = """\
+libs/gpu    library
 foundation  foundation
+records     records
 scene       scene
 samples     subsystem
 archetypes  subsystem  samples
 ui          subsystem
 runtime     root
-record samples/packed_buffer.h
 public runtime quorvel/scene.h
+public libs/gpu quorvel/gpu_instance.h
+registered QvFrameStep foundation runtime
+registered QvTemplateLoader scene archetypes
 """
+
+# The composition root of the small trees, making the table's two registrations.
+MAIN = ("void start() {\n    ctx.emplace<QvFrameStep>(&Main::nextFrame);\n"
+        "    ctx.emplace<QvTemplateLoader>(&loadTemplate);\n    ctx.emplace<QvSelection>();\n}\n")
 
 
 def run(files, table=TABLE, exceptions=None):
@@ -29,6 +37,7 @@ def run(files, table=TABLE, exceptions=None):
             with open(os.path.join(src, "exceptions.txt"), "w") as out:
                 out.write(exceptions)
             command += ["--exceptions", os.path.join(src, "exceptions.txt")]
+        files = {"runtime/main.cpp": MAIN, **files}
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(src, path)), exist_ok=True)
             with open(os.path.join(src, path), "w") as out:
@@ -52,8 +61,23 @@ class LayerCheck(unittest.TestCase):
                 {"foundation/graph/graph.cpp": '#include "scene/names.h"\n'},
                 "includes scene/names.h (scene is above foundation)"),
             "a record from the foundation": (
-                {"foundation/a.cpp": '#include "archetypes/components/solver.h"\n'},
-                "(archetypes is above foundation)"),
+                {"foundation/a.cpp": '#include "records/solver.h"\n'},
+                "(records is above foundation)"),
+            "a record reaching up into the scene": (
+                {"records/solver.h": '#include "scene/properties/property.h"\n'},
+                "records/solver.h:1: includes scene/properties/property.h (scene is above records)"),
+            "a record including a subsystem's header, counted like any include": (
+                {"records/joint.h": '#include "samples/sampler.h"\n'},
+                "(samples is above records)"),
+            "code in the records layer": (
+                {"records/joint.cpp": "\n"},
+                "records/joint.cpp: records holds records, which are data only"),
+            "a library reaching the foundation": (
+                {"libs/gpu/gpu.cpp": '#include "foundation/logging.h"\n'},
+                "libs/gpu/gpu.cpp:1: includes foundation/logging.h (libs/gpu does not use foundation"),
+            "the foundation reaching a library it does not name": (
+                {"foundation/a.cpp": '#include "libs/gpu/gpu.h"\n'},
+                "(foundation does not use libs/gpu"),
             "anything into the composition root": (
                 {"ui/a.cpp": '#include "runtime/main.h"\n'},
                 "(runtime is above ui)"),
@@ -72,13 +96,42 @@ class LayerCheck(unittest.TestCase):
 
     def test_allowed_includes(self):
         code, out = run({
-            "scene/a.cpp": '#include "foundation/math/math.h"\n#include "archetypes/components/solver.h"\n'
-                           '#include "samples/packed_buffer.h"\n#include "ui/ui_records.h"\n',
+            "scene/a.cpp": '#include "foundation/math/math.h"\n#include "records/solver.h"\n'
+                           '#include "records/packed_buffer.h"\n#include "records/ui_records.h"\n',
+            "records/solver.h": '#include "records/joint.h"\n#include <quorvel/types.h>\n#include <vector>\n',
             "archetypes/solver.cpp": '#include "samples/sampler.h"\n#include "scene/archetype_base.h"\n',
-            "runtime/main.cpp": '#include "ui/panel.h"\n#include "archetypes/solver.h"\n',
-            "ui/a.cpp": '#include "archetypes/components/joint.h"\n#include <quorvel/types.h>\n#include "local.h"\n',
+            "runtime/other.cpp": '#include "ui/panel.h"\n#include "archetypes/solver.h"\n',
+            "ui/a.cpp": '#include "records/joint.h"\n#include <quorvel/types.h>\n#include "local.h"\n'
+                        '#include "libs/gpu/gpu.h"\n',
+            "libs/gpu/gpu.cpp": '#include "libs/gpu/gpu.h"\n#include <quorvel/gpu_instance.h>\n#include <vulkan/vulkan.h>\n',
         })
         self.assertEqual((code, out), (0, ""))
+
+    def test_registrations(self):
+        cases = {
+            "an upward registration: a lower folder's functions handed to a higher one": (
+                TABLE + "registered QvSampleStep archetypes foundation\n",
+                MAIN.replace("}\n", "    ctx.emplace<QvSampleStep>(&Samples::step);\n}\n"),
+                "QvSampleStep registers foundation's functions for archetypes, which is not above it"),
+            "a registration where a direct call is allowed": (
+                TABLE + "registered QvSampleStep archetypes samples\n",
+                MAIN.replace("}\n", "    ctx.emplace<QvSampleStep>(&Samples::step);\n}\n"),
+                "QvSampleStep registers samples's functions for archetypes, which is not above it"),
+            "a line main.cpp does not register": (
+                TABLE + "registered QvGone scene ui\n", MAIN,
+                "QvGone is not registered by runtime/main.cpp: remove the line"),
+            "a registration without its line": (
+                TABLE, MAIN.replace("}\n", "    FrameRequests::init(&Host::wake);\n}\n"),
+                "runtime/main.cpp: registers FrameRequests::init, which has no 'registered' line"),
+            "a hook set without its line": (
+                TABLE, MAIN.replace("}\n", "    QvGraphHooks hooks;\n}\n"),
+                "runtime/main.cpp: registers QvGraphHooks, which has no 'registered' line"),
+        }
+        for name, (table, main, message) in cases.items():
+            with self.subTest(name):
+                code, out = run({"runtime/main.cpp": main}, table)
+                self.assertEqual(code, 1, out)
+                self.assertIn(message, out)
 
     def test_exceptions(self):
         files = {"ui/a.cpp": "#include <quorvel/scene.h>\n"}

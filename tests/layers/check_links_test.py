@@ -15,16 +15,16 @@ CXX, NM = "c++", "nm"
 
 TABLE = """\
 foundation  foundation
+records     records
 scene       scene
 samples     subsystem
 archetypes  subsystem  samples
 ui          subsystem
 runtime     root
-record samples/packed_buffer.h
 """
 
-# Each folder's sources; a "record" include carries no exception at link level, so ui's call into the sample
-# buffer is refused although the include of its header is allowed.
+# Each folder's sources; the sample buffer's header is a record, which ui may include, but its code is the
+# samples subsystem's, so ui's call into it is refused.
 SOURCES = {
     "foundation/text.cpp": "#include <string>\nstd::string trimmed(const std::string& s) { return s + \"!\"; }\n",
     "scene/names.cpp": ("#include <string>\nstd::string trimmed(const std::string&);\n"

@@ -5,9 +5,9 @@
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
+#include "records/physics_handles.h"
 
-#include "archetypes/components/solver.h"
+#include "records/solver.h"
 
 #include "qvtest/core.h"
 #include "qvtest/physics_scene.h"

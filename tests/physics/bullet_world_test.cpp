@@ -2,17 +2,17 @@
 // contacts of the right kind, collision groups, re-filtering, joints keeping their bodies apart, gravity on sleeping
 // and re-added bodies, ray casts, mass read-back, our damping law, the cooking report reaching the host installed at
 // report time, and rebuilds that free everything they made.
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
-#include "physics/physics_records.h"
 #include "physics/physics_system.h"
+#include "records/marker_enumerations.h"
+#include "records/marker_settings.h"
+#include "records/mesh_input.h"
+#include "records/physics_handles.h"
+#include "records/physics_records.h"
+#include "records/solver.h"
 #include "scene/components/name.h"
 #include "scene/host/host.h"
 

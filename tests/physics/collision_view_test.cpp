@@ -3,7 +3,7 @@
 #include "physics/bullet/collision_view.h"
 
 #include "foundation/registry/globals.h"
-#include "samples/collision_view_records.h"
+#include "records/collision_view_records.h"
 
 #include "qvtest/core.h"
 #include "qvtest/near.h"

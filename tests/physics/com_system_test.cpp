@@ -1,11 +1,11 @@
 // The solver's centre-of-mass system on hand-made frames (hierarchies of markers, their masses, poses and
 // velocities, against closed forms) and on a falling character the solver steps: its recorded centre of mass
 // accelerates at g.
-#include "archetypes/components/joint.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
-#include "physics/multibody/com_system_records.h"
-#include "samples/packed_buffer.h"
+#include "physics/multibody/com_system_state.h"
+#include "records/joint.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
 #include "samples/packing.h"
 #include "scene/compute.h"
 #include "scene/connections.h"

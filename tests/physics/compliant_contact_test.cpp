@@ -2,10 +2,10 @@
 // for an acceleration spring and m g / k for a force spring, whether its stiffness was positive when its body was
 // made or turned positive later; a compliant floor shares the spring by the combine mode, and a box resting on its
 // four corners sinks as deep as a sphere.
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
-#include "physics/physics_records.h"
+#include "records/physics_records.h"
+#include "records/solver.h"
 
 #include "qvtest/core.h"
 #include "qvtest/physics_scene.h"

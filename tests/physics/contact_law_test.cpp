@@ -2,12 +2,12 @@
 // the spring law x'' = g - K x - D x' says from its first touch and rests at g / K, at every frame and substep
 // rate; on rigid contacts it bounces to e^2 of its drop height and never higher than it fell from; a box resting on
 // the floor stays where it is; and a rewound frame steps on bit for bit with bodies resting on the floor.
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
-#include "physics/physics_records.h"
+#include "records/physics_handles.h"
+#include "records/physics_records.h"
+#include "records/solver.h"
 
 #include "qvtest/core.h"
 #include "qvtest/physics_scene.h"

@@ -3,13 +3,13 @@
 // viscosity leaves a trajectory bit for bit as it is without fluid. A thin box is a plate: it drags with its whole
 // face face-on and with its edge alone edge-on. At the fluid surface a floating body settles at the waterline its
 // density gives, and surface damping takes the bobbing out as a damped oscillator of that damping ratio would.
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/physics_world.h"
 #include "physics/bullet/rigid.h"
-#include "physics/components/physics_handles.h"
 #include "physics/fluid/fluid_forces.h"
+#include "records/physics_handles.h"
+#include "records/solver.h"
 
 #include "qvtest/core.h"
 #include "qvtest/physics_scene.h"

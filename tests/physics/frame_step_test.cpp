@@ -3,19 +3,19 @@
 // bodies at rest; collisions come back when the contact stiffness turns positive again; constraint-force records
 // without torque have a zero normal; values that are not finite never reach the world or a sample; ray casts,
 // scene bounds and live mode's overrides.
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/finite_checks.h"
-#include "physics/bullet/read_back.h"
 #include "physics/bullet/physics_world.h"
+#include "physics/bullet/read_back.h"
 #include "physics/bullet/scene_queries.h"
-#include "physics/components/physics_handles.h"
-#include "physics/physics_records.h"
 #include "physics/physics_system.h"
-#include "samples/packed_buffer.h"
+#include "records/marker_settings.h"
+#include "records/packed_buffer.h"
+#include "records/physics_handles.h"
+#include "records/physics_records.h"
+#include "records/solver.h"
 #include "scene/components/base.h"
 #include "scene/modes.h"
 

@@ -3,13 +3,13 @@
 // builds from a track's modules; and the solver settings begin takes over (frame time, wake counters, restore
 // springs).
 #include "physics/gravity/gravity_job.h"
-#include "physics/gravity/gravity_records.h"
 #include "physics/gravity/gravity_settings.h"
+#include "records/gravity_records.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/physics_world.h"
+#include "records/solver.h"
 
 #include "../../examples/example_character.h"
 #include "gravity_scene.h"

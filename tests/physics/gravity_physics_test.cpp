@@ -11,7 +11,7 @@
 #include "physics/gravity/gravity_job.h"
 
 #include "foundation/registry/globals.h"
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 
 #include "../../examples/example_character.h"
 #include "gravity_scene.h"

@@ -5,10 +5,10 @@
 #include "physics/gravity/gravity_fn.h"
 #include "physics/gravity/gravity_shown.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/context.h"

@@ -2,13 +2,13 @@
 // object: once per substep, in order, with the solver, the substep (from 1), the substep's length and the time i / n
 // of the way from the frame before; members without an object get nothing, disabled members get theirs too, note
 // events are left to the frame's evaluation, and the gathered events stay as they were.
-#include "archetypes/components/instrument_events.h"
-#include "archetypes/components/instrument_registry.h"
-#include "archetypes/components/solver.h"
-#include "physics/instruments/instrument_base.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
-#include "samples/packed_buffer.h"
+#include "physics/instruments/instrument_base.h"
+#include "records/instrument_events.h"
+#include "records/instrument_registry.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
 #include "samples/packing.h"
 #include "scene/components/base.h"
 #include "scene/connections.h"

@@ -4,15 +4,15 @@
 // acceleration drives), a rigid distance constraint through a fall and bounces, a fixed joint that breaks above its
 // break force or torque and holds below, a pin that holds a body at its target under gravity, what ignoring the
 // mass does to a force drive between two bodies, and a locked twist that holds on a conical pendulum.
-#include "archetypes/components/joint.h"
-#include "archetypes/components/marker_settings.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/joint_setup.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/oriented_joint.h"
-#include "physics/components/physics_handles.h"
+#include "records/joint.h"
+#include "records/marker_settings.h"
+#include "records/oriented_joint.h"
+#include "records/physics_handles.h"
 
 #include "qvtest/core.h"
 #include "qvtest/physics_scene.h"
@@ -393,8 +393,8 @@ TEST(Joints, APinHoldsABodyAtItsWorldTargetUnderGravity) {
 }
 
 // A pin's spring shares the solve with the joints below it: a 1 kg body pinned by an acceleration spring of
-// stiffness k, carrying a 3 kg body jointed under it, sags by (1 + 3) g / (1 k), four times the pin's own g / k. A spring
-// row held as a velocity target against the other rows held the pair at g / k or closer.
+// stiffness k, carrying a 3 kg body jointed under it, sags by (1 + 3) g / (1 k), four times the pin's own g / k. A
+// spring row held as a velocity target against the other rows held the pair at g / k or closer.
 TEST(Joints, APinCarryingAJointedLoadSagsByTheWholeWeightOverItsSpring) {
     QvTest::BareSolver scene;
     const QvEntity top = scene.marker(at(0, 50, 0), QvTest::boxShape(4, 4, 4), massive(1.0, 64.0));

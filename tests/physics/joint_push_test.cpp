@@ -3,15 +3,15 @@
 // posing lifts limits (again after a rebuild), replaces drives and lets pins to the world go while it lasts, and
 // gives everything back when it ends; a drive waits while its joint sleeps; a joint switched off leaves the world
 // and comes back in its place, and is on in the world or off out of it whatever switched it before.
-#include "archetypes/components/joint.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/joint_setup.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/ignored_limits.h"
-#include "physics/components/physics_handles.h"
-#include "physics/physics_records.h"
-#include "samples/packed_buffer.h"
+#include "records/ignored_limits.h"
+#include "records/joint.h"
+#include "records/packed_buffer.h"
+#include "records/physics_handles.h"
+#include "records/physics_records.h"
 #include "samples/packing.h"
 #include "scene/modes.h"
 

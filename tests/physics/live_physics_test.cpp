@@ -4,8 +4,6 @@
 // the analytic distance, script joints lock, drive, keep a distance and switch collision, getJoints lists only the
 // script's six-axis joints, and handles kept across a rebuild, a reset or the solver's deletion find nothing (the
 // sanitizer build shows no freed object is touched) while a rewind within the same world keeps them.
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_conversion.h"
 #include "physics/bullet/bullet_system.h"
@@ -13,8 +11,10 @@
 #include "physics/bullet/distance_joint.h"
 #include "physics/bullet/live_queries.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
 #include "physics/fn/physics_fn.h"
+#include "records/marker_settings.h"
+#include "records/physics_handles.h"
+#include "records/solver.h"
 #include "scene/components/script_flags.h"
 
 #include "qvtest/core.h"

@@ -1,7 +1,7 @@
 // Mass, centre of mass and inertia integrated from shapes, against closed forms.
 #include "physics/bullet/mass_properties.h"
 
-#include "archetypes/components/geometry_description.h"
+#include "records/geometry_description.h"
 
 #include <gtest/gtest.h>
 

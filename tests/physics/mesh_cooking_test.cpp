@@ -2,8 +2,8 @@
 // read-back for drawing, and triangle meshes refusing bad host data.
 #include "physics/bullet/mesh_cooking.h"
 
-#include "archetypes/components/geometry_description.h"
 #include "qvtest/log_capture.h"
+#include "records/geometry_description.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // A character's multibody model as its solver's reset builds it from the markers: bodies and joints of the
 // character's tree, degree-of-freedom indices, limits per degree of freedom, physical scale, and the characters a
 // reset skips or refuses with the messages it logs.
-#include "archetypes/components/character.h"
-#include "archetypes/components/joint.h"
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/multibody/dynamics.h"
 #include "physics/multibody/marker_model.h"
-#include "physics/multibody/rbdyn_records.h"
+#include "physics/multibody/rbdyn_state.h"
 #include "physics/multibody/rbdyn_system.h"
+#include "records/character.h"
+#include "records/joint.h"
+#include "records/marker_settings.h"
+#include "records/membership_components.h"
+#include "records/solver.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

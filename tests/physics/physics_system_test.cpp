@@ -1,12 +1,12 @@
 // The facade's routing by solver type, mode and enabled state, and its reads of entities that have no body.
 #include "physics/physics_system.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
-#include "physics/multibody/com_system_records.h"
+#include "physics/multibody/com_system_state.h"
+#include "records/physics_handles.h"
+#include "records/solver.h"
 
 #include "qvtest/core.h"
 #include "qvtest/log_capture.h"

@@ -2,11 +2,11 @@
 // "startState"): the first start state post-processes the markers before the solver's world exists, which is the
 // expected order and logs no failure, while a body that cannot be made still warns; and an animated hip carries the
 // legs jointed to it from where they stand, as new bodies start still at their own pose.
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/marker_enumerations.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
-#include "samples/packed_buffer.h"
+#include "records/geometry_description.h"
+#include "records/marker_enumerations.h"
+#include "records/packed_buffer.h"
 #include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -32,7 +32,9 @@ using namespace Quorvel;
 using Math::Matrix4d;
 using Math::Vector3d;
 
-QvTest::ClockHost& host() { return QvTest::clockHost(); }
+QvTest::ClockHost& host() {
+    return QvTest::clockHost();
+}
 
 QV_TEST_START_CORE(&host());
 

@@ -3,20 +3,20 @@
 // of a destroyed entity.
 #include <quorvel/quorvel.h>
 
-#include "archetypes/components/track.h"
 #include "foundation/frame_requests.h"
 #include "foundation/graph/graph_events.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
 #include "python/module/bound_types.h"
-#include "python/module/core_event_records.h"
 #include "qvtest/core.h"
 #include "qvtest/log_capture.h"
+#include "records/core_event_records.h"
+#include "records/track.h"
+#include "records/window_event_records.h"
 #include "scene/frames.h"
 #include "scene/host/host.h"
 #include "scene/host/option_cache.h"
 #include "scene/selection.h"
-#include "ui/input/window_event_records.h"
 
 #include <gtest/gtest.h>
 

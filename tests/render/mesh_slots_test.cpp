@@ -3,12 +3,12 @@
 // shapes against hand-worked corners.
 #include "render/mesh_slots.h"
 
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/registry/globals.h"
-#include "render/mesh_slot_records.h"
+#include "records/geometry_description.h"
+#include "records/mesh_slot_records.h"
+#include "records/render_records.h"
+#include "records/transform_records.h"
 #include "render/render_backend.h"
-#include "render/render_records.h"
 
 #include <quorvel/convex_mesh.h>
 

@@ -2,12 +2,12 @@
 // frozen one leans to blue; an entity without a live body is neither, though one the gravity simulation masks draws
 // dark grey too. The bodies are made straight from their records in a world of their own, which is not the current
 // scene.
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/viewport.h"
 #include "foundation/registry/globals.h"
 #include "physics/fn/physics_fn.h"
 #include "physics/fn/physics_link_fn.h"
 #include "physics/gravity/gravity_fn.h"
+#include "records/drawable.h"
+#include "records/viewport.h"
 #include "render/renderer_fn.h"
 #include "scene/components/script_flags.h"
 #include "scene/creation.h"

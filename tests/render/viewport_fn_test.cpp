@@ -3,17 +3,17 @@
 // record a viewport without an area or a camera keeps, the world-pixel mappings and focus.
 #include "render/viewport_fn.h"
 
-#include "archetypes/components/camera.h"
-#include "archetypes/components/viewport.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
+#include "records/camera.h"
+#include "records/render_records.h"
+#include "records/viewport.h"
+#include "records/window_event_records.h"
 #include "render/render_backend.h"
-#include "render/render_records.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/host/host.h"
 #include "scene/properties/property_block.h"
-#include "ui/input/window_event_records.h"
 
 #include "qvtest/core.h"
 

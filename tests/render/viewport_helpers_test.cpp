@@ -2,12 +2,12 @@
 // drawing-settings records that the kinds will emplace, and the option cache and manipulator state in the context.
 #include "render/viewport_helpers.h"
 
-#include "archetypes/components/camera.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/solver_drawable.h"
-#include "archetypes/components/viewport.h"
-#include "scene/host/option_cache.h"
 #include "foundation/registry/globals.h"
+#include "records/camera.h"
+#include "records/drawable.h"
+#include "records/solver_drawable.h"
+#include "records/viewport.h"
+#include "scene/host/option_cache.h"
 #include "ui/manipulator/manipulator_system.h"
 
 #include <quorvel/math/fuzzy.h>

@@ -2,9 +2,10 @@
 // cameras, the visible viewports, the record's fields and the focus event.
 #include "render/window_fn.h"
 
-#include "archetypes/components/viewport.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
+#include "records/viewport.h"
+#include "records/window_event_records.h"
 #include "render/renderer5d.h"
 #include "render/viewport_fn.h"
 #include "scene/connections.h"
@@ -14,7 +15,6 @@
 #include "scene/listing.h"
 #include "scene/membership.h"
 #include "scene/names.h"
-#include "ui/input/window_event_records.h"
 #include "ui/layout/yoga_node.h"
 
 #include "qvtest/core.h"

@@ -4,7 +4,7 @@
 #include <quorvel/samples.h>
 
 #include "foundation/registry/globals.h"
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 #include "samples/packing.h"
 #include "scene/creation.h"
 

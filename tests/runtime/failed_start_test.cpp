@@ -11,10 +11,10 @@
 #include "foundation/graph/scene_graph.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "records/manipulator_records.h"
 #include "scene/archetype_registry.h"
 #include "scene/context.h"
 #include "scene/host/host.h"
-#include "scene/manipulator_records.h"
 #include "scene/names.h"
 
 #include "qvtest/files.h"

@@ -1,17 +1,18 @@
 // The life cycle of the core in one process: start-up, frames, shut-down, and that it cannot start twice.
 #include "runtime/main.h"
 
-#include "archetypes/components/instrument_registry.h"
 #include "foundation/context_records.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/scene_graph.h"
 #include "foundation/registry/globals.h"
 #include "foundation/resources/resource_index.h"
 #include "foundation/ui_invalidation.h"
-#include "io/file_records.h"
-#include "physics/physics_records.h"
-#include "render/render_records.h"
-#include "render/webgpu/texture_records.h"
+#include "records/file_records.h"
+#include "records/instrument_registry.h"
+#include "records/physics_records.h"
+#include "records/render_records.h"
+#include "records/texture_records.h"
+#include "records/ui_state_records.h"
 #include "scene/archetype_registry.h"
 #include "scene/context.h"
 #include "scene/host/host.h"
@@ -19,7 +20,6 @@
 #include "scene/selection.h"
 #include "scene/symmetry.h"
 #include "ui/manipulator/manipulator_system.h"
-#include "ui/ui_state_records.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -3,7 +3,7 @@
 // buffer states that make evaluation refuse.
 #include "anim_world.h"
 
-#include "archetypes/components/joint.h"
+#include "records/joint.h"
 #include "samples/anim_system.h"
 
 #include "qvtest/core.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/math/conversions.h"
 #include "foundation/registry/globals.h"
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 #include "samples/packing.h"
 #include "scene/clip_fn.h"
 #include "scene/connections.h"

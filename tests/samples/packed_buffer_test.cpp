@@ -2,7 +2,7 @@
 // samples and its eviction, samples that outlive the cache, and readers on other threads while one thread writes.
 #include "sample_builders.h"
 
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 #include "samples/packing.h"
 
 #include <gtest/gtest.h>

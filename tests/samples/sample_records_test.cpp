@@ -1,6 +1,6 @@
 // The sample records: value-constructed samples, deep copies, the default transform record, and records whose every
 // byte is a field, so that packing's byte comparisons see only what the fields hold.
-#include "samples/payload_records.h"
+#include "records/payload_records.h"
 
 #include <quorvel/sample_records.h>
 

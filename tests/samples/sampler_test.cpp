@@ -1,7 +1,7 @@
 // The sampler: lookups with defaults, reads between frames, packing hints, insertion, modification and touching.
 #include "sample_builders.h"
 
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
 #include "samples/sampler.h"
 
 #include "qvtest/near.h"

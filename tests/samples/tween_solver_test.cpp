@@ -2,10 +2,10 @@
 // links stay where their keys put them, and solid bodies are pushed apart through the collision view.
 #include "anim_world.h"
 
-#include "archetypes/components/joint.h"
-#include "archetypes/components/solver.h"
+#include "records/collision_view_records.h"
+#include "records/joint.h"
+#include "records/solver.h"
 #include "samples/anim_system.h"
-#include "samples/collision_view_records.h"
 #include "samples/tween.h"
 
 #include "qvtest/core.h"

@@ -1,9 +1,9 @@
 // Axis-aligned and oriented boxes of shapes, rotated, offset, scaled and placed, against hand-computed corners.
 #include "scene/bounding_boxes.h"
 
-#include "archetypes/components/joint.h"
-#include "archetypes/components/marker_enumerations.h"
 #include "buffer_world.h"
+#include "records/joint.h"
+#include "records/marker_enumerations.h"
 #include "scene/connections.h"
 
 #include <gtest/gtest.h>

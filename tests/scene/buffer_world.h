@@ -2,10 +2,10 @@
 // creation gives, for the tests of matrix reads, boxes and the mirror search.
 #pragma once
 
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/solver.h"
-#include "archetypes/components/transform_records.h"
-#include "samples/packed_buffer.h"
+#include "records/geometry_description.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
+#include "records/transform_records.h"
 #include "samples/packing.h"
 #include "scene/connections.h"
 #include "scene_world.h"

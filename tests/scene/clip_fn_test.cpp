@@ -2,7 +2,7 @@
 // that play, the matrix-key merge, the membership guard and the revision stamp, and reads that create nothing.
 #include "scene/clip_fn.h"
 
-#include "archetypes/components/note.h"
+#include "records/note.h"
 #include "scene/connections.h"
 #include "scene/host/host.h"
 #include "scene_world.h"

@@ -3,7 +3,7 @@
 // in both graphs, and reparenting.
 #include "scene/connections.h"
 
-#include "archetypes/components/parent.h"
+#include "records/parent.h"
 #include "scene/membership.h"
 #include "scene_world.h"
 

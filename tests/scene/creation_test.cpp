@@ -2,8 +2,9 @@
 // and edges creation makes, the links to the default entities, and what a duplicate copies.
 #include "scene_world.h"
 
-#include "archetypes/components/membership_components.h"
+#include "foundation/registry/globals.h"
 #include "io/templates/archetype_templates.h"
+#include "records/membership_components.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/creation.h"
@@ -15,7 +16,6 @@
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
 #include "scene/properties/template_parse.h"
-#include "foundation/registry/globals.h"
 
 #include <quorvel/math/matrix.h>
 

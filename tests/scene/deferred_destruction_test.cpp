@@ -2,8 +2,8 @@
 // the solver's collection only while its simulation holds them; nothing collects them before the solver's frame
 // step exists, so they go at once. And creating and destroying entities between two frame steps leaves nothing
 // queued for the next one: the ids of nodes that came and went are not kept for a report nobody will read.
-#include "archetypes/components/destroy.h"
-#include "archetypes/components/solver.h"
+#include "records/destroy.h"
+#include "records/solver.h"
 #include "scene/connections.h"
 #include "scene/destruction.h"
 #include "scene_world.h"

@@ -1,9 +1,9 @@
 #include "scene/entity_state.h"
 
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership_components.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "records/marker_settings.h"
+#include "records/membership_components.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/components/flags.h"

@@ -1,7 +1,7 @@
 // Names and modes as a careless or hostile caller gives them. A name may not break the paths, dot files and
 // line-based readers it ends up in, and an empty name is treated alike by creation and renaming; a mode must be
 // one of the modes, or the manipulator and the host would be told of a mode that does not exist.
-#include "scene/manipulator_records.h"
+#include "records/manipulator_records.h"
 #include "scene/modes.h"
 #include "scene/names.h"
 #include "scene_world.h"

@@ -2,12 +2,12 @@
 // that sorts.
 #include "scene/listing.h"
 
-#include "archetypes/components/track.h"
+#include "foundation/registry/globals.h"
+#include "records/track.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
 #include "scene/components/flags.h"
 #include "scene/components/name.h"
-#include "foundation/registry/globals.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

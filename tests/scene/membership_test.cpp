@@ -3,7 +3,7 @@
 // that outlives the change shows up as a stale answer.
 #include "scene/membership.h"
 
-#include "archetypes/components/marker_settings.h"
+#include "records/marker_settings.h"
 #include "scene/components/base.h"
 #include "scene/connections.h"
 #include "scene/entity_state.h"

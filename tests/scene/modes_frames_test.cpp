@@ -3,12 +3,12 @@
 // size, and the refusal of scenes that are not solvers with their records.
 #include "buffer_world.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
-#include "samples/packed_buffer.h"
-#include "samples/payload_records.h"
+#include "records/packed_buffer.h"
+#include "records/payload_records.h"
+#include "records/solver.h"
 #include "scene/components/base.h"
 #include "scene/creation.h"
 #include "scene/current_scene.h"

@@ -2,10 +2,10 @@
 // Without it (no record, or a record missing the operation) they refuse with an error that says so, touching no
 // buffer, and the entry points over them answer with their failure values instead of crashing.
 #include "buffer_world.h"
+#include "records/sample_buffer_access_records.h"
 #include "scene/bounding_boxes.h"
 #include "scene/frames.h"
 #include "scene/matrices.h"
-#include "scene/sample_buffer_access_records.h"
 #include "scene/scene_entry_points.h"
 
 #include <gtest/gtest.h>

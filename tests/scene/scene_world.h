@@ -4,12 +4,12 @@
 // from `member` here, as their creation will.
 #pragma once
 
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/membership_components.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/graph/scene_graph.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "records/change_flags.h"
+#include "records/membership_components.h"
 #include "runtime/main.h"
 #include "scene/archetype_kinds.h"
 #include "scene/creation.h"

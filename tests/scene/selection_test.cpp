@@ -2,8 +2,8 @@
 // one notification per real change and none for a no-op, and the drawable flags the renderer reads.
 #include "scene/selection.h"
 
-#include "archetypes/components/drawable.h"
 #include "foundation/ui_invalidation.h"
+#include "records/drawable.h"
 #include "scene/connections.h"
 #include "scene/destruction.h"
 #include "scene/removal.h"

@@ -3,8 +3,8 @@
 // order), a note that leaves the clip while it sounds, NaN, and the steady timestamps.
 #include "scene/sequencer.h"
 
-#include "archetypes/components/note.h"
 #include "foundation/registry/globals.h"
+#include "records/note.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"

@@ -2,9 +2,9 @@
 // listing order right after start-up.
 #include "runtime/main.h"
 
-#include "archetypes/components/membership_components.h"
 #include "foundation/graph/dependency_graph.h"
 #include "foundation/registry/globals.h"
+#include "records/membership_components.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/name.h"
 #include "scene/current_scene.h"

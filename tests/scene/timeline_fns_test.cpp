@@ -3,9 +3,9 @@
 #include "scene/buffer_fn.h"
 #include "scene/scene_fn.h"
 
-#include "archetypes/components/pose_override.h"
-#include "archetypes/components/solver.h"
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
+#include "records/pose_override.h"
+#include "records/solver.h"
 #include "samples/packing.h"
 #include "scene/modes.h"
 #include "scene_world.h"

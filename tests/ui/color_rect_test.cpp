@@ -1,6 +1,6 @@
 // The colour and rectangle helpers of the 2D layer against hand-computed values: packed colours truncate each
 // channel alone, brightening keeps the hue and makes the colour opaque, and rectangles are strict at their edges.
-#include "ui/rect_records.h"
+#include "records/rect_records.h"
 
 #include <quorvel/values.h>
 

@@ -3,7 +3,7 @@
 // draw into a given list.
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
-#include "render/render_records.h"
+#include "records/render_records.h"
 #include "scene/host/host.h"
 #include "ui/imgui_ext.h"
 #include "ui/imgui_impl_quorvel.h"

@@ -3,10 +3,10 @@
 // input gets while a script runs.
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
-#include "ui/input/input_records.h"
+#include "records/input_records.h"
+#include "records/window_event_records.h"
 #include "ui/input/input_system.h"
 #include "ui/input/keyboard_input.h"
-#include "ui/input/window_event_records.h"
 
 #include "qvtest/core.h"
 

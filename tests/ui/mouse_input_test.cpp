@@ -3,15 +3,15 @@
 // through a viewport: hovering a body names it, a rectangle around it finds it.
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
+#include "records/input_records.h"
+#include "records/manipulator_records.h"
 #include "render/viewport_fn.h"
 #include "render/window_fn.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/current_scene.h"
 #include "scene/host/host.h"
-#include "scene/manipulator_records.h"
 #include "ui/imgui_impl_quorvel.h"
-#include "ui/input/input_records.h"
 #include "ui/input/mouse_input.h"
 
 #include "qvtest/core.h"

@@ -1,10 +1,10 @@
 #include "archetypes/camera/camera_archetype.h"
 
-#include "archetypes/components/camera.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/membership_components.h"
 #include "foundation/math/conversions.h"
 #include "foundation/registry/globals.h"
+#include "records/camera.h"
+#include "records/drawable.h"
+#include "records/membership_components.h"
 #include "scene/properties/property.h"
 
 #include <quorvel/math/quaternion.h>

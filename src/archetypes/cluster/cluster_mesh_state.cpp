@@ -1,14 +1,14 @@
 #include "archetypes/cluster/cluster_mesh_state.h"
 #include "archetypes/finite_values.h"
 
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/cluster.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/graph/graph_dfs.h"
 #include "foundation/logging.h"
 #include "foundation/math/boxes.h"
 #include "foundation/registry/globals.h"
+#include "records/change_flags.h"
+#include "records/cluster.h"
+#include "records/mesh_input.h"
+#include "records/transform_records.h"
 
 #include <algorithm>
 

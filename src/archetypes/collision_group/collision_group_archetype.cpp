@@ -1,11 +1,11 @@
 #include "archetypes/collision_group/collision_group_archetype.h"
 
 #include "archetypes/archetype_common.h"
-#include "archetypes/components/collision_group.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/selectable.h"
 #include "foundation/registry/globals.h"
 #include "physics/collision_groups.h"
+#include "records/collision_group.h"
+#include "records/drawable.h"
+#include "records/selectable.h"
 #include "scene/entity_state.h"
 #include "scene/properties/property.h"
 

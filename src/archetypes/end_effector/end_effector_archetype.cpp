@@ -1,15 +1,15 @@
 #include "archetypes/end_effector/end_effector_archetype.h"
 
 #include "archetypes/archetype_common.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/end_effector.h"
-#include "archetypes/components/joint.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/selectable.h"
 #include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/multibody/rbdyn_system.h"
+#include "records/drawable.h"
+#include "records/end_effector.h"
+#include "records/joint.h"
+#include "records/membership_components.h"
+#include "records/selectable.h"
 #include "scene/properties/property.h"
 
 #include <quorvel/body_records.h>

@@ -2,14 +2,14 @@
 #include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/environment.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/selectable.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/math/decompose.h"
 #include "physics/bullet/bullet_system.h"
+#include "records/change_flags.h"
+#include "records/drawable.h"
+#include "records/environment.h"
+#include "records/membership_components.h"
+#include "records/selectable.h"
+#include "records/transform_records.h"
 #include "scene/properties/property.h"
 
 #include <quorvel/body_records.h>

@@ -1,13 +1,13 @@
 #include "archetypes/fixed_constraint/fixed_constraint_archetype.h"
 
 #include "archetypes/archetype_common.h"
-#include "archetypes/components/constraint_settings.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/joint.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/selectable.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
+#include "records/constraint_settings.h"
+#include "records/drawable.h"
+#include "records/joint.h"
+#include "records/membership_components.h"
+#include "records/selectable.h"
 #include "scene/properties/property.h"
 
 #include <quorvel/joint_records.h>

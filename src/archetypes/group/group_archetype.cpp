@@ -2,12 +2,12 @@
 #include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/selectable.h"
 #include "physics/bullet/bullet_system.h"
+#include "records/change_flags.h"
+#include "records/drawable.h"
+#include "records/marker_settings.h"
+#include "records/membership_components.h"
+#include "records/selectable.h"
 #include "scene/host/host.h"
 #include "scene/properties/property.h"
 

@@ -1,9 +1,5 @@
 #include "archetypes/marker/marker_convex_decomposition.h"
 
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/graph/graph_dfs.h"
 #include "foundation/logging.h"
 #include "foundation/math/transforms.h"
@@ -11,6 +7,10 @@
 #include "foundation/registry/globals.h"
 #include "foundation/stopwatch.h"
 #include "physics/bullet/mesh_cooking.h"
+#include "records/geometry_description.h"
+#include "records/marker_enumerations.h"
+#include "records/mesh_input.h"
+#include "records/transform_records.h"
 #include "scene/names.h"
 #include "scene/text_forms.h"
 

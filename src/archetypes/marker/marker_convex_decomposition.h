@@ -5,7 +5,7 @@
 // planes), which the physics backend cooks without computing the hull again. Main thread only.
 #pragma once
 
-#include "archetypes/components/geometry_description.h"
+#include "records/geometry_description.h"
 
 #include <quorvel/mesh.h>
 #include <quorvel/types.h>

@@ -1,15 +1,15 @@
 #include "archetypes/note/note_archetype.h"
 
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/end_effector.h"
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/note.h"
-#include "archetypes/components/parent.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
+#include "records/drawable.h"
+#include "records/end_effector.h"
+#include "records/geometry_description.h"
+#include "records/marker_enumerations.h"
+#include "records/membership_components.h"
+#include "records/note.h"
+#include "records/parent.h"
+#include "records/transform_records.h"
 #include "scene/properties/property.h"
 
 #include <quorvel/body_records.h>

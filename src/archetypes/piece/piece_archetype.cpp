@@ -1,14 +1,14 @@
 #include "archetypes/piece/piece_archetype.h"
 
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/parent.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/registry/globals.h"
-#include "physics/components/hull.h"
+#include "records/change_flags.h"
+#include "records/drawable.h"
+#include "records/geometry_description.h"
+#include "records/hull.h"
+#include "records/membership_components.h"
+#include "records/mesh_input.h"
+#include "records/parent.h"
+#include "records/transform_records.h"
 #include "scene/properties/property.h"
 
 #include <quorvel/body_records.h>

@@ -5,11 +5,11 @@
 // blends the records here, and then puts each projected child where its blended joint holds it.
 #include "archetypes/solver/solver_archetype.h"
 
-#include "archetypes/components/joint.h"
-#include "archetypes/components/solver.h"
 #include "foundation/math/interpolate.h"
 #include "foundation/registry/globals.h"
-#include "samples/packed_buffer.h"
+#include "records/joint.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
 #include "samples/packing.h"
 #include "samples/sampler.h"
 #include "scene/archetype_kinds.h"

@@ -2,27 +2,27 @@
 // or the state of a later frame (cached playback, a step forward, a restore and rewind). The animation fetch and
 // its copy into the simulation live here too: both state computations begin with them.
 //
-// The animation fetch fills the solver's QvAnimationFetchState (archetypes/components/solver_frame_state.h), whose
+// The animation fetch fills the solver's QvAnimationFetchState (records/solver_frame_state.h), whose
 // tables are rewritten in place: a frame with the members of the last one allocates no entry, only the member list
 // of its walk and the payloads that packing shares with the frame before.
 #include "archetypes/solver/solver_archetype.h"
 
 #include "archetypes/archetype_common.h"
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/cluster.h"
-#include "archetypes/components/pose_override.h"
-#include "archetypes/components/selectable.h"
-#include "archetypes/components/solver.h"
-#include "archetypes/components/solver_frame_state.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
 #include "physics/cluster_sampling.h"
 #include "physics/gravity/gravity_fn.h"
 #include "physics/physics_system.h"
+#include "records/change_flags.h"
+#include "records/cluster.h"
+#include "records/packed_buffer.h"
+#include "records/pose_override.h"
+#include "records/selectable.h"
+#include "records/solver.h"
+#include "records/solver_frame_state.h"
+#include "records/transform_records.h"
 #include "samples/anim_system.h"
-#include "samples/packed_buffer.h"
 #include "samples/packing.h"
 #include "samples/sampler.h"
 #include "scene/archetype_kinds.h"

@@ -2,10 +2,10 @@
 // simulation sample. The facade runs the frame's substeps inside one call; nothing here loops over them.
 #include "archetypes/solver/solver_archetype.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
-#include "physics/multibody/com_system_records.h"
+#include "physics/multibody/com_system_state.h"
 #include "physics/physics_system.h"
+#include "records/solver.h"
 #include "scene/frames.h"
 
 #include <cstdint>

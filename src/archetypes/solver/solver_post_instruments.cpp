@@ -3,11 +3,11 @@
 // object gets when the solver starts over. The object is looked up by name for every event (instrument_receiver.h).
 #include "archetypes/solver/solver_post_steps.h"
 
-#include "archetypes/components/instrument_events.h"
-#include "archetypes/components/solver.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "physics/instrument_receiver.h"
+#include "records/instrument_events.h"
+#include "records/solver.h"
 #include "scene/host/host.h"
 #include "scene/membership.h"
 

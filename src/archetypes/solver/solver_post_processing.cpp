@@ -3,9 +3,9 @@
 // only what may be animated (behaviour and drives, constraint springs) and delivers the instrument events.
 #include "archetypes/solver/solver_archetype.h"
 
-#include "archetypes/components/solver.h"
 #include "archetypes/solver/solver_post_steps.h"
 #include "foundation/registry/globals.h"
+#include "records/solver.h"
 #include "scene/frames.h"
 #include "scene/modes.h"
 

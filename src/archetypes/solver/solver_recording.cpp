@@ -2,9 +2,9 @@
 // its end and its step length in nominal frames. A step that jumps over frames gives each of them the same step.
 #include "archetypes/solver/solver_archetype.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
+#include "records/solver.h"
 #include "scene/frames.h"
 #include "scene/modes.h"
 

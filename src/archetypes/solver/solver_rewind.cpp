@@ -2,10 +2,10 @@
 // when a rewound solver simulates again (QvSimulationResumedEvent, heard by scripts as "simulationResumed").
 #include "archetypes/solver/solver_archetype.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
-#include "python/module/core_event_records.h"
-#include "samples/packed_buffer.h"
+#include "records/core_event_records.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
 #include "samples/sampler.h"
 #include "scene/frames.h"
 #include "scene/host/emit.h"

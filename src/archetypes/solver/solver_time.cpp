@@ -5,12 +5,12 @@
 // buffers grow to it, so one host time far ahead would otherwise allocate for every frame up to it.
 #include "archetypes/solver/solver_archetype.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "physics/physics_records.h"
-#include "samples/packed_buffer.h"
+#include "records/packed_buffer.h"
+#include "records/physics_records.h"
+#include "records/solver.h"
 #include "scene/entity_state.h"
 #include "scene/frames.h"
 #include "scene/host/host.h"

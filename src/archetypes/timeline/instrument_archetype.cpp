@@ -1,11 +1,11 @@
 #include "archetypes/timeline/instrument_archetype.h"
 
-#include "archetypes/components/clip_events.h"
-#include "archetypes/components/instrument_events.h"
-#include "archetypes/components/instrument_registry.h"
-#include "archetypes/components/membership_components.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "records/clip_events.h"
+#include "records/instrument_events.h"
+#include "records/instrument_registry.h"
+#include "records/membership_components.h"
 #include "scene/membership.h"
 #include "scene/properties/property.h"
 

@@ -1,12 +1,12 @@
 #include "archetypes/timeline/simulation_track_archetype.h"
 
-#include "archetypes/components/clip_events.h"
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/parent.h"
-#include "archetypes/components/track.h"
 #include "archetypes/timeline/track_settings.h"
 #include "foundation/registry/globals.h"
+#include "records/clip_events.h"
+#include "records/drawable.h"
+#include "records/membership_components.h"
+#include "records/parent.h"
+#include "records/track.h"
 #include "scene/membership.h"
 #include "scene/properties/property.h"
 

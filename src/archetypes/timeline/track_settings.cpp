@@ -1,8 +1,8 @@
 #include "archetypes/timeline/track_settings.h"
 
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/track.h"
 #include "foundation/registry/globals.h"
+#include "records/drawable.h"
+#include "records/track.h"
 
 namespace Quorvel::Timeline {
 

@@ -2,14 +2,14 @@
 // evaluate it, with the host's input matrix for markers that no track drives.
 #include "io/fbx/fbx_export.h"
 
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
 #include "foundation/up_axis.h"
 #include "io/geometry/shape_mesh.h"
+#include "records/drawable.h"
+#include "records/geometry_description.h"
+#include "records/mesh_input.h"
+#include "records/transform_records.h"
 #include "samples/anim_system.h"
 #include "scene/clip_fn.h"
 #include "scene/entity_state.h"

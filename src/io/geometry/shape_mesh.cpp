@@ -1,8 +1,8 @@
 #include "io/geometry/shape_mesh.h"
 
-#include "archetypes/components/marker_enumerations.h"
 #include "foundation/math/conversions.h"
 #include "foundation/registry/globals.h"
+#include "records/marker_enumerations.h"
 #include "scene/host/option_cache.h"
 
 #include <quorvel/geometry.h>

@@ -2,8 +2,8 @@
 // marker's own frame. Main thread (it reads the option cache of the registry context).
 #pragma once
 
-#include "archetypes/components/geometry_description.h"
-#include "archetypes/components/transform_records.h"
+#include "records/geometry_description.h"
+#include "records/transform_records.h"
 
 #include <quorvel/convex_mesh.h>
 #include <quorvel/mesh.h>

@@ -5,14 +5,14 @@
 #include "physics/bullet/physics_world.h"
 #include "physics/bullet/rigid.h"
 
-#include "archetypes/components/solver.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "physics/components/physics_handles.h"
-#include "physics/physics_records.h"
+#include "records/physics_handles.h"
+#include "records/physics_records.h"
+#include "records/selectable.h"
+#include "records/solver.h"
+#include "records/transform_records.h"
 #include "scene/text_forms.h"
-#include "archetypes/components/selectable.h"
 
 #include <fmt/ostream.h>
 #include <spdlog/spdlog.h>

@@ -4,7 +4,7 @@
 // a slot whose body was released while its world lives on keeps a null body and owns nothing.
 //
 // Three ways to a body lie outside the record, each where its reader wants it, and each names the slot:
-// - the registry's PhysicsBody handle on the owner entity (physics/components/physics_handles.h) names the world
+// - the registry's PhysicsBody handle on the owner entity (records/physics_handles.h) names the world
 //   and the slot: the way from an entity to its body (the record's entity is the way back);
 // - Bullet's body keeps the slot as its user index (hits and contacts find their record at once) and the owner
 //   entity as its user pointer;

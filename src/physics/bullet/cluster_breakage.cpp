@@ -1,9 +1,9 @@
 #include "physics/bullet/cluster_breakage.h"
 
-#include "archetypes/components/cluster.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/cluster_state.h"
+#include "records/cluster.h"
+#include "records/solver.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/frames.h"

@@ -9,8 +9,8 @@
 // the world steps.
 #pragma once
 
-#include "archetypes/components/cluster.h"
 #include "physics/bullet/physics_world.h"
+#include "records/cluster.h"
 
 #include <quorvel/types.h>
 

@@ -1,14 +1,14 @@
 #include "physics/bullet/cluster_step.h"
 
-#include "archetypes/components/change_flags.h"
-#include "archetypes/components/cluster.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/cluster_breakage.h"
 #include "physics/bullet/cluster_state.h"
 #include "physics/bullet/read_back.h"
 #include "physics/cluster_sampling.h"
+#include "records/change_flags.h"
+#include "records/cluster.h"
+#include "records/mesh_input.h"
+#include "records/solver.h"
 #include "scene/modes.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_conversion.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
+#include "records/physics_handles.h"
 
 namespace Quorvel::BulletSystem {
 

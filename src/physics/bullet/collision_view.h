@@ -2,7 +2,7 @@
 // physics lengths and without Bullet types. Registered as the QvCollisionViewProvider of the registry context.
 #pragma once
 
-#include "samples/collision_view_records.h"
+#include "records/collision_view_records.h"
 
 #include <quorvel/types.h>
 

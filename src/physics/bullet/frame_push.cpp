@@ -9,21 +9,21 @@
 #include "physics/bullet/joint_setup.h"
 #include "physics/bullet/rigid.h"
 
-#include "archetypes/components/joint.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/solver.h"
 #include "foundation/math/edits.h"
 #include "foundation/registry/globals.h"
-#include "physics/components/oriented_joint.h"
-#include "physics/components/physics_handles.h"
 #include "physics/instrument_receiver.h"
-#include "physics/physics_records.h"
+#include "records/joint.h"
+#include "records/membership_components.h"
+#include "records/oriented_joint.h"
+#include "records/physics_handles.h"
+#include "records/physics_records.h"
+#include "records/solver.h"
 #include "samples/sampler.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/script_flags.h"
+#include "scene/matrices.h"
 #include "scene/membership.h"
 #include "scene/modes.h"
-#include "scene/matrices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -371,7 +371,6 @@ void pushFrame(QvEntity solver, PhysicsWorld& world, const QvSolverComponent& se
     pushJoints(solver, current);
     planMixed(world, current, previous, plan);
     planInstruments(solver, plan);
-
 }
 
 } // namespace Quorvel

@@ -6,7 +6,7 @@
 
 #include "physics/bullet/physics_world.h"
 
-#include "archetypes/components/solver_frame_state.h"
+#include "records/solver_frame_state.h"
 
 #include <quorvel/sample_records.h>
 #include <quorvel/types.h>

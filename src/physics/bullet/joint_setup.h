@@ -12,7 +12,7 @@
 #include "physics/bullet/d6_joint.h"
 #include "physics/bullet/distance_joint.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
+#include "records/physics_handles.h"
 
 #include <quorvel/body_records.h>
 #include <quorvel/joint_records.h>

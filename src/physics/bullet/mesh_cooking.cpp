@@ -1,8 +1,8 @@
 #include "physics/bullet/mesh_cooking.h"
 
-#include "archetypes/components/geometry_description.h"
 #include "foundation/logging.h"
 #include "physics/bullet/bullet_conversion.h"
+#include "records/geometry_description.h"
 
 #include <LinearMath/btConvexHull.h>
 #include <LinearMath/btConvexHullComputer.h>

@@ -7,7 +7,7 @@
 // Bullet: non-finite vertices, out-of-range indices and partial triangles are refused with a warning.
 #pragma once
 
-#include "physics/components/hull.h"
+#include "records/hull.h"
 
 #include <quorvel/convex_mesh.h>
 #include <quorvel/mesh.h>

@@ -1,8 +1,8 @@
 #include "physics/bullet/physics_world.h"
 
-#include "archetypes/components/joint.h"
 #include "foundation/registry/globals.h"
-#include "physics/components/physics_handles.h"
+#include "records/joint.h"
+#include "records/physics_handles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,8 +148,8 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
         }
     }
     for (BodyPart& part : desc.parts) {
-        ShapeInfo* info = slot.infos.empty() ? &slot.line->first
-                                             : slot.moreInfos.emplace_back(std::make_unique<ShapeInfo>()).get();
+        ShapeInfo* info =
+            slot.infos.empty() ? &slot.line->first : slot.moreInfos.emplace_back(std::make_unique<ShapeInfo>()).get();
         *info = part.info;
         if (info->hard) {
             if (!slot.hardMaterial)

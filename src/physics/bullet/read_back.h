@@ -8,7 +8,7 @@
 
 #include "physics/bullet/physics_world.h"
 
-#include "archetypes/components/transform_records.h"
+#include "records/transform_records.h"
 
 #include <quorvel/math/matrix.h>
 #include <quorvel/sample_records.h>

@@ -4,15 +4,15 @@
 // the world's contact points, which belong to where the bodies were. A restored frame carries exactly what its
 // sample holds, pose, velocities (none in animate mode) and sleep, which is also all the first run carried over
 // that frame boundary (see read_back.h), so stepping on from it repeats the first run. Main thread only.
-#include "archetypes/components/solver.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/cluster_step.h"
 #include "physics/bullet/finite_checks.h"
-#include "physics/bullet/read_back.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
-#include "samples/packed_buffer.h"
+#include "physics/bullet/read_back.h"
+#include "records/packed_buffer.h"
+#include "records/physics_handles.h"
+#include "records/solver.h"
 #include "samples/sampler.h"
 #include "scene/entity_state.h"
 #include "scene/modes.h"

@@ -4,9 +4,9 @@
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/finite_checks.h"
-#include "physics/bullet/read_back.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
+#include "physics/bullet/read_back.h"
+#include "records/physics_handles.h"
 #include "scene/components/name.h"
 
 #include <spdlog/spdlog.h>

@@ -1,11 +1,11 @@
 #include "physics/fluid/fluid_forces.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/physics_world.h"
-#include "physics/components/physics_handles.h"
-#include "physics/physics_records.h"
+#include "records/physics_handles.h"
+#include "records/physics_records.h"
+#include "records/solver.h"
 #include "scene/modes.h"
 
 #include <algorithm>

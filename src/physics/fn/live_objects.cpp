@@ -6,7 +6,7 @@
 #include "physics/bullet/finite_checks.h"
 
 #include "foundation/registry/globals.h"
-#include "physics/components/physics_handles.h"
+#include "records/physics_handles.h"
 #include "scene/scale_conversions.h"
 
 #include <cmath>

@@ -17,7 +17,7 @@
 #include "physics/fn/physics_fn_base.h"
 #include "physics/fn/physics_link_fn.h"
 
-#include "archetypes/components/marker_enumerations.h"
+#include "records/marker_enumerations.h"
 
 #include <quorvel/math/matrix.h>
 #include <quorvel/types.h>

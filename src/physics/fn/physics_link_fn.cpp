@@ -8,7 +8,7 @@
 #include "physics/bullet/live_queries.h"
 
 #include "foundation/registry/globals.h"
-#include "physics/components/physics_handles.h"
+#include "records/physics_handles.h"
 #include "scene/components/script_flags.h"
 #include "scene/scale_conversions.h"
 

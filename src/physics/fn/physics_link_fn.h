@@ -14,7 +14,7 @@
 
 #include "physics/fn/physics_fn_base.h"
 
-#include "archetypes/components/solver.h"
+#include "records/solver.h"
 
 #include <quorvel/math/matrix.h>
 #include <quorvel/math/quaternion.h>

@@ -4,11 +4,11 @@
 #include "physics/gravity/gravity_settings.h"
 #include "physics/gravity/gravity_shown.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
 #include "foundation/hash_combine.h"
 #include "foundation/registry/globals.h"
-#include "physics/components/physics_handles.h"
+#include "records/physics_handles.h"
+#include "records/solver.h"
 #include "samples/anim_system.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"

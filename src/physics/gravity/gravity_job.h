@@ -8,8 +8,8 @@
 // frames kept here are actor poses (the marker's frame) in metres.
 #pragma once
 
-#include "physics/components/physics_handles.h"
 #include "physics/gravity/gravity_fn.h"
+#include "records/physics_handles.h"
 
 #include <quorvel/body_records.h>
 #include <quorvel/math/matrix.h>

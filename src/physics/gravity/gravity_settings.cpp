@@ -1,8 +1,8 @@
 #include "physics/gravity/gravity_settings.h"
 
-#include "archetypes/components/solver.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
+#include "records/solver.h"
 #include "scene/host/host.h"
 
 #include <quorvel/host_interface.h>

@@ -6,8 +6,8 @@
 // calls noteTeardown. Main thread only.
 #pragma once
 
-#include "archetypes/components/instrument_events.h"
 #include "physics/instrument_receiver.h"
+#include "records/instrument_events.h"
 
 #include <quorvel/types.h>
 

@@ -1,8 +1,8 @@
 // Registration refuses rather than ends the process: the core may run inside a host application.
-#include "archetypes/components/instrument_registry.h"
+#include "records/instrument_registry.h"
 
-#include "physics/instruments/instrument_base.h"
 #include "foundation/logging.h"
+#include "physics/instruments/instrument_base.h"
 
 #include <spdlog/spdlog.h>
 

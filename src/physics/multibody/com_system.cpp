@@ -1,15 +1,15 @@
 // The solver's centre-of-mass system: hierarchies of markers modelled as multibody trees, posed from each recorded
 // frame's world matrices; the momenta come from the frame's velocities body by body.
-#include "physics/multibody/com_system_records.h"
+#include "physics/multibody/com_system_state.h"
 
-#include "archetypes/components/joint.h"
-#include "archetypes/components/solver.h"
-#include "archetypes/components/solver_frame_state.h"
 #include "foundation/registry/globals.h"
 #include "physics/multibody/dynamics.h"
 #include "physics/multibody/marker_model.h"
 #include "physics/multibody/rotations.h"
-#include "samples/packed_buffer.h"
+#include "records/joint.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
+#include "records/solver_frame_state.h"
 #include "samples/packing.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"

@@ -1,8 +1,8 @@
 #include "physics/multibody/marker_model.h"
 
-#include "archetypes/components/joint.h"
 #include "foundation/registry/globals.h"
 #include "physics/multibody/rotations.h"
+#include "records/joint.h"
 
 #include <quorvel/body_records.h>
 

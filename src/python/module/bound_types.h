@@ -7,17 +7,17 @@
 #include "python/module/binding_support.h"
 #include "python/module/quorvelc_module.h"
 
-#include "archetypes/components/clip_events.h"
-#include "archetypes/components/instrument_events.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/solver.h"
 #include "physics/fn/physics_fn_base.h"
-#include "render/render_records.h"
-#include "render/render_style_records.h"
-#include "samples/packed_buffer.h"
+#include "records/clip_events.h"
+#include "records/instrument_events.h"
+#include "records/marker_enumerations.h"
+#include "records/packed_buffer.h"
+#include "records/render_records.h"
+#include "records/render_style_records.h"
+#include "records/solver.h"
+#include "records/tangent.h"
 #include "scene/curves/clip_animation.h"
 #include "scene/curves/keyframe.h"
-#include "scene/curves/tangent.h"
 
 #include <quorvel/math/matrix.h>
 #include <quorvel/math/quaternion.h>

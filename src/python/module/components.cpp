@@ -15,19 +15,19 @@
 #include "python/module/core_access.h"
 #include "python/module/value_classes.h"
 
-#include "archetypes/components/track.h"
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
-#include "io/file_records.h"
-#include "physics/physics_records.h"
-#include "render/render_records.h"
-#include "render/webgpu/texture_records.h"
+#include "records/file_records.h"
+#include "records/manipulator_records.h"
+#include "records/physics_records.h"
+#include "records/render_records.h"
+#include "records/texture_records.h"
+#include "records/track.h"
+#include "records/ui_state_records.h"
 #include "scene/context.h"
-#include "scene/manipulator_records.h"
 #include "scene/selection.h"
 #include "scene/symmetry.h"
-#include "ui/ui_state_records.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -78,10 +78,9 @@ template <class Record> void flag(View<Record>& cls, const char* className, cons
 // A view into a field of the live record that keeps the Python view alive.
 template <class Record, class T>
 void fieldView(View<Record>& cls, const char* className, const char* name, T Record::*field) {
-    cls.def_property_readonly(
-        name, [className, field](py::object self) {
-            return py::cast(&(live<Record>(className).*field), py::return_value_policy::reference_internal, self);
-        });
+    cls.def_property_readonly(name, [className, field](py::object self) {
+        return py::cast(&(live<Record>(className).*field), py::return_value_policy::reference_internal, self);
+    });
 }
 
 void uiInvalidation(py::module_& components, py::object changes) {
@@ -93,15 +92,19 @@ void uiInvalidation(py::module_& components, py::object changes) {
             throw py::type_error("expected a quorvelc.UiChange");
         return static_cast<QvUiChange>(value.cast<int>());
     };
-    cls.def("bump", [change](QvUiInvalidation&, py::object value) { live<QvUiInvalidation>(kName).bump(change(value)); });
-    cls.def("get", [change](QvUiInvalidation&, py::object value) {
-        return live<QvUiInvalidation>(kName).get(change(value));
-    });
+    cls.def("bump",
+            [change](QvUiInvalidation&, py::object value) { live<QvUiInvalidation>(kName).bump(change(value)); });
+    cls.def("get",
+            [change](QvUiInvalidation&, py::object value) { return live<QvUiInvalidation>(kName).get(change(value)); });
     const std::pair<const char*, QvUiChange> counters[] = {
-        {"selection", QvUiChange::Selection}, {"time", QvUiChange::Time},
-        {"physics", QvUiChange::Physics},     {"state", QvUiChange::State},
-        {"execution", QvUiChange::Execution}, {"mode", QvUiChange::Mode},
-        {"undo", QvUiChange::Undo},           {"topology", QvUiChange::Topology},
+        {"selection", QvUiChange::Selection},
+        {"time", QvUiChange::Time},
+        {"physics", QvUiChange::Physics},
+        {"state", QvUiChange::State},
+        {"execution", QvUiChange::Execution},
+        {"mode", QvUiChange::Mode},
+        {"undo", QvUiChange::Undo},
+        {"topology", QvUiChange::Topology},
         {"removedUnremoved", QvUiChange::RemovedUnremoved},
     };
     for (const auto& [name, kind] : counters)
@@ -173,16 +176,15 @@ void applicationState(py::module_& components) {
                 throw py::value_error("playbackMode must be one of kStop, kReturn, kLoop, kPingPong or kIgnore");
             live<State>(kName).playbackMode = static_cast<QvPlaybackMode>(mode);
         });
-    for (const auto& [name, field] : {std::pair{"globalScale", &State::globalScale},
-                                      std::pair{"dpiScale", &State::dpiScale},
-                                      std::pair{"currentTime", &State::currentTime},
-                                      std::pair{"previousTime", &State::previousTime},
-                                      std::pair{"deltaTime", &State::deltaTime}})
+    for (const auto& [name, field] :
+         {std::pair{"globalScale", &State::globalScale}, std::pair{"dpiScale", &State::dpiScale},
+          std::pair{"currentTime", &State::currentTime}, std::pair{"previousTime", &State::previousTime},
+          std::pair{"deltaTime", &State::deltaTime}})
         readOnly(cls, kName, name, read(field));
     // The record keeps its rates as doubles; they read as the whole numbers of frames per second that they are.
-    for (const auto& [name, field] : {std::pair{"playbackRate", &State::playbackRate},
-                                      std::pair{"refreshRate", &State::refreshRate},
-                                      std::pair{"simulationRate", &State::simulationRate}})
+    for (const auto& [name, field] :
+         {std::pair{"playbackRate", &State::playbackRate}, std::pair{"refreshRate", &State::refreshRate},
+          std::pair{"simulationRate", &State::simulationRate}})
         readOnly(cls, kName, name, [field = field](const State& s) { return static_cast<int>(std::lround(s.*field)); });
     for (const auto& [name, field] :
          {std::pair{"currentFrame", &State::currentFrame}, std::pair{"startFrame", &State::startFrame},
@@ -269,9 +271,7 @@ void context(py::module_& components) {
 }
 
 // The view of one entity's component: the entity, and nothing that points into a storage.
-template <class Component> struct ComponentView {
-    QvEntity entity{QvNull};
-};
+template <class Component> struct ComponentView { QvEntity entity{QvNull}; };
 
 template <class Component> Component& component(const ComponentView<Component>& view, const char* className) {
     requireCoreAccess((std::string("components.") + className).c_str());
@@ -327,18 +327,18 @@ py::object componentRecord(const std::string& name, QvEntity entity) {
 
 void initComponents(py::module_& module) {
     py::object changes = makeEnum(module, EnumDefinition{"UiChange",
-                                    {{"Selection", 0},
-                                     {"Time", 1},
-                                     {"Physics", 2},
-                                     {"State", 3},
-                                     {"Execution", 4},
-                                     {"Mode", 5},
-                                     {"Undo", 6},
-                                     {"Topology", 7},
-                                     {"RemovedUnremoved", 8}},
-                                    EnumKind::kInteger,
-                                    EnumSign::kSigned,
-                                    false});
+                                                         {{"Selection", 0},
+                                                          {"Time", 1},
+                                                          {"Physics", 2},
+                                                          {"State", 3},
+                                                          {"Execution", 4},
+                                                          {"Mode", 5},
+                                                          {"Undo", 6},
+                                                          {"Topology", 7},
+                                                          {"RemovedUnremoved", 8}},
+                                                         EnumKind::kInteger,
+                                                         EnumSign::kSigned,
+                                                         false});
     py::module_ components = module.def_submodule("components", "Components module");
     uiInvalidation(components, changes);
     symmetry(components);

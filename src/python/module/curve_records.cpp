@@ -3,9 +3,9 @@
 #include "python/module/bound_types.h"
 #include "python/module/value_classes.h"
 
+#include "records/matrix_key_records.h"
 #include "scene/curves/clip_channel.h"
 #include "scene/curves/curve.h"
-#include "scene/curves/matrix_key_records.h"
 
 namespace Quorvel::PythonModule {
 

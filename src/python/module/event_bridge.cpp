@@ -11,17 +11,17 @@
 // whether the bridge is installed.
 #include "python/module/bound_types.h"
 #include "python/module/core_binding.h"
-#include "python/module/core_event_records.h"
 #include "python/module/value_classes.h"
+#include "records/core_event_records.h"
 
 #include "foundation/graph/graph_events.h"
 #include "foundation/logging.h"
 #include "foundation/registry/dispatcher.h"
 #include "foundation/registry/globals.h"
+#include "records/window_event_records.h"
 #include "scene/frames.h"
 #include "scene/host/option_cache.h"
 #include "scene/selection.h"
-#include "ui/input/window_event_records.h"
 
 #include <array>
 #include <atomic>

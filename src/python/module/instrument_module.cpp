@@ -12,9 +12,9 @@
 #include "python/module/core_binding.h"
 #include "python/module/quorvelc_module.h"
 
-#include "archetypes/components/instrument_registry.h"
 #include "foundation/registry/globals.h"
 #include "physics/instruments/instrument_base.h"
+#include "records/instrument_registry.h"
 #include "ui/layout/yoga_node.h"
 
 #include <map>

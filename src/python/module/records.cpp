@@ -7,10 +7,10 @@
 #include "python/module/value_classes.h"
 
 #include "foundation/graph/graph_types.h"
+#include "records/rect_records.h"
 #include "scene/archetype_base.h"
 #include "scene/properties/property.h"
 #include "scene/sequencer.h"
-#include "ui/rect_records.h"
 
 #include <quorvel/raycast_hit.h>
 
@@ -97,7 +97,6 @@ void initObjectRecords(py::module_& types) {
         .def_readonly("note", &QvClipEvent::note);
 }
 
-
 void initRaycastHit(py::module_& module) {
     py::class_<QvRaycastHit>(module, "RaycastHit")
         .def_readonly("entity", &QvRaycastHit::entity)
@@ -106,6 +105,5 @@ void initRaycastHit(py::module_& module) {
         .def_readonly("normal", &QvRaycastHit::normal)
         .def_readonly("distance", &QvRaycastHit::distance);
 }
-
 
 } // namespace Quorvel::PythonModule

@@ -4,8 +4,8 @@
 
 #include "python/module/bound_types.h"
 
-#include "scene/curves/matrix_key_records.h"
-#include "ui/input/window_event_records.h"
+#include "records/matrix_key_records.h"
+#include "records/window_event_records.h"
 
 #include <quorvel/host_interface.h>
 #include <quorvel/mesh.h>

@@ -4,7 +4,7 @@
 // tangents say.
 #pragma once
 
-#include "scene/curves/tangent.h"
+#include "records/tangent.h"
 
 #include <cstdint>
 

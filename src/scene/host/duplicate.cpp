@@ -1,13 +1,13 @@
 // The default duplicate: built entirely from the interface's own operations, so that a host that overrides
 // creation or property access gets a copy made by its own hands.
-#include "archetypes/components/camera.h"
-#include "scene/host/host.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "records/camera.h"
 #include "scene/archetype_kinds.h"
 #include "scene/curves/clip_animation.h"
-#include "foundation/logging.h"
+#include "scene/host/host.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
 
 #include <fmt/format.h>
 

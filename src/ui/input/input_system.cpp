@@ -1,7 +1,7 @@
 #include "ui/input/input_system.h"
 
 #include "foundation/registry/globals.h"
-#include "ui/input/input_records.h"
+#include "records/input_records.h"
 
 namespace Quorvel::InputSystem {
 

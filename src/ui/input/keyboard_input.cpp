@@ -1,7 +1,7 @@
 #include "ui/input/keyboard_input.h"
 
 #include "foundation/registry/globals.h"
-#include "ui/input/input_records.h"
+#include "records/input_records.h"
 #include "ui/input/window_events.h"
 
 #include <imgui/imgui.h>

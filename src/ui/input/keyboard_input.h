@@ -6,7 +6,7 @@
 // (left and right alike). Main thread only, except the name table, which never changes.
 #pragma once
 
-#include "ui/input/window_event_records.h"
+#include "records/window_event_records.h"
 
 #include <quorvel/input_events.h>
 

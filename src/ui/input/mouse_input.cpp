@@ -1,13 +1,13 @@
 #include "ui/input/mouse_input.h"
 
-#include "archetypes/components/drawable.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/context_records.h"
 #include "foundation/math/transforms.h"
 #include "foundation/registry/globals.h"
 #include "physics/physics_system.h"
+#include "records/drawable.h"
+#include "records/manipulator_records.h"
+#include "records/transform_records.h"
 #include "scene/current_scene.h"
-#include "scene/manipulator_records.h"
 #include "scene/scale_conversions.h"
 #include "ui/input/window_events.h"
 

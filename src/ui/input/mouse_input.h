@@ -7,8 +7,8 @@
 // is ignored whole. A release reports the button released and clears only its bit. Main thread only.
 #pragma once
 
-#include "ui/input/input_records.h"
-#include "ui/input/window_event_records.h"
+#include "records/input_records.h"
+#include "records/window_event_records.h"
 
 #include <quorvel/input_events.h>
 #include <quorvel/math/vector.h>

@@ -2,7 +2,7 @@
 // GUI frame that lets the GUI take in input while a script runs (no regular frame does then). Main thread only.
 #pragma once
 
-#include "ui/input/window_event_records.h"
+#include "records/window_event_records.h"
 
 #include <cstdint>
 

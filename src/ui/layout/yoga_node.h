@@ -10,8 +10,8 @@
 // and leaves its children as roots; its name is released only when the name still designates it. Main thread only.
 #pragma once
 
-#include "ui/layout/flex_node.h"
-#include "ui/rect_records.h"
+#include "libs/flexbox/flex_node.h"
+#include "records/rect_records.h"
 
 #include <imgui/imgui.h>
 
@@ -19,6 +19,11 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+
+// The layout API speaks the engine's own value types and enumerations (Yoga::YGAlign, Yoga::YGValue, ...).
+namespace Yoga {
+using namespace Flexbox;
+}
 
 namespace Yoga {
 

@@ -1,8 +1,8 @@
 #include "ui/manipulator/manipulator_requests.h"
 
 #include "foundation/graph/graph_context.h"
+#include "records/manipulator_records.h"
 #include "scene/context.h"
-#include "scene/manipulator_records.h"
 #include "ui/manipulator/manipulator_system.h"
 
 namespace Quorvel::ManipulatorSystem {

@@ -4,7 +4,7 @@
 // masked and frozen flags of every entity. Main thread only.
 #pragma once
 
-#include "scene/manipulator_records.h"
+#include "records/manipulator_records.h"
 
 #include <quorvel/types.h>
 

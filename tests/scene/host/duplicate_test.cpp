@@ -3,15 +3,15 @@
 // and dynamic properties are added to the copy; clips and cameras carry their whole records over.
 #include "started_core.h"
 
-#include "archetypes/components/camera.h"
-#include "scene/host/host.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
+#include "records/camera.h"
 #include "scene/archetype_kinds.h"
 #include "scene/curves/clip_animation.h"
 #include "scene/destruction.h"
-#include "foundation/logging.h"
+#include "scene/host/host.h"
 #include "scene/names.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "qvtest/physics_scene.h"
 
-#include "archetypes/components/constraint_settings.h"
-#include "archetypes/components/joint.h"
-#include "archetypes/components/marker_enumerations.h"
-#include "archetypes/components/marker_settings.h"
-#include "archetypes/components/membership_components.h"
-#include "archetypes/components/mesh_input.h"
-#include "archetypes/components/solver.h"
-#include "archetypes/components/solver_drawable.h"
-#include "archetypes/components/transform_records.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
-#include "samples/packed_buffer.h"
+#include "records/constraint_settings.h"
+#include "records/joint.h"
+#include "records/marker_enumerations.h"
+#include "records/marker_settings.h"
+#include "records/membership_components.h"
+#include "records/mesh_input.h"
+#include "records/packed_buffer.h"
+#include "records/solver.h"
+#include "records/solver_drawable.h"
+#include "records/transform_records.h"
 #include "samples/packing.h"
 #include "scene/archetype_kinds.h"
 #include "scene/components/base.h"
@@ -91,8 +91,7 @@ void BareSolver::rebuild() {
         start.transforms[entity].matrix = record.matrix;
         start.rigidStates[entity] = {};
     }
-    QvRegistry.get<QvSimulationBufferComponent>(solver).reset(1, Packing::pack(start, nullptr),
-                                                               QvSampleState::kActive);
+    QvRegistry.get<QvSimulationBufferComponent>(solver).reset(1, Packing::pack(start, nullptr), QvSampleState::kActive);
     BulletSystem::rebuild(solver, members);
 }
 

@@ -5,7 +5,7 @@
 // (the registry and the backend's listeners).
 #pragma once
 
-#include "archetypes/components/geometry_description.h"
+#include "records/geometry_description.h"
 
 #include <quorvel/body_records.h>
 #include <quorvel/math/matrix.h>

@@ -1,0 +1,53 @@
+// Assigns every vertex of an acyclic component a layer so that every edge points down, with the least total edge
+// length: longest-path ranks from the sources, a feasible tight spanning tree, cut values, and pivots that swap a
+// tree edge of negative cut value for the non-tree edge of least slack until none is left; the ranks are then
+// shifted to start at 0 and the layers filled in the order of the component's vertices.
+#pragma once
+
+#include "libs/graph_layout/layout_stages.h"
+
+#include <optional>
+
+namespace GraphLayout::detail {
+
+// A vertex x lies in the subtree of u when low(u) <= low(x) and lim(x) <= lim(u).
+struct tree_node {
+    std::optional<int> parent;
+    int u = 0;
+    int cut_value = 0;
+    // The cut value less the contributions of the parent's own edges into this subtree.
+    int partial_cut = 0;
+    std::vector<int> children;
+    int low = 0;
+    int lim = 0;
+};
+
+struct tight_tree {
+    std::vector<tree_node> nodes;
+
+    tree_node& operator[](int v) { return nodes[static_cast<std::size_t>(v)]; }
+    const tree_node& operator[](int v) const { return nodes[static_cast<std::size_t>(v)]; }
+    bool in_subtree(int x, int u) const { return (*this)[u].low <= (*this)[x].low && (*this)[x].lim <= (*this)[u].lim; }
+    // Numbers the subtree of u in postorder from n; returns the next free number.
+    int postorder_search(int u, int n);
+};
+
+class network_simplex_layering : public layering {
+public:
+    hierarchy run(subgraph& component) override;
+
+private:
+    void init_tree(hierarchy& h);
+    void number_tree();
+    int basic_tree(std::vector<char>& in_tree, hierarchy& h, int u);
+    void init_cut_values(int parent, int u);
+    void set_cut_value(int parent, int u);
+    void optimize_edge_length(subgraph& component, hierarchy& h);
+    void move_subtree(hierarchy& h, int u, int delta);
+
+    tight_tree tree;
+    int tree_root = 0;
+    hierarchy* current = nullptr;
+};
+
+} // namespace GraphLayout::detail
