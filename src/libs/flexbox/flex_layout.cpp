@@ -204,72 +204,116 @@ void zeroOut(EngineNode& node) {
 YGSize layoutCached(EngineNode& node, float width, YGMeasureMode widthMode, float height, YGMeasureMode heightMode,
                     float ownerWidth, float ownerHeight, bool perform);
 
-YGSize layoutNode(EngineNode& node, float availWidth, YGMeasureMode widthMode, float availHeight,
+// A node without children: its measure function's answer, or its padding and border alone, on each axis it is not
+// sized exactly.
+YGSize layoutLeaf(EngineNode& node, float availWidth, YGMeasureMode widthMode, float availHeight,
                   YGMeasureMode heightMode, float ownerWidth, float ownerHeight, bool perform) {
-    const Style& style = node.style();
-    ComputedLayout& raw = node.work().raw;
-    const float scale = scaleOf(node);
-    {
-        std::array<float, 4> padding = resolveEdges(style.padding, ownerWidth, scale, true);
-        std::array<float, 4> border = resolveEdges(style.border, ownerWidth, scale, true);
-        raw.padding = padding;
-        raw.border = border;
-    }
     const std::array<float, 4> pb = paddingBorderOf(node, ownerWidth);
     const float pbRow = pb[kLeft] + pb[kRight];
     const float pbColumn = pb[kTop] + pb[kBottom];
-
     auto finish = [&](float width, float height) {
         YGSize size{boundAxis(node, true, width, ownerWidth, ownerWidth),
                     boundAxis(node, false, height, ownerHeight, ownerWidth)};
         if (perform) {
-            raw.width = size.width;
-            raw.height = size.height;
+            node.work().raw.width = size.width;
+            node.work().raw.height = size.height;
         }
         return size;
     };
-
-    if (node.hasMeasureFunc()) {
-        if (widthMode == YGMeasureModeExactly && heightMode == YGMeasureModeExactly)
-            return finish(availWidth, availHeight);
-        const float innerWidth = widthMode == YGMeasureModeUndefined ? YGUndefined : std::max(0.0f, availWidth - pbRow);
-        const float innerHeight =
-            heightMode == YGMeasureModeUndefined ? YGUndefined : std::max(0.0f, availHeight - pbColumn);
-        const YGSize measured = node.measureFunc()(&node, innerWidth, widthMode, innerHeight, heightMode);
-        return finish(widthMode == YGMeasureModeExactly ? availWidth : orZero(measured.width) + pbRow,
-                      heightMode == YGMeasureModeExactly ? availHeight : orZero(measured.height) + pbColumn);
-    }
-
-    if (node.childCount() == 0)
+    if (!node.hasMeasureFunc())
         return finish(widthMode == YGMeasureModeExactly ? availWidth : pbRow,
                       heightMode == YGMeasureModeExactly ? availHeight : pbColumn);
+    if (widthMode == YGMeasureModeExactly && heightMode == YGMeasureModeExactly)
+        return finish(availWidth, availHeight);
+    const float innerWidth = widthMode == YGMeasureModeUndefined ? YGUndefined : std::max(0.0f, availWidth - pbRow);
+    const float innerHeight =
+        heightMode == YGMeasureModeUndefined ? YGUndefined : std::max(0.0f, availHeight - pbColumn);
+    const YGSize measured = node.measureFunc()(&node, innerWidth, widthMode, innerHeight, heightMode);
+    return finish(widthMode == YGMeasureModeExactly ? availWidth : orZero(measured.width) + pbRow,
+                  heightMode == YGMeasureModeExactly ? availHeight : orZero(measured.height) + pbColumn);
+}
 
-    const YGFlexDirection direction = style.flexDirection;
-    const bool row = isRow(direction);
-    const int mainLead = leadingEdge(direction);
-    const int mainTrail = oppositeEdge(mainLead);
-    const int crossLead = row ? kTop : kLeft;
-    const int crossTrail = oppositeEdge(crossLead);
-    const float pbMain = row ? pbRow : pbColumn;
-    const float pbCross = row ? pbColumn : pbRow;
-    const YGMeasureMode mainMode = row ? widthMode : heightMode;
-    const YGMeasureMode crossMode = row ? heightMode : widthMode;
-    const float availMain = row ? availWidth : availHeight;
-    const float availCross = row ? availHeight : availWidth;
-    const float ownerMain = row ? ownerWidth : ownerHeight;
-    const float ownerCross = row ? ownerHeight : ownerWidth;
+// One container's layout in progress: its axes, the space it was given, its line of items and the sizes found so
+// far. Each step below fills in what the next reads.
+struct Container {
+    explicit Container(EngineNode& container) : node(container), style(container.style()) {}
 
-    float innerMain = mainMode == YGMeasureModeUndefined ? YGUndefined : std::max(0.0f, availMain - pbMain);
-    float innerCross = crossMode == YGMeasureModeUndefined ? YGUndefined : std::max(0.0f, availCross - pbCross);
-    const float minInnerMain = resolve(row ? style.minWidth : style.minHeight, ownerMain, scale) - pbMain;
-    const float maxInnerMain = resolve(row ? style.maxWidth : style.maxHeight, ownerMain, scale) - pbMain;
-    const float minInnerCross = resolve(row ? style.minHeight : style.minWidth, ownerCross, scale) - pbCross;
-    const float maxInnerCross = resolve(row ? style.maxHeight : style.maxWidth, ownerCross, scale) - pbCross;
+    EngineNode& node;
+    const Style& style;
+    float scale{1.0f};
+    float ownerWidth{0.0f};
+    std::array<float, 4> pb{};
+
+    YGFlexDirection direction{YGFlexDirectionColumn};
+    bool row{false};
+    int mainLead{kTop};
+    int mainTrail{kBottom};
+    int crossLead{kLeft};
+    int crossTrail{kRight};
+    float pbMain{0.0f};
+    float pbCross{0.0f};
+    YGMeasureMode mainMode{YGMeasureModeUndefined};
+    YGMeasureMode crossMode{YGMeasureModeUndefined};
+    float availMain{0.0f};
+    float availCross{0.0f};
+    float ownerMain{0.0f};
+    float ownerCross{0.0f};
+
+    // The content box's size, NaN on an axis the container was not given a size on, within its limits.
+    float innerMain{0.0f};
+    float innerCross{0.0f};
+    float minInnerMain{0.0f};
+    float maxInnerMain{0.0f};
+    float innerWidth{0.0f};
+    float innerHeight{0.0f};
+
+    std::vector<EngineNode*> flow;
+    std::vector<EngineNode*> absolutes;
+    std::vector<Box> boxes;
+    float gap{0.0f};
+
+    float contentMain{0.0f};
+    float finalMain{0.0f};
+    float finalCross{0.0f};
+    float innerMainFinal{0.0f};
+    float innerCrossFinal{0.0f};
+
+    float itemOwner(bool onMain) const { return onMain == row ? innerWidth : innerHeight; }
+    float gaps() const { return flow.empty() ? 0.0f : gap * static_cast<float>(flow.size() - 1); }
+};
+
+void setUpAxes(Container& c, float availWidth, YGMeasureMode widthMode, float availHeight, YGMeasureMode heightMode,
+               float ownerHeight) {
+    const Style& style = c.style;
+    const float pbRow = c.pb[kLeft] + c.pb[kRight];
+    const float pbColumn = c.pb[kTop] + c.pb[kBottom];
+    c.direction = style.flexDirection;
+    c.row = isRow(c.direction);
+    const bool row = c.row;
+    c.mainLead = leadingEdge(c.direction);
+    c.mainTrail = oppositeEdge(c.mainLead);
+    c.crossLead = row ? kTop : kLeft;
+    c.crossTrail = oppositeEdge(c.crossLead);
+    c.pbMain = row ? pbRow : pbColumn;
+    c.pbCross = row ? pbColumn : pbRow;
+    c.mainMode = row ? widthMode : heightMode;
+    c.crossMode = row ? heightMode : widthMode;
+    c.availMain = row ? availWidth : availHeight;
+    c.availCross = row ? availHeight : availWidth;
+    c.ownerMain = row ? c.ownerWidth : ownerHeight;
+    c.ownerCross = row ? ownerHeight : c.ownerWidth;
+
+    float innerMain = c.mainMode == YGMeasureModeUndefined ? YGUndefined : std::max(0.0f, c.availMain - c.pbMain);
+    float innerCross = c.crossMode == YGMeasureModeUndefined ? YGUndefined : std::max(0.0f, c.availCross - c.pbCross);
+    c.minInnerMain = resolve(row ? style.minWidth : style.minHeight, c.ownerMain, c.scale) - c.pbMain;
+    c.maxInnerMain = resolve(row ? style.maxWidth : style.maxHeight, c.ownerMain, c.scale) - c.pbMain;
+    const float minInnerCross = resolve(row ? style.minHeight : style.minWidth, c.ownerCross, c.scale) - c.pbCross;
+    const float maxInnerCross = resolve(row ? style.maxHeight : style.maxWidth, c.ownerCross, c.scale) - c.pbCross;
     if (defined(innerMain)) {
-        if (defined(maxInnerMain))
-            innerMain = std::min(innerMain, maxInnerMain);
-        if (defined(minInnerMain))
-            innerMain = std::max(innerMain, minInnerMain);
+        if (defined(c.maxInnerMain))
+            innerMain = std::min(innerMain, c.maxInnerMain);
+        if (defined(c.minInnerMain))
+            innerMain = std::max(innerMain, c.minInnerMain);
     }
     if (defined(innerCross)) {
         if (defined(maxInnerCross))
@@ -277,195 +321,228 @@ YGSize layoutNode(EngineNode& node, float availWidth, YGMeasureMode widthMode, f
         if (defined(minInnerCross))
             innerCross = std::max(innerCross, minInnerCross);
     }
-    const float innerWidth = row ? innerMain : innerCross;
-    const float innerHeight = row ? innerCross : innerMain;
+    c.innerMain = innerMain;
+    c.innerCross = innerCross;
+    c.innerWidth = row ? innerMain : innerCross;
+    c.innerHeight = row ? innerCross : innerMain;
+}
 
-    std::vector<EngineNode*> flow;
-    std::vector<EngineNode*> absolutes;
-    for (EngineNode* child : node.children()) {
+// Hidden children take no part (and are zeroed when laid out); absolutely positioned ones leave the line.
+void collectItems(Container& c, bool perform) {
+    for (EngineNode* child : c.node.children()) {
         if (child->style().display == YGDisplayNone) {
             if (perform)
                 zeroOut(*child);
             continue;
         }
         if (child->style().positionType == YGPositionTypeAbsolute)
-            absolutes.push_back(child);
+            c.absolutes.push_back(child);
         else
-            flow.push_back(child);
+            c.flow.push_back(child);
     }
+    c.gap = gapOf(c.node, c.row, c.innerMain);
+    c.boxes.resize(c.flow.size());
+}
 
-    const float gap = gapOf(node, row, innerMain);
-    std::vector<Box> boxes(flow.size());
-
-    // Flex basis and hypothetical main size of each item.
-    float consumed = flow.empty() ? 0.0f : gap * static_cast<float>(flow.size() - 1);
-    for (std::size_t i = 0; i < flow.size(); ++i) {
-        EngineNode& child = *flow[i];
-        const Style& cs = child.style();
-        const float cscale = scaleOf(child);
-        boxes[i] = boxOf(child, innerWidth);
-        const Box& box = boxes[i];
-        const float childPbMain = box.pbAxis(row);
-        const YGValue basisValue = basisOf(cs);
-        const float resolvedBasis = resolve(basisValue, innerMain, cscale);
-        const float styleMain = resolve(row ? cs.width : cs.height, row ? innerWidth : innerHeight, cscale);
-        float basis;
-        if (defined(resolvedBasis)) {
-            basis = std::max(resolvedBasis, childPbMain);
-        } else if (defined(styleMain)) {
-            basis = std::max(styleMain, childPbMain);
-        } else {
-            float width = resolve(cs.width, innerWidth, cscale);
-            float height = resolve(cs.height, innerHeight, cscale);
-            YGMeasureMode wMode = defined(width) ? YGMeasureModeExactly : YGMeasureModeUndefined;
-            YGMeasureMode hMode = defined(height) ? YGMeasureModeExactly : YGMeasureModeUndefined;
-            if (!defined(width) && defined(innerWidth)) {
-                width = innerWidth - box.marginAxis(true);
-                wMode = YGMeasureModeAtMost;
-            }
-            if (!defined(height) && defined(innerHeight)) {
-                height = innerHeight - box.marginAxis(false);
-                hMode = YGMeasureModeAtMost;
-            }
-            const bool stretch = alignOf(node, child) == YGAlignStretch && !isAutoMargin(child, crossLead) &&
-                                 !isAutoMargin(child, crossTrail);
-            const float styleCross = resolve(row ? cs.height : cs.width, row ? innerHeight : innerWidth, cscale);
-            if (stretch && !defined(styleCross) && crossMode == YGMeasureModeExactly && defined(innerCross)) {
-                (row ? height : width) = innerCross - box.marginAxis(!row);
-                (row ? hMode : wMode) = YGMeasureModeExactly;
-            }
-            if (defined(cs.aspectRatio) && cs.aspectRatio > 0.0f) {
-                if (hMode == YGMeasureModeExactly && wMode != YGMeasureModeExactly) {
-                    width = height * cs.aspectRatio;
-                    wMode = YGMeasureModeExactly;
-                } else if (wMode == YGMeasureModeExactly && hMode != YGMeasureModeExactly) {
-                    height = width / cs.aspectRatio;
-                    hMode = YGMeasureModeExactly;
-                }
-            }
-            constrain(child, true, innerWidth, innerWidth, width, wMode);
-            constrain(child, false, innerHeight, innerWidth, height, hMode);
-            const YGSize measured = layoutCached(child, width, wMode, height, hMode, innerWidth, innerHeight, false);
-            basis = std::max(row ? measured.width : measured.height, childPbMain);
+// The basis in points or percent, else the main size set, else the item measured in the space it would have.
+float flexBasisOf(const Container& c, EngineNode& child, const Box& box) {
+    const Style& cs = child.style();
+    const bool row = c.row;
+    const float innerWidth = c.innerWidth;
+    const float innerHeight = c.innerHeight;
+    const float cscale = scaleOf(child);
+    const float childPbMain = box.pbAxis(row);
+    const float resolvedBasis = resolve(basisOf(cs), c.innerMain, cscale);
+    const float styleMain = resolve(row ? cs.width : cs.height, row ? innerWidth : innerHeight, cscale);
+    if (defined(resolvedBasis))
+        return std::max(resolvedBasis, childPbMain);
+    if (defined(styleMain))
+        return std::max(styleMain, childPbMain);
+    float width = resolve(cs.width, innerWidth, cscale);
+    float height = resolve(cs.height, innerHeight, cscale);
+    YGMeasureMode wMode = defined(width) ? YGMeasureModeExactly : YGMeasureModeUndefined;
+    YGMeasureMode hMode = defined(height) ? YGMeasureModeExactly : YGMeasureModeUndefined;
+    if (!defined(width) && defined(innerWidth)) {
+        width = innerWidth - box.marginAxis(true);
+        wMode = YGMeasureModeAtMost;
+    }
+    if (!defined(height) && defined(innerHeight)) {
+        height = innerHeight - box.marginAxis(false);
+        hMode = YGMeasureModeAtMost;
+    }
+    const bool stretch = alignOf(c.node, child) == YGAlignStretch && !isAutoMargin(child, c.crossLead) &&
+                         !isAutoMargin(child, c.crossTrail);
+    const float styleCross = resolve(row ? cs.height : cs.width, row ? innerHeight : innerWidth, cscale);
+    if (stretch && !defined(styleCross) && c.crossMode == YGMeasureModeExactly && defined(c.innerCross)) {
+        (row ? height : width) = c.innerCross - box.marginAxis(!row);
+        (row ? hMode : wMode) = YGMeasureModeExactly;
+    }
+    if (defined(cs.aspectRatio) && cs.aspectRatio > 0.0f) {
+        if (hMode == YGMeasureModeExactly && wMode != YGMeasureModeExactly) {
+            width = height * cs.aspectRatio;
+            wMode = YGMeasureModeExactly;
+        } else if (wMode == YGMeasureModeExactly && hMode != YGMeasureModeExactly) {
+            height = width / cs.aspectRatio;
+            hMode = YGMeasureModeExactly;
         }
+    }
+    constrain(child, true, innerWidth, innerWidth, width, wMode);
+    constrain(child, false, innerHeight, innerWidth, height, hMode);
+    const YGSize measured = layoutCached(child, width, wMode, height, hMode, innerWidth, innerHeight, false);
+    return std::max(row ? measured.width : measured.height, childPbMain);
+}
+
+// Flex basis and hypothetical main size of each item; gives the main space the line takes with them.
+float computeBases(Container& c) {
+    float consumed = c.gaps();
+    for (std::size_t i = 0; i < c.flow.size(); ++i) {
+        EngineNode& child = *c.flow[i];
+        c.boxes[i] = boxOf(child, c.innerWidth);
+        const Box& box = c.boxes[i];
+        const float basis = flexBasisOf(c, child, box);
         child.work().flexBasis = basis;
-        child.work().mainSize = boundAxis(child, row, basis, row ? innerWidth : innerHeight, innerWidth);
+        child.work().mainSize = boundAxis(child, c.row, basis, c.itemOwner(true), c.innerWidth);
         child.work().frozen = false;
-        consumed += child.work().mainSize + box.marginAxis(row);
+        consumed += child.work().mainSize + box.marginAxis(c.row);
     }
+    return consumed;
+}
 
-    // The space the items flex into: a container that is not sized exactly flexes into its minimum or maximum
-    // when its content falls outside them.
-    float flexSpace = innerMain;
-    if (mainMode != YGMeasureModeExactly) {
-        if (defined(minInnerMain) && consumed < minInnerMain)
-            flexSpace = minInnerMain;
-        else if (defined(maxInnerMain) && consumed > maxInnerMain)
-            flexSpace = maxInnerMain;
+// The space the items flex into: a container that is not sized exactly flexes into its minimum or maximum when its
+// content falls outside them.
+float flexSpaceOf(const Container& c, float consumed) {
+    float flexSpace = c.innerMain;
+    if (c.mainMode != YGMeasureModeExactly) {
+        if (defined(c.minInnerMain) && consumed < c.minInnerMain)
+            flexSpace = c.minInnerMain;
+        else if (defined(c.maxInnerMain) && consumed > c.maxInnerMain)
+            flexSpace = c.maxInnerMain;
     }
+    return flexSpace;
+}
 
-    // Resolving flexible lengths: grow or shrink every item by its factor, freeze the items whose minimum or
-    // maximum stops them, and share out again what they could not take until no item is clamped.
-    if (defined(flexSpace) && !flow.empty()) {
-        const bool growing = consumed < flexSpace;
-        float outerFixed = gap * static_cast<float>(flow.size() - 1);
+// Resolving flexible lengths: grow or shrink every item by its factor, freeze the items whose minimum or maximum
+// stops them, and share out again what they could not take until no item is clamped.
+void resolveFlexibleLengths(Container& c, float flexSpace, float consumed) {
+    const std::vector<EngineNode*>& flow = c.flow;
+    if (!defined(flexSpace) || flow.empty())
+        return;
+    const bool row = c.row;
+    const bool growing = consumed < flexSpace;
+    float outerFixed = c.gap * static_cast<float>(flow.size() - 1);
+    for (std::size_t i = 0; i < flow.size(); ++i) {
+        EngineNode::Work& work = flow[i]->work();
+        const float factor = growing ? growOf(flow[i]->style()) : shrinkOf(flow[i]->style());
+        if (factor == 0.0f || (growing && work.flexBasis > work.mainSize) ||
+            (!growing && work.flexBasis < work.mainSize))
+            work.frozen = true;
+        else
+            work.mainSize = work.flexBasis;
+        outerFixed += c.boxes[i].marginAxis(row);
+    }
+    std::vector<float> clampedBy(flow.size(), 0.0f);
+    for (std::size_t round = 0; round <= flow.size(); ++round) {
+        float used = outerFixed;
+        float factors = 0.0f;
+        bool anyOpen = false;
+        for (EngineNode* item : flow) {
+            const EngineNode::Work& work = item->work();
+            used += work.frozen ? work.mainSize : work.flexBasis;
+            if (!work.frozen) {
+                anyOpen = true;
+                factors += growing ? growOf(item->style()) : shrinkOf(item->style()) * work.flexBasis;
+            }
+        }
+        if (!anyOpen)
+            break;
+        float free = flexSpace - used;
+        if (growing) {
+            float growSum = 0.0f;
+            for (EngineNode* item : flow)
+                if (!item->work().frozen)
+                    growSum += growOf(item->style());
+            // Factors that add up to less than one take only that share of the free space.
+            if (growSum < 1.0f)
+                free *= growSum;
+        }
+        float violation = 0.0f;
+        for (std::size_t i = 0; i < flow.size(); ++i) {
+            EngineNode* item = flow[i];
+            EngineNode::Work& work = item->work();
+            if (work.frozen)
+                continue;
+            float target = work.flexBasis;
+            if (factors > 0.0f) {
+                const float share = growing ? growOf(item->style()) : shrinkOf(item->style()) * work.flexBasis;
+                target += free * share / factors;
+            }
+            const float clamped = boundAxis(*item, row, target, c.itemOwner(true), c.innerWidth);
+            clampedBy[i] = clamped - target;
+            work.mainSize = clamped;
+            violation += clamped - target;
+        }
+        bool frozeAny = false;
         for (std::size_t i = 0; i < flow.size(); ++i) {
             EngineNode::Work& work = flow[i]->work();
-            const float factor = growing ? growOf(flow[i]->style()) : shrinkOf(flow[i]->style());
-            if (factor == 0.0f || (growing && work.flexBasis > work.mainSize) ||
-                (!growing && work.flexBasis < work.mainSize))
+            if (work.frozen)
+                continue;
+            const float own = clampedBy[i];
+            if (violation == 0.0f || (violation > 0.0f && own > 0.0f) || (violation < 0.0f && own < 0.0f)) {
                 work.frozen = true;
-            else
-                work.mainSize = work.flexBasis;
-            outerFixed += boxes[i].marginAxis(row);
+                frozeAny = true;
+            }
         }
-        std::vector<float> clampedBy(flow.size(), 0.0f);
-        for (std::size_t round = 0; round <= flow.size(); ++round) {
-            float used = outerFixed;
-            float factors = 0.0f;
-            bool anyOpen = false;
-            for (EngineNode* item : flow) {
-                const EngineNode::Work& work = item->work();
-                used += work.frozen ? work.mainSize : work.flexBasis;
-                if (!work.frozen) {
-                    anyOpen = true;
-                    factors += growing ? growOf(item->style()) : shrinkOf(item->style()) * work.flexBasis;
-                }
-            }
-            if (!anyOpen)
-                break;
-            float free = flexSpace - used;
-            if (growing) {
-                float growSum = 0.0f;
-                for (EngineNode* item : flow)
-                    if (!item->work().frozen)
-                        growSum += growOf(item->style());
-                // Factors that add up to less than one take only that share of the free space.
-                if (growSum < 1.0f)
-                    free *= growSum;
-            }
-            float violation = 0.0f;
-            for (std::size_t i = 0; i < flow.size(); ++i) {
-                EngineNode* item = flow[i];
-                EngineNode::Work& work = item->work();
-                if (work.frozen)
-                    continue;
-                float target = work.flexBasis;
-                if (factors > 0.0f) {
-                    const float share = growing ? growOf(item->style()) : shrinkOf(item->style()) * work.flexBasis;
-                    target += free * share / factors;
-                }
-                const float clamped = boundAxis(*item, row, target, row ? innerWidth : innerHeight, innerWidth);
-                clampedBy[i] = clamped - target;
-                work.mainSize = clamped;
-                violation += clamped - target;
-            }
-            bool frozeAny = false;
-            for (std::size_t i = 0; i < flow.size(); ++i) {
-                EngineNode::Work& work = flow[i]->work();
-                if (work.frozen)
-                    continue;
-                const float own = clampedBy[i];
-                if (violation == 0.0f || (violation > 0.0f && own > 0.0f) || (violation < 0.0f && own < 0.0f)) {
-                    work.frozen = true;
-                    frozeAny = true;
-                }
-            }
-            if (!frozeAny)
-                break;
-        }
+        if (!frozeAny)
+            break;
     }
+}
 
-    float contentMain = flow.empty() ? 0.0f : gap * static_cast<float>(flow.size() - 1);
-    for (std::size_t i = 0; i < flow.size(); ++i)
-        contentMain += flow[i]->work().mainSize + boxes[i].marginAxis(row);
+// The container's own size on an axis: exact as given, else its content within its limits (and within the space
+// when that is a maximum).
+float containerSize(const Container& c, bool onMain, float content) {
+    const bool axisRow = onMain == c.row;
+    const float owner = onMain ? c.ownerMain : c.ownerCross;
+    const float pb = onMain ? c.pbMain : c.pbCross;
+    const float avail = onMain ? c.availMain : c.availCross;
+    const YGMeasureMode mode = onMain ? c.mainMode : c.crossMode;
+    auto bound = [&](float v) { return boundAxis(c.node, axisRow, v, owner, c.ownerWidth); };
+    if (mode == YGMeasureModeExactly)
+        return bound(avail);
+    if (mode == YGMeasureModeAtMost)
+        return std::max(std::min(avail, bound(content + pb)), pb);
+    return bound(content + pb);
+}
 
-    const float boundWidthOwner = ownerWidth;
-    auto boundMain = [&](float v) { return boundAxis(node, row, v, ownerMain, boundWidthOwner); };
-    auto boundCross = [&](float v) { return boundAxis(node, !row, v, ownerCross, boundWidthOwner); };
-    float finalMain;
-    if (mainMode == YGMeasureModeExactly)
-        finalMain = boundMain(availMain);
-    else if (mainMode == YGMeasureModeAtMost)
-        finalMain = std::max(std::min(availMain, boundMain(contentMain + pbMain)), pbMain);
-    else
-        finalMain = boundMain(contentMain + pbMain);
-    const float innerMainFinal = std::max(0.0f, finalMain - pbMain);
+void sizeMainAxis(Container& c) {
+    c.contentMain = c.gaps();
+    for (std::size_t i = 0; i < c.flow.size(); ++i)
+        c.contentMain += c.flow[i]->work().mainSize + c.boxes[i].marginAxis(c.row);
+    c.finalMain = containerSize(c, true, c.contentMain);
+    c.innerMainFinal = std::max(0.0f, c.finalMain - c.pbMain);
+}
 
-    // Cross sizes: set, from the aspect ratio, stretched to an exact container, or measured at the main size.
-    auto stretches = [&](const EngineNode& child) {
-        const Style& cs = child.style();
-        const float styleCross = resolve(row ? cs.height : cs.width, row ? innerHeight : innerWidth, scaleOf(child));
-        return alignOf(node, child) == YGAlignStretch && !defined(styleCross) &&
-               !(defined(cs.aspectRatio) && cs.aspectRatio > 0.0f) && !isAutoMargin(child, crossLead) &&
-               !isAutoMargin(child, crossTrail);
-    };
+// An item stretched across the line: aligned to stretch, with no cross size of its own from its style or its aspect
+// ratio, and no auto margin across.
+bool stretches(const Container& c, const EngineNode& child) {
+    const Style& cs = child.style();
+    const float styleCross = resolve(c.row ? cs.height : cs.width, c.itemOwner(false), scaleOf(child));
+    return alignOf(c.node, child) == YGAlignStretch && !defined(styleCross) &&
+           !(defined(cs.aspectRatio) && cs.aspectRatio > 0.0f) && !isAutoMargin(child, c.crossLead) &&
+           !isAutoMargin(child, c.crossTrail);
+}
+
+// Cross sizes: set, from the aspect ratio, stretched to an exact container, or measured at the main size; then the
+// container's cross size from the line, and the stretched items across it.
+void sizeCrossAxis(Container& c) {
+    const bool row = c.row;
+    const float innerWidth = c.innerWidth;
+    const float crossOwner = c.itemOwner(false);
     float lineCross = 0.0f;
-    for (std::size_t i = 0; i < flow.size(); ++i) {
-        EngineNode& child = *flow[i];
+    for (std::size_t i = 0; i < c.flow.size(); ++i) {
+        EngineNode& child = *c.flow[i];
         const Style& cs = child.style();
         EngineNode::Work& work = child.work();
-        const float crossOwner = row ? innerHeight : innerWidth;
+        const float crossMargins = c.boxes[i].marginAxis(!row);
         const float styleCross = resolve(row ? cs.height : cs.width, crossOwner, scaleOf(child));
         if (defined(styleCross)) {
             work.crossSize = boundAxis(child, !row, styleCross, crossOwner, innerWidth);
@@ -473,109 +550,111 @@ YGSize layoutNode(EngineNode& node, float availWidth, YGMeasureMode widthMode, f
             work.crossSize =
                 boundAxis(child, !row, row ? work.mainSize / cs.aspectRatio : work.mainSize * cs.aspectRatio,
                           crossOwner, innerWidth);
-        } else if (stretches(child) && crossMode == YGMeasureModeExactly && defined(innerCross)) {
-            work.crossSize = boundAxis(child, !row, innerCross - boxes[i].marginAxis(!row), crossOwner, innerWidth);
+        } else if (stretches(c, child) && c.crossMode == YGMeasureModeExactly && defined(c.innerCross)) {
+            work.crossSize = boundAxis(child, !row, c.innerCross - crossMargins, crossOwner, innerWidth);
         } else {
-            float cross = defined(innerCross) ? innerCross - boxes[i].marginAxis(!row) : YGUndefined;
+            float cross = defined(c.innerCross) ? c.innerCross - crossMargins : YGUndefined;
             YGMeasureMode mode = defined(cross) ? YGMeasureModeAtMost : YGMeasureModeUndefined;
             constrain(child, !row, crossOwner, innerWidth, cross, mode);
             const float mainSize = work.mainSize;
             const YGSize measured =
-                row ? layoutCached(child, mainSize, YGMeasureModeExactly, cross, mode, innerWidth, innerHeight, false)
-                    : layoutCached(child, cross, mode, mainSize, YGMeasureModeExactly, innerWidth, innerHeight, false);
+                row ? layoutCached(child, mainSize, YGMeasureModeExactly, cross, mode, innerWidth, c.innerHeight, false)
+                    : layoutCached(child, cross, mode, mainSize, YGMeasureModeExactly, innerWidth, c.innerHeight,
+                                   false);
             work.crossSize = row ? measured.height : measured.width;
         }
-        lineCross = std::max(lineCross, work.crossSize + boxes[i].marginAxis(!row));
+        lineCross = std::max(lineCross, work.crossSize + crossMargins);
     }
-    float finalCross;
-    if (crossMode == YGMeasureModeExactly)
-        finalCross = boundCross(availCross);
-    else if (crossMode == YGMeasureModeAtMost)
-        finalCross = std::max(std::min(availCross, boundCross(lineCross + pbCross)), pbCross);
-    else
-        finalCross = boundCross(lineCross + pbCross);
-    const float innerCrossFinal = std::max(0.0f, finalCross - pbCross);
-    for (std::size_t i = 0; i < flow.size(); ++i)
-        if (stretches(*flow[i]))
-            flow[i]->work().crossSize = boundAxis(*flow[i], !row, innerCrossFinal - boxes[i].marginAxis(!row),
-                                                  row ? innerHeight : innerWidth, innerWidth);
+    c.finalCross = containerSize(c, false, lineCross);
+    c.innerCrossFinal = std::max(0.0f, c.finalCross - c.pbCross);
+    for (std::size_t i = 0; i < c.flow.size(); ++i)
+        if (stretches(c, *c.flow[i]))
+            c.flow[i]->work().crossSize =
+                boundAxis(*c.flow[i], !row, c.innerCrossFinal - c.boxes[i].marginAxis(!row), crossOwner, innerWidth);
+}
 
-    const float finalWidth = row ? finalMain : finalCross;
-    const float finalHeight = row ? finalCross : finalMain;
-    if (!perform)
-        return {finalWidth, finalHeight};
-    raw.width = finalWidth;
-    raw.height = finalHeight;
-    const float childOwnerWidth = row ? innerMainFinal : innerCrossFinal;
-    const float childOwnerHeight = row ? innerCrossFinal : innerMainFinal;
+// Where the free main space goes: to the auto margins first, else before and between the items by justification.
+struct Justification {
+    float lead{0.0f};
+    float between{0.0f};
+    float autoShare{0.0f};
+};
 
-    // Main axis: free space to auto margins first, else by justification; positions run from the leading edge.
-    const float remaining = innerMainFinal - contentMain;
+Justification justify(const Container& c) {
+    const float remaining = c.innerMainFinal - c.contentMain;
     int autoMargins = 0;
-    for (EngineNode* child : flow)
-        autoMargins += (isAutoMargin(*child, mainLead) ? 1 : 0) + (isAutoMargin(*child, mainTrail) ? 1 : 0);
-    float lead = 0.0f;
-    float between = 0.0f;
-    float autoShare = 0.0f;
-    const float count = static_cast<float>(flow.size());
+    for (EngineNode* child : c.flow)
+        autoMargins += (isAutoMargin(*child, c.mainLead) ? 1 : 0) + (isAutoMargin(*child, c.mainTrail) ? 1 : 0);
+    Justification j;
+    const float count = static_cast<float>(c.flow.size());
     if (autoMargins > 0) {
-        autoShare = std::max(remaining, 0.0f) / static_cast<float>(autoMargins);
-    } else {
-        switch (style.justifyContent) {
-        case YGJustifyFlexStart:
-            break;
-        case YGJustifyCenter:
-            lead = remaining / 2.0f;
-            break;
-        case YGJustifyFlexEnd:
-            lead = remaining;
-            break;
-        case YGJustifySpaceBetween:
-            if (remaining > 0.0f && flow.size() > 1)
-                between = remaining / (count - 1.0f);
-            break;
-        case YGJustifySpaceAround:
-            if (remaining > 0.0f && !flow.empty()) {
-                between = remaining / count;
-                lead = between / 2.0f;
-            } else {
-                lead = remaining / 2.0f;
-            }
-            break;
-        case YGJustifySpaceEvenly:
-            if (remaining > 0.0f && !flow.empty()) {
-                between = remaining / (count + 1.0f);
-                lead = between;
-            } else {
-                lead = remaining / 2.0f;
-            }
-            break;
-        }
+        j.autoShare = std::max(remaining, 0.0f) / static_cast<float>(autoMargins);
+        return j;
     }
+    switch (c.style.justifyContent) {
+    case YGJustifyFlexStart:
+        break;
+    case YGJustifyCenter:
+        j.lead = remaining / 2.0f;
+        break;
+    case YGJustifyFlexEnd:
+        j.lead = remaining;
+        break;
+    case YGJustifySpaceBetween:
+        if (remaining > 0.0f && c.flow.size() > 1)
+            j.between = remaining / (count - 1.0f);
+        break;
+    case YGJustifySpaceAround:
+        if (remaining > 0.0f && !c.flow.empty()) {
+            j.between = remaining / count;
+            j.lead = j.between / 2.0f;
+        } else {
+            j.lead = remaining / 2.0f;
+        }
+        break;
+    case YGJustifySpaceEvenly:
+        if (remaining > 0.0f && !c.flow.empty()) {
+            j.between = remaining / (count + 1.0f);
+            j.lead = j.between;
+        } else {
+            j.lead = remaining / 2.0f;
+        }
+        break;
+    }
+    return j;
+}
 
-    float cursor = pb[static_cast<std::size_t>(mainLead)] + lead;
-    for (std::size_t i = 0; i < flow.size(); ++i) {
-        EngineNode& child = *flow[i];
+// The line's items placed from the leading edge (mirrored when reversed), aligned across, moved by their relative
+// offsets, and laid out at their final sizes.
+void placeItems(Container& c) {
+    const bool row = c.row;
+    const float childOwnerWidth = row ? c.innerMainFinal : c.innerCrossFinal;
+    const float childOwnerHeight = row ? c.innerCrossFinal : c.innerMainFinal;
+    const Justification j = justify(c);
+    float cursor = c.pb[static_cast<std::size_t>(c.mainLead)] + j.lead;
+    for (std::size_t i = 0; i < c.flow.size(); ++i) {
+        EngineNode& child = *c.flow[i];
         EngineNode::Work& work = child.work();
         ComputedLayout& childRaw = work.raw;
-        childRaw.margin = boxes[i].margin;
+        const Box& box = c.boxes[i];
+        childRaw.margin = box.margin;
         const float marginLead =
-            isAutoMargin(child, mainLead) ? autoShare : orZero(boxes[i].margin[static_cast<std::size_t>(mainLead)]);
+            isAutoMargin(child, c.mainLead) ? j.autoShare : orZero(box.margin[static_cast<std::size_t>(c.mainLead)]);
         const float marginTrail =
-            isAutoMargin(child, mainTrail) ? autoShare : orZero(boxes[i].margin[static_cast<std::size_t>(mainTrail)]);
+            isAutoMargin(child, c.mainTrail) ? j.autoShare : orZero(box.margin[static_cast<std::size_t>(c.mainTrail)]);
         cursor += marginLead;
-        const float mainPosition = isReverse(direction) ? finalMain - cursor - work.mainSize : cursor;
-        cursor += work.mainSize + marginTrail + gap + between;
+        const float mainPosition = isReverse(c.direction) ? c.finalMain - cursor - work.mainSize : cursor;
+        cursor += work.mainSize + marginTrail + c.gap + j.between;
 
-        const float crossFree = innerCrossFinal - work.crossSize - boxes[i].marginAxis(!row);
+        const float crossFree = c.innerCrossFinal - work.crossSize - box.marginAxis(!row);
         float crossOffset = 0.0f;
-        const bool autoLead = isAutoMargin(child, crossLead);
-        const bool autoTrail = isAutoMargin(child, crossTrail);
+        const bool autoLead = isAutoMargin(child, c.crossLead);
+        const bool autoTrail = isAutoMargin(child, c.crossTrail);
         if (autoLead || autoTrail) {
             const float free = std::max(crossFree, 0.0f);
             crossOffset = autoLead && autoTrail ? free / 2.0f : (autoLead ? free : 0.0f);
         } else {
-            switch (alignOf(node, child)) {
+            switch (alignOf(c.node, child)) {
             case YGAlignCenter:
                 crossOffset = crossFree / 2.0f;
                 break;
@@ -586,8 +665,8 @@ YGSize layoutNode(EngineNode& node, float availWidth, YGMeasureMode widthMode, f
                 break;
             }
         }
-        const float crossPosition = pb[static_cast<std::size_t>(crossLead)] +
-                                    orZero(boxes[i].margin[static_cast<std::size_t>(crossLead)]) + crossOffset;
+        const float crossPosition = c.pb[static_cast<std::size_t>(c.crossLead)] +
+                                    orZero(box.margin[static_cast<std::size_t>(c.crossLead)]) + crossOffset;
         float left = row ? mainPosition : crossPosition;
         float top = row ? crossPosition : mainPosition;
         if (child.style().positionType == YGPositionTypeRelative) {
@@ -606,12 +685,18 @@ YGSize layoutNode(EngineNode& node, float availWidth, YGMeasureMode widthMode, f
         layoutCached(child, width, YGMeasureModeExactly, height, YGMeasureModeExactly, childOwnerWidth,
                      childOwnerHeight, true);
     }
+}
 
-    // Absolutely positioned children: against the padding box, by their insets, else where the container's
-    // justification and alignment would put a lone item.
+// Absolutely positioned children: against the padding box, by their insets, else where the container's
+// justification and alignment would put a lone item.
+void placeAbsolutes(Container& c, const ComputedLayout& raw) {
+    const bool row = c.row;
+    const float finalWidth = row ? c.finalMain : c.finalCross;
+    const float finalHeight = row ? c.finalCross : c.finalMain;
+    const float childOwnerWidth = row ? c.innerMainFinal : c.innerCrossFinal;
     const float boxWidth = finalWidth - orZero(raw.border[kLeft]) - orZero(raw.border[kRight]);
     const float boxHeight = finalHeight - orZero(raw.border[kTop]) - orZero(raw.border[kBottom]);
-    for (EngineNode* childPointer : absolutes) {
+    for (EngineNode* childPointer : c.absolutes) {
         EngineNode& child = *childPointer;
         const Style& cs = child.style();
         const float cscale = scaleOf(child);
@@ -658,25 +743,58 @@ YGSize layoutNode(EngineNode& node, float availWidth, YGMeasureMode widthMode, f
                 return borderLead + start + marginLead;
             if (defined(end))
                 return outer - orZero(raw.border[static_cast<std::size_t>(trailEdge)]) - end - marginTrail - size;
-            const float free = outer - pb[static_cast<std::size_t>(leadEdge)] -
-                               pb[static_cast<std::size_t>(trailEdge)] - size - marginLead - marginTrail;
+            const float free = outer - c.pb[static_cast<std::size_t>(leadEdge)] -
+                               c.pb[static_cast<std::size_t>(trailEdge)] - size - marginLead - marginTrail;
             const bool onMain = horizontal == row;
             float offset = 0.0f;
             if (onMain) {
-                if (style.justifyContent == YGJustifyCenter)
+                if (c.style.justifyContent == YGJustifyCenter)
                     offset = free / 2.0f;
-                else if ((style.justifyContent == YGJustifyFlexEnd) != isReverse(direction))
+                else if ((c.style.justifyContent == YGJustifyFlexEnd) != isReverse(c.direction))
                     offset = free;
             } else {
-                const YGAlign align = alignOf(node, child);
+                const YGAlign align = alignOf(c.node, child);
                 offset = align == YGAlignCenter ? free / 2.0f : (align == YGAlignFlexEnd ? free : 0.0f);
             }
-            return pb[static_cast<std::size_t>(leadEdge)] + marginLead + offset;
+            return c.pb[static_cast<std::size_t>(leadEdge)] + marginLead + offset;
         };
         child.work().raw.position[kLeft] = place(true, l, r, width);
         child.work().raw.position[kTop] = place(false, t, b, height);
         layoutCached(child, width, YGMeasureModeExactly, height, YGMeasureModeExactly, boxWidth, boxHeight, true);
     }
+}
+
+// Sizes the node in the space given (and, when performing, places its children), in the order of the flexbox
+// rules: the line's items and their bases, flexible lengths, the main size, the cross sizes, then the placement.
+YGSize layoutNode(EngineNode& node, float availWidth, YGMeasureMode widthMode, float availHeight,
+                  YGMeasureMode heightMode, float ownerWidth, float ownerHeight, bool perform) {
+    const Style& style = node.style();
+    ComputedLayout& raw = node.work().raw;
+    const float scale = scaleOf(node);
+    raw.padding = resolveEdges(style.padding, ownerWidth, scale, true);
+    raw.border = resolveEdges(style.border, ownerWidth, scale, true);
+    if (node.hasMeasureFunc() || node.childCount() == 0)
+        return layoutLeaf(node, availWidth, widthMode, availHeight, heightMode, ownerWidth, ownerHeight, perform);
+
+    Container c(node);
+    c.scale = scale;
+    c.ownerWidth = ownerWidth;
+    c.pb = paddingBorderOf(node, ownerWidth);
+    setUpAxes(c, availWidth, widthMode, availHeight, heightMode, ownerHeight);
+    collectItems(c, perform);
+    const float consumed = computeBases(c);
+    resolveFlexibleLengths(c, flexSpaceOf(c, consumed), consumed);
+    sizeMainAxis(c);
+    sizeCrossAxis(c);
+
+    const float finalWidth = c.row ? c.finalMain : c.finalCross;
+    const float finalHeight = c.row ? c.finalCross : c.finalMain;
+    if (!perform)
+        return {finalWidth, finalHeight};
+    raw.width = finalWidth;
+    raw.height = finalHeight;
+    placeItems(c);
+    placeAbsolutes(c, raw);
     return {finalWidth, finalHeight};
 }
 
