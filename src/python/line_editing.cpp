@@ -5,14 +5,17 @@
 namespace Quorvel::LineEditor {
 namespace {
 
+// One edit in progress: the line and its cursor, and the copy of the history it steps through with where it stands.
 struct State {
-    State(Terminal& terminal, std::string& killBuffer) : terminal(terminal), killBuffer(killBuffer) {}
+    State(Terminal& terminal, Session& session) : terminal(terminal), killBuffer(session.killBuffer) {}
     Terminal& terminal;
     std::string& killBuffer;
     std::string prompt;
     std::size_t promptWidth = 0;
     std::string line;
     std::size_t cursor = 0;
+    std::vector<std::string> history;
+    std::size_t position = 0;
 };
 
 constexpr std::size_t kMaxParameterBytes = 15;
@@ -153,214 +156,296 @@ bool moveCursor(State& state, std::size_t to) {
     return true;
 }
 
+constexpr unsigned char ctrl(char letter) {
+    return static_cast<unsigned char>(letter & 0x1f);
+}
+
+constexpr unsigned char kEscape = 27;
+constexpr unsigned char kDelete = 127;
+
+// What a key did: nothing to show, a change to draw, or the end of the edit with its result.
+struct Effect {
+    enum Kind { kNone, kChanged, kDone };
+    Kind kind{kNone};
+    int result{0};
+};
+
+Effect changedIf(bool changed) {
+    return {changed ? Effect::kChanged : Effect::kNone, 0};
+}
+
+Effect done(int result) {
+    return {Effect::kDone, result};
+}
+
+using KeyHandler = Effect (*)(State&);
+
+template <class Key> struct Binding {
+    Key key;
+    KeyHandler handler;
+};
+
+template <class Key, std::size_t N> KeyHandler handlerOf(const Binding<Key> (&table)[N], const Key& key) {
+    for (const Binding<Key>& binding : table)
+        if (binding.key == key)
+            return binding.handler;
+    return nullptr;
+}
+
+Effect historyStep(State& state, bool back) {
+    if (back ? state.position == 0 : state.position + 1 >= state.history.size())
+        return changedIf(false);
+    state.history[state.position] = state.line;
+    state.position = back ? state.position - 1 : state.position + 1;
+    state.line = state.history[state.position];
+    state.cursor = state.line.size();
+    return changedIf(true);
+}
+
+Effect historyBack(State& state) {
+    return historyStep(state, true);
+}
+
+Effect historyForward(State& state) {
+    return historyStep(state, false);
+}
+
+Effect right(State& state) {
+    return changedIf(moveCursor(state, nextChar(state.line, state.cursor)));
+}
+
+Effect left(State& state) {
+    return changedIf(moveCursor(state, prevChar(state.line, state.cursor)));
+}
+
+Effect home(State& state) {
+    return changedIf(moveCursor(state, 0));
+}
+
+Effect end(State& state) {
+    return changedIf(moveCursor(state, state.line.size()));
+}
+
+Effect wordLeft(State& state) {
+    return changedIf(moveCursor(state, prevWord(state.line, state.cursor)));
+}
+
+Effect wordRight(State& state) {
+    return changedIf(moveCursor(state, nextWord(state.line, state.cursor)));
+}
+
+Effect deleteForward(State& state) {
+    return changedIf(deleteUnderCursor(state));
+}
+
+Effect deleteBack(State& state) {
+    if (state.cursor == 0)
+        return changedIf(false);
+    const std::size_t from = prevChar(state.line, state.cursor);
+    state.line.erase(from, state.cursor - from);
+    state.cursor = from;
+    return changedIf(true);
+}
+
+Effect killToEnd(State& state) {
+    return changedIf(killRange(state, state.cursor, state.line.size()));
+}
+
+Effect killToStart(State& state) {
+    return changedIf(killRange(state, 0, state.cursor));
+}
+
+Effect killWordBack(State& state) {
+    return changedIf(killRange(state, prevWord(state.line, state.cursor), state.cursor));
+}
+
+Effect killWordForward(State& state) {
+    return changedIf(killRange(state, state.cursor, nextWord(state.line, state.cursor)));
+}
+
+Effect yank(State& state) {
+    return changedIf(insertText(state, state.killBuffer));
+}
+
+Effect tab(State& state) {
+    return changedIf(insertText(state, "    "));
+}
+
+Effect clearScreen(State& state) {
+    state.terminal.write("\x1b[H\x1b[2J");
+    return changedIf(true);
+}
+
+Effect suspend(State& state) {
+    state.terminal.suspend();
+    return changedIf(true);
+}
+
+// Enter accepts the line as it stands, empty or not.
+Effect acceptLine(State& state) {
+    state.cursor = state.line.size();
+    refresh(state);
+    return done(0);
+}
+
+// End of input accepts what was typed, and ends the edit when nothing was.
+Effect acceptInput(State& state) {
+    state.cursor = state.line.size();
+    refresh(state);
+    return done(state.line.empty() ? 1 : 0);
+}
+
+Effect interrupt(State& state) {
+    state.line.clear();
+    return done(2);
+}
+
+// Ctrl-D ends the edit on an empty line and deletes under the cursor on any other.
+Effect endOrDelete(State& state) {
+    if (state.line.empty())
+        return done(1);
+    return deleteForward(state);
+}
+
+// The final byte of a cursor key, alike after "ESC [" and "ESC O"; a modifier (Ctrl or Alt) makes the horizontal
+// arrows step by words.
+struct CursorKey {
+    unsigned char key;
+    KeyHandler plain;
+    KeyHandler modified;
+};
+
+constexpr CursorKey kCursorKeys[] = {
+    {'A', historyBack, historyBack},
+    {'B', historyForward, historyForward},
+    {'C', right, wordRight},
+    {'D', left, wordLeft},
+    {'H', home, home},
+    {'F', end, end},
+};
+
+Effect cursorKey(State& state, unsigned char key, bool modified) {
+    for (const CursorKey& entry : kCursorKeys)
+        if (entry.key == key)
+            return (modified ? entry.modified : entry.plain)(state);
+    return changedIf(false);
+}
+
+// "ESC [ <parameters> ~" keys by their parameters.
+constexpr Binding<std::string_view> kTildeKeys[] = {
+    {"1", home}, {"7", home}, {"4", end}, {"8", end}, {"3", deleteForward},
+};
+
+Effect controlSequence(State& state) {
+    std::string parameters;
+    unsigned char c = 0;
+    for (;;) {
+        if (state.terminal.read(c) != Read::Byte)
+            return changedIf(false);
+        if (c >= 0x40 && c <= 0x7e)
+            break;
+        parameters += static_cast<char>(c);
+        if (parameters.size() > kMaxParameterBytes)
+            return changedIf(false);
+    }
+    if (c != '~')
+        return cursorKey(state, c,
+                         parameters.find(";5") != std::string::npos || parameters.find(";3") != std::string::npos);
+    const KeyHandler handler = handlerOf(kTildeKeys, std::string_view(parameters));
+    return handler != nullptr ? handler(state) : changedIf(false);
+}
+
+Effect singleShift(State& state) {
+    unsigned char c = 0;
+    if (state.terminal.read(c) != Read::Byte)
+        return changedIf(false);
+    return cursorKey(state, c, false);
+}
+
+// The byte after ESC: Alt with a letter or a backspace, or the start of a control sequence.
+constexpr Binding<unsigned char> kEscapeKeys[] = {
+    {'b', wordLeft},           {'f', wordRight},       {'d', killWordForward}, {kDelete, killWordBack},
+    {ctrl('H'), killWordBack}, {'[', controlSequence}, {'O', singleShift},
+};
+
+Effect escape(State& state) {
+    unsigned char c = 0;
+    if (state.terminal.read(c) != Read::Byte)
+        return changedIf(false);
+    const KeyHandler handler = handlerOf(kEscapeKeys, c);
+    return handler != nullptr ? handler(state) : changedIf(false);
+}
+
+constexpr Binding<unsigned char> kControlKeys[] = {
+    {ctrl('J'), acceptLine},   {ctrl('M'), acceptLine},     {ctrl('C'), interrupt}, {ctrl('D'), endOrDelete},
+    {ctrl('H'), deleteBack},   {kDelete, deleteBack},       {ctrl('A'), home},      {ctrl('E'), end},
+    {ctrl('B'), left},         {ctrl('F'), right},          {ctrl('K'), killToEnd}, {ctrl('U'), killToStart},
+    {ctrl('W'), killWordBack}, {ctrl('Y'), yank},           {ctrl('I'), tab},       {ctrl('L'), clearScreen},
+    {ctrl('P'), historyBack},  {ctrl('N'), historyForward}, {ctrl('Z'), suspend},   {kEscape, escape},
+};
+
+// A printable byte, or a UTF-8 character from its lead byte and as many continuation bytes as it announces (fewer
+// when another byte comes first, which is then dropped).
+Effect typeCharacter(State& state, unsigned char c) {
+    if (c < 0x80) {
+        const char ch = static_cast<char>(c);
+        return changedIf(insertText(state, std::string_view(&ch, 1)));
+    }
+    std::string character(1, static_cast<char>(c));
+    const int more = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1;
+    for (int i = 0; i < more; ++i) {
+        unsigned char next = 0;
+        if (state.terminal.read(next) != Read::Byte || !isContinuation(next))
+            break;
+        character += static_cast<char>(next);
+    }
+    return changedIf(insertText(state, character));
+}
+
+Effect key(State& state, unsigned char c) {
+    if ((c >= 0x20 && c <= 0x7e) || c >= 0xc0)
+        return typeCharacter(state, c);
+    // A stray continuation byte is no key.
+    if (c >= 0x80)
+        return changedIf(false);
+    const KeyHandler handler = handlerOf(kControlKeys, c);
+    return handler != nullptr ? handler(state) : changedIf(false);
+}
+
 } // namespace
 
 int editLine(Terminal& terminal, Session& session, const char* prompt, std::string& line, int (*signalCheck)()) {
-    State state(terminal, session.killBuffer);
+    State state(terminal, session);
     state.prompt = prompt;
     state.promptWidth = promptColumns(state.prompt);
-
-    std::vector<std::string> history = session.history;
-    history.emplace_back();
-    std::size_t position = history.size() - 1;
-    auto historyStep = [&](bool back) {
-        if (back ? position == 0 : position + 1 >= history.size())
-            return false;
-        history[position] = state.line;
-        position = back ? position - 1 : position + 1;
-        state.line = history[position];
-        state.cursor = state.line.size();
-        return true;
-    };
-    auto finish = [&](int result) {
-        state.terminal.write("\n");
-        line = state.line;
-        return result;
-    };
-    auto accept = [&] {
-        state.cursor = state.line.size();
-        refresh(state);
-        return finish(state.line.empty() ? 1 : 0);
-    };
-    auto right = [&] { return moveCursor(state, nextChar(state.line, state.cursor)); };
-    auto left = [&] { return moveCursor(state, prevChar(state.line, state.cursor)); };
-    auto home = [&] { return moveCursor(state, 0); };
-    auto end = [&] { return moveCursor(state, state.line.size()); };
-    auto wordLeft = [&] { return moveCursor(state, prevWord(state.line, state.cursor)); };
-    auto wordRight = [&] { return moveCursor(state, nextWord(state.line, state.cursor)); };
-    auto killWordBack = [&] { return killRange(state, prevWord(state.line, state.cursor), state.cursor); };
-    // The final byte of a cursor key, alike after "ESC [" and "ESC O"; a modifier (Ctrl or Alt) makes the
-    // horizontal arrows step by words.
-    auto cursorKey = [&](unsigned char key, bool modified) {
-        switch (key) {
-        case 'A':
-            return historyStep(true);
-        case 'B':
-            return historyStep(false);
-        case 'C':
-            return modified ? wordRight() : right();
-        case 'D':
-            return modified ? wordLeft() : left();
-        case 'H':
-            return home();
-        case 'F':
-            return end();
-        default:
-            return false;
-        }
-    };
-
-    auto controlSequence = [&]() {
-        std::string parameters;
-        unsigned char c = 0;
-        for (;;) {
-            if (terminal.read(c) != Read::Byte)
-                return false;
-            if (c >= 0x40 && c <= 0x7e)
-                break;
-            parameters += static_cast<char>(c);
-            if (parameters.size() > kMaxParameterBytes)
-                return false;
-        }
-        if (c != '~')
-            return cursorKey(c,
-                             parameters.find(";5") != std::string::npos || parameters.find(";3") != std::string::npos);
-        if (parameters == "1" || parameters == "7")
-            return home();
-        if (parameters == "4" || parameters == "8")
-            return end();
-        if (parameters == "3")
-            return deleteUnderCursor(state);
-        return false;
-    };
-
-    auto escape = [&]() {
-        unsigned char c = 0;
-        if (terminal.read(c) != Read::Byte)
-            return false;
-        switch (c) {
-        case 'b':
-            return wordLeft();
-        case 'f':
-            return wordRight();
-        case 'd':
-            return killRange(state, state.cursor, nextWord(state.line, state.cursor));
-        case 127:
-        case 8:
-            return killWordBack();
-        case '[':
-            return controlSequence();
-        case 'O':
-            return terminal.read(c) == Read::Byte && cursorKey(c, false);
-        default:
-            return false;
-        }
-    };
+    state.history = session.history;
+    state.history.emplace_back();
+    state.position = state.history.size() - 1;
 
     refresh(state);
     for (;;) {
         unsigned char c = 0;
-        const Read got = terminal.read(c);
-        if (got == Read::Interrupted) {
-            if (signalCheck != nullptr && signalCheck() != 0) {
-                state.line.clear();
-                return finish(2);
-            }
-            refresh(state);
-            continue;
+        Effect effect;
+        switch (terminal.read(c)) {
+        case Read::Interrupted:
+            if (signalCheck != nullptr && signalCheck() != 0)
+                effect = interrupt(state);
+            else
+                effect = changedIf(true);
+            break;
+        case Read::End:
+            effect = acceptInput(state);
+            break;
+        case Read::Byte:
+            effect = key(state, c);
+            break;
         }
-        if (got == Read::End)
-            return accept();
-
-        bool changed = false;
-        if (c >= 0x20 && c <= 0x7e) {
-            const char ch = static_cast<char>(c);
-            changed = insertText(state, std::string_view(&ch, 1));
-        } else if (c >= 0xc0) {
-            std::string character(1, static_cast<char>(c));
-            const int more = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : 1;
-            for (int i = 0; i < more; ++i) {
-                unsigned char next = 0;
-                if (terminal.read(next) != Read::Byte || !isContinuation(next))
-                    break;
-                character += static_cast<char>(next);
-            }
-            changed = insertText(state, character);
-        } else if (c >= 0x80) {
-            continue;
-        } else {
-            switch (c) {
-            case 10:
-            case 13:
-                state.cursor = state.line.size();
-                refresh(state);
-                return finish(0);
-            case 3:
-                state.line.clear();
-                return finish(2);
-            case 4:
-                if (state.line.empty())
-                    return finish(1);
-                changed = deleteUnderCursor(state);
-                break;
-            case 8:
-            case 127:
-                if (state.cursor > 0) {
-                    const std::size_t from = prevChar(state.line, state.cursor);
-                    state.line.erase(from, state.cursor - from);
-                    state.cursor = from;
-                    changed = true;
-                }
-                break;
-            case 1:
-                changed = home();
-                break;
-            case 5:
-                changed = end();
-                break;
-            case 2:
-                changed = left();
-                break;
-            case 6:
-                changed = right();
-                break;
-            case 11:
-                changed = killRange(state, state.cursor, state.line.size());
-                break;
-            case 21:
-                changed = killRange(state, 0, state.cursor);
-                break;
-            case 23:
-                changed = killWordBack();
-                break;
-            case 25:
-                changed = insertText(state, session.killBuffer);
-                break;
-            case 9:
-                changed = insertText(state, "    ");
-                break;
-            case 12:
-                state.terminal.write("\x1b[H\x1b[2J");
-                changed = true;
-                break;
-            case 16:
-                changed = historyStep(true);
-                break;
-            case 14:
-                changed = historyStep(false);
-                break;
-            case 26:
-                terminal.suspend();
-                changed = true;
-                break;
-            case 27:
-                changed = escape();
-                break;
-            default:
-                break;
-            }
+        if (effect.kind == Effect::kDone) {
+            terminal.write("\n");
+            line = state.line;
+            return effect.result;
         }
-        if (changed)
+        if (effect.kind == Effect::kChanged)
             refresh(state);
     }
 }
