@@ -5,6 +5,8 @@ ASAN_DIR ?= build-asan
 CMAKE_FLAGS ?=
 # WERROR=ON treats compiler warnings as errors, as CI does.
 WERROR ?= OFF
+# Seconds each fuzz target runs in make test: a short run here, longer in CI (.ci/run sets 15).
+FUZZ_SECONDS ?= 2
 
 .PHONY: all build deps configure test test-asan demo bench stubs clean
 
@@ -23,13 +25,15 @@ build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build test-asan
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QV_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# Only what the demo runs: the core, quorvelpy and the example host; the tests and benchmarks come with make test.
+demo: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target demo_host quorvelpy
 	./$(BUILD_DIR)/examples/demo_host
 	./$(BUILD_DIR)/quorvelpy examples/falling_character.py
 
