@@ -238,7 +238,9 @@ const EngineCharacter* engineCharacter(std::string& why) {
 // What both plain worlds build alike: the characters in metres and kilograms as the engine builds them (capsules
 // along Y, standing as the markers stand, with the engine's masses and inertia), a static plane for the floor,
 // bodies that meet the floor only (the engine's one collision group), never sleep and each have a joint at its joint
-// with its parent, the engine's gravity and the world's iterations. The joints and contacts are each world's own.
+// with its parent, the engine's gravity and the world's iterations, and the engine's contact settings that Bullet
+// has: multipoint contacts (a box lands flat), points found at the fixed threshold rather than one relative to the
+// shape, the bounce threshold and the friction directions kept. The joints and contact rows are each world's own.
 struct PlainWorld {
     static constexpr int kFloorGroup = 1;
     static constexpr int kBodyGroup = 2;
@@ -260,6 +262,12 @@ struct PlainWorld {
         : engine(character), solver(std::move(contactSolver)) {
         world.setGravity(engine.gravity);
         world.getSolverInfo().m_numIterations = iterations;
+        configuration.setPlaneConvexMultipointIterations();
+        configuration.setConvexConvexMultipointIterations();
+        dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() &
+                                      ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+        world.getSolverInfo().m_restitutionVelocityThreshold = engine.bounceThreshold;
+        world.getSolverInfo().m_solverMode = engine.solverMode;
         floor = std::make_unique<btRigidBody>(0.0f, nullptr, &plane);
         world.addRigidBody(floor.get(), kFloorGroup, kBodyGroup);
         // Capsules along their bones (Y) or across the body (X), boxes for the hands and feet.
@@ -332,12 +340,11 @@ struct PlainWorld {
     }
 };
 
-// The engine's parts: its six-axis joint at each child's joint with the engine's limits and drives (linear axes
-// locked, twist and swing cone limited by springs, twist, swing and slerp drives towards the standing pose), its
-// contact law (the world's solver making the compliant and bouncing rows, points found a substep ahead, the friction
-// directions kept), its contact callback and materials, multipoint contacts and bounce threshold, and per substep the
-// drive targets pushed and the engine's damping law applied. What it leaves out is what the engine adds: host
-// reads, evaluation, post-processing, read-back, packing and the blend.
+// The engine's parts: its six-axis joint at each child's joint with the engine's limits and drives (linear axes locked,
+// twist and swing cone limited by springs, twist, swing and slerp drives towards the standing pose), its contact law
+// (the world's solver making the compliant and bouncing rows, points found a substep ahead), its contact callback and
+// materials, and per substep the drive targets pushed and the engine's damping law applied. What it leaves out is what
+// the engine adds: host reads, evaluation, post-processing, read-back, packing and the blend.
 struct RawWorld : PlainWorld {
     std::vector<std::unique_ptr<ShapeInfo>> infos;
     std::vector<Material> materials;
@@ -351,12 +358,6 @@ struct RawWorld : PlainWorld {
         : PlainWorld(character, iterations, std::make_unique<ContactLawSolver>()) {
         // The engine's contact callback gives each new point its materials' friction and spring.
         installWorldCallbacks();
-        configuration.setPlaneConvexMultipointIterations();
-        configuration.setConvexConvexMultipointIterations();
-        dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() &
-                                      ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
-        world.getSolverInfo().m_restitutionVelocityThreshold = engine.bounceThreshold;
-        world.getSolverInfo().m_solverMode = engine.solverMode;
         floorMaterial = engine.floor;
         floorInfo.material = &floorMaterial;
         plane.setUserPointer(&floorInfo);
@@ -405,27 +406,19 @@ struct RawWorld : PlainWorld {
 
 // Bullet as it comes, with the engine's settings where Bullet has them. Each joint is Bullet's six-axis spring joint:
 // linear axes locked, twist and the two swings limited by Bullet's hard stops to the engine's ranges (a box of Euler
-// angles where the engine's swing is a cone), and on each angular axis Bullet's servo motor holding the standing
-// pose, the pose the bodies are built in, with the engine's drives' force limit (none) at Bullet's own servo gain.
-// The engine's drives are implicit springs stiff enough to hold the pose as a servo does. Bullet's springs would not
-// do: they are explicit, so Bullet limits them to the stiffest it samples stably, and the ankles' springs so limited
-// are far too weak to carry the character (it toppled between frames 100 and 130). Nor would the servo at the
-// engine's drives' own rate (k / (c + h k), about 10 a second): at 8 iterations it left the ankles slack enough for
-// the hip to sway 5.3 cm from the engine's. Contacts are Bullet's
-// rows with the engine's contact settings: friction and restitution on the bodies (combined by Bullet's product),
-// contact offsets, points found at the fixed threshold, multipoint contacts, the bounce threshold and the friction
-// directions, and for compliant materials Bullet's own contact spring, the engine's acceleration spring times the
-// body's mass. Damping is Bullet's law with the same rates, v (1 - d)^h for d = 1 - exp(-c). Nothing is pushed
-// between substeps.
+// angles where the engine's swing is a cone), and on each angular axis Bullet's servo motor holding the standing pose,
+// the pose the bodies are built in, with the engine's drives' force limit (none) at Bullet's own servo gain. The
+// engine's drives are implicit springs stiff enough to hold the pose as a servo does. Bullet's springs would not do:
+// they are explicit, so Bullet limits them to the stiffest it samples stably, and the ankles' springs so limited are
+// far too weak to carry the character (it toppled between frames 100 and 130). Nor would the servo at the engine's
+// drives' own rate (k / (c + h k), about 10 a second): at 8 iterations it left the ankles slack enough for the hip to
+// sway 5.3 cm from the engine's. Contacts are Bullet's rows with the engine's friction and restitution on the bodies
+// (combined by Bullet's product) and, for compliant materials, Bullet's own contact spring, the engine's acceleration
+// spring times the body's mass. Damping is Bullet's law with the same rates, v (1 - d)^h for d = 1 - exp(-c). Nothing
+// is pushed between substeps.
 struct StockWorld : PlainWorld {
     StockWorld(const EngineCharacter& character, int characters, int iterations)
         : PlainWorld(character, iterations, std::make_unique<btSequentialImpulseConstraintSolver>()) {
-        configuration.setPlaneConvexMultipointIterations();
-        configuration.setConvexConvexMultipointIterations();
-        dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() &
-                                      ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
-        world.getSolverInfo().m_restitutionVelocityThreshold = engine.bounceThreshold;
-        world.getSolverInfo().m_solverMode = engine.solverMode;
         floor->setFriction(engine.floor.friction);
         floor->setRestitution(engine.floor.restitution);
         addCharacters(characters, [this](btRigidBody& parent, btRigidBody& child, const btTransform& inParent,
