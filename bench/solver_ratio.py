@@ -17,8 +17,14 @@ frames: by default each size is given the time of several runs (0.3 s at 16 bodi
 about eight, five and two runs of 240 frames at 8 iterations), and three times that at 64 iterations, whose frames
 cost more.
 
+The benchmark plays one run of the three worlds before it times a size and stops if any character's hip parts by
+more than 5 cm between two of them; the table gives the furthest they came apart ("hips cm").
+
+With --stages it then times the engine's frame stage by stage (BM_SolverStages, at the sizes it has) and prints
+each stage's median time a frame, its share of the frame, and how much of the frame's own time the stages cover.
+
     bench/solver_ratio.py [--build build] [--cpu 3] [--repetitions 20] [--min-time 0.3] [--sizes 16,160]
-                          [--iterations 1,8]
+                          [--iterations 1,8] [--stages]
 """
 import argparse
 import json
@@ -29,6 +35,10 @@ import sys
 import tempfile
 
 WORLDS = ("SolverFrame", "RawBullet", "StockBullet")
+# The frame step's stages in the order a stepped frame runs them (records/solver_stage_times.h).
+STAGES = ("time", "evaluation", "animationFetch", "hostReads", "worldBuild", "postProcessing", "push",
+          "substepPushes", "worldStep", "jointForces", "readBack", "recording", "centresOfMass", "restore",
+          "startState", "blend", "frameEnd")
 # The solver's "positionIterations", which a marker's own count multiplies.
 SOLVER_ITERATIONS = 8
 
@@ -49,28 +59,59 @@ def run_name(world, bodies, marker_iterations):
     return f"BM_{world}/bodies:{bodies}/markerIterations:{marker_iterations}"
 
 
-def measure(program, bodies, marker_iterations, args):
-    """Every world's real time per repetition, for one size and one iteration count."""
+def run_benchmarks(program, worlds, bodies, marker_iterations, args):
+    """The repetitions of the worlds' benchmarks at one size and one iteration count, as the JSON file lists them."""
     seconds = args.min_time if args.min_time is not None else default_min_time(bodies, marker_iterations)
     with tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "run.json")
         command = [program,
-                   f"--benchmark_filter=^BM_({'|'.join(WORLDS)})/bodies:{bodies}/markerIterations:{marker_iterations}$",
+                   f"--benchmark_filter=^BM_({'|'.join(worlds)})/bodies:{bodies}/markerIterations:{marker_iterations}$",
                    f"--benchmark_repetitions={args.repetitions}", "--benchmark_enable_random_interleaving=true",
                    f"--benchmark_min_time={seconds}", f"--benchmark_out={out}", "--benchmark_out_format=json"]
         if args.cpu is not None:
             command = ["taskset", "-c", args.cpu] + command
-        # The engine's start-up messages and the console table are not the result: the JSON file is.
+        # The engine's start-up messages and the console table are not the result: the JSON file is. A benchmark
+        # that finds its worlds apart says so on the error stream and fails the run.
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
         with open(out) as file:
             run = json.load(file)
+    return [benchmark for benchmark in run["benchmarks"]
+            if benchmark.get("run_type") == "iteration" and not benchmark.get("error_occurred")]
+
+
+def measure(program, bodies, marker_iterations, args):
+    """Every world's real time per repetition, for one size and one iteration count, and how far apart the worlds'
+    hips came."""
     times = {}
     unit = None
-    for benchmark in run["benchmarks"]:
-        if benchmark.get("run_type") == "iteration" and not benchmark.get("error_occurred"):
-            times.setdefault(benchmark["run_name"], []).append(benchmark["real_time"])
-            unit = benchmark.get("time_unit", unit)
-    return times, unit
+    hips = None
+    for benchmark in run_benchmarks(program, WORLDS, bodies, marker_iterations, args):
+        times.setdefault(benchmark["run_name"], []).append(benchmark["real_time"])
+        unit = benchmark.get("time_unit", unit)
+        hips = benchmark.get("hipsApart", hips)
+    return times, unit, hips
+
+
+def print_stages(program, sizes, modes, args):
+    """The engine's frame stage by stage at each size BM_SolverStages has."""
+    for bodies in sizes:
+        for marker_iterations in modes:
+            runs = run_benchmarks(program, ["SolverStages"], bodies, marker_iterations, args)
+            label = (f"{SOLVER_ITERATIONS}" if marker_iterations == 1
+                     else f"{SOLVER_ITERATIONS}x{marker_iterations}")
+            if not runs:
+                print(f"\n{bodies} bodies, {label} iterations: no stage benchmark at this size", flush=True)
+                continue
+            frame = statistics.median(run["real_time"] for run in runs)
+            staged = statistics.median(run["staged"] for run in runs)
+            print(f"\n{bodies} bodies, {label} iterations: {frame:.1f} {runs[0].get('time_unit', 'us')} a frame, "
+                  f"the stages {staged:.3f} of it", flush=True)
+            print(f"{'stage':>16} {'us':>9} {'share':>7}")
+            for stage in STAGES:
+                values = [run[stage] for run in runs if stage in run]
+                if values:
+                    value = statistics.median(values)
+                    print(f"{stage:>16} {value:>9.1f} {value / frame:>7.1%}")
 
 
 def main():
@@ -83,6 +124,7 @@ def main():
     parser.add_argument("--iterations", default="1,8",
                         help="iterations each marker asks for, comma-separated: 1 (the solver's 8 alone) and 8 "
                              "(a host's default marker, 8 x 8); default both")
+    parser.add_argument("--stages", action="store_true", help="also print the engine's frame stage by stage")
     args = parser.parse_args()
 
     program = os.path.join(args.build, "bench", "solver_bench")
@@ -94,12 +136,12 @@ def main():
         sys.exit(f"--repetitions takes a positive number: {args.repetitions}")
 
     print(f"{'bodies':>6} {'iterations':>10}  {'engine min':>10} {'median':>8}  {'own rows min':>12} {'median':>8}  "
-          f"{'stock min':>9} {'median':>8}  {'/own min':>8} {'median':>7}  {'/stock min':>10} {'median':>7}",
-          flush=True)
+          f"{'stock min':>9} {'median':>8}  {'/own min':>8} {'median':>7}  {'/stock min':>10} {'median':>7}  "
+          f"{'hips cm':>7}", flush=True)
     unit = "us"
     for bodies in sizes:
         for marker_iterations in modes:
-            times, measured_unit = measure(program, bodies, marker_iterations, args)
+            times, measured_unit, hips = measure(program, bodies, marker_iterations, args)
             unit = measured_unit or unit
             label = (f"{SOLVER_ITERATIONS}" if marker_iterations == 1
                      else f"{SOLVER_ITERATIONS}x{marker_iterations}")
@@ -110,8 +152,12 @@ def main():
             engine, own, stock = ((min(run), statistics.median(run)) for run in runs)
             print(f"{bodies:>6} {label:>10}  {engine[0]:>10.1f} {engine[1]:>8.1f}  {own[0]:>12.1f} {own[1]:>8.1f}  "
                   f"{stock[0]:>9.1f} {stock[1]:>8.1f}  {engine[0] / own[0]:>8.3f} {engine[1] / own[1]:>7.3f}  "
-                  f"{engine[0] / stock[0]:>10.3f} {engine[1] / stock[1]:>7.3f}", flush=True)
-    print(f"({unit} a frame, {args.repetitions} repetitions; ratios are the engine's frame over each plain world's)")
+                  f"{engine[0] / stock[0]:>10.3f} {engine[1] / stock[1]:>7.3f}  "
+                  f"{'-' if hips is None else format(hips, '.2f'):>7}", flush=True)
+    print(f"({unit} a frame, {args.repetitions} repetitions; ratios are the engine's frame over each plain world's; "
+          f"hips: the furthest two worlds' hips came apart over a run)")
+    if args.stages:
+        print_stages(program, sizes, modes, args)
 
 
 if __name__ == "__main__":

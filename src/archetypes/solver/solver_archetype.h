@@ -7,11 +7,13 @@
 //   solver_recording.cpp        the step record of each simulated frame
 //   solver_rewind.cpp           going back to an earlier frame
 //   solver_blend.cpp            simulation and animation blended into the output
-// and solver_frame_step.cpp, which runs them: the start state, or the current state of a later frame. The kind's
-// compute of "startState" is that frame step. The kind itself (creation, handlers, buffers) is
-// solver_archetype.cpp; membership, culling, roots and default characters are solver_membership.cpp.
+// and solver_frame_step.cpp, which runs them: the start state, or the current state of a later frame, timing each
+// stage as it ends (endStage). The kind's compute of "startState" is that frame step. The kind itself (creation,
+// handlers, buffers) is solver_archetype.cpp; membership, culling, roots and default characters are
+// solver_membership.cpp.
 #pragma once
 
+#include "records/solver_stage_times.h"
 #include "scene/archetype_base.h"
 
 #include <quorvel/sample_records.h>
@@ -114,6 +116,10 @@ void updateCentresOfMass(QvEntity solver, std::int32_t frame);
 
 // The accumulated time and step length of every frame up to frame.
 void _recordStep(QvEntity solver, std::int32_t frame);
+
+// The stage of the solver's frame step under way has ended (records/solver_stage_times.h): charged to it in the
+// solver's stage times, when a compute is timing its frame.
+void endStage(QvEntity solver, QvSolverStage stage);
 
 // Whether the user is going back over simulated frames, and the simulation frame reached when going back began.
 // Made on first use.

@@ -112,6 +112,11 @@ bool showPoseOverrides(QvEntity solver, QvAnimationSample& sample) {
 
 } // namespace
 
+void endStage(QvEntity solver, QvSolverStage stage) {
+    if (auto* times = QvRegistry.try_get<QvSolverStageTimes>(solver))
+        times->end(stage);
+}
+
 std::uint64_t animationFrame() {
     return static_cast<std::uint64_t>(std::clamp(Host::getInterface()->getRelativeFrame(), 0, kMaxAnimationFrame));
 }
@@ -122,23 +127,30 @@ QvStatus QvSolver::compute(QvEntity entity, QvProperty* property, Host::Interfac
     // A removed solver steps no more, as pull evaluation skips it; a direct compute is told so.
     if (Scene::isRemoved(entity))
         return kIgnored;
+    QvRegistry.get_or_emplace<QvSolverStageTimes>(entity).begin();
     const std::int32_t frame = computeTime(entity);
+    endStage(entity, QvSolverStage::kTime);
     // Pulls the evaluation of every member connected into it; the value itself means nothing.
     host->getInteger(entity, "inputStart");
+    endStage(entity, QvSolverStage::kEvaluation);
     const bool initialised = Scene::isInitialised(entity);
     if (frame > 0 && initialised) {
         computeCurrentState(entity, frame);
     } else {
         computeStartState(entity);
+        endStage(entity, QvSolverStage::kStartState);
         if (!initialised) {
             PhysicsSystem::reset(entity);
             // The start state's centres of mass were found before the new world weighed the bodies.
             updateCentresOfMass(entity, 0);
+            endStage(entity, QvSolverStage::kWorldBuild);
         }
     }
     QvGravityFn::markClean(entity);
     if (auto* state = dynamic_cast<QvIntegerProperty*>(property))
         state->setValue(0);
+    if (auto* times = QvRegistry.try_get<QvSolverStageTimes>(entity))
+        times->finish(QvSolverStage::kFrameEnd);
     return kSuccess;
 }
 
@@ -190,6 +202,7 @@ QvStatus QvSolver::computeCurrentState(QvEntity solver, std::int32_t frame) cons
     const std::int32_t previous = time.previousFrame;
 
     _fetchAnimation(solver);
+    endStage(solver, QvSolverStage::kAnimationFetch);
 
     const bool cached = QvRegistry.get<QvSolverComponent>(solver).cacheMethod != 0 && simulated >= frame;
     if (cached) {
@@ -197,28 +210,35 @@ QvStatus QvSolver::computeCurrentState(QvEntity solver, std::int32_t frame) cons
         simulation.currentIndex = simulation.clamped(static_cast<std::uint64_t>(frame));
     } else {
         _readCurrentStateFromHost(solver);
+        endStage(solver, QvSolverStage::kHostReads);
         if (!QvRegistry.get<QvSolverComponent>(solver).enabled) {
             if (QvRegistry.get<QvNewSceneComponent>(solver).value)
                 PhysicsSystem::reset(solver);
+            endStage(solver, QvSolverStage::kWorldBuild);
             // A disabled solver's post-processing delivers only the instrument events of animate mode.
             postProcessFrame(solver, false);
+            endStage(solver, QvSolverStage::kPostProcessing);
             followAnimation(solver, frame);
         } else {
             _trackRewinding(solver, previous, frame, simulated);
             if (QvRegistry.get<QvNewSceneComponent>(solver).value)
                 PhysicsSystem::reset(solver);
+            endStage(solver, QvSolverStage::kWorldBuild);
             postProcessFrame(solver, simulated < frame);
+            endStage(solver, QvSolverStage::kPostProcessing);
             if (frame > simulated) {
                 stepPhysics(solver, frame);
             } else {
                 if (frame < simulated || previous != frame)
                     PhysicsSystem::restore(solver, frame);
                 _rewind(solver, frame);
+                endStage(solver, QvSolverStage::kRestore);
             }
         }
     }
 
     _blendOutput(solver, frame);
+    endStage(solver, QvSolverStage::kBlend);
 
     auto& record = QvRegistry.get<QvTimeComponent>(solver);
     record.previousTime = record.currentTime;

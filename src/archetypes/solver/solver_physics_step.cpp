@@ -16,18 +16,24 @@ void stepPhysics(QvEntity solver, std::int32_t frame) {
     const std::int32_t simulated = QvRegistry.get<QvTimeComponent>(solver).simulationFrame;
     if (frame > simulated + 1)
         QvRegistry.get<QvSolverComponent>(solver).skipped = true;
+    // The physics frame times its own stages, from the push to the joint-force records.
     PhysicsSystem::simulate(solver, frame);
     PhysicsSystem::fetch(solver, frame);
+    endStage(solver, QvSolverStage::kReadBack);
     _recordStep(solver, frame);
     Scene::setSimulationFrame(frame, solver);
     Scene::touchCurrentIndex(static_cast<std::uint64_t>(frame), solver);
+    endStage(solver, QvSolverStage::kRecording);
     updateCentresOfMass(solver, frame);
+    endStage(solver, QvSolverStage::kCentresOfMass);
 }
 
 void followAnimation(QvEntity solver, std::int32_t frame) {
     PhysicsSystem::snapToAnimation(solver);
     PhysicsSystem::fetch(solver, frame);
+    endStage(solver, QvSolverStage::kReadBack);
     updateCentresOfMass(solver, frame);
+    endStage(solver, QvSolverStage::kCentresOfMass);
 }
 
 void updateCentresOfMass(QvEntity solver, std::int32_t frame) {

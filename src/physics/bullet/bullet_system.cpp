@@ -280,14 +280,16 @@ void rebuild(QvEntity solver, const std::vector<QvEntity>& members) {
 }
 
 void stepScene(QvEntity solver, double h) {
-    PhysicsWorld* world = worldOf(solver);
-    if (world == nullptr)
-        return;
+    if (PhysicsWorld* world = worldOf(solver))
+        stepWorld(*world, h);
+}
+
+void stepWorld(PhysicsWorld& world, double h) {
     // Capacity stays, so the lists stop allocating once they have seen their largest substep.
     if (auto* lists = QvRegistry.findStorage<QvContactPointList>())
         for (std::size_t i = 0; i < lists->size(); ++i)
             lists->valueAt(i).clear();
-    world->step(float(h));
+    world.step(float(h));
 }
 
 void setGravity(QvEntity solver, const Math::Vector3<double>& gravity) {

@@ -23,6 +23,7 @@ class logger;
 
 struct _OrientedJointComponent;
 namespace Quorvel {
+class PhysicsWorld;
 struct PhysicsD6Joint;
 } // namespace Quorvel
 
@@ -70,6 +71,8 @@ void rebuild(QvEntity solver, const std::vector<QvEntity>& members);
 // sets its owner's joint record broken), and (when the world was built with the solver's drawContacts on) appends
 // this substep's contact records. Nothing without a world.
 void stepScene(QvEntity solver, double h);
+// The same on a world already found: the solver frame's own.
+void stepWorld(PhysicsWorld& world, double h);
 // Physical units per second squared, on the world and every body (sleeping ones included).
 void setGravity(QvEntity solver, const Math::Vector3<double>& gravity);
 // Per body, per second; our own law, any non-negative value.

@@ -95,7 +95,12 @@ void updateBreakage(QvEntity solver, double dt, const std::vector<QvEntity>* clu
     if (clusters != nullptr && clusters->empty())
         return;
     const auto& settings = QvRegistry.get<QvSolverComponent>(solver);
-    const float frameTime = float(double(settings.timeMultiplier) * Scene::getDeltaTime(solver));
+    updateBreakage(solver, dt, float(double(settings.timeMultiplier) * Scene::getDeltaTime(solver)), clusters);
+}
+
+void updateBreakage(QvEntity solver, double dt, float frameTime, const std::vector<QvEntity>* clusters) {
+    if (clusters != nullptr && clusters->empty())
+        return;
     for (const QvEntity cluster : enabledClusters(solver, clusters)) {
         auto* state = QvRegistry.try_get<ClusterState>(cluster);
         if (state == nullptr || state->world == nullptr)

@@ -13,6 +13,8 @@ namespace Quorvel::cluster {
 
 // After each substep of dt seconds, for the solver's enabled clusters (the given ones, or its members).
 void updateBreakage(QvEntity solver, double dt, const std::vector<QvEntity>* clusters = nullptr);
+// The same with the frame's time (seconds, the solver's time multiplier applied) known to the caller.
+void updateBreakage(QvEntity solver, double dt, float frameTime, const std::vector<QvEntity>* clusters);
 // The mask the world's joints show (broken or switched off), applied.
 void updateConstraintBrokenState(QvEntity cluster);
 // Merges the mask into the cluster's with propagation, switches the joints and updates the collision groups.

@@ -118,8 +118,7 @@ void updateComponents(QvEntity solver, const std::vector<QvEntity>* clusters) {
     }
 }
 
-void updateAnimated(QvEntity solver, const QvAnimationSample& sample) {
-    const float s = sceneScaleOf(solver);
+void updateAnimated(const QvAnimationSample& sample, float s) {
     for (const auto& [cluster, entry] : sample.clusterTransforms) {
         auto* state = QvRegistry.valid(cluster) ? QvRegistry.try_get<ClusterState>(cluster) : nullptr;
         const auto rigid = sample.rigids.find(cluster);

@@ -17,8 +17,9 @@ namespace Quorvel::cluster {
 
 // Once per frame, before the joints' per-frame update.
 void updateComponents(QvEntity solver, const std::vector<QvEntity>* clusters = nullptr);
-// Each substep before the world steps: kinematic pieces of animated clusters move to the sample's poses.
-void updateAnimated(QvEntity solver, const QvAnimationSample& sample);
+// Each substep before the world steps: kinematic pieces of animated clusters move to the sample's poses, at the
+// solver's scene scale.
+void updateAnimated(const QvAnimationSample& sample, float sceneScale);
 // Piece matrices and centres of mass from the bodies, then the broken mask from the joints.
 void readBackTransforms(QvEntity solver, const std::vector<QvEntity>* clusters = nullptr);
 // The start frame: rebuilds a stale cluster, re-glues it, places every piece at its animated pose at rest and writes

@@ -8,6 +8,7 @@
 #include "physics/bullet/finite_checks.h"
 #include "physics/bullet/joint_setup.h"
 #include "physics/bullet/rigid.h"
+#include "physics/bullet/solver_frame.h"
 
 #include "foundation/math/edits.h"
 #include "foundation/registry/globals.h"
@@ -35,8 +36,10 @@ namespace {
 // Field forces with every component below this are none.
 constexpr double kZeroForce = 1e-6;
 
-void planFrame(PhysicsWorld& world, const QvAnimationSample& current, const QvAnimationSample* previous,
-               QvFramePushState& plan) {
+void planFrame(const SolverFrame& frame) {
+    PhysicsWorld& world = frame.world;
+    const QvAnimationSample& current = frame.current;
+    QvFramePushState& plan = frame.plan;
     plan.targets.clear();
     plan.fields.clear();
     plan.held.assign(world.slots().size(), 0);
@@ -60,9 +63,9 @@ void planFrame(PhysicsWorld& world, const QvAnimationSample& current, const QvAn
         target.entity = entity;
         target.current = record.matrix;
         target.follows = Sampler::at(current.rigids, entity).kinematic;
-        if (previous != nullptr) {
-            const auto found = previous->transforms.find(entity);
-            if (found != previous->transforms.end()) {
+        if (frame.previous != nullptr) {
+            const auto found = frame.previous->transforms.find(entity);
+            if (found != frame.previous->transforms.end()) {
                 target.previous = found->second.matrix;
                 target.interpolate = true;
             }
@@ -82,19 +85,21 @@ void planFrame(PhysicsWorld& world, const QvAnimationSample& current, const QvAn
     }
 }
 
-void updateScene(QvEntity solver, const QvSolverComponent& settings) {
-    if (isFinite(settings.gravity))
-        BulletSystem::setGravity(solver, settings.gravity);
+void updateScene(const SolverFrame& frame) {
+    if (isFinite(frame.settings.gravity))
+        frame.world.setGravity(toBtVector3(frame.settings.gravity));
     else
-        refuse(solver, "the gravity");
-    rigid::updateFloor(solver);
+        refuse(frame.solver, "the gravity");
+    if (Material* floor = frame.world.floorMaterial())
+        rigid::setFloorMaterial(*floor, frame.settings, frame.ui);
 }
 
-void updateRigids(QvEntity solver, PhysicsWorld& world, const QvSolverComponent& settings,
-                  const QvAnimationSample& sample) {
-    const auto& ui = QvRegistry.get<QvSolverUIComponent>(solver);
+void updateRigids(const SolverFrame& frame) {
+    PhysicsWorld& world = frame.world;
+    const QvSolverComponent& settings = frame.settings;
+    const QvSolverUIComponent& ui = frame.ui;
     auto* handles = QvRegistry.findStorage<PhysicsBody>();
-    for (const auto& [entity, rigid] : sample.rigids) {
+    for (const auto& [entity, rigid] : frame.current.rigids) {
         // A handle is only ever found for a valid entity: destroying one takes its components first.
         const auto* handle = handles != nullptr ? handles->try_get(entity) : nullptr;
         if (handle == nullptr) {
@@ -192,13 +197,13 @@ void pushDistanceJoints(const QvAnimationSample& current, double sceneScale) {
 // The marker joints' per-frame state: a mixed marker follows its parent through its animated joint, any other
 // through its six-axis joint, never both; the sampled influence shares the joint's pull between the two bodies
 // (exactly 0.5 keeps what the joint had). A broken joint stays off. The distance joints come first.
-void pushJoints(QvEntity solver, const QvAnimationSample& current) {
-    pushDistanceJoints(current, QvRegistry.get<QvSolverComponent>(solver).sceneScale);
+void pushJoints(const SolverFrame& frame) {
+    pushDistanceJoints(frame.current, frame.settings.sceneScale);
     // Found once for the walk: nothing in it adds or removes components.
     const auto* handles = QvRegistry.findStorage<PhysicsD6Joint>();
     const auto* records = QvRegistry.findStorage<QvJointComponent>();
     const auto* followers = QvRegistry.findStorage<PhysicsAnimatedJoint>();
-    for (const auto& [entity, animation] : current.jointAnimations) {
+    for (const auto& [entity, animation] : frame.current.jointAnimations) {
         const auto* handle = handles != nullptr ? handles->try_get(entity) : nullptr;
         if (handle == nullptr || handle->world == nullptr)
             continue;
@@ -227,8 +232,11 @@ void pushJoints(QvEntity solver, const QvAnimationSample& current) {
 
 // The mixed markers of the frame: a marker that follows its parent's animation through its animated joint, with
 // its own and its parent's animated matrices at the previous and the current frame.
-void planMixed(PhysicsWorld& world, const QvAnimationSample& current, const QvAnimationSample* previous,
-               QvFramePushState& plan) {
+void planMixed(const SolverFrame& frame) {
+    PhysicsWorld& world = frame.world;
+    const QvAnimationSample& current = frame.current;
+    const QvAnimationSample* previous = frame.previous;
+    QvFramePushState& plan = frame.plan;
     plan.mixed.clear();
     // Found once for the walk, which adds no component.
     const auto* records = QvRegistry.findStorage<QvJointComponent>();
@@ -276,14 +284,15 @@ void planMixed(PhysicsWorld& world, const QvAnimationSample& current, const QvAn
 // The instrument objects of the solver's instrument members (enabled or not) with the value changes they gathered
 // for the frame, copied once per frame so that the substeps allocate nothing. The note events were delivered when
 // the frame was evaluated; value changes of a stepped frame are left to its substeps.
-void planInstruments(QvEntity solver, QvFramePushState& plan) {
+void planInstruments(const SolverFrame& frame) {
+    QvFramePushState& plan = frame.plan;
     plan.instruments.clear();
     // Only members with gathered events take part: with none anywhere, the membership query has nothing to find.
     if (const auto* gatheredAll = QvRegistry.findStorage<QvInstrumentEvents>();
         gatheredAll == nullptr || gatheredAll->size() == 0)
         return;
     std::uint32_t count = 0;
-    for (const QvEntity member : Scene::findMembers(solver, kInstrument, false)) {
+    for (const QvEntity member : Scene::findMembers(frame.solver, kInstrument, false)) {
         const auto* gathered = QvRegistry.try_get<QvInstrumentEvents>(member);
         if (gathered == nullptr || gathered->valueEvents.empty() ||
             registeredReceiver(gathered->instrumentName) == nullptr)
@@ -305,12 +314,13 @@ void planInstruments(QvEntity solver, QvFramePushState& plan) {
 
 } // namespace
 
-void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMode mode, const QvFramePushState& plan) {
+void applyFields(const SolverFrame& frame) {
     if (Scene::getMode() == kAnimateMode && !QvGlobals->ctx().get<QvLiveManipulator>().includeFields)
         return;
-    const double s = settings.sceneScale;
+    PhysicsWorld& world = frame.world;
+    const double s = frame.settings.sceneScale;
     const auto metres = btScalar(kMetresPerUnit);
-    for (const QvFieldPush& push : plan.fields) {
+    for (const QvFieldPush& push : frame.plan.fields) {
         const BodySlot& slot = world.slot(push.slot);
         btRigidBody* body = slot.body;
         if (body == nullptr || slot.kinematic)
@@ -332,7 +342,7 @@ void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMo
                 body->applyImpulse(force, at - body->getCenterOfMassPosition());
                 continue;
             }
-            switch (mode) {
+            switch (frame.forceMode) {
             case ForceMode::kForce:
                 body->applyCentralForce(force);
                 break;
@@ -350,27 +360,27 @@ void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMo
     }
 }
 
-void pushFrame(QvEntity solver, PhysicsWorld& world, const QvSolverComponent& settings, ForceMode forceMode,
-               const QvAnimationSample& current, const QvAnimationSample* previous, QvFramePushState& plan) {
+void pushFrame(const SolverFrame& frame) {
+    QvFramePushState& plan = frame.plan;
     // A frame starts from what its sample recorded: no contact warm start survives from the frame before.
-    world.dropContacts();
-    updateScene(solver, settings);
-    updateRigids(solver, world, settings, current);
+    frame.world.dropContacts();
+    updateScene(frame);
+    updateRigids(frame);
     // After the kinematic switches of the frame: planning holds masked and frozen bodies too.
-    planFrame(world, current, previous, plan);
+    planFrame(frame);
     // Forces wait in the bodies until the step, so their place among the per-frame pushes changes nothing.
-    if (!settings.forcePerSubstep)
-        applyFields(world, settings, forceMode, plan);
+    if (!frame.settings.forcePerSubstep)
+        applyFields(frame);
     // The per-frame and per-substep cluster updates pass over clusters without a state: with no state anywhere, the
     // membership query has nothing to find for them.
     if (const auto* states = QvRegistry.findStorage<ClusterState>(); states != nullptr && states->size() > 0)
-        plan.clusters = cluster::enabledClusters(solver, nullptr);
+        plan.clusters = cluster::enabledClusters(frame.solver, nullptr);
     else
         plan.clusters.clear();
-    cluster::updateComponents(solver, &plan.clusters);
-    pushJoints(solver, current);
-    planMixed(world, current, previous, plan);
-    planInstruments(solver, plan);
+    cluster::updateComponents(frame.solver, &plan.clusters);
+    pushJoints(frame);
+    planMixed(frame);
+    planInstruments(frame);
 }
 
 } // namespace Quorvel

@@ -4,14 +4,9 @@
 // they walk arrays and never look an entity up. The substeps themselves are in substep_loop.cpp. Main thread only.
 #pragma once
 
-#include "physics/bullet/physics_world.h"
-
-#include "records/solver_frame_state.h"
+#include "physics/bullet/solver_frame.h"
 
 #include <quorvel/sample_records.h>
-#include <quorvel/types.h>
-
-struct QvSolverComponent;
 
 namespace Quorvel {
 
@@ -21,10 +16,9 @@ using DriveEntry = QvSampleTable<QvDriveComponent>::value_type;
 // Everything the frame pushes once, in this order: the frame starts from what its sample recorded (no contact warm
 // start survives from the frame before), then the scene, the rigid settings, the plan of kinematic targets and
 // fields, the fields unless they go every substep, the clusters, the joints, the mixed markers and instruments.
-void pushFrame(QvEntity solver, PhysicsWorld& world, const QvSolverComponent& settings, ForceMode forceMode,
-               const QvAnimationSample& current, const QvAnimationSample* previous, QvFramePushState& plan);
+void pushFrame(const SolverFrame& frame);
 
 // The planned field forces, once a frame or before every substep as the solver says.
-void applyFields(PhysicsWorld& world, const QvSolverComponent& settings, ForceMode mode, const QvFramePushState& plan);
+void applyFields(const SolverFrame& frame);
 
 } // namespace Quorvel

@@ -103,9 +103,8 @@ void retune(Material* material, const QvLiveManipulator& live) {
 
 } // namespace
 
-void updateLiveMode(QvEntity solver, PhysicsWorld& world, const QvAnimationSample& sample,
+void updateLiveMode(const QvSolverComponent& settings, PhysicsWorld& world, const QvAnimationSample& sample,
                     const std::vector<std::uint8_t>& held) {
-    const auto& settings = QvRegistry.get<QvSolverComponent>(solver);
     const bool isLive = !settings.solverRun && Scene::getMode() == kAnimateMode;
     const bool ignored = world.ignoresContacts();
     // The substeps of a simulation: with the contacts as they were, only limits a live pose lifted can be left to

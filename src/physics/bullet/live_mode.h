@@ -14,14 +14,17 @@
 #include <cstdint>
 #include <vector>
 
+struct QvSolverComponent;
+
 namespace Quorvel {
 
 class PhysicsWorld;
 
 namespace live_mode {
 
-// held: per slot of the world, whether the body is masked or frozen this frame.
-void updateLiveMode(QvEntity solver, PhysicsWorld& world, const QvAnimationSample& sample,
+// For the world of the solver of these settings; held: per slot of the world, whether the body is masked or frozen
+// this frame.
+void updateLiveMode(const QvSolverComponent& settings, PhysicsWorld& world, const QvAnimationSample& sample,
                     const std::vector<std::uint8_t>& held);
 
 } // namespace live_mode

@@ -241,10 +241,6 @@ btVector4 floorPlane(QvEntity solver) {
     return plane;
 }
 
-void setFloorMaterial(Material& material, QvEntity solver) {
-    setFloorMaterial(material, QvRegistry.get<QvSolverComponent>(solver), QvRegistry.get<QvSolverUIComponent>(solver));
-}
-
 void setFloorMaterial(Material& material, const QvSolverComponent& settings, const QvSolverUIComponent& ui) {
     const float s = settings.floorStiffness;
     if (s > 0.0f) {
@@ -270,12 +266,6 @@ Material floorMaterial(const QvSolverComponent& settings, const QvSolverUICompon
     material.frictionCombine = CombineMode::kMultiply;
     setFloorMaterial(material, settings, ui);
     return material;
-}
-
-void updateFloor(QvEntity solver) {
-    if (PhysicsWorld* world = worldOf(solver))
-        if (Material* material = world->floorMaterial())
-            setFloorMaterial(*material, solver);
 }
 
 void initFloor(QvEntity solver) {

@@ -60,11 +60,9 @@ Material createMaterial(const QvRigidComponent& rigid);
 void setContactSpring(Material& material, const QvRigidComponent& rigid, const QvSolverUIComponent& solverUi);
 // Unit normal along the scene's up axis and the plane constant (physical units).
 btVector4 floorPlane(QvEntity solver);
-void setFloorMaterial(Material& material, QvEntity solver);
 void setFloorMaterial(Material& material, const QvSolverComponent& settings, const QvSolverUIComponent& ui);
 // The floor's whole material: its friction and restitution, then the contact spring of its settings.
 Material floorMaterial(const QvSolverComponent& settings, const QvSolverUIComponent& ui);
-void updateFloor(QvEntity solver);
 void initFloor(QvEntity solver);
 
 // Null slot (PhysicsWorld::kNoSlot) on failure, with the warnings of the callers below.

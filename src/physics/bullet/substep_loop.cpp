@@ -14,6 +14,7 @@
 #include "physics/bullet/live_mode.h"
 #include "physics/bullet/physics_world.h"
 #include "physics/bullet/read_back.h"
+#include "physics/bullet/solver_frame.h"
 #include "physics/fluid/fluid_forces.h"
 #include "physics/instrument_receiver.h"
 
@@ -31,6 +32,7 @@
 #include "records/physics_records.h"
 #include "records/solver.h"
 #include "records/solver_drawable.h"
+#include "records/solver_stage_times.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/frames.h"
@@ -61,8 +63,10 @@ struct DrivePush {
 // frame's, not the substep's, and only live posing changes drives during a frame, the same way at every substep:
 // a joint that took its drive in an earlier substep still has it, and only the joints that did not (kinematic or
 // asleep then) are tried again.
-void pushJointTargets(QvEntity solver, const QvAnimationSample& current, QvFramePushState& plan, bool firstSubstep) {
-    const float scale = QvRegistry.get<QvSolverComponent>(solver).sceneScale;
+void pushJointTargets(const SolverFrame& frame, bool firstSubstep) {
+    const float scale = frame.settings.sceneScale;
+    const QvAnimationSample& current = frame.current;
+    QvFramePushState& plan = frame.plan;
     // Found once for the pass: pushing drives adds no component.
     const auto* records = QvRegistry.findStorage<QvJointComponent>();
     const auto* handles = QvRegistry.findStorage<PhysicsD6Joint>();
@@ -110,8 +114,10 @@ void pushJointTargets(QvEntity solver, const QvAnimationSample& current, QvFrame
 // Each mixed marker's animated joint takes the child frame that meets its parent frame exactly when the marker sits
 // at its animated pose relative to its parent at this point of the frame, so the joint pulls it along the
 // animation substep by substep.
-void pushMixedFrames(PhysicsWorld& world, const QvFramePushState& plan, double fraction, double sceneScale) {
-    for (const QvMixedFollow& follow : plan.mixed) {
+void pushMixedFrames(const SolverFrame& frame, double fraction) {
+    PhysicsWorld& world = frame.world;
+    const double sceneScale = frame.settings.sceneScale;
+    for (const QvMixedFollow& follow : frame.plan.mixed) {
         auto* joint = static_cast<D6Joint*>(world.joint(follow.joint).constraint);
         if (joint == nullptr)
             continue;
@@ -133,21 +139,24 @@ void pushMixedFrames(PhysicsWorld& world, const QvFramePushState& plan, double f
 
 // Substep i of the frame (from 1) hands every instrument its events with the solver, the substep, its length and
 // the time i / n of the way from the frame before; the gathered events stay as they were.
-void dispatchInstruments(QvEntity solver, QvFramePushState& plan, std::uint32_t i, double f, double h) {
+void dispatchInstruments(const SolverFrame& frame, std::uint32_t i) {
+    QvFramePushState& plan = frame.plan;
     for (const QvInstrumentDelivery& delivery : plan.instruments)
         for (std::uint32_t k = delivery.first; k < delivery.first + delivery.count; ++k) {
             QvInstrumentEvent& event = plan.events[k];
-            event.scene = solver;
+            event.scene = frame.solver;
             event.substep = std::int32_t(i);
-            event.dt = h;
-            event.time = plan.eventTimes[k] - 1.0 + f * double(i);
+            event.dt = frame.h;
+            event.time = plan.eventTimes[k] - 1.0 + frame.f * double(i);
             if (const QvInstrumentReceiver* instrument = registeredReceiver(event.instrumentName))
                 instrument->dispatch(event);
         }
 }
 
-void moveKinematicBodies(PhysicsWorld& world, const QvFramePushState& plan, double fraction, double sceneScale) {
-    for (const QvKinematicTarget& target : plan.targets) {
+void moveKinematicBodies(const SolverFrame& frame, double fraction) {
+    PhysicsWorld& world = frame.world;
+    const double sceneScale = frame.settings.sceneScale;
+    for (const QvKinematicTarget& target : frame.plan.targets) {
         const BodySlot& slot = world.slot(target.slot);
         if (!target.follows || !slot.kinematic || slot.body == nullptr)
             continue;
@@ -164,14 +173,9 @@ void moveKinematicBodies(PhysicsWorld& world, const QvFramePushState& plan, doub
     }
 }
 
-// Whether the frame ends with constraint-force records.
-bool recordsJointForces(QvEntity solver) {
-    const auto* drawable = QvRegistry.try_get<QvSolverDrawableComponent>(solver);
-    return drawable != nullptr && drawable->drawContacts;
-}
-
-void postSimulate(QvEntity solver, PhysicsWorld& world, double h) {
-    if (!recordsJointForces(solver) || world.constraintCount() == 0)
+void postSimulate(const SolverFrame& frame) {
+    PhysicsWorld& world = frame.world;
+    if (!frame.recordsJointForces() || world.constraintCount() == 0)
         return;
     for (const JointSlot& joint : world.joints()) {
         if (joint.constraint == nullptr || joint.feedback == nullptr || !Scene::valid(joint.owner) ||
@@ -185,7 +189,7 @@ void postSimulate(QvEntity solver, PhysicsWorld& world, double h) {
         const Math::Vector3<double> linear = toQvVector(joint.feedback->m_appliedForceBodyA) * kUnitsPerMetre;
         const Math::Vector3<double> angular =
             toQvVector(joint.feedback->m_appliedTorqueBodyA) * (kUnitsPerMetre * kUnitsPerMetre);
-        const Math::Vector3<double> impulse = linear * -h;
+        const Math::Vector3<double> impulse = linear * -frame.h;
         if (!(std::sqrt(Math::dot(impulse, impulse)) >= kMinimumImpulse))
             continue;
         QvContactPointInfo record;
@@ -216,38 +220,54 @@ QvStatus simulate(QvEntity solver, int) {
     QvAnimationBufferComponent::SampleRef previous;
     if (index > 0 && index < animation.size())
         previous = animation.at(index - 1);
-    auto& plan = QvRegistry.get_or_emplace<QvFramePushState>(solver);
     const auto* fields = QvRegistry.try_get<QvFieldsComponent>(solver);
-    const ForceMode forceMode = toForceMode(fields ? fields->forceMode : std::int16_t{0});
-    const double sceneScale = settings.sceneScale;
-
-    pushFrame(solver, *world, settings, forceMode, *current, previous.get(), plan);
-
     const double dt = Scene::getDeltaTime(solver) * double(settings.timeMultiplier);
     const std::uint32_t n = Scene::getSubsteps(solver);
-    const double h = n > 0 ? dt / double(n) : 0.0;
-    if (!std::isfinite(h)) {
+    auto* times = QvRegistry.try_get<QvSolverStageTimes>(solver);
+    const SolverFrame frame{
+        .solver = solver,
+        .settings = settings,
+        .ui = QvRegistry.get<QvSolverUIComponent>(solver),
+        .drawable = QvRegistry.try_get<QvSolverDrawableComponent>(solver),
+        .world = *world,
+        .current = *current,
+        .previous = previous.get(),
+        .plan = QvRegistry.get_or_emplace<QvFramePushState>(solver),
+        .forceMode = toForceMode(fields ? fields->forceMode : std::int16_t{0}),
+        .substeps = n,
+        .h = n > 0 ? dt / double(n) : 0.0,
+        .f = n > 0 ? double(1.0f / float(n)) : 0.0,
+        .times = times != nullptr && times->open ? times : nullptr,
+    };
+
+    pushFrame(frame);
+    frame.endStage(QvSolverStage::kPush);
+    if (!std::isfinite(frame.h)) {
         refuse(solver, "a time step");
         return kSuccess;
     }
-    const double f = n > 0 ? double(1.0f / float(n)) : 0.0;
+    // What cluster breakage measures impulses against.
+    const auto frameTime = float(dt);
     for (std::uint32_t i = 1; i <= n; ++i) {
-        const double fraction = f * double(i);
-        moveKinematicBodies(*world, plan, fraction, sceneScale);
-        pushJointTargets(solver, *current, plan, i == 1);
-        pushMixedFrames(*world, plan, fraction, sceneScale);
+        const double fraction = frame.f * double(i);
+        moveKinematicBodies(frame, fraction);
+        pushJointTargets(frame, i == 1);
+        pushMixedFrames(frame, fraction);
         if (settings.forcePerSubstep)
-            applyFields(*world, settings, forceMode, plan);
-        fluid::applyFluidForces(*world, settings, current->rigids, h);
-        live_mode::updateLiveMode(solver, *world, *current, plan.held);
-        cluster::updateAnimated(solver, *current);
+            applyFields(frame);
+        fluid::applyFluidForces(*world, settings, current->rigids, frame.h);
+        live_mode::updateLiveMode(settings, *world, *current, frame.plan.held);
+        cluster::updateAnimated(*current, settings.sceneScale);
         // Last before the step: an instrument sees everything this substep pushed.
-        dispatchInstruments(solver, plan, i, f, h);
-        world->recordJointForces(i == n && recordsJointForces(solver));
-        stepScene(solver, h);
-        cluster::updateBreakage(solver, h, &plan.clusters);
+        dispatchInstruments(frame, i);
+        world->recordJointForces(i == n && frame.recordsJointForces());
+        frame.endStage(QvSolverStage::kSubstepPushes);
+        stepWorld(*world, frame.h);
+        cluster::updateBreakage(solver, frame.h, frameTime, &frame.plan.clusters);
+        frame.endStage(QvSolverStage::kWorldStep);
     }
-    postSimulate(solver, *world, h);
+    postSimulate(frame);
+    frame.endStage(QvSolverStage::kJointForces);
     if (auto* telemetry = QvGlobals->ctx().find<QvTelemetry>())
         telemetry->step.update(stopwatch.ms());
     return kSuccess;
