@@ -1,5 +1,6 @@
 // Reading and editing a clip's keys: the fallback on a property's own value, key times over the members, the notes
-// that play, the matrix-key merge, the membership guard and the revision stamp, and reads that create nothing.
+// that play, the matrix-key merge, the membership and property guards and the revision stamp, and reads that create
+// nothing.
 #include "scene/clip_fn.h"
 
 #include "records/note.h"
@@ -113,6 +114,30 @@ TEST_F(ClipFn, NotesPlayOnTheHalfOpenInterval) {
     EXPECT_EQ(QvClipFn(simClip).ls(10.0), (Entities{notes[1], notes[2]}));
     EXPECT_EQ(QvClipFn(simClip).ls(20.0), (Entities{notes[0], notes[2]}));
     EXPECT_TRUE(QvClipFn(simClip).ls(5.0).empty());
+}
+
+TEST_F(ClipFn, APropertyTheMemberDoesNotHaveIsNotKeyed) {
+    QvClipFn fn(clip);
+    const std::uint64_t before = fn.revision();
+    const std::string warning = textOf(a) + " has no property 'nope', and it cannot be keyed";
+    const std::function<QvStatus()> edits[] = {
+        [&] { return fn.setKeyframe(a, "nope", 1.0, 2.0); },
+        [&] { return fn.setKeyframe(a, "nope", 1.0, moved(1.0)); },
+        [&] {
+            return fn.setKeyframe(a, "nope", 1.0, Math::Vector3d{1, 2, 3});
+        },
+        [&] {
+            return fn.setMatrixKeys(a, "nope", {QvMatrixKey{1.0, moved(1.0), {}, {}}});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        SCOPED_TRACE(i);
+        clearLog();
+        EXPECT_EQ(edits[i](), kFailure);
+        EXPECT_EQ(countLines(warning), 1u);
+        EXPECT_EQ(fn.revision(), before);
+        EXPECT_TRUE(fn.getTargets().empty());
+    }
 }
 
 TEST_F(ClipFn, ANonMemberIsNotKeyedAndNothingIsStamped) {
