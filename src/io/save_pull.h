@@ -7,7 +7,8 @@
 
 namespace Quorvel::Serialise {
 
-// Pulls every dirty member state of every solver, as a property read would: nothing with the evaluator hint off.
+// Pulls every dirty member state of every solver, as a property read would: nothing with the evaluator hint off. A
+// read that throws (a host that cannot answer) is a warning, and the save goes on with what was computed last.
 void pullForSave();
 
 } // namespace Quorvel::Serialise
