@@ -556,7 +556,11 @@ TEST_F(FbxGather, EveryFrameKeysHoldTheInputMatrixRelativeToTheParent) {
     }
     options.endFrame = options.startFrame;
     EXPECT_EQ(gather(options).joints[0].keys.size(), 1u);
+    // The wrong way round: refused, rather than a file without animation; without animation the range means
+    // nothing.
     options.endFrame = options.startFrame - 1;
+    EXPECT_THROW(gather(options), std::invalid_argument);
+    options.includeAnimation = false;
     const FbxScene none = gather(options);
     EXPECT_EQ(none.frameCount, 0);
     EXPECT_TRUE(none.joints[0].keys.empty());

@@ -3,9 +3,10 @@
 // colour, keys over the frame range), and encode turns that scene into the bytes of an FBX 7400 document. The
 // export scene is a value that lives for one export and owns all its records. Main thread only.
 //
-// Refused with an exception, before anything is written: fps that is not a finite number above 0
-// (std::invalid_argument), a frame option of -1 when the host's playback range lacks the value it stands for
-// (std::out_of_range), and more keys or a larger document than a binary FBX file can hold (std::length_error).
+// Refused with an exception, before anything is written: fps that is not a finite number above 0 and, with
+// animation asked for, an end frame before the start frame (std::invalid_argument), a frame option of -1 when the
+// host's playback range lacks the value it stands for (std::out_of_range), and more keys or a larger document than
+// a binary FBX file can hold (std::length_error). Sampling many frames logs its progress every few seconds.
 #pragma once
 
 #include <quorvel/fbx_options.h>

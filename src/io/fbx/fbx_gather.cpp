@@ -2,8 +2,10 @@
 // evaluate it, with the host's input matrix for markers that no track drives.
 #include "io/fbx/fbx_export.h"
 
+#include "foundation/logging.h"
 #include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
+#include "foundation/stopwatch.h"
 #include "foundation/up_axis.h"
 #include "io/geometry/shape_mesh.h"
 #include "records/drawable.h"
@@ -21,6 +23,8 @@
 #include "scene/track_fn.h"
 
 #include <quorvel/body_records.h>
+
+#include <spdlog/logger.h>
 
 #include <cmath>
 #include <cstdio>
@@ -141,6 +145,40 @@ void addClipKeyFrames(const std::vector<QvEntity>& solvers, std::int64_t start, 
     }
 }
 
+// A long export says how far it has come every few seconds, on the Scene channel, and how long it took once it
+// said anything; a short one says nothing.
+class ProgressLog {
+public:
+    ProgressLog(std::size_t frames, std::size_t joints) : frames_(frames), joints_(joints) {}
+    ProgressLog(const ProgressLog&) = delete;
+    ProgressLog& operator=(const ProgressLog&) = delete;
+    ~ProgressLog() {
+        if (told_)
+            Logging::get(QvLoggingName::kScene)
+                ->info("FBX export: {} frames of {} joints sampled in {:.1f} s", done_, joints_, clock_.ms() / 1000.0);
+    }
+
+    void frameDone() {
+        ++done_;
+        const double now = clock_.ms();
+        if (now - lastTold_ < kEveryMs)
+            return;
+        lastTold_ = now;
+        told_ = true;
+        Logging::get(QvLoggingName::kScene)
+            ->info("FBX export: {} of {} frames sampled ({:.0f} %)", done_, frames_, 100.0 * double(done_) / frames_);
+    }
+
+private:
+    static constexpr double kEveryMs = 3000.0;
+    const Stopwatch clock_;
+    std::size_t frames_;
+    std::size_t joints_;
+    std::size_t done_{0};
+    double lastTold_{0.0};
+    bool told_{false};
+};
+
 int rangeValue(const std::vector<int>& range, std::size_t index, const char* what) {
     if (range.size() <= index)
         throw std::out_of_range(std::string("FBX export: the host's playback range has no ") + what + " frame");
@@ -196,7 +234,11 @@ FbxScene gather(const QvFBXExportOptions& options) {
     const std::vector<int> range = source.getPlaybackRange();
     const std::int64_t start = options.startFrame == -1 ? rangeValue(range, 2, "minimum") : options.startFrame;
     const std::int64_t end = options.endFrame == -1 ? rangeValue(range, 3, "maximum") : options.endFrame;
-    if (!options.includeAnimation || scene.joints.empty() || end < start)
+    // The frames would otherwise be silently dropped, and a file without animation look like a success.
+    if (options.includeAnimation && end < start)
+        throw std::invalid_argument("FBX export: the end frame " + std::to_string(end) + " is before the start frame " +
+                                    std::to_string(start));
+    if (!options.includeAnimation || scene.joints.empty())
         return scene;
 
     const std::int64_t frameCount = end - start + 1;
@@ -229,7 +271,9 @@ FbxScene gather(const QvFBXExportOptions& options) {
     AnimSystem::PoseMap poses;
     std::vector<Matrix4<double>> frameMatrices(scene.joints.size());
     const std::int32_t interpolation = options.writeEveryFrame ? 0 : 2;
+    ProgressLog progress(frames.size(), scene.joints.size());
     for (const std::int64_t f : frames) {
+        progress.frameDone();
         poses.clear();
         for (QvEntity solver : solvers)
             AnimSystem::evaluate(solver, static_cast<int>(f), poses);
