@@ -68,6 +68,8 @@ for name, parent, (x, y, z), bone, radius, across, size in BODIES:
     markers[name] = marker
 # Each frame: move the host's time, then read the solver's "startState", which makes it compute that frame.
 frames, started = [], time.perf_counter()
+speed: dict[str, float] = {}  # each body's speed at the last progress line, and the fastest of them
+fastest = "hip"
 for frame in range(1, 201):
     host.setAbsoluteFrame(frame)
     props.getInteger(solver, "startState")
