@@ -4,108 +4,108 @@ import quorvelc
 import quorvelc.types
 from typing import Any, overload
 
-def angle(arg0: quorvelc.types.Vector, arg1: quorvelc.types.Vector) -> float:
+def angle(a: quorvelc.types.Vector, b: quorvelc.types.Vector, /) -> float:
     """Return angle in radians between two vectors"""
-def anyLessThanZero(arg0: quorvelc.types.Vector) -> bool:
+def anyLessThanZero(v: quorvelc.types.Vector, /) -> bool:
     """Returns true if any element in vector is less than zero."""
-def centroid(arg0: quorvelc.types.BoundingBox) -> quorvelc.types.Vector:
+def centroid(box: quorvelc.types.BoundingBox, /) -> quorvelc.types.Vector:
     """Returns the center point of input bounding box."""
-def contains(arg0: quorvelc.types.BoundingBox, arg1: quorvelc.types.Vector) -> bool:
+def contains(box: quorvelc.types.BoundingBox, p: quorvelc.types.Vector, /) -> bool:
     """Returns true if given point is inside the bounding box."""
-def degreesToRadians(arg0: float) -> float:
+def degreesToRadians(degrees: float, /) -> float:
     """Returns radians converted from input degrees."""
-def descaleMatrix(arg0: quorvelc.types.Matrix) -> quorvelc.types.Matrix:
+def descaleMatrix(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Matrix:
     """Returns a new matrix from input matrix but without scaling."""
 @overload
-def distance(arg0: quorvelc.types.Vector, arg1: quorvelc.types.Vector) -> float: ...
+def distance(a: quorvelc.types.Vector, b: quorvelc.types.Vector, /) -> float: ...
 @overload
-def distance(arg0: quorvelc.types.Vector2, arg1: quorvelc.types.Vector2) -> float: ...
-def dot(arg0: quorvelc.types.Vector, arg1: quorvelc.types.Vector) -> float: ...
-def fit(arg0: float, arg1: float, arg2: float, arg3: float, arg4: float) -> float:
+def distance(a: quorvelc.types.Vector2, b: quorvelc.types.Vector2, /) -> float: ...
+def dot(a: quorvelc.types.Vector, b: quorvelc.types.Vector, /) -> float: ...
+def fit(value: float, newMin: float, newMax: float, oldMin: float, oldMax: float, /) -> float:
     """Fit x between new min and max"""
-def invert(arg0: quorvelc.types.Matrix) -> quorvelc.types.Matrix:
+def invert(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Matrix:
     """Returns an inverted matrix from input."""
-def isEqual(arg0: quorvelc.types.Vector, arg1: quorvelc.types.Vector, arg2: float) -> bool:
+def isEqual(a: quorvelc.types.Vector, b: quorvelc.types.Vector, tolerance: float, /) -> bool:
     """Comparing two vectors with tolerance."""
 def isZero(value: quorvelc.types.Vector, tolerance: float = ...) -> bool: ...
 def lineLineIntersection(a0: quorvelc.types.Vector, a1: quorvelc.types.Vector, b0: quorvelc.types.Vector, b1: quorvelc.types.Vector, epsilon: float = ...) -> quorvelc.types.Vector:
     """Returns a closest intersection between two lines."""
-def linePlaneIntersection(arg0: quorvelc.types.Vector, arg1: quorvelc.types.Vector, arg2: quorvelc.types.Vector, arg3: quorvelc.types.Vector) -> tuple: ...
-def lookAt(arg0: quorvelc.types.Vector, arg1: quorvelc.types.Vector, arg2: quorvelc.types.Vector) -> quorvelc.types.Matrix:
+def linePlaneIntersection(normal: quorvelc.types.Vector, planePoint: quorvelc.types.Vector, start: quorvelc.types.Vector, end: quorvelc.types.Vector, /) -> tuple: ...
+def lookAt(point: quorvelc.types.Vector, direction: quorvelc.types.Vector, up: quorvelc.types.Vector, /) -> quorvelc.types.Matrix:
     """Returns a matrix that is aiming in the given direction from a point."""
-def normalise(arg0: quorvelc.types.Vector) -> quorvelc.types.Vector:
+def normalise(v: quorvelc.types.Vector, /) -> quorvelc.types.Vector:
     """Return normalised vector"""
 @overload
-def postRotate(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Quaternion) -> quorvelc.types.Matrix: ...
+def postRotate(matrix: quorvelc.types.Matrix, q: quorvelc.types.Quaternion, /) -> quorvelc.types.Matrix: ...
 @overload
-def postRotate(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Euler) -> quorvelc.types.Matrix: ...
-def postScale(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Vector) -> quorvelc.types.Matrix:
+def postRotate(matrix: quorvelc.types.Matrix, e: quorvelc.types.Euler, /) -> quorvelc.types.Matrix: ...
+def postScale(matrix: quorvelc.types.Matrix, s: quorvelc.types.Vector, /) -> quorvelc.types.Matrix:
     """Post-multiply scaling to input matrix."""
-def postTranslate(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Vector) -> quorvelc.types.Matrix:
+def postTranslate(matrix: quorvelc.types.Matrix, t: quorvelc.types.Vector, /) -> quorvelc.types.Matrix:
     """Post-multiply translation to input matrix."""
 @overload
-def preRotate(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Quaternion) -> quorvelc.types.Matrix: ...
+def preRotate(matrix: quorvelc.types.Matrix, q: quorvelc.types.Quaternion, /) -> quorvelc.types.Matrix: ...
 @overload
-def preRotate(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Euler) -> quorvelc.types.Matrix: ...
-def preScale(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Vector) -> quorvelc.types.Matrix:
+def preRotate(matrix: quorvelc.types.Matrix, e: quorvelc.types.Euler, /) -> quorvelc.types.Matrix: ...
+def preScale(matrix: quorvelc.types.Matrix, s: quorvelc.types.Vector, /) -> quorvelc.types.Matrix:
     """Pre-multiply scaling to input matrix."""
-def preTranslate(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Vector) -> quorvelc.types.Matrix:
+def preTranslate(matrix: quorvelc.types.Matrix, t: quorvelc.types.Vector, /) -> quorvelc.types.Matrix:
     """Pre-multiply translation to input matrix."""
-def radiansToDegrees(arg0: float) -> float:
+def radiansToDegrees(radians: float, /) -> float:
     """Returns degrees converted from input radians."""
 @overload
-def reflect(arg0: quorvelc.types.Quaternion, arg1: quorvelc.Axis) -> quorvelc.types.Quaternion: ...
+def reflect(q: quorvelc.types.Quaternion, axis: quorvelc.Axis, /) -> quorvelc.types.Quaternion: ...
 @overload
-def reflect(arg0: quorvelc.types.Matrix, arg1: quorvelc.Axis) -> quorvelc.types.Matrix: ...
+def reflect(matrix: quorvelc.types.Matrix, axis: quorvelc.Axis, /) -> quorvelc.types.Matrix: ...
 @overload
-def rotation(arg0: quorvelc.types.Vector, arg1: quorvelc.types.Vector) -> quorvelc.types.Quaternion:
+def rotation(fromVector: quorvelc.types.Vector, toVector: quorvelc.types.Vector, /) -> quorvelc.types.Quaternion:
     """Returns the rotation from a matrix, or between two vectors."""
 @overload
-def rotation(arg0: quorvelc.types.Matrix) -> quorvelc.types.Quaternion:
+def rotation(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Quaternion:
     """Returns the rotation from a matrix, or between two vectors."""
-def rotationFast(arg0: quorvelc.types.Matrix) -> quorvelc.types.Quaternion: ...
-def scaleFromMatrix(arg0: quorvelc.types.Matrix) -> quorvelc.types.Vector:
+def rotationFast(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Quaternion: ...
+def scaleFromMatrix(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Vector:
     """Returns a scaling vector decomposed from input matrix."""
-def setRotation(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Quaternion) -> quorvelc.types.Matrix:
+def setRotation(matrix: quorvelc.types.Matrix, q: quorvelc.types.Quaternion, /) -> quorvelc.types.Matrix:
     """Set new rotation to input matrix."""
-def setScale(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Vector) -> quorvelc.types.Matrix:
+def setScale(matrix: quorvelc.types.Matrix, s: quorvelc.types.Vector, /) -> quorvelc.types.Matrix:
     """Set new scale to input matrix."""
-def setTranslation(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Vector) -> quorvelc.types.Matrix:
+def setTranslation(matrix: quorvelc.types.Matrix, t: quorvelc.types.Vector, /) -> quorvelc.types.Matrix:
     """Set new translation to input matrix."""
-def toApplicationScale(arg0: quorvelc.types.Vector, arg1: float) -> quorvelc.types.Vector: ...
+def toApplicationScale(v: quorvelc.types.Vector, factor: float, /) -> quorvelc.types.Vector: ...
 @overload
-def toEulerRotation(arg0: quorvelc.types.Matrix) -> quorvelc.types.Euler:
+def toEulerRotation(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Euler:
     """Convert matrix or quaternion to euler rotation."""
 @overload
-def toEulerRotation(arg0: quorvelc.types.Quaternion) -> quorvelc.types.Euler:
+def toEulerRotation(q: quorvelc.types.Quaternion, /) -> quorvelc.types.Euler:
     """Convert matrix or quaternion to euler rotation."""
 @overload
-def toImVec2(arg0: quorvelc.types.Vector2) -> Any: ...
+def toImVec2(v: quorvelc.types.Vector2, /) -> Any: ...
 @overload
-def toImVec2(arg0: quorvelc.types.Vector) -> Any: ...
+def toImVec2(v: quorvelc.types.Vector, /) -> Any: ...
 @overload
-def toMatrix(arg0: quorvelc.types.Quaternion) -> quorvelc.types.Matrix: ...
+def toMatrix(q: quorvelc.types.Quaternion, /) -> quorvelc.types.Matrix: ...
 @overload
-def toMatrix(arg0: quorvelc.types.Euler) -> quorvelc.types.Matrix: ...
-def toQuaternion(arg0: quorvelc.types.Euler) -> quorvelc.types.Quaternion:
+def toMatrix(e: quorvelc.types.Euler, /) -> quorvelc.types.Matrix: ...
+def toQuaternion(e: quorvelc.types.Euler, /) -> quorvelc.types.Quaternion:
     """Convert euler rotation to quaternion."""
-def toTranslation(arg0: quorvelc.types.Matrix) -> quorvelc.types.Vector:
+def toTranslation(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Vector:
     """Returns the translation part of given matrix."""
-def toVector2(arg0: Any) -> quorvelc.types.Vector2: ...
-def toVector3(arg0: Any) -> quorvelc.types.Vector: ...
-def transform(arg0: quorvelc.types.BoundingBox, arg1: quorvelc.types.Matrix) -> quorvelc.types.BoundingBox:
+def toVector2(v: Any, /) -> quorvelc.types.Vector2: ...
+def toVector3(v: Any, /) -> quorvelc.types.Vector: ...
+def transform(box: quorvelc.types.BoundingBox, matrix: quorvelc.types.Matrix, /) -> quorvelc.types.BoundingBox:
     """Transform input bounding box."""
-def transformPoint(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Vector) -> quorvelc.types.Vector:
+def transformPoint(matrix: quorvelc.types.Matrix, p: quorvelc.types.Vector, /) -> quorvelc.types.Vector:
     """Returns a new point that has been transformed by the given matrix."""
 @overload
-def transformVector(arg0: quorvelc.types.Matrix, arg1: quorvelc.types.Vector) -> quorvelc.types.Vector:
+def transformVector(t: quorvelc.types.Matrix, v: quorvelc.types.Vector, /) -> quorvelc.types.Vector:
     """Returns a vector transformed by a matrix or quaternion or euler."""
 @overload
-def transformVector(arg0: quorvelc.types.Quaternion, arg1: quorvelc.types.Vector) -> quorvelc.types.Vector:
+def transformVector(q: quorvelc.types.Quaternion, v: quorvelc.types.Vector, /) -> quorvelc.types.Vector:
     """Returns a vector transformed by a matrix or quaternion or euler."""
 @overload
-def transformVector(arg0: quorvelc.types.Euler, arg1: quorvelc.types.Vector) -> quorvelc.types.Vector:
+def transformVector(e: quorvelc.types.Euler, v: quorvelc.types.Vector, /) -> quorvelc.types.Vector:
     """Returns a vector transformed by a matrix or quaternion or euler."""
-def xAxis(arg0: quorvelc.types.Matrix) -> quorvelc.types.Vector: ...
-def yAxis(arg0: quorvelc.types.Matrix) -> quorvelc.types.Vector: ...
-def zAxis(arg0: quorvelc.types.Matrix) -> quorvelc.types.Vector: ...
+def xAxis(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Vector: ...
+def yAxis(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Vector: ...
+def zAxis(matrix: quorvelc.types.Matrix, /) -> quorvelc.types.Vector: ...

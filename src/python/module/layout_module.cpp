@@ -132,9 +132,13 @@ void bindTree(py::class_<Node>& node) {
     bindFunction(node, "getParent", method(&Node::getParent), ref);
     bindFunction(node, "getChild", method(&Node::getChild), ref);
     bindFunction(node, "getChildCount", method(&Node::getChildCount));
-    bindFunction(node, "insertChild",
-                 [](Node* self, Node* child, std::size_t index) { live(self).insertChild(&required(child), index); });
-    bindFunction(node, "removeChild", [](Node* self, Node* child) { live(self).removeChild(&required(child)); });
+    bindFunction(
+        node, "insertChild",
+        [](Node* self, Node* child, std::size_t index) { live(self).insertChild(&required(child), index); },
+        py::arg("child"), py::arg("index"), py::pos_only());
+    bindFunction(
+        node, "removeChild", [](Node* self, Node* child) { live(self).removeChild(&required(child)); },
+        py::arg("child"), py::pos_only());
     bindFunction(node, "removeAllChildren", method(&Node::removeAllChildren));
     bindFunction(
         node, "setParent",
@@ -152,7 +156,9 @@ void bindTree(py::class_<Node>& node) {
     bindFunction(node, "free", method(&Node::free));
     bindFunction(node, "freeRecursive", method(&Node::freeRecursive));
     bindFunction(node, "reset", method(&Node::reset));
-    bindFunction(node, "copyStyle", [](Node* self, Node* other) { live(self).copyStyle(required(other)); });
+    bindFunction(
+        node, "copyStyle", [](Node* self, Node* other) { live(self).copyStyle(required(other)); }, py::arg("other"),
+        py::pos_only());
 }
 
 void bindStyle(py::class_<Node>& node) {
@@ -201,10 +207,13 @@ void bindStyle(py::class_<Node>& node) {
     bindFunction(node, "setMaxHeight", method(&Node::setMaxHeight));
     bindFunction(node, "setMaxHeightPercent", method(&Node::setMaxHeightPercent));
     bindFunction(node, "setAspectRatio", method(&Node::setAspectRatio));
-    bindFunction(node, "setAlwaysFormsContainingBlock",
-                 [](Node* self, StrictBool forms) { live(self).setAlwaysFormsContainingBlock(forms); });
-    bindFunction(node, "setIsReferenceBaseline",
-                 [](Node* self, StrictBool is) { live(self).setIsReferenceBaseline(is); });
+    bindFunction(
+        node, "setAlwaysFormsContainingBlock",
+        [](Node* self, StrictBool forms) { live(self).setAlwaysFormsContainingBlock(forms); }, py::arg("forms"),
+        py::pos_only());
+    bindFunction(
+        node, "setIsReferenceBaseline", [](Node* self, StrictBool is) { live(self).setIsReferenceBaseline(is); },
+        py::arg("value"), py::pos_only());
 
     bindFunction(node, "getPositionType", method(&Node::getPositionType));
     bindFunction(node, "getPosition", length(&Node::getPosition));
