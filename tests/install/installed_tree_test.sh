@@ -13,7 +13,8 @@ for f in include/quorvel/quorvel.h bin/quorvelpy; do
 done
 ls "$prefix"/lib*/libquorvelcore.so >/dev/null
 ls "$prefix"/lib*/cmake/Quorvel/QuorvelConfig.cmake >/dev/null
-ls "$prefix"/lib*/quorvel/stubs/quorvelc/__init__.pyi "$prefix"/lib*/quorvel/stubs/quorvelc/types.pyi >/dev/null
+ls "$prefix"/lib*/quorvel/stubs/quorvelc/__init__.pyi "$prefix"/lib*/quorvel/stubs/quorvelc/types.pyi \
+  "$prefix"/lib*/quorvel/stubs/imgui.pyi >/dev/null
 cmake -S "$examples" -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/examples" >/dev/null
 "$work/examples/demo_host" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; exit 1; }
