@@ -4,6 +4,7 @@
 // bare writer's time (the target is at most 2).
 #include "foundation/logging.h"
 #include "io/serialise.h"
+#include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 
@@ -47,6 +48,9 @@ void buildScene() {
                 parent = marker;
             }
         }
+        // The solver's first frame, as a user's scene has one before it is saved: without it every marker's rest
+        // matrix is read from an empty buffer, each read saying so in the log.
+        Scene::compute(solver, "startState");
         return true;
     }();
     (void)built;

@@ -67,7 +67,7 @@ for name, parent, (x, y, z), bone, radius, across, size in BODIES:
         scene.setParent(marker, markers[parent])
     markers[name] = marker
 # Each frame: move the host's time, then read the solver's "startState", which makes it compute that frame.
-frames, started = [], time.perf_counter()
+frames, started, speed, fastest = [], time.perf_counter(), {"hip": 0.0}, "hip"  # speeds at the last progress line
 for frame in range(1, 201):
     host.setAbsoluteFrame(frame)
     props.getInteger(solver, "startState")

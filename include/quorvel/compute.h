@@ -50,17 +50,18 @@ QV_EXPORT double QvPhysicsGetMass(QvEntity entity);
 QV_EXPORT Quorvel::Math::Vector3<double> QvPhysicsGetAngularMass(QvEntity entity);
 QV_EXPORT bool QvPhysicsIsKinematic(QvEntity entity);
 
-// The legacy scene document; only the second flag counts: it adds the "animation" section. Empty text on failure.
-// Not built yet: the scene writer, so only the document's frame, without entities, info or animation content.
+// The legacy scene document; only the second flag counts: it adds the "animation" section (each exported solver's
+// recorded animation input, frame by frame; the clips and their keys are not in this document). The solvers'
+// members are brought up to date first, without a simulation step. Empty text on failure.
 QV_EXPORT std::string QvSerialiseToJson(bool first, bool animation, bool third);
 // {"solverEntity": the current solver as a signed number (-1 for none), "solverPath": its path or ""}. The flag has
 // no effect.
 QV_EXPORT std::string QvSerialiseManipulatorToJson(bool flag);
 // Whether the legacy scene document writes the entity.
 QV_EXPORT bool QvSerialiseIsAlive(QvEntity entity);
-// The performance report as JSON text. Not built yet: the report's reading of the statistics the physics backend
-// records (QvTelemetry), so always their initial values.
+// The performance report as JSON text, from the statistics the physics backend records (QvTelemetry).
 QV_EXPORT std::string QvReport();
-// Every solver but the default one as binary FBX 7400; no bytes when the export fails (fps not finite and above 0,
-// a frame option of -1 with a host range that lacks that frame, more than a binary FBX file holds).
+// Every solver but the default one as binary FBX 7400; no bytes, with the reason logged, when the export fails (fps
+// not finite and above 0, an end frame before the start frame with animation asked for, a frame option of -1 with a
+// host range that lacks that frame, more than a binary FBX file holds).
 QV_EXPORT std::vector<std::uint8_t> QvExportFbx(const QvFBXExportOptions& options);

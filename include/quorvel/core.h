@@ -75,7 +75,6 @@ QV_EXPORT QvMode QvGetMode();
 // Leaves the current mode and enters the new one (setting the current mode again re-enters it). kSuccess once the
 // core has started, also when the host refuses its part (that is logged); kFailure, changing nothing, when the core
 // is not running and for a value that is neither one of the four modes nor kNoMode (kAnyMode included).
-// Not built yet: the interaction work of leaving and entering a mode; only the scene's own bookkeeping changes.
 QV_EXPORT QvStatus QvSetMode(QvMode mode);
 // Whether the scene's up axis is Z; false with the axes start-up creates.
 QV_EXPORT bool QvIsZAxisUp();

@@ -82,7 +82,8 @@ public:
     virtual void play();
     virtual void pause();
     // Clamped so that startFrame <= minFrame < maxFrame <= endFrame and endFrame - startFrame >= 10; the current
-    // frame is not moved. kFailure, storing nothing, when startFrame leaves no room for that range.
+    // frame is not moved. kFailure, storing nothing, when endFrame is before startFrame or startFrame leaves no room
+    // for that range.
     virtual QvStatus setPlaybackRange(int minFrame, int maxFrame, int startFrame, int endFrame);
     // minFrame, maxFrame, startFrame, endFrame: the argument order of setPlaybackRange.
     virtual std::vector<int> getPlaybackRange() const;

@@ -28,8 +28,7 @@ QV_EXPORT QvStatus QvRenderDestroy();
 // nothing can be rendered. Not built yet: both always kFailure, changing nothing.
 QV_EXPORT QvStatus QvRenderBegin();
 QV_EXPORT QvStatus QvRenderEnd();
-// Makes the window the current one; kFailure for a handle that names no live window. Not built yet: the window's
-// size, published as 0 x 0.
+// Makes the window the current one and publishes its size; kFailure for a handle that names no live window.
 QV_EXPORT QvStatus QvRenderBeginWindow(QvEntity window);
 // Clears the current window; true when the given window was not the current one.
 QV_EXPORT bool QvRenderEndWindow(QvEntity window);
@@ -47,8 +46,8 @@ QV_EXPORT void QvRenderSetDamageCheck(bool check);
 // The window being rendered; the null entity outside a window's drawing.
 QV_EXPORT QvEntity QvRenderCurrentWindow();
 QV_EXPORT QvEntity QvRenderLastWindow();
-// The viewport at the index in the current window; the null entity when no window is being rendered.
-// Not built yet: a window's viewports, so always the null entity.
+// The viewport at the index in the current window, made (with those before it) when the window has fewer; the null
+// entity for a negative index and when no window is being rendered.
 QV_EXPORT QvEntity QvRenderGetViewport(int index);
 // A GUI frame: kFailure when no GUI context exists. QvRenderEnd2D does nothing and reports kSuccess.
 // Not built yet: the 2D layer, so QvRenderBegin2D and QvRender2D always give kFailure.
@@ -76,7 +75,7 @@ QV_EXPORT void QvRenderRequestFrameIn(double seconds, const std::string& reason)
 QV_EXPORT QvFrameRequestSummary QvRenderTakeFrameRequests();
 
 // The pixel position of a world point in the viewport (y grows downwards); w is ignored. (0, 0) for a handle that
-// names no viewport with a camera, (-1, -1) for a point behind the camera. Not built yet: always (0, 0).
+// names no viewport with a camera, (-1, -1) for a point behind the camera.
 QV_EXPORT Quorvel::Math::Vector2d QvRenderWorldToViewport(const Quorvel::Math::Vector4d& point, QvEntity viewport);
 QV_EXPORT Quorvel::Math::Vector2d QvRenderWorldToViewport(const Quorvel::Math::Vector3d& point, QvEntity viewport);
 // How far each axis of the matrix points along the viewport camera's z axis; (0, 0, 0) without a live camera.
@@ -89,7 +88,8 @@ QV_EXPORT double QvRenderGetDrawScale(QvEntity entity);
 QV_EXPORT QvSceneSurface QvRenderGetSceneSurface(QvSceneSurfaceType type);
 QV_EXPORT QvSceneSurface QvRenderCopySceneSurface(const QvSceneSurface& surface);
 QV_EXPORT QvSceneSurface QvRenderGetViewportSceneSurface(QvEntity viewport, QvSceneSurfaceType type);
-// Captures give the invalid capture on failure. Not built yet: the capture pass, so every capture is invalid.
+// Captures give the invalid capture on failure. Not built yet: the GPU backend, so no frame exists and every
+// capture is invalid.
 QV_EXPORT QvImageCapture QvRenderCaptureFromSurface(const QvSceneSurface& surface);
 QV_EXPORT QvImageCapture QvRenderCaptureSwapMirror();
 QV_EXPORT QvImageCapture QvRenderCaptureViewport(QvEntity viewport, QvSceneSurfaceType type, int width, int height);

@@ -212,6 +212,6 @@ QV_EXPORT std::vector<std::uint64_t> QvPropertyGetIncoming(QvEntity entity, cons
 QV_EXPORT int QvToEnum(QvEntity entity, const std::string& property, const std::string& label);
 
 // Manipulator: requests to turn it on or off, delivered at once while a script executes and otherwise at the start of
-// the next frame step. Always kSuccess. Not built yet: what turning it on or off does beyond the flag.
+// the next frame step. Always kSuccess.
 QV_EXPORT QvStatus QvManipulatorEnter();
 QV_EXPORT QvStatus QvManipulatorExit();

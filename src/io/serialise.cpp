@@ -1,5 +1,7 @@
 #include "io/serialise.h"
 
+#include "io/save_pull.h"
+
 #include "foundation/logging.h"
 #include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
@@ -7,6 +9,7 @@
 #include "foundation/up_axis.h"
 #include "foundation/version.h"
 #include "io/export_events.h"
+#include "io/save_pull.h"
 #include "io/serialise_filters.h"
 #include "records/collision_group.h"
 #include "records/constraint_settings.h"
@@ -966,6 +969,7 @@ std::string toPrettyText(const rapidjson::Value& value) {
 }
 
 std::string toJson(bool, bool animation, bool) {
+    pullForSave();
     sendPreExportEvents();
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);

@@ -18,9 +18,9 @@ void destroy();
 // The legacy writer's pretty form of a JSON value: two-space indent.
 std::string toPrettyText(const rapidjson::Value& value);
 
-// First every entity with an export message is announced through the pre-export event; then the document is
-// written as pretty JSON text (two-space indent, no trailing newline). The animation flag adds the "animation"
-// section; the other two flags have no effect.
+// First the solvers' members are brought up to date (pullForSave), then every entity with an export message is
+// announced through the pre-export event; then the document is written as pretty JSON text (two-space indent, no
+// trailing newline). The animation flag adds the "animation" section; the other two flags have no effect.
 std::string toJson(bool first, bool animation, bool third);
 
 } // namespace Quorvel::Serialise

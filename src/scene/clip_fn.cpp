@@ -8,6 +8,7 @@
 #include "scene/entity_state.h"
 #include "scene/host/host.h"
 #include "scene/membership.h"
+#include "scene/properties/property_block.h"
 #include "scene/text_forms.h"
 
 #include <quorvel/host_interface.h>
@@ -326,10 +327,22 @@ bool QvClipFn::guardMember(QvEntity entity) const {
     return false;
 }
 
+bool QvClipFn::guardKeyed(QvEntity entity, const std::string& name) const {
+    if (!guardMember(entity))
+        return false;
+    // A key on a name the entity does not have would never be read back: a misspelt name is told, not stored.
+    const QvPropertyBlock* block = Quorvel::Properties::findBlock(entity);
+    if (block != nullptr && block->findProperty(name) != nullptr)
+        return true;
+    Quorvel::Logging::get(QvLoggingName::kAnimSystem)
+        ->warn("{} has no property '{}', and it cannot be keyed", textOf(entity), name);
+    return false;
+}
+
 QvStatus QvClipFn::setKeyframe(QvEntity entity, const std::string& name, double time, const Matrix4d& value,
                                const Tangent& tanIn, const Tangent& tanOut) {
     QvClipAnimation& clip = animation();
-    if (!guardMember(entity))
+    if (!guardKeyed(entity, name))
         return kFailure;
     clip.touch();
     QvClipChannel& channel = clip.targets[entity].channel(name);
@@ -342,7 +355,7 @@ QvStatus QvClipFn::setKeyframe(QvEntity entity, const std::string& name, double 
 QvStatus QvClipFn::setKeyframe(QvEntity entity, const std::string& name, double time, const Vector3d& value,
                                const Tangent& tanIn, const Tangent& tanOut) {
     QvClipAnimation& clip = animation();
-    if (!guardMember(entity))
+    if (!guardKeyed(entity, name))
         return kFailure;
     clip.touch();
     QvClipChannel& channel = clip.targets[entity].channel(name);
@@ -355,7 +368,7 @@ QvStatus QvClipFn::setKeyframe(QvEntity entity, const std::string& name, double 
 QvStatus QvClipFn::setKeyframe(QvEntity entity, const std::string& name, double time, double value,
                                std::optional<std::uint64_t> index, const Tangent& tanIn, const Tangent& tanOut) {
     QvClipAnimation& clip = animation();
-    if (!guardMember(entity))
+    if (!guardKeyed(entity, name))
         return kFailure;
     clip.touch();
     return clip.targets[entity].channel(name).curve(index.value_or(0)).setKeyframe(time, value, tanIn, tanOut);
@@ -372,7 +385,7 @@ QvStatus QvClipFn::setMatrixKeys(QvEntity entity, const std::string& name, const
         }
         return kSuccess;
     }
-    if (!guardMember(entity))
+    if (!guardKeyed(entity, name))
         return kFailure;
     clip.touch();
     std::vector<QvMatrixKey> sorted = keys;

@@ -6,8 +6,10 @@
 // the property is not keyed, and throw std::domain_error (the property name followed by " does not exist",
 // " not a vector property", " not animatable" or " was unexpected, this is a bug") or std::range_error
 // ("Out of range") when that value cannot answer. Edits of an entity that is not a member of the clip log
-// "{} is not a member of {}, and cannot be keyed" on the Anim channel and return kFailure, changing nothing; every
-// other edit stamps the clip's revision first, also when it then finds nothing to do. Main thread only; a set
+// "{} is not a member of {}, and cannot be keyed" on the Anim channel and return kFailure, changing nothing, and so
+// do setKeyframe and a non-empty setMatrixKeys for a property the member does not have ("{} has no property '{}',
+// and it cannot be keyed"); every other edit stamps the clip's revision first, also when it then finds nothing to
+// do. Main thread only; a set
 // over an entity without a QvClipAnimation (see isClip) throws std::invalid_argument from every operation but
 // hasMember, ls and evaluatePose.
 #pragma once
@@ -86,6 +88,8 @@ private:
     QvClipAnimation& animation() const;
     const QvClipChannel* findChannel(QvEntity entity, const std::string& name) const;
     bool guardMember(QvEntity entity) const;
+    // The membership guard, then the named property must exist on the entity (a warning and false otherwise).
+    bool guardKeyed(QvEntity entity, const std::string& name) const;
 
     QvEntity _clip;
 };

@@ -45,9 +45,15 @@ std::uint64_t frameIndex(std::int32_t frame) {
     return frame > 0 ? static_cast<std::uint64_t>(frame) : 0;
 }
 
-// A scene without the buffer reads like one whose buffer is empty.
+// A scene without the buffer reads like one whose buffer is empty. A dead handle is told apart first: it is the
+// caller's mistake, not a buffer that has yet to be filled.
 template <class Buffer>
 Matrix4d _getBufferMatrix(QvEntity entity, QvEntity scene, std::uint64_t index, QvStatus* status) {
+    if (!QvRegistry.valid(entity)) {
+        report(status, kInvalid);
+        log().error("Entity {} is not alive, so it has no matrix", static_cast<std::uint32_t>(entity));
+        return {};
+    }
     const Buffer* buffer = QvRegistry.try_get<Buffer>(scene);
     if (buffer == nullptr || buffer->empty()) {
         report(status, kFailure);

@@ -2,7 +2,8 @@
 // scale, as simulated, as blended for output. The buffer reads look the entity up in the sample of a solver's
 // animation, simulation or output buffer and return a copy of its matrix, so nothing a caller holds can be
 // invalidated by later reads. A read that fails returns the identity and reports through the optional status
-// (nothing is reported through a null pointer); nothing throws. "scene" is a solver entity. Main thread only.
+// (nothing is reported through a null pointer): kInvalid, with an error in the log, for an entity that is not alive,
+// kFailure for one the buffer does not hold; nothing throws. "scene" is a solver entity. Main thread only.
 #pragma once
 
 #include "scene/symmetry.h"

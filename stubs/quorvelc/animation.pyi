@@ -2,5 +2,6 @@
 
 import quorvelc.types
 
-def evaluate(scene: quorvelc.types.Entity, frame: int) -> dict: ...
+def evaluate(scene: quorvelc.types.Entity, frame: int) -> dict:
+    """Each animated Marker at an absolute `frame`, as {entity: matrix}"""
 def getMatrix(entity: quorvelc.types.Entity, scene: quorvelc.types.Entity) -> quorvelc.types.Matrix: ...

@@ -3,6 +3,9 @@
 import quorvelc
 import quorvelc.types
 
-def fromEntity(entity: quorvelc.types.Entity) -> object: ...
-def get(arch: quorvelc.Archetype) -> object: ...
-def ls() -> quorvelc.QvArchetypeBases: ...
+def fromEntity(entity: quorvelc.types.Entity) -> object:
+    """Return QvArchetypeBase instance from `entity`"""
+def get(arch: quorvelc.Archetype) -> object:
+    """Return QvArchetypeBase instance from `arch`"""
+def ls() -> quorvelc.QvArchetypeBases:
+    """Return all registered archetypes"""

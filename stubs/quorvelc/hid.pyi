@@ -131,7 +131,8 @@ Key_X: KeyboardKey
 Key_Y: KeyboardKey
 Key_Z: KeyboardKey
 class KeyboardCharEvent(metaclass=_BoundType):
-    def __init__(self) -> None: ...
+    def __init__(self) -> None:
+        """Constructor"""
     codepoint: int
 class KeyboardKey(IntEnum):
     Key_None = 0
@@ -258,7 +259,8 @@ class KeyboardKey(IntEnum):
     Key_Unknown = 121
     Key_Last = 122
 class KeyboardKeyEvent(metaclass=_BoundType):
-    def __init__(self) -> None: ...
+    def __init__(self) -> None:
+        """Constructor"""
     key: KeyboardKey
     modifiers: int
 LeftButton: MouseButton
@@ -271,17 +273,20 @@ class MouseButton(IntEnum):
     ScrollUpButton = 16
     ScrollDownButton = 32
 class MouseButtonEvent(metaclass=_BoundType):
-    def __init__(self) -> None: ...
+    def __init__(self) -> None:
+        """Constructor"""
     button: MouseButton
     modifiers: int
     position: quorvelc.types.Vector2i
 class MouseMoveEvent(metaclass=_BoundType):
-    def __init__(self) -> None: ...
+    def __init__(self) -> None:
+        """Constructor"""
     delta: quorvelc.types.Vector2i
     modifiers: int
     position: quorvelc.types.Vector2i
 class MouseScrollEvent(metaclass=_BoundType):
-    def __init__(self) -> None: ...
+    def __init__(self) -> None:
+        """Constructor"""
     offset: quorvelc.types.Vector2f
 NoButton: MouseButton
 RightButton: MouseButton
@@ -296,4 +301,10 @@ def onMouseMoved(arg0: MouseMoveEvent) -> None: ...
 def onMousePressed(arg0: MouseButtonEvent) -> None: ...
 def onMouseReleased(arg0: MouseButtonEvent) -> None: ...
 def onMouseScrolled(arg0: MouseScrollEvent) -> None: ...
-def rectangleOverlap(corner: Any, oppositeCorner: Any, viewport: quorvelc.types.Entity = ...) -> List[quorvelc.types.Entity]: ...
+def rectangleOverlap(corner: Any, oppositeCorner: Any, viewport: quorvelc.types.Entity = ...) -> List[quorvelc.types.Entity]:
+    """Return each entity touching what is seen through a rectangle
+
+    The rectangle spans `corner` to `oppositeCorner` of `viewport`, in
+    screen positions like those of `qv.render.worldToViewport`, defaulting
+    to the focused viewport. Entities whose shapes overlap the volume are
+    included, not only those entirely within it."""

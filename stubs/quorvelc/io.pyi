@@ -2,4 +2,5 @@
 
 import quorvelc.types
 
-def exportFbx(options: quorvelc.types.FBXExportOptions) -> bytes: ...
+def exportFbx(options: quorvelc.types.FBXExportOptions) -> bytes:
+    """Return every solver, except the default solver, as a binary FBX file"""

@@ -215,7 +215,9 @@ TEST(PublicExport, FbxExportGivesAFileOrNoBytesWhenRefused) {
     EXPECT_EQ(std::string(file.begin(), file.begin() + 18), "Kaydara FBX Binary");
     options.startFrame = 100;
     options.endFrame = 1;
-    EXPECT_FALSE(QvExportFbx(options).empty()) << "an empty range is no error";
+    EXPECT_TRUE(QvExportFbx(options).empty()) << "a range the wrong way round is refused, not written without keys";
+    options.includeAnimation = false;
+    EXPECT_FALSE(QvExportFbx(options).empty()) << "without animation the range means nothing";
     for (const double fps : {0.0, -1.0, std::nan("")}) {
         options.fps = fps;
         EXPECT_TRUE(QvExportFbx(options).empty()) << fps;

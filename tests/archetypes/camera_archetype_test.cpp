@@ -10,6 +10,7 @@
 #include "scene/removal.h"
 
 #include "qvtest/core.h"
+#include "qvtest/lifted_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,11 @@ using Math::Vector3d;
 
 class Camera : public ::testing::Test {
 protected:
-    void SetUp() override { camera = Scene::create(kCamera, "testCamera", QvNull); }
+    // The template's limits are lifted: the cases hold the kind's own clamps, which a connected value still meets.
+    void SetUp() override {
+        camera = Scene::create(kCamera, "testCamera", QvNull);
+        QvTest::liftLimits(camera);
+    }
 
     QvStatus compute(const char* property = "startState") {
         const QvArchetypeBase* kind = QvGlobals->ctx().get<QvArchetypeRegistry>().get(kCamera);

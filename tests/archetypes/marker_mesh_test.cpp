@@ -20,6 +20,7 @@
 #include "scene/properties/property_block.h"
 
 #include "qvtest/core.h"
+#include "qvtest/lifted_limits.h"
 #include "qvtest/log_capture.h"
 
 #include <quorvel/convex_mesh.h>
@@ -138,7 +139,9 @@ TEST_F(MarkerMesh, ShapePropertiesReachTheShapeRecordClamped) {
         EXPECT_TRUE(QvRegistry.get<QvMeshChangedComponent>(marker).reserved0);
     }
 
+    // The template's limits lifted, the kind's own clamps decide (as for a connected value).
     const QvEntity marker = Scene::create(kMarker, "settings");
+    QvTest::liftLimits(marker);
     host().setScalar(marker, "convexConcavity", 2, false);
     host().setInteger(marker, "convexMaxConvexHulls", 0, false);
     compute(marker);

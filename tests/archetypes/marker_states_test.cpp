@@ -19,6 +19,7 @@
 #include "scene/properties/property_block.h"
 
 #include "qvtest/core.h"
+#include "qvtest/lifted_limits.h"
 
 #include <quorvel/body_records.h>
 #include <quorvel/math/fuzzy.h>
@@ -89,8 +90,10 @@ protected:
     void TearDown() override { Scene::clear(); }
 
     // A marker whose states have all been computed once, so that only what the step makes dirty is computed again.
+    // The template's limits are lifted: the cases hold the kind's own clamps, which a connected value still meets.
     static QvEntity computedMarker() {
         const QvEntity entity = Scene::create(kMarker, "marker");
+        QvTest::liftLimits(entity);
         EXPECT_EQ(host().getInteger(entity, "startState"), static_cast<int>(entity));
         return entity;
     }

@@ -458,6 +458,12 @@ protected:
     }
     void TearDown() override { Scene::clear(); }
     static Host::Interface& host() { return *Host::getInterface(); }
+    // The export scene with its keys sampled into the joints, as a reader of the keys wants them.
+    static FbxScene keyed(const QvFBXExportOptions& options) {
+        FbxScene scene = gather(options);
+        collectKeys(scene);
+        return scene;
+    }
 
     QvEntity marker(const char* name, const Matrix4d& world, QvEntity parent = QvNull) {
         const QvEntity m = Scene::create(kMarker, name, QvNull);
@@ -545,7 +551,7 @@ TEST_F(FbxGather, EveryFrameKeysHoldTheInputMatrixRelativeToTheParent) {
     options.writeEveryFrame = true;
     options.startFrame = 2;
     options.endFrame = 6;
-    const FbxScene scene = gather(options);
+    const FbxScene scene = keyed(options);
     EXPECT_EQ(scene.frameCount, 5);
     ASSERT_EQ(scene.joints[1].keys.size(), 5u);
     for (int i = 0; i < 5; ++i) {
@@ -555,9 +561,13 @@ TEST_F(FbxGather, EveryFrameKeysHoldTheInputMatrixRelativeToTheParent) {
         EXPECT_NEAR(key.matrix.translation()[1], -1.0, 1e-12);
     }
     options.endFrame = options.startFrame;
-    EXPECT_EQ(gather(options).joints[0].keys.size(), 1u);
+    EXPECT_EQ(keyed(options).joints[0].keys.size(), 1u);
+    // The wrong way round: refused, rather than a file without animation; without animation the range means
+    // nothing.
     options.endFrame = options.startFrame - 1;
-    const FbxScene none = gather(options);
+    EXPECT_THROW(gather(options), std::invalid_argument);
+    options.includeAnimation = false;
+    const FbxScene none = keyed(options);
     EXPECT_EQ(none.frameCount, 0);
     EXPECT_TRUE(none.joints[0].keys.empty());
 }
@@ -582,7 +592,7 @@ TEST_F(FbxGather, SparseKeysSitOnTheStartAndTheClipKeyFramesWithinTheRange) {
     QvFBXExportOptions options;
     options.startFrame = 2;
     options.endFrame = 8;
-    const FbxScene scene = gather(options);
+    const FbxScene scene = keyed(options);
     EXPECT_EQ(scene.frameCount, 7);
     for (const Joint& joint : scene.joints) {
         std::vector<int> frames;
@@ -592,6 +602,34 @@ TEST_F(FbxGather, SparseKeysSitOnTheStartAndTheClipKeyFramesWithinTheRange) {
         }
         EXPECT_EQ(frames, (std::vector<int>{0, 3, 6})) << joint.name;
     }
+}
+
+// The keys are not held as matrices: gather leaves them to be sampled, and encode samples them frame by frame into
+// the same file as keys held whole give.
+TEST_F(FbxGather, KeysAreSampledAsTheyAreEncodedIntoTheSameFile) {
+    const QvEntity hip = marker("hip", Matrix4d::translation({0, 2, 0}));
+    marker("knee", Matrix4d::translation({0, 1, 0}), hip);
+    QvFBXExportOptions options;
+    options.writeEveryFrame = true;
+    options.startFrame = 0;
+    options.endFrame = 9;
+    const FbxScene sampled = gather(options);
+    ASSERT_NE(sampled.sampler, nullptr);
+    EXPECT_EQ(sampled.sampler->frames.size(), 10u);
+    for (const Joint& joint : sampled.joints)
+        EXPECT_TRUE(joint.keys.empty()) << joint.name;
+    const FbxScene held = keyed(options);
+    EXPECT_EQ(held.sampler, nullptr);
+    const QvTest::Fbx::File fromSampler = exported(sampled);
+    const QvTest::Fbx::File fromKeys = exported(held);
+    const auto curvesOf = [](const QvTest::Fbx::File& file) {
+        std::vector<std::vector<float>> values;
+        for (const Record* curve : all(file, "AnimationCurve"))
+            values.push_back(curve->child("KeyValueFloat")->array(0).f32s());
+        return values;
+    };
+    ASSERT_EQ(curvesOf(fromSampler).size(), 12u);
+    EXPECT_EQ(curvesOf(fromSampler), curvesOf(fromKeys));
 }
 
 TEST_F(FbxGather, ARangeOfMinusOneIsTheHostsPlaybackRange) {

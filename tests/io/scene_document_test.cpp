@@ -1,18 +1,24 @@
 // The legacy scene document on a started core: its frame for an empty scene, which entities it writes and in what
-// order, the number forms, and a saved scene read back through the typed readers.
+// order, the number forms, a saved scene read back through the typed readers, and values set since the last
+// computed frame saved as set.
+#include "foundation/graph/dependency_graph.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "io/save_pull.h"
 #include "io/serialise.h"
 #include "records/core_event_records.h"
 #include "records/geometry_description.h"
 #include "records/selectable.h"
 #include "records/transform_records.h"
+#include "scene/compute.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
+#include "scene/frames.h"
 #include "scene/host/host.h"
 #include "scene/matrices.h"
 #include "scene/membership.h"
+#include "scene/properties/property_block.h"
 
 #include <quorvel/body_records.h>
 #include <quorvel/legacy_scene.h>
@@ -30,6 +36,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,6 +134,8 @@ TEST_F(SceneDocument, MarkersComeInCreationOrderKeyedByTheirIds) {
 
 TEST_F(SceneDocument, NumberFormsAndShapeRotation) {
     const QvEntity a = marker("a");
+    // The marker's states first, so that the document's own pull does not overwrite the values written below.
+    Serialise::pullForSave();
     QvRegistry.get<QvGeometryDescriptionComponent>(a).rotation = {std::numbers::pi / 2, std::numbers::pi / 2, 0.0};
     QvRegistry.get<QvRigidComponent>(a).friction = 0.1f;
     QvRegistry.get<QvOriginComponent>(a).matrix.data()[0] = std::numeric_limits<double>::quiet_NaN();
@@ -197,6 +206,44 @@ TEST_F(SceneDocument, ASavedSceneReadsBackTheRestMatrices) {
             EXPECT_NEAR(read.data()[i], expected.data()[i], 1e-12) << i;
         EXPECT_EQ(registry.get(m, "SceneComponent").getEntity("entity"), key(solver));
     }
+}
+
+// The shape a document holds for a marker: its type text and radius.
+std::pair<std::string, double> savedShape(const std::string& text, QvEntity m) {
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    const auto& shape = document["entities"][key(m).c_str()]["components"]["GeometryDescriptionComponent"]["members"];
+    return {shape["type"].GetString(), shape["radius"].GetDouble()};
+}
+
+std::string savedFile() {
+    const auto path = std::filesystem::temp_directory_path() / "quorvel_scene_document_pull_test.json";
+    EXPECT_EQ(Host::getInterface()->saveScene(path.string()), kSuccess);
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return text;
+}
+
+TEST_F(SceneDocument, ValuesSetSinceTheLastFrameAreSavedAsSetWithoutSteppingTheSolver) {
+    const QvEntity m = marker("m");
+    QvPropertyBlock& block = *Properties::findBlock(m);
+    block.setField("shapeType", "Capsule");
+    block.setLinear("shapeRadius", 10.0);
+    // Before any frame: the document, and the default host's save, hold what was set.
+    EXPECT_EQ(savedShape(write().text, m), (std::pair<std::string, double>{"Capsule", 10.0}));
+    EXPECT_EQ(savedShape(savedFile(), m), (std::pair<std::string, double>{"Capsule", 10.0}));
+
+    ASSERT_EQ(Scene::compute(solver, "startState"), kSuccess);
+    const std::int32_t frame = Scene::getSimulationFrame(solver);
+    block.setLinear("shapeRadius", 20.0);
+    EXPECT_EQ(savedShape(write().text, m).second, 20.0);
+    EXPECT_EQ(savedShape(savedFile(), m).second, 20.0);
+    // Only the members were brought up to date: the solver's frame still waits to be computed, and none was
+    // simulated.
+    const QvProperty* startState = Properties::findBlock(solver)->findProperty("startState");
+    EXPECT_TRUE(QvGlobals->ctx().get<QvDependencyGraph>().isDirty(startState->nodeId));
+    EXPECT_EQ(Scene::getSimulationFrame(solver), frame);
 }
 
 } // namespace

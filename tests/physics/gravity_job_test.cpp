@@ -1,7 +1,7 @@
-// The look-ahead job's life cycle and what it reads: a new job, begin and its refusals, the job's frames from its
-// tracks' ranges, one frame per step(0), releaseAll, the fade rule; the per-frame curves and module records add
-// builds from a track's modules; and the solver settings begin takes over (frame time, wake counters, restore
-// springs).
+// The look-ahead job's life cycle and what it reads: a new job, begin and add and their logged refusals, the job's
+// frames from its tracks' ranges, one frame per step(0), releaseAll, the fade rule; the per-frame curves and module
+// records add builds from a track's modules; and the solver settings begin takes over (frame time, wake counters,
+// restore springs).
 #include "physics/gravity/gravity_job.h"
 #include "physics/gravity/gravity_settings.h"
 #include "records/gravity_records.h"
@@ -14,6 +14,7 @@
 #include "../../examples/example_character.h"
 #include "gravity_scene.h"
 #include "qvtest/core.h"
+#include "qvtest/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,8 @@ float curveAt(const std::vector<float>& curve, const Gravity::Range& range, int 
 
 TEST_F(GravityJob, ANewJobIsCollectingAndHasNothingToShow) {
     QvGravityFn job(scene.solver);
-    EXPECT_FALSE(job.isDone());
+    // Nothing to simulate yet: done, as step answers.
+    EXPECT_TRUE(job.isDone());
     EXPECT_EQ(job.simulatedFrame(), -1);
     EXPECT_TRUE(job.step(5.0));
     EXPECT_EQ(job.simulatedFrame(), -1);
@@ -119,41 +121,60 @@ TEST_F(GravityJob, AReleasedJobBeforeItsLastFrameIsDone) {
     EXPECT_EQ(job.simulatedFrame(), 0);
 }
 
-TEST_F(GravityJob, BeginAndAddRefuseWhatTheyCannotUse) {
+// A refusal says why in the log, and the job it leaves unbegun is done: a script's `while not job.isDone():
+// job.step(5)` ends at once, as a loop on step does.
+void expectRefused(QvStatus got, QvStatus expected, const char* reason, QvTest::LogCapture& log,
+                   const QvGravityFn& job) {
+    EXPECT_EQ(got, expected) << reason;
+    EXPECT_TRUE(log.logged(reason)) << log.lines.str();
+    log.clear();
+    QvGravityFn loop = job;
+    int steps = 0;
+    while (!loop.isDone() && steps < 3)
+        loop.step(5.0);
+    EXPECT_TRUE(loop.isDone()) << reason;
+    EXPECT_TRUE(loop.step(5.0)) << reason;
+    EXPECT_EQ(loop.simulatedFrame(), -1) << reason;
+}
+
+TEST_F(GravityJob, BeginAndAddRefuseWhatTheyCannotUseAndSayWhy) {
     const QvEntity a = scene.marker("a", {0, 100, 0});
     const QvEntity track = scene.track(a, 0, 10);
+    QvTest::LogCapture log(QvLoggingLevel::kInfo);
 
     QvGravityFn nothingAdded(scene.solver);
-    EXPECT_EQ(nothingAdded.begin(), kIgnored);
+    expectRefused(nothingAdded.begin(), kIgnored, "no track was added", log, nothingAdded);
 
     // Before the solver's first computation it has neither a world nor an animation sample.
     QvGravityFn unbuilt(scene.solver);
     ASSERT_EQ(unbuilt.add(track), kSuccess);
-    EXPECT_EQ(unbuilt.begin(), kUninitialised);
-    EXPECT_EQ(unbuilt.simulatedFrame(), -1);
+    expectRefused(unbuilt.begin(), kUninitialised, "has no computed frame to start from", log, unbuilt);
 
-    // add: an invalid track, one without gravity, one whose object is not valid.
+    // add: an invalid track, the solver in its place (whose "gravity" is a vector), one without gravity, one whose
+    // object is not valid, one whose range is the wrong way round.
     QvGravityFn job(scene.solver);
-    EXPECT_EQ(job.add(QvNull), kIgnored);
+    expectRefused(job.add(QvNull), kIgnored, "is not an animation track", log, job);
+    expectRefused(job.add(scene.solver), kIgnored, "'solver' is not an animation track", log, job);
     const QvEntity off = scene.track(a, 0, 10);
     scene.core.setBoolean(off, "gravity", false, false);
-    EXPECT_EQ(job.add(off), kIgnored);
+    expectRefused(job.add(off), kIgnored, "has \"gravity\" off", log, job);
     const QvEntity noObject = scene.track(a, 0, 10);
     scene.core.setEntity(noObject, "object", QvNull, false);
-    EXPECT_EQ(job.add(noObject), kIgnored);
+    expectRefused(job.add(noObject), kIgnored, "is not a valid entity", log, job);
+    const QvEntity swapped = scene.track(a, 50, 10);
+    expectRefused(job.add(swapped), kIgnored, "(\"gravityEnd\" 10) before it starts (\"gravityStart\" 50)", log, job);
 
     // Without the solver's post-processing steps registered at start-up it refuses rather than guess.
     ASSERT_EQ(scene.live(0), kSuccess);
     ASSERT_EQ(job.add(track), kSuccess);
     const QvGravitySolverSteps steps = QvGlobals->ctx().get<QvGravitySolverSteps>();
     QvGlobals->ctx().erase<QvGravitySolverSteps>();
-    EXPECT_EQ(job.begin(), kUninitialised);
+    expectRefused(job.begin(), kUninitialised, "post-processing steps are not registered", log, job);
     QvGlobals->ctx().emplace<QvGravitySolverSteps>(steps);
 
     // A solver deleted before begin.
     Scene::destroyNow(scene.solver);
-    EXPECT_EQ(job.begin(), kSceneError);
-    EXPECT_FALSE(job.isDone());
+    expectRefused(job.begin(), kSceneError, "is not alive", log, job);
 }
 
 TEST(GravityFades, TheFadeInIsKeptAndTheFadeOutGetsTheRest) {

@@ -1,5 +1,6 @@
 // Reading and editing a clip's keys: the fallback on a property's own value, key times over the members, the notes
-// that play, the matrix-key merge, the membership guard and the revision stamp, and reads that create nothing.
+// that play, the matrix-key merge, the membership and property guards and the revision stamp, and reads that create
+// nothing.
 #include "scene/clip_fn.h"
 
 #include "records/note.h"
@@ -36,6 +37,19 @@ protected:
     }
     static Host::Interface& host() { return *Host::getInterface(); }
     static Matrix4d moved(double x) { return Matrix4d::translation({x, 2.0 * x, 0.0}); }
+
+    // Each edit fails with one warning and leaves the clip as it was: no revision stamp, no target made.
+    void expectRefused(QvClipFn& fn, const std::vector<std::function<QvStatus()>>& edits, const std::string& warning) {
+        const std::uint64_t before = fn.revision();
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            SCOPED_TRACE(i);
+            clearLog();
+            EXPECT_EQ(edits[i](), kFailure);
+            EXPECT_EQ(countLines(warning), 1u);
+            EXPECT_EQ(fn.revision(), before);
+            EXPECT_TRUE(fn.getTargets().empty());
+        }
+    }
 
     QvEntity clip{QvNull};
     QvEntity a{QvNull};
@@ -115,12 +129,27 @@ TEST_F(ClipFn, NotesPlayOnTheHalfOpenInterval) {
     EXPECT_TRUE(QvClipFn(simClip).ls(5.0).empty());
 }
 
+TEST_F(ClipFn, APropertyTheMemberDoesNotHaveIsNotKeyed) {
+    QvClipFn fn(clip);
+    const std::string warning = textOf(a) + " has no property 'nope', and it cannot be keyed";
+    const std::vector<std::function<QvStatus()>> edits = {
+        [&] { return fn.setKeyframe(a, "nope", 1.0, 2.0); },
+        [&] { return fn.setKeyframe(a, "nope", 1.0, moved(1.0)); },
+        [&] {
+            return fn.setKeyframe(a, "nope", 1.0, Math::Vector3d{1, 2, 3});
+        },
+        [&] {
+            return fn.setMatrixKeys(a, "nope", {QvMatrixKey{1.0, moved(1.0), {}, {}}});
+        },
+    };
+    expectRefused(fn, edits, warning);
+}
+
 TEST_F(ClipFn, ANonMemberIsNotKeyedAndNothingIsStamped) {
     const QvEntity stranger = member(kMarker, "stranger");
     QvClipFn fn(clip);
-    const std::uint64_t before = fn.revision();
     const std::string warning = textOf(stranger) + " is not a member of " + textOf(clip) + ", and cannot be keyed";
-    const std::function<QvStatus()> edits[] = {
+    const std::vector<std::function<QvStatus()>> edits = {
         [&] { return fn.setKeyframe(stranger, "mass", 1.0, 2.0); },
         [&] { return fn.setKeyframe(stranger, "inputMatrix", 1.0, moved(1.0)); },
         [&] {
@@ -133,14 +162,7 @@ TEST_F(ClipFn, ANonMemberIsNotKeyedAndNothingIsStamped) {
         [&] { return fn.offset(stranger, "mass", 1.0); },
         [&] { return fn.copyKeyframes(a, stranger, 1.0); },
     };
-    for (std::size_t i = 0; i < std::size(edits); ++i) {
-        SCOPED_TRACE(i);
-        clearLog();
-        EXPECT_EQ(edits[i](), kFailure);
-        EXPECT_EQ(countLines(warning), 1u);
-        EXPECT_EQ(fn.revision(), before);
-        EXPECT_TRUE(fn.getTargets().empty());
-    }
+    expectRefused(fn, edits, warning);
 }
 
 TEST_F(ClipFn, MatrixKeysMergeWithinTheToleranceTheLaterWinning) {

@@ -5,11 +5,15 @@
 #include "buffer_world.h"
 #include "scene/connections.h"
 #include "scene/current_scene.h"
+#include "scene/destruction.h"
 #include "scene/entity_state.h"
 #include "scene/modes.h"
 #include "scene/scale_conversions.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace Quorvel;
 using namespace SceneTest;
@@ -67,6 +71,27 @@ TEST_F(Matrices, RestMatricesComeFromTheRecordOrTheFirstAnimationFrame) {
     EXPECT_EQ(lines.str().find("[warning]"), lines.str().rfind("[warning]")) << lines.str();
     EXPECT_TRUE(logged("[debug] These entities existed @ 0:"));
     EXPECT_TRUE(logged("[debug]  - " + textOf(marker)));
+}
+
+TEST_F(Matrices, ADestroyedEntityHasNoMatrixInAnyBufferAndIsToldSo) {
+    const QvEntity scene = solver("scene");
+    const QvEntity marker = shaped("marker", scene);
+    const std::vector<Sample> frames = {transforms({{marker, translation(1, 0, 0)}})};
+    fill<QvAnimationBufferComponent>(scene, frames);
+    fill<QvSimulationBufferComponent>(scene, frames);
+    fill<QvOutputBufferComponent>(scene, frames);
+    const std::string text = std::to_string(static_cast<std::uint32_t>(marker));
+    Scene::destroyNow(marker);
+    using Read = Matrix4d (*)(QvEntity, QvEntity, QvStatus*);
+    const Read reads[] = {&Scene::animationMatrix, &Scene::simulationMatrix, &Scene::outputMatrix, &Scene::restMatrix};
+    for (const Read read : reads) {
+        clearLog();
+        QvStatus status = kSuccess;
+        EXPECT_TRUE(near(read(marker, scene, &status), Matrix4d{}));
+        EXPECT_EQ(status, kInvalid);
+        EXPECT_TRUE(logged("[error] Entity " + text + " is not alive, so it has no matrix")) << lines.str();
+        EXPECT_FALSE(logged("Buffer")) << lines.str();
+    }
 }
 
 TEST_F(Matrices, AMatrixReadIsACopyThatOutlivesTheBuffer) {

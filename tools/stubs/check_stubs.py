@@ -1,4 +1,4 @@
-"""Checks the type stubs of quorvelc against the module itself with mypy's stubtest, so that a binding changed
+"""Checks the type stubs of quorvelc and imgui against the modules themselves with mypy's stubtest, so that a binding changed
 without regenerating the stubs (or a stub edited by hand) fails: a name missing on either side, a function where the
 module has a class or a submodule, a read-only property typed as writable, an enumeration member missing.
 
@@ -15,7 +15,7 @@ import quorvelc
 # What stubtest sees at run time that a stub cannot or should not say.
 ALLOWED = [
     # pybind11's marker of module-local container bindings, on every bound vector and map class.
-    r"quorvelc\..*\.__pybind11_module_local_v\d+_.*__",
+    r"(quorvelc|imgui)\..*\.__pybind11_module_local_v\d+_.*__",
     # The views of bound maps, registered under names that are no identifiers ("KeysView[str]").
     r"quorvelc\.(ItemsView|KeysView|ValuesView)\[.*\]",
 ]
@@ -28,7 +28,6 @@ def declared_differently():
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import quorvelc_stubs
 
-    stub = quorvelc_stubs.StubFile(quorvelc_stubs.Index(), "quorvelc")
     base = type(quorvelc.types.Vector)
     found = []
 
@@ -44,7 +43,11 @@ def declared_differently():
                     found.append(r"%s\.%s\.__iter__" % (path.replace(".", r"\."), name))
                 walk(value, path + "." + name)
 
-    walk(quorvelc, "quorvelc")
+    for package in quorvelc_stubs.PACKAGES:
+        quorvelc_stubs.PACKAGE, quorvelc_stubs.ROOT = package.__name__, package
+        stub = quorvelc_stubs.StubFile(quorvelc_stubs.Index(), package.__name__)
+        walk(package, package.__name__)
+    quorvelc_stubs.PACKAGE, quorvelc_stubs.ROOT = "quorvelc", quorvelc
     return found
 
 
@@ -68,7 +71,7 @@ def main(arguments):
         try:
             import mypy.stubtest
 
-            options = mypy.stubtest.parse_options(["--concise", "--allowlist", allowlist, "quorvelc"])
+            options = mypy.stubtest.parse_options(["--concise", "--allowlist", allowlist, "quorvelc", "imgui"])
             return mypy.stubtest.test_stubs(options)
         finally:
             os.chdir(previous)

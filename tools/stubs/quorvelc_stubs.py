@@ -1,11 +1,11 @@
-"""Writes the type stubs of the built-in module quorvelc from the module itself, so that editors and type checkers
-know it.
+"""Writes the type stubs of the built-in modules quorvelc and imgui from the modules themselves, so that editors and
+type checkers know them.
 
 Run under the built program after changing a binding: `quorvelpy tools/stubs/quorvelc_stubs.py` rewrites the stub
-package stubs/quorvelc/ (`--check` only tells whether it is up to date). The stubs are a package with one stub file
+package stubs/quorvelc/ and stubs/imgui.pyi (`--check` only tells whether they are up to date). The stubs are a package with one stub file
 per submodule (quorvelc/types.pyi, quorvelc/host/__init__.pyi, ...), so a submodule's functions are module functions
 to a checker. Enumerations become IntEnum or Enum classes, overloaded functions get @overload, read-only properties
-@property. Types the signatures name by their C++ spelling (classes of modules not imported yet, such as the GUI
+@property, and a function's docstring (each overload's own) is its stub's body. Types the signatures name by their C++ spelling (classes of modules not imported yet, such as the GUI
 module's ImVec2) become Any. A signature the module can only spell as `object` gets its type from RESULTS.
 """
 import enum
@@ -14,9 +14,13 @@ import os
 import re
 import sys
 
+import imgui
 import quorvelc
 
+# The built-in modules a stub is written for; PACKAGE and ROOT name the one being written.
+PACKAGES = (quorvelc, imgui)
 PACKAGE = "quorvelc"
+ROOT = quorvelc
 HEADER = '"""Type stubs of {name}, generated from the module by tools/stubs/quorvelc_stubs.py: do not edit."""'
 BUILTINS = {"int", "float", "str", "bool", "bytes", "bytearray", "None", "object", "list", "dict", "tuple", "set",
             "complex", "type", "slice", "memoryview"}
@@ -54,7 +58,7 @@ class Index:
     can import."""
 
     def __init__(self):
-        self.modules = {m.__name__: m for m in all_modules(quorvelc)}
+        self.modules = {m.__name__: m for m in all_modules(ROOT)}
         self.owners = {}  # class name -> module names defining a class of that name
         for name, module in self.modules.items():
             for attribute, value in vars(module).items():
@@ -125,7 +129,7 @@ class StubFile:
         head = word.split(".")[0]
         if head in vars(self.index.modules[self.module]) and self.exists(self.module, word):
             return word
-        if self.exists(PACKAGE, word) and isinstance(getattr(quorvelc, head), type):
+        if self.exists(PACKAGE, word) and isinstance(getattr(ROOT, head), type):
             return self.reference(PACKAGE, word)
         owners = self.index.owners.get(head, [])
         if len(owners) == 1 and self.exists(owners[0], word):
@@ -163,6 +167,37 @@ def signatures(function, name):
     return found
 
 
+def docstrings(function, name):
+    """The docstring of each signature that signatures() finds, in the same order ("" for none): the text pybind11
+    puts after each signature line."""
+    doc = getattr(function, "__doc__", None) or ""
+    found, current = [], None
+    for line in doc.splitlines():
+        stripped = line.strip()
+        if re.match(r"^(?:\d+\. )?" + re.escape(name) + r"\((.*)\) -> (.*)$", stripped):
+            if current is not None:
+                found.append("\n".join(current).strip())
+            current = []
+        elif current is not None:
+            current.append(line)
+    if current is not None:
+        found.append("\n".join(current).strip())
+    return found
+
+
+def docstring_lines(doc, indent):
+    """A function body holding the docstring, or nothing for an empty one."""
+    if not doc:
+        return []
+    text = doc.replace("\\", "\\\\").replace('"""', '\\"\\"\\"')
+    if text.endswith('"'):
+        text = text[:-1] + '\\"'
+    lines = text.splitlines()
+    body = [indent + '"""' + lines[0]] + [(indent + line) if line.strip() else "" for line in lines[1:]]
+    body[-1] += '"""'
+    return body
+
+
 def split_top(text):
     depth, current, parts, quote = 0, "", [], None
     for char in text:
@@ -193,7 +228,7 @@ def parameters(stub, text, method, name):
         if name in ("__eq__", "__ne__") and i == 1:
             out.append(part.partition(":")[0].strip() + ": object")
             continue
-        if part.startswith("*"):
+        if part.startswith("*") or part == "/":
             out.append(part.split(":")[0].strip())
             continue
         name, _, rest = part.partition(":")
@@ -215,8 +250,10 @@ def function_lines(stub, name, function, indent, kind, qualified):
     if not found:
         found = [("*args: Any, **kwargs: Any", "Any")]
         stub.typing.add("Any")
+    docs = docstrings(function, name)
+    docs += [""] * (len(found) - len(docs))
     made = []
-    for params, result in found:
+    for (params, result), doc in zip(found, docs):
         if params.startswith("*args: Any"):
             text = ("self, " if kind == "method" else "") + params
         else:
@@ -225,22 +262,36 @@ def function_lines(stub, name, function, indent, kind, qualified):
             result = stub.word(RESULTS[qualified])
         elif name == "__init__":
             result = "None"
+        elif name in ("__repr__", "__str__") and result.strip() == "object":
+            # Text, as object's own: a binding that takes any arguments still gives a string.
+            result = "str"
         elif re.match(r"__i[a-z]+__$", name) and result.strip() == "object":
             # An in-place operator of a bound class hands back the object itself.
             result = qualified.rsplit(".", 1)[0].rsplit(".", 1)[-1]
         else:
             result = stub.annotation(result)
         # Overloads that differ only in types a stub cannot name (or in comparisons' object) are one signature.
-        if (text, result) not in made:
-            made.append((text, result))
+        if all((text, result) != (t, r) for t, r, _ in made):
+            made.append((text, result, doc))
     lines = []
-    for text, result in made:
+    seen = []
+    for text, result, doc in made:
         if len(made) > 1:
             lines.append(indent + "@overload")
             stub.typing.add("overload")
         if kind == "static":
             lines.append(indent + "@staticmethod")
-        lines.append("%sdef %s(%s) -> %s: ..." % (indent, name, text, result))
+        # An overload taking ints after one taking floats in the same places is one a checker never picks (an int
+        # is a float to it); the module still tries it, so it stays, and the checker is told that it is meant.
+        widened = re.sub(r"\bint\b", "float", text)
+        unreachable = "  # type: ignore[misc]" if len(made) > 1 and widened in seen else ""
+        seen.append(widened)
+        body = docstring_lines(doc, indent + "    ")
+        if body:
+            lines.append("%sdef %s(%s) -> %s:%s" % (indent, name, text, result, unreachable))
+            lines += body
+        else:
+            lines.append("%sdef %s(%s) -> %s: ...%s" % (indent, name, text, result, unreachable))
     return lines
 
 
@@ -371,7 +422,7 @@ def module_stub(index, module):
             stub.lines.append("%s: %s" % (name, value_type(stub, value)))
         elif callable(value):
             stub.lines += function_lines(stub, name, value, "", "function", qualified)
-        elif module is getattr(quorvelc, "handlers", None) and isinstance(value, list):
+        elif module is getattr(ROOT, "handlers", None) and isinstance(value, list):
             stub.typing.update(("Any", "Callable"))
             stub.lines.append("%s: list[Callable[..., Any]]" % name)
         else:
@@ -391,6 +442,16 @@ def generate():
 
 
 def stub_files():
+    global PACKAGE, ROOT
+    files = {}
+    for ROOT in PACKAGES:
+        PACKAGE = ROOT.__name__
+        files.update(package_files())
+    PACKAGE, ROOT = PACKAGES[0].__name__, PACKAGES[0]
+    return files
+
+
+def package_files():
     index = Index()
     files = {}
     for name, module in index.modules.items():
@@ -409,10 +470,12 @@ def stub_folder():
 def written(folder):
     """The stub files under folder, as generate() gives them."""
     found = {}
-    for root, _, names in os.walk(os.path.join(folder, PACKAGE)):
-        for name in names:
-            if name.endswith(".pyi"):
-                path = os.path.join(root, name)
+    for package in PACKAGES:
+        paths = [os.path.join(folder, package.__name__ + ".pyi")]
+        for root, _, names in os.walk(os.path.join(folder, package.__name__)):
+            paths += [os.path.join(root, name) for name in names if name.endswith(".pyi")]
+        for path in paths:
+            if os.path.isfile(path):
                 with open(path, encoding="utf-8") as stub:
                     found[os.path.relpath(path, folder)] = stub.read()
     return found

@@ -253,33 +253,74 @@ std::int32_t keyFlags(std::int32_t interpolation) {
     }
 }
 
-void addCurve(Node& objects, std::int64_t id, const std::vector<Key>& keys, const std::vector<std::int64_t>& times,
-              const std::vector<float>& curve) {
+// What the file holds of one joint's keys: their times, the six curves (translation, then rotation in degrees, each
+// turn unwound against the key before) and the runs of equal key flags.
+struct JointCurves {
+    std::vector<std::int64_t> times;
+    std::vector<float> values[2][3];
+    std::vector<int> flags;
+    std::vector<int> counts;
+    Vector3<double> previous;
+
+    void append(const Key& key, double fps) {
+        times.push_back(fbxTime(key.frame, fps));
+        const Vector3<double> t = key.matrix.translation();
+        Vector3<double> r = degrees(key.matrix);
+        if (times.size() > 1)
+            for (std::size_t axis = 0; axis < 3; ++axis)
+                r[axis] += 360.0 * std::round((previous[axis] - r[axis]) / 360.0);
+        previous = r;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            values[0][axis].push_back(static_cast<float>(t[axis]));
+            values[1][axis].push_back(static_cast<float>(r[axis]));
+        }
+        const std::int32_t flag = keyFlags(key.interpolation);
+        if (!flags.empty() && flags.back() == flag) {
+            ++counts.back();
+        } else {
+            flags.push_back(flag);
+            counts.push_back(1);
+        }
+    }
+};
+
+// Every joint's curves: from the sampler frame after frame, each frame's keys dropped once appended, or from the keys
+// the joints hold.
+std::vector<JointCurves> curvesOf(const FbxScene& scene) {
+    std::vector<JointCurves> curves(scene.joints.size());
+    if (scene.sampler) {
+        for (JointCurves& joint : curves)
+            joint.times.reserve(scene.sampler->frames.size());
+        std::vector<Key> keys;
+        for (const std::int32_t frame : scene.sampler->frames) {
+            scene.sampler->sample(frame, keys);
+            for (std::size_t j = 0; j < curves.size() && j < keys.size(); ++j)
+                curves[j].append(keys[j], scene.fps);
+        }
+        return curves;
+    }
+    for (std::size_t j = 0; j < curves.size(); ++j)
+        for (const Key& key : scene.joints[j].keys)
+            curves[j].append(key, scene.fps);
+    return curves;
+}
+
+void addCurve(Node& objects, std::int64_t id, const JointCurves& joint, const std::vector<float>& curve) {
     Node& node = objects.add("AnimationCurve").i64(id).string(nameClass("", "AnimCurve")).string("");
     node.add("Default").f64(curve.empty() ? 0.0 : static_cast<double>(curve.front()));
     node.add("KeyVer").i32(4008);
-    node.add("KeyTime").i64s(times);
+    node.add("KeyTime").i64s(joint.times);
     node.add("KeyValueFloat").f32s(curve);
     // The third data word is a bit pattern the format fixes, copied into the float array as it stands.
     constexpr std::uint32_t kDataWord = 0x0F3F0F3F;
     float dataWord = 0.0f;
     std::memcpy(&dataWord, &kDataWord, sizeof(dataWord));
-    std::vector<int> flags;
     std::vector<float> data;
-    std::vector<int> counts;
-    for (const Key& key : keys) {
-        const std::int32_t flag = keyFlags(key.interpolation);
-        if (!flags.empty() && flags.back() == flag) {
-            ++counts.back();
-            continue;
-        }
-        flags.push_back(flag);
+    for (std::size_t run = 0; run < joint.flags.size(); ++run)
         data.insert(data.end(), {0.0f, 0.0f, dataWord, 0.0f});
-        counts.push_back(1);
-    }
-    node.add("KeyAttrFlags").i32s(flags);
+    node.add("KeyAttrFlags").i32s(joint.flags);
     node.add("KeyAttrDataFloat").f32s(data);
-    node.add("KeyAttrRefCount").i32s(counts);
+    node.add("KeyAttrRefCount").i32s(joint.counts);
 }
 
 void addAnimation(Node& objects, Node& connections, const FbxScene& scene, std::int64_t stopTime, IdCounter& ids) {
@@ -313,6 +354,7 @@ void addAnimation(Node& objects, Node& connections, const FbxScene& scene, std::
         const char* property;
     };
     static const Channel kChannels[2] = {{"T", "Lcl Translation"}, {"R", "Lcl Rotation"}};
+    std::vector<JointCurves> curves = curvesOf(scene);
     for (std::size_t j = 0; j < scene.joints.size(); ++j) {
         const Joint& joint = scene.joints[j];
         const std::int64_t model = 1000 + static_cast<std::int64_t>(j);
@@ -327,39 +369,24 @@ void addAnimation(Node& objects, Node& connections, const FbxScene& scene, std::
                 connectProperty(connections, node, model, kChannels[c].property);
             }
         }
-        std::vector<std::int64_t> times;
-        times.reserve(joint.keys.size());
-        std::vector<float> curves[2][3];
-        Vector3<double> previous;
-        for (std::size_t k = 0; k < joint.keys.size(); ++k) {
-            const Key& key = joint.keys[k];
-            times.push_back(fbxTime(key.frame, scene.fps));
-            const Vector3<double> t = key.matrix.translation();
-            Vector3<double> r = degrees(key.matrix);
-            if (k > 0)
-                for (std::size_t axis = 0; axis < 3; ++axis)
-                    r[axis] += 360.0 * std::round((previous[axis] - r[axis]) / 360.0);
-            previous = r;
-            for (std::size_t axis = 0; axis < 3; ++axis) {
-                curves[0][axis].push_back(static_cast<float>(t[axis]));
-                curves[1][axis].push_back(static_cast<float>(r[axis]));
-            }
-        }
+        JointCurves& own = curves[j];
         for (int c = 0; c < 2; ++c) {
             const std::int64_t node = ids.take();
             Node& properties = addCurveNode(objects, node, kChannels[c].name);
             for (int axis = 0; axis < 3; ++axis) {
-                const std::vector<float>& curve = curves[c][axis];
+                const std::vector<float>& curve = own.values[c][axis];
                 propertyNumber(properties, kAxes[axis], curve.empty() ? 0.0 : static_cast<double>(curve.front()));
             }
             connect(connections, node, animationLayer);
             connectProperty(connections, node, model, kChannels[c].property);
             for (int axis = 0; axis < 3; ++axis) {
                 const std::int64_t curve = ids.take();
-                addCurve(objects, curve, joint.keys, times, curves[c][axis]);
+                addCurve(objects, curve, own, own.values[c][axis]);
                 connectProperty(connections, curve, node, kAxes[axis]);
             }
         }
+        // The tree holds this joint's curves now: its own copy goes before the next joint's are added.
+        own = JointCurves{};
     }
 }
 

@@ -3,9 +3,10 @@
 // colour, keys over the frame range), and encode turns that scene into the bytes of an FBX 7400 document. The
 // export scene is a value that lives for one export and owns all its records. Main thread only.
 //
-// Refused with an exception, before anything is written: fps that is not a finite number above 0
-// (std::invalid_argument), a frame option of -1 when the host's playback range lacks the value it stands for
-// (std::out_of_range), and more keys or a larger document than a binary FBX file can hold (std::length_error).
+// Refused with an exception, before anything is written: fps that is not a finite number above 0 and, with
+// animation asked for, an end frame before the start frame (std::invalid_argument), a frame option of -1 when the
+// host's playback range lacks the value it stands for (std::out_of_range), and more keys or a larger document than
+// a binary FBX file can hold (std::length_error). Sampling many frames logs its progress every few seconds.
 #pragma once
 
 #include <quorvel/fbx_options.h>
@@ -15,6 +16,8 @@
 #include <quorvel/values.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,15 @@ struct Material {
     QvColor color;
 };
 
+// The keys of an export, not sampled yet: the frames (relative to the first exported frame, ascending) and how to
+// sample one, every joint's key at it in joint order. encode samples them frame after frame and keeps only what the
+// file holds of each key (its time and six curve values), so an export over many frames never holds the keys as
+// matrices.
+struct KeySampler {
+    std::vector<std::int32_t> frames;
+    std::function<void(std::int32_t frame, std::vector<Key>& keys)> sample;
+};
+
 struct PoseNode {
     std::int64_t id{0};
     Math::Matrix4<double> matrix;
@@ -70,10 +82,15 @@ struct FbxScene {
     std::vector<Joint> joints;
     std::vector<Mesh> meshes;
     std::vector<Material> materials;
+    // The keys gather leaves to be sampled; a scene whose joints hold their keys has none.
+    std::shared_ptr<const KeySampler> sampler;
 };
 
-// Reads the registry and the host; changes nothing in the scene.
+// Reads the registry and the host; changes nothing in the scene. The keys are sampled later, by encode (or
+// collectKeys), from the same registry and host: the scene is encoded before either changes.
 FbxScene gather(const QvFBXExportOptions& options);
+// Samples the scene's keys into its joints and drops the sampler: every key held at once, for a reader of them.
+void collectKeys(FbxScene& scene);
 std::vector<std::uint8_t> encode(const FbxScene& scene);
 
 // FBX time of a frame at fps: 46186158000 units a second, halves away from zero.

@@ -2,8 +2,10 @@
 // evaluate it, with the host's input matrix for markers that no track drives.
 #include "io/fbx/fbx_export.h"
 
+#include "foundation/logging.h"
 #include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
+#include "foundation/stopwatch.h"
 #include "foundation/up_axis.h"
 #include "io/geometry/shape_mesh.h"
 #include "records/drawable.h"
@@ -22,9 +24,12 @@
 
 #include <quorvel/body_records.h>
 
+#include <spdlog/logger.h>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -141,6 +146,40 @@ void addClipKeyFrames(const std::vector<QvEntity>& solvers, std::int64_t start, 
     }
 }
 
+// A long export says how far it has come every few seconds, on the Scene channel, and how long it took once it
+// said anything; a short one says nothing.
+class ProgressLog {
+public:
+    ProgressLog(std::size_t frames, std::size_t joints) : frames_(frames), joints_(joints) {}
+    ProgressLog(const ProgressLog&) = delete;
+    ProgressLog& operator=(const ProgressLog&) = delete;
+    ~ProgressLog() {
+        if (told_)
+            Logging::get(QvLoggingName::kScene)
+                ->info("FBX export: {} frames of {} joints sampled in {:.1f} s", done_, joints_, clock_.ms() / 1000.0);
+    }
+
+    void frameDone() {
+        ++done_;
+        const double now = clock_.ms();
+        if (now - lastTold_ < kEveryMs)
+            return;
+        lastTold_ = now;
+        told_ = true;
+        Logging::get(QvLoggingName::kScene)
+            ->info("FBX export: {} of {} frames sampled ({:.0f} %)", done_, frames_, 100.0 * double(done_) / frames_);
+    }
+
+private:
+    static constexpr double kEveryMs = 3000.0;
+    const Stopwatch clock_;
+    std::size_t frames_;
+    std::size_t joints_;
+    std::size_t done_{0};
+    double lastTold_{0.0};
+    bool told_{false};
+};
+
 int rangeValue(const std::vector<int>& range, std::size_t index, const char* what) {
     if (range.size() <= index)
         throw std::out_of_range(std::string("FBX export: the host's playback range has no ") + what + " frame");
@@ -196,7 +235,11 @@ FbxScene gather(const QvFBXExportOptions& options) {
     const std::vector<int> range = source.getPlaybackRange();
     const std::int64_t start = options.startFrame == -1 ? rangeValue(range, 2, "minimum") : options.startFrame;
     const std::int64_t end = options.endFrame == -1 ? rangeValue(range, 3, "maximum") : options.endFrame;
-    if (!options.includeAnimation || scene.joints.empty() || end < start)
+    // The frames would otherwise be silently dropped, and a file without animation look like a success.
+    if (options.includeAnimation && end < start)
+        throw std::invalid_argument("FBX export: the end frame " + std::to_string(end) + " is before the start frame " +
+                                    std::to_string(start));
+    if (!options.includeAnimation || scene.joints.empty())
         return scene;
 
     const std::int64_t frameCount = end - start + 1;
@@ -219,34 +262,71 @@ FbxScene gather(const QvFBXExportOptions& options) {
     }
     scene.frameCount = static_cast<std::int32_t>(frameCount);
 
-    std::vector<Matrix4<double>> defaults;
-    defaults.reserve(scene.joints.size());
+    // What sampling a frame needs, copied out of the scene: the sampler outlives this call.
+    struct Source {
+        std::vector<QvEntity> solvers;
+        std::vector<QvEntity> entities;
+        std::vector<std::int32_t> parents;
+        std::vector<Matrix4<double>> defaults;
+        std::int64_t start{0};
+        std::int32_t interpolation{0};
+        std::shared_ptr<ProgressLog> progress;
+        AnimSystem::PoseMap poses;
+        std::vector<Matrix4<double>> frameMatrices;
+    };
+    auto sampling = std::make_shared<Source>();
+    sampling->solvers = solvers;
     for (const Joint& joint : scene.joints) {
-        defaults.push_back(Math::descaleMatrix(source.getMatrix(joint.entity, "inputMatrix")));
+        sampling->entities.push_back(joint.entity);
+        sampling->parents.push_back(joint.parent);
+        sampling->defaults.push_back(Math::descaleMatrix(source.getMatrix(joint.entity, "inputMatrix")));
     }
-    for (Joint& joint : scene.joints)
-        joint.keys.reserve(frames.size());
-    AnimSystem::PoseMap poses;
-    std::vector<Matrix4<double>> frameMatrices(scene.joints.size());
-    const std::int32_t interpolation = options.writeEveryFrame ? 0 : 2;
-    for (const std::int64_t f : frames) {
-        poses.clear();
-        for (QvEntity solver : solvers)
-            AnimSystem::evaluate(solver, static_cast<int>(f), poses);
-        for (std::size_t i = 0; i < scene.joints.size(); ++i) {
-            const auto posed = poses.find(scene.joints[i].entity);
-            frameMatrices[i] = posed != poses.end() ? posed->second : defaults[i];
+    sampling->start = start;
+    sampling->interpolation = options.writeEveryFrame ? 0 : 2;
+    sampling->progress = std::make_shared<ProgressLog>(frames.size(), scene.joints.size());
+    sampling->frameMatrices.resize(scene.joints.size());
+
+    auto sampler = std::make_shared<KeySampler>();
+    sampler->frames.reserve(frames.size());
+    for (const std::int64_t f : frames)
+        sampler->frames.push_back(static_cast<std::int32_t>(f - start));
+    sampler->sample = [sampling](std::int32_t frame, std::vector<Key>& keys) {
+        Source& s = *sampling;
+        s.progress->frameDone();
+        const std::int64_t f = s.start + frame;
+        s.poses.clear();
+        for (QvEntity solver : s.solvers)
+            AnimSystem::evaluate(solver, static_cast<int>(f), s.poses);
+        for (std::size_t i = 0; i < s.entities.size(); ++i) {
+            const auto posed = s.poses.find(s.entities[i]);
+            s.frameMatrices[i] = posed != s.poses.end() ? posed->second : s.defaults[i];
         }
-        for (std::size_t i = 0; i < scene.joints.size(); ++i) {
-            Joint& joint = scene.joints[i];
-            const Matrix4<double> matrix =
-                joint.parent < 0
-                    ? frameMatrices[i]
-                    : Math::invert(frameMatrices[static_cast<std::size_t>(joint.parent)]) * frameMatrices[i];
-            joint.keys.push_back({static_cast<std::int32_t>(f - start), matrix, interpolation});
+        keys.resize(s.entities.size());
+        for (std::size_t i = 0; i < s.entities.size(); ++i) {
+            const std::int32_t parent = s.parents[i];
+            keys[i].frame = frame;
+            keys[i].interpolation = s.interpolation;
+            keys[i].matrix = parent < 0
+                                 ? s.frameMatrices[i]
+                                 : Math::invert(s.frameMatrices[static_cast<std::size_t>(parent)]) * s.frameMatrices[i];
         }
-    }
+    };
+    scene.sampler = std::move(sampler);
     return scene;
+}
+
+void collectKeys(FbxScene& scene) {
+    if (!scene.sampler)
+        return;
+    const std::shared_ptr<const KeySampler> sampler = std::move(scene.sampler);
+    for (Joint& joint : scene.joints)
+        joint.keys.reserve(sampler->frames.size());
+    std::vector<Key> keys;
+    for (const std::int32_t frame : sampler->frames) {
+        sampler->sample(frame, keys);
+        for (std::size_t i = 0; i < scene.joints.size() && i < keys.size(); ++i)
+            scene.joints[i].keys.push_back(keys[i]);
+    }
 }
 
 } // namespace Quorvel::FBX

@@ -40,7 +40,8 @@ public:
     QvGravityFn& operator=(const QvGravityFn&) = default;
 
     // Adds one animation track: its character, its gravity range and the gravity modules that are its members.
-    // kFailure once begun; kIgnored for an invalid track, its "gravity" off or its "object" invalid.
+    // kFailure once begun; kIgnored for an invalid track, its "gravity" off, its "object" invalid or a
+    // "gravityEnd" before its "gravityStart". Each refusal is logged with its reason (here and in begin).
     QvStatus add(QvEntity track);
     // Builds the job's world from the solver's live one and records the first frame. kIgnored when begun already
     // or nothing was added, kSceneError for a dead solver, kUninitialised without a live world or animation (or
@@ -50,6 +51,7 @@ public:
     // Simulates whole frames until the budget is spent: at least one frame when work is left, at most one frame
     // over the budget. True when done (and before begin).
     bool step(double milliseconds);
+    // Whether nothing is left to simulate: true before begin too, as step says, so that a loop on either ends.
     bool isDone() const;
     // The last absolute frame simulated and recorded; -1 before begin.
     int simulatedFrame() const;

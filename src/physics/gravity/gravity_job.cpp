@@ -1,6 +1,10 @@
 #include "physics/gravity/gravity_job.h"
 
+#include "foundation/logging.h"
 #include "foundation/stopwatch.h"
+#include "scene/names.h"
+
+#include <spdlog/logger.h>
 
 #include <algorithm>
 #include <mutex>
@@ -12,6 +16,19 @@ std::vector<std::weak_ptr<QvGravityFn::Impl>> sJobs;
 std::mutex sJobsMutex;
 
 } // namespace
+
+namespace Quorvel::Gravity {
+
+QvStatus refuse(QvStatus status, const std::string& reason) {
+    Logging::get(QvLoggingName::kPhysicsSystem)->warn("Gravity job: {}", reason);
+    return status;
+}
+
+std::string describe(QvEntity entity) {
+    return "'" + Scene::getName(entity) + "'";
+}
+
+} // namespace Quorvel::Gravity
 
 QvGravityFn::QvGravityFn(QvEntity solver) : impl_(std::make_shared<Impl>(solver)) {
     const std::lock_guard<std::mutex> lock(sJobsMutex);
@@ -41,8 +58,9 @@ bool QvGravityFn::step(double milliseconds) {
 }
 
 bool QvGravityFn::isDone() const {
+    // A job that has not begun has nothing left to do, as step answers: a loop on isDone ends as one on step does.
     if (!impl_->begun)
-        return false;
+        return true;
     if (!impl_->hasWorld())
         return true;
     return impl_->simulatedFrame >= impl_->lastFrame;

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Quorvel::Gravity {
@@ -175,6 +176,12 @@ void collectQuorvel(QvEntity root, std::vector<QvEntity>& out);
 
 // The shortest-path blend of two poses, positions linearly; the rotation is not renormalised.
 btTransform interpolate(const btTransform& a, const btTransform& b, float t);
+
+// A refused add or begin says why on the physics channel, at warning level, and returns the status: a script that
+// only looks at isDone or step would otherwise see a job that silently has nothing to do.
+QvStatus refuse(QvStatus status, const std::string& reason);
+// The entity's name in quotes, as the scene gives it ("<invalid N>" for a dead handle).
+std::string describe(QvEntity entity);
 
 } // namespace Quorvel::Gravity
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace Quorvel::Gravity {
@@ -207,20 +208,30 @@ QvStatus QvGravityFn::add(QvEntity track) {
 
 QvStatus QvGravityFn::Impl::add(QvEntity track) {
     if (begun)
-        return kFailure;
+        return refuse(kFailure, "a track cannot be added once the job has begun");
     const Quorvel::Host::Interface* host = Quorvel::Host::getInterface();
+    if (host == nullptr)
+        return refuse(kIgnored, "there is no host to read " + describe(track) + " through");
     // Anything but an animation track has no gravity range to read (a solver's "gravity" is its vector).
-    if (host == nullptr || !Quorvel::Scene::valid(track) || !Quorvel::Archetypes::isarchetype(track, kAnimationTrack) ||
-        !host->getBoolean(track, "gravity"))
-        return kIgnored;
+    if (!Quorvel::Scene::valid(track) || !Quorvel::Archetypes::isarchetype(track, kAnimationTrack))
+        return refuse(kIgnored, describe(track) + " is not an animation track");
+    if (!host->getBoolean(track, "gravity"))
+        return refuse(kIgnored, "the track " + describe(track) + " has \"gravity\" off");
     const QvEntity object = host->getEntity(track, "object");
     if (!Quorvel::Scene::valid(object))
-        return kIgnored;
+        return refuse(kIgnored, "the \"object\" of the track " + describe(track) + " is not a valid entity");
+    const std::int32_t start = host->getInteger(track, "gravityStart");
+    const std::int32_t end = host->getInteger(track, "gravityEnd");
+    // A range given the wrong way round is a mistake to show, not a single frame to simulate.
+    if (end < start)
+        return refuse(kIgnored, "the track " + describe(track) + " ends its gravity (\"gravityEnd\" " +
+                                    std::to_string(end) + ") before it starts (\"gravityStart\" " +
+                                    std::to_string(start) + ")");
 
     Range range;
     collectQuorvel(object, range.members);
-    range.start = host->getInteger(track, "gravityStart");
-    range.end = std::max(range.start, host->getInteger(track, "gravityEnd"));
+    range.start = start;
+    range.end = end;
 
     std::vector<ModuleSetting> modules;
     for (const QvEntity module : Quorvel::Scene::findMembers(track, kModuleKinds, false)) {

@@ -27,8 +27,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 using namespace Quorvel;
@@ -167,16 +169,20 @@ void QvGravityFn::Impl::release() {
 }
 
 QvStatus QvGravityFn::Impl::snapshot() {
-    if (begun || ranges.empty())
-        return kIgnored;
+    if (begun)
+        return refuse(kIgnored, "the job has begun already");
+    if (ranges.empty())
+        return refuse(kIgnored, "no track was added, so there is nothing to begin");
     if (!solverAlive())
-        return kSceneError;
+        return refuse(kSceneError, "the solver " + describe(solver) + " is not alive");
     PhysicsWorld* live = worldOf(solver);
     const auto* animation = QvRegistry.try_get<QvAnimationBufferComponent>(solver);
+    if (live == nullptr || animation == nullptr || animation->size() == 0)
+        return refuse(kUninitialised, "the solver " + describe(solver) +
+                                          " has no computed frame to start from: compute its \"startState\" first");
     const auto* steps = QvGlobals->ctx().find<QvGravitySolverSteps>();
-    if (live == nullptr || animation == nullptr || animation->size() == 0 || steps == nullptr ||
-        steps->groups == nullptr || steps->driveOf == nullptr)
-        return kUninitialised;
+    if (steps == nullptr || steps->groups == nullptr || steps->driveOf == nullptr)
+        return refuse(kUninitialised, "the solver's post-processing steps are not registered");
     try {
         firstFrame = std::numeric_limits<std::int32_t>::max();
         lastFrame = std::numeric_limits<std::int32_t>::min();
@@ -229,9 +235,12 @@ QvStatus QvGravityFn::Impl::snapshot() {
             if (body.range >= 0)
                 body.poses.reserve(frames);
         }
+    } catch (const std::exception& error) {
+        release();
+        return refuse(kFailure, std::string("its world could not be made: ") + error.what());
     } catch (...) {
         release();
-        return kFailure;
+        return refuse(kFailure, "its world could not be made");
     }
     begun = true;
     record(firstFrame);

@@ -110,12 +110,15 @@ void bindDescriptions(SphereClass& sphere, BoxClass& box) {
 
 // What both joint classes share, in the order each table gives them.
 template <class Joint> void bindEnabling(py::class_<Joint, QvPhysicsFnBase>& cls) {
-    bindFunction(cls, "setEnabled", [](const Joint& joint, StrictBool on) { return joint.setEnabled(on); });
+    bindFunction(
+        cls, "setEnabled", [](const Joint& joint, StrictBool on) { return joint.setEnabled(on); }, py::arg("on"),
+        py::pos_only());
 }
 
 template <class Joint> void bindCollision(py::class_<Joint, QvPhysicsFnBase>& cls) {
-    bindFunction(cls, "setCollisionEnabled",
-                 [](const Joint& joint, StrictBool on) { return joint.setCollisionEnabled(on); });
+    bindFunction(
+        cls, "setCollisionEnabled", [](const Joint& joint, StrictBool on) { return joint.setCollisionEnabled(on); },
+        py::arg("on"), py::pos_only());
     bindFunction(cls, "isCollisionEnabled", [](const Joint& joint) { return joint.isCollisionEnabled(); });
 }
 
@@ -125,10 +128,12 @@ template <class Joint> void bindBodiesAndFrames(py::class_<Joint, QvPhysicsFnBas
     bindFunction(cls, "getChild", [](const Joint& joint) { return joint.getChild(); });
     bindFunction(cls, "getParentFrame", [](const Joint& joint) { return joint.getParentFrame(); });
     bindFunction(cls, "getChildFrame", [](const Joint& joint) { return joint.getChildFrame(); });
-    bindFunction(cls, "setParentFrame",
-                 [](const Joint& joint, const Matrix4d& frame) { return joint.setParentFrame(frame); });
-    bindFunction(cls, "setChildFrame",
-                 [](const Joint& joint, const Matrix4d& frame) { return joint.setChildFrame(frame); });
+    bindFunction(
+        cls, "setParentFrame", [](const Joint& joint, const Matrix4d& frame) { return joint.setParentFrame(frame); },
+        py::arg("frame"), py::pos_only());
+    bindFunction(
+        cls, "setChildFrame", [](const Joint& joint, const Matrix4d& frame) { return joint.setChildFrame(frame); },
+        py::arg("frame"), py::pos_only());
 }
 
 void bindJoint(py::class_<QvPhysicsJointFn, QvPhysicsFnBase>& cls) {
@@ -149,10 +154,14 @@ void bindJoint(py::class_<QvPhysicsJointFn, QvPhysicsFnBase>& cls) {
             return joint.setDrive(drive, index);
         },
         py::arg("drive"), py::arg("index") = QvPhysicsDrive::kAll);
-    bindFunction(cls, "getDrive",
-                 [](const QvPhysicsJointFn& joint, QvPhysicsDrive::Enum index) { return joint.getDrive(index); });
-    bindFunction(cls, "setDrivePosition",
-                 [](const QvPhysicsJointFn& joint, const Matrix4d& pose) { return joint.setDrivePosition(pose); });
+    bindFunction(
+        cls, "getDrive",
+        [](const QvPhysicsJointFn& joint, QvPhysicsDrive::Enum index) { return joint.getDrive(index); },
+        py::arg("index"), py::pos_only());
+    bindFunction(
+        cls, "setDrivePosition",
+        [](const QvPhysicsJointFn& joint, const Matrix4d& pose) { return joint.setDrivePosition(pose); },
+        py::arg("pose"), py::pos_only());
     bindFunction(cls, "getDrivePosition", [](const QvPhysicsJointFn& joint) { return joint.getDrivePosition(); });
     bindBodiesAndFrames(cls);
 }
@@ -166,17 +175,27 @@ void bindDistanceJoint(py::class_<QvPhysicsDistanceJointFn, QvPhysicsFnBase>& cl
     bindFunction(cls, "getChild", [](const Joint& joint) { return joint.getChild(); });
     bindFunction(cls, "getParentFrame", [](const Joint& joint) { return joint.getParentFrame(); });
     bindFunction(cls, "getChildFrame", [](const Joint& joint) { return joint.getChildFrame(); });
-    bindFunction(cls, "setParentFrame",
-                 [](const Joint& joint, const Matrix4d& frame) { return joint.setParentFrame(frame); });
-    bindFunction(cls, "setChildFrame",
-                 [](const Joint& joint, const Matrix4d& frame) { return joint.setChildFrame(frame); });
-    bindFunction(cls, "setMinDistance", [](const Joint& joint, double d) { return joint.setMinDistance(d); });
+    bindFunction(
+        cls, "setParentFrame", [](const Joint& joint, const Matrix4d& frame) { return joint.setParentFrame(frame); },
+        py::arg("frame"), py::pos_only());
+    bindFunction(
+        cls, "setChildFrame", [](const Joint& joint, const Matrix4d& frame) { return joint.setChildFrame(frame); },
+        py::arg("frame"), py::pos_only());
+    bindFunction(
+        cls, "setMinDistance", [](const Joint& joint, double d) { return joint.setMinDistance(d); }, py::arg("d"),
+        py::pos_only());
     bindFunction(cls, "getMinDistance", [](const Joint& joint) { return joint.getMinDistance(); });
-    bindFunction(cls, "setMaxDistance", [](const Joint& joint, double d) { return joint.setMaxDistance(d); });
+    bindFunction(
+        cls, "setMaxDistance", [](const Joint& joint, double d) { return joint.setMaxDistance(d); }, py::arg("d"),
+        py::pos_only());
     bindFunction(cls, "getMaxDistance", [](const Joint& joint) { return joint.getMaxDistance(); });
-    bindFunction(cls, "setStiffness", [](const Joint& joint, double k) { return joint.setStiffness(k); });
+    bindFunction(
+        cls, "setStiffness", [](const Joint& joint, double k) { return joint.setStiffness(k); }, py::arg("k"),
+        py::pos_only());
     bindFunction(cls, "getStiffness", [](const Joint& joint) { return joint.getStiffness(); });
-    bindFunction(cls, "setDamping", [](const Joint& joint, double c) { return joint.setDamping(c); });
+    bindFunction(
+        cls, "setDamping", [](const Joint& joint, double c) { return joint.setDamping(c); }, py::arg("c"),
+        py::pos_only());
     bindFunction(cls, "getDamping", [](const Joint& joint) { return joint.getDamping(); });
     bindFunction(cls, "getDistance", [](const Joint& joint) { return joint.getDistance(); });
 }
@@ -216,9 +235,12 @@ void bindLink(py::class_<QvPhysicsLinkFn, QvPhysicsFnBase>& cls) {
         },
         py::arg("start"), py::arg("end"), "The first point on the surface along a line, local to this link");
     bindFunction(cls, "isKinematic", [](const Link& link) { return link.isKinematic(); });
-    bindFunction(cls, "setKinematic", [](const Link& link, StrictBool on) { return link.setKinematic(on); });
-    bindFunction(cls, "setKinematicTarget",
-                 [](const Link& link, const Matrix4d& pose) { return link.setKinematicTarget(pose); });
+    bindFunction(
+        cls, "setKinematic", [](const Link& link, StrictBool on) { return link.setKinematic(on); }, py::arg("on"),
+        py::pos_only());
+    bindFunction(
+        cls, "setKinematicTarget", [](const Link& link, const Matrix4d& pose) { return link.setKinematicTarget(pose); },
+        py::arg("pose"), py::pos_only());
     bindFunction(
         cls, "setMasked", [](const Link& link, StrictBool on) { return link.setMasked(on); },
         py::arg("value") = StrictBool{true});
@@ -289,7 +311,8 @@ void bindClip(py::class_<QvClipFn>& cls) {
     bindFunction(
         cls, "getTargets", [](const QvClipFn& fn) { return QvClipAnimation::TargetMap(fn.getTargets()); }, "");
     bindFunction(
-        cls, "getTarget", [](const QvClipFn& fn, QvEntity entity) { return QvClipTarget(fn.getTarget(entity)); }, "");
+        cls, "getTarget", [](const QvClipFn& fn, QvEntity entity) { return QvClipTarget(fn.getTarget(entity)); }, "",
+        py::arg("entity"), py::pos_only());
     bindFunction(
         cls, "hasTarget", [](const QvClipFn& fn, QvEntity entity) { return fn.hasTarget(entity); },
         py::arg("targetEntity"), "");

@@ -108,24 +108,93 @@ namespace {
 static_assert(PyQvHostInterface::kOperationCount == PyQvHostInterface::kOperations);
 
 constexpr std::array<const char*, PyQvHostInterface::kOperations> kNames{
-    "getName",          "newScene",         "openScene",        "ls",               "clear",
-    "requestFile",      "undo",             "redo",             "message",          "play",
-    "pause",            "setPlaybackRange", "getPlaybackRange", "setPlaybackRate",  "getPlaybackRate",
-    "redraw",           "flush",            "commit",           "saveOptions",      "loadOptions",
-    "select",           "getSelection",     "setSelection",     "getCamera",        "setCamera",
-    "setAbsoluteFrame", "getAbsoluteFrame", "setRelativeFrame", "getRelativeFrame", "copy",
-    "paste",            "quit",             "create",           "duplicate",        "remove",
-    "setParent",        "assign",           "connect",          "disconnect",       "addProperty",
-    "hasProperty",      "getType",          "getBoolean",       "getInteger",       "getEnum",
-    "getColor",         "getMatrix",        "getMesh",          "getScalar",        "getScalar3",
-    "getLinear",        "getLinear3",       "getAngular3",      "getAngular",       "getString",
-    "getTime",          "getEntity",        "getReference",     "getReferences",    "getKeyframes",
-    "setBoolean",       "setMatrix",        "setMesh",          "setInteger",       "setEnum",
-    "setColor",         "setScalar",        "setScalar3",       "setLinear",        "setLinear3",
-    "setAngular",       "setAngular3",      "setString",        "setTime",          "setEntity",
-    "setReference",     "setReferences",    "setField",         "getField",         "getIntegerOption",
-    "getScalarOption",  "getBooleanOption", "getStringOption",  "setIntegerOption", "setScalarOption",
-    "setBooleanOption", "setStringOption",
+    "getName",
+    "newScene",
+    "openScene",
+    "ls",
+    "clear",
+    "requestFile",
+    "undo",
+    "redo",
+    "message",
+    "play",
+    "pause",
+    "setPlaybackRange",
+    "getPlaybackRange",
+    "setPlaybackRate",
+    "getPlaybackRate",
+    "redraw",
+    "flush",
+    "commit",
+    "saveOptions",
+    "loadOptions",
+    "select",
+    "getSelection",
+    "setSelection",
+    "getCamera",
+    "setCamera",
+    "setAbsoluteFrame",
+    "getAbsoluteFrame",
+    "setRelativeFrame",
+    "getRelativeFrame",
+    "copy",
+    "paste",
+    "quit",
+    "create",
+    "duplicate",
+    "remove",
+    "setParent",
+    "assign",
+    "connect",
+    "disconnect",
+    "addProperty",
+    "hasProperty",
+    "getType",
+    "getBoolean",
+    "getInteger",
+    "getEnum",
+    "getColor",
+    "getMatrix",
+    "getMesh",
+    "getScalar",
+    "getScalar3",
+    "getLinear",
+    "getLinear3",
+    "getAngular3",
+    "getAngular",
+    "getString",
+    "getTime",
+    "getEntity",
+    "getReference",
+    "getReferences",
+    "getKeyframes",
+    "setBoolean",
+    "setMatrix",
+    "setMesh",
+    "setInteger",
+    "setEnum",
+    "setColor",
+    "setScalar",
+    "setScalar3",
+    "setLinear",
+    "setLinear3",
+    "setAngular",
+    "setAngular3",
+    "setString",
+    "setTime",
+    "setEntity",
+    "setReference",
+    "setReferences",
+    "setField",
+    "getField",
+    "getIntegerOption",
+    "getScalarOption",
+    "getBooleanOption",
+    "getStringOption",
+    "setIntegerOption",
+    "setScalarOption",
+    "setBooleanOption",
+    "setStringOption",
 };
 
 constexpr const char* kPureVirtual = "tried to call a pure virtual function";
@@ -243,8 +312,8 @@ template <class R> R fromPython(py::handle result) {
 }
 
 void logFailure(const char* name, const std::string& text) {
-    Logging::get(QvLoggingName::kHost)->error("Python host operation {} failed, its failure value is used:\n{}", name,
-                                              text);
+    Logging::get(QvLoggingName::kHost)
+        ->error("Python host operation {} failed, its failure value is used:\n{}", name, text);
 }
 
 } // namespace
@@ -338,8 +407,8 @@ template <class R, class... A> R PyQvHostInterface::required(Operation op, R fai
         decide(op, true);
         PyObject* self = owner();
         if (reentered(self, op))
-            throw std::runtime_error(std::string("nanobind::detail::get_trampoline('") + kNames[op] + "()'): " +
-                                     kPureVirtual + "!");
+            throw std::runtime_error(std::string("nanobind::detail::get_trampoline('") + kNames[op] +
+                                     "()'): " + kPureVirtual + "!");
         const ChainEntry entry(self, op);
         return convertResult<R>(py::handle(self).attr(py::handle(names_[op]))(toPython(args)...));
     } catch (...) {

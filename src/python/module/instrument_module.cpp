@@ -112,8 +112,9 @@ void bindInstrument(py::class_<QvInstrumentBase, PyQvInstrument>& cls) {
     for (const auto& [name, slot] : slots)
         bindFunction<Reach::kNothing>(
             cls, name, [slot](const QvInstrumentBase& self, QvInstrumentEvent event) { return (self.*slot)(event); });
-    bindFunction<Reach::kNothing>(cls, "draw",
-                                  [](const QvInstrumentBase& self, Yoga::Node* node) { return self.draw(node); });
+    bindFunction<Reach::kNothing>(
+        cls, "draw", [](const QvInstrumentBase& self, Yoga::Node* node) { return self.draw(node); }, py::arg("node"),
+        py::pos_only());
 }
 
 } // namespace

@@ -30,10 +30,13 @@ namespace {
 void initInterface(py::module_& module) {
     py::module_ m = module.def_submodule("ui", "UI module");
     bindFunction(m, "getFont", [] { return Entry::getFont(); });
-    bindFunction(m, "pushFont", [](py::object name) {
-        const std::string font = toCStr(name);
-        return Entry::pushFont(font);
-    });
+    bindFunction(
+        m, "pushFont",
+        [](py::object name) {
+            const std::string font = toCStr(name);
+            return Entry::pushFont(font);
+        },
+        py::arg("name"), py::pos_only());
     // Popping without a GUI, or past the bottom of its font stack, would take the process down: an unpaired pop
     // does nothing.
     bindFunction(m, "popFont", [] {
@@ -41,7 +44,8 @@ void initInterface(py::module_& module) {
         if (context != nullptr && !context->FontStack.empty())
             ImGui::PopFont();
     });
-    bindFunction(m, "Console", [](int flags) { return ImGuiExt::Console(flags) != 0; });
+    bindFunction(
+        m, "Console", [](int flags) { return ImGuiExt::Console(flags) != 0; }, py::arg("flags"), py::pos_only());
     bindFunction(m, "ConsoleClear", [] { ImGuiExt::ConsoleClear(); });
     bindFunction(m, "TextEditor", [] { ImGuiExt::TextEditor(); });
     bindFunction(m, "TextEditorGetText", [] { return ImGuiExt::TextEditorGetText(); });
@@ -70,7 +74,7 @@ void initInterface(py::module_& module) {
              enumKey<MouseInput::Cursor>());
     bindFunction(
         m, "setMouseCursor", [](MouseInput::Cursor cursor) { MouseInput::setCursor(cursor); },
-        "Change the mouse cursor, for this frame only");
+        "Change the mouse cursor, for this frame only", py::arg("cursor"), py::pos_only());
     // The printed text is kept safe for any thread, so a Python thread may read it too.
     bindFunction<Reach::kFixedData>(m, "getBuffer", [] { return Entry::pythonGetBuffer(); });
     bindFunction<Reach::kFixedData>(m, "clearBuffer", [] { return Entry::pythonClearBuffer(); });

@@ -107,9 +107,9 @@ void retireViews(Node* node) {
 void bindConfig(py::module_& m) {
     py::class_<Yoga::Config> config(m, "Config");
     config.def(py::init<>());
-    bindFunction(config, "setScaleFactor", &Yoga::Config::setScaleFactor);
+    bindFunction(config, "setScaleFactor", &Yoga::Config::setScaleFactor, py::arg("value"), py::pos_only());
     bindFunction(config, "getScaleFactor", &Yoga::Config::getScaleFactor);
-    bindFunction(config, "setPointScaleFactor", &Yoga::Config::setPointScaleFactor);
+    bindFunction(config, "setPointScaleFactor", &Yoga::Config::setPointScaleFactor, py::arg("value"), py::pos_only());
     bindFunction(config, "getPointScaleFactor", &Yoga::Config::getPointScaleFactor);
 }
 
@@ -124,17 +124,21 @@ void bindTree(py::class_<Node>& node) {
     bindFunction(node, "getId", method(&Node::getId));
     bindFunction(node, "getUniqueName", method(&Node::getUniqueName));
     bindFunction(node, "getName", method(&Node::getName));
-    bindFunction(node, "setName", method(&Node::setName));
+    bindFunction(node, "setName", method(&Node::setName), py::arg("name"), py::pos_only());
     bindFunction(node, "getPath", method(&Node::getPath));
     bindFunction(node, "getTooltip", method(&Node::getTooltip));
-    bindFunction(node, "setTooltip", method(&Node::setTooltip));
+    bindFunction(node, "setTooltip", method(&Node::setTooltip), py::arg("text"), py::pos_only());
     bindFunction(node, "getConfig", method(&Node::getConfig), ref);
     bindFunction(node, "getParent", method(&Node::getParent), ref);
-    bindFunction(node, "getChild", method(&Node::getChild), ref);
+    bindFunction(node, "getChild", method(&Node::getChild), ref, py::arg("index"), py::pos_only());
     bindFunction(node, "getChildCount", method(&Node::getChildCount));
-    bindFunction(node, "insertChild",
-                 [](Node* self, Node* child, std::size_t index) { live(self).insertChild(&required(child), index); });
-    bindFunction(node, "removeChild", [](Node* self, Node* child) { live(self).removeChild(&required(child)); });
+    bindFunction(
+        node, "insertChild",
+        [](Node* self, Node* child, std::size_t index) { live(self).insertChild(&required(child), index); },
+        py::arg("child"), py::arg("index"), py::pos_only());
+    bindFunction(
+        node, "removeChild", [](Node* self, Node* child) { live(self).removeChild(&required(child)); },
+        py::arg("child"), py::pos_only());
     bindFunction(node, "removeAllChildren", method(&Node::removeAllChildren));
     bindFunction(
         node, "setParent",
@@ -152,24 +156,26 @@ void bindTree(py::class_<Node>& node) {
     bindFunction(node, "free", method(&Node::free));
     bindFunction(node, "freeRecursive", method(&Node::freeRecursive));
     bindFunction(node, "reset", method(&Node::reset));
-    bindFunction(node, "copyStyle", [](Node* self, Node* other) { live(self).copyStyle(required(other)); });
+    bindFunction(
+        node, "copyStyle", [](Node* self, Node* other) { live(self).copyStyle(required(other)); }, py::arg("other"),
+        py::pos_only());
 }
 
 void bindStyle(py::class_<Node>& node) {
     const auto all = Yoga::YGEdgeAll;
     const auto allGutters = Yoga::YGGutterAll;
-    bindFunction(node, "setPositionType", method(&Node::setPositionType));
+    bindFunction(node, "setPositionType", method(&Node::setPositionType), py::arg("value"), py::pos_only());
     bindFunction(node, "setPosition", method(&Node::setPosition), py::arg("position"), py::arg("edge") = all);
     bindFunction(node, "setPositionPercent", method(&Node::setPositionPercent), py::arg("percent"),
                  py::arg("edge") = all);
-    bindFunction(node, "setAlignContent", method(&Node::setAlignContent));
-    bindFunction(node, "setAlignItems", method(&Node::setAlignItems));
-    bindFunction(node, "setAlignSelf", method(&Node::setAlignSelf));
-    bindFunction(node, "setFlexDirection", method(&Node::setFlexDirection));
-    bindFunction(node, "setFlexWrap", method(&Node::setFlexWrap));
-    bindFunction(node, "setJustifyContent", method(&Node::setJustifyContent));
-    bindFunction(node, "setDirection", method(&Node::setDirection));
-    bindFunction(node, "setDisplay", method(&Node::setDisplay));
+    bindFunction(node, "setAlignContent", method(&Node::setAlignContent), py::arg("value"), py::pos_only());
+    bindFunction(node, "setAlignItems", method(&Node::setAlignItems), py::arg("value"), py::pos_only());
+    bindFunction(node, "setAlignSelf", method(&Node::setAlignSelf), py::arg("value"), py::pos_only());
+    bindFunction(node, "setFlexDirection", method(&Node::setFlexDirection), py::arg("value"), py::pos_only());
+    bindFunction(node, "setFlexWrap", method(&Node::setFlexWrap), py::arg("value"), py::pos_only());
+    bindFunction(node, "setJustifyContent", method(&Node::setJustifyContent), py::arg("value"), py::pos_only());
+    bindFunction(node, "setDirection", method(&Node::setDirection), py::arg("value"), py::pos_only());
+    bindFunction(node, "setDisplay", method(&Node::setDisplay), py::arg("value"), py::pos_only());
     bindFunction(node, "setOverflow", [](py::args) { notSupported("setOverflow", "overflow type"); });
     bindFunction(node, "setMargin", method(&Node::setMargin), py::arg("margin"), py::arg("edge") = all);
     bindFunction(node, "setMarginPercent", method(&Node::setMarginPercent), py::arg("margin"), py::arg("edge") = all);
@@ -180,34 +186,37 @@ void bindStyle(py::class_<Node>& node) {
                  py::arg("edge") = all);
     bindFunction(node, "setGap", method(&Node::setGap), py::arg("gap"), py::arg("gutter") = allGutters);
     bindFunction(node, "setGapPercent", method(&Node::setGapPercent), py::arg("gap"), py::arg("gutter") = allGutters);
-    bindFunction(node, "setFlex", method(&Node::setFlex));
-    bindFunction(node, "setFlexBasis", method(&Node::setFlexBasis));
-    bindFunction(node, "setFlexBasisPercent", method(&Node::setFlexBasisPercent));
-    bindFunction(node, "setFlexGrow", method(&Node::setFlexGrow));
-    bindFunction(node, "setFlexShrink", method(&Node::setFlexShrink));
+    bindFunction(node, "setFlex", method(&Node::setFlex), py::arg("value"), py::pos_only());
+    bindFunction(node, "setFlexBasis", method(&Node::setFlexBasis), py::arg("value"), py::pos_only());
+    bindFunction(node, "setFlexBasisPercent", method(&Node::setFlexBasisPercent), py::arg("value"), py::pos_only());
+    bindFunction(node, "setFlexGrow", method(&Node::setFlexGrow), py::arg("value"), py::pos_only());
+    bindFunction(node, "setFlexShrink", method(&Node::setFlexShrink), py::arg("value"), py::pos_only());
     bindFunction(node, "setFlexBasisAuto", method(&Node::setFlexBasisAuto));
-    bindFunction(node, "setWidth", method(&Node::setWidth));
-    bindFunction(node, "setWidthPercent", method(&Node::setWidthPercent));
-    bindFunction(node, "setHeight", method(&Node::setHeight));
-    bindFunction(node, "setHeightPercent", method(&Node::setHeightPercent));
+    bindFunction(node, "setWidth", method(&Node::setWidth), py::arg("value"), py::pos_only());
+    bindFunction(node, "setWidthPercent", method(&Node::setWidthPercent), py::arg("value"), py::pos_only());
+    bindFunction(node, "setHeight", method(&Node::setHeight), py::arg("value"), py::pos_only());
+    bindFunction(node, "setHeightPercent", method(&Node::setHeightPercent), py::arg("value"), py::pos_only());
     bindFunction(node, "setWidthAuto", method(&Node::setWidthAuto));
     bindFunction(node, "setHeightAuto", method(&Node::setHeightAuto));
-    bindFunction(node, "setMinWidth", method(&Node::setMinWidth));
-    bindFunction(node, "setMinWidthPercent", method(&Node::setMinWidthPercent));
-    bindFunction(node, "setMinHeight", method(&Node::setMinHeight));
-    bindFunction(node, "setMinHeightPercent", method(&Node::setMinHeightPercent));
-    bindFunction(node, "setMaxWidth", method(&Node::setMaxWidth));
-    bindFunction(node, "setMaxWidthPercent", method(&Node::setMaxWidthPercent));
-    bindFunction(node, "setMaxHeight", method(&Node::setMaxHeight));
-    bindFunction(node, "setMaxHeightPercent", method(&Node::setMaxHeightPercent));
-    bindFunction(node, "setAspectRatio", method(&Node::setAspectRatio));
-    bindFunction(node, "setAlwaysFormsContainingBlock",
-                 [](Node* self, StrictBool forms) { live(self).setAlwaysFormsContainingBlock(forms); });
-    bindFunction(node, "setIsReferenceBaseline",
-                 [](Node* self, StrictBool is) { live(self).setIsReferenceBaseline(is); });
+    bindFunction(node, "setMinWidth", method(&Node::setMinWidth), py::arg("value"), py::pos_only());
+    bindFunction(node, "setMinWidthPercent", method(&Node::setMinWidthPercent), py::arg("value"), py::pos_only());
+    bindFunction(node, "setMinHeight", method(&Node::setMinHeight), py::arg("value"), py::pos_only());
+    bindFunction(node, "setMinHeightPercent", method(&Node::setMinHeightPercent), py::arg("value"), py::pos_only());
+    bindFunction(node, "setMaxWidth", method(&Node::setMaxWidth), py::arg("value"), py::pos_only());
+    bindFunction(node, "setMaxWidthPercent", method(&Node::setMaxWidthPercent), py::arg("value"), py::pos_only());
+    bindFunction(node, "setMaxHeight", method(&Node::setMaxHeight), py::arg("value"), py::pos_only());
+    bindFunction(node, "setMaxHeightPercent", method(&Node::setMaxHeightPercent), py::arg("value"), py::pos_only());
+    bindFunction(node, "setAspectRatio", method(&Node::setAspectRatio), py::arg("value"), py::pos_only());
+    bindFunction(
+        node, "setAlwaysFormsContainingBlock",
+        [](Node* self, StrictBool forms) { live(self).setAlwaysFormsContainingBlock(forms); }, py::arg("forms"),
+        py::pos_only());
+    bindFunction(
+        node, "setIsReferenceBaseline", [](Node* self, StrictBool is) { live(self).setIsReferenceBaseline(is); },
+        py::arg("value"), py::pos_only());
 
     bindFunction(node, "getPositionType", method(&Node::getPositionType));
-    bindFunction(node, "getPosition", length(&Node::getPosition));
+    bindFunction(node, "getPosition", length(&Node::getPosition), py::arg("edge"), py::pos_only());
     bindFunction(node, "getAlignContent", method(&Node::getAlignContent));
     bindFunction(node, "getAlignItems", method(&Node::getAlignItems));
     bindFunction(node, "getAlignSelf", method(&Node::getAlignSelf));
@@ -227,10 +236,10 @@ void bindStyle(py::class_<Node>& node) {
     bindFunction(node, "getFlexGrow", method(&Node::getFlexGrow));
     bindFunction(node, "getFlexShrink", method(&Node::getFlexShrink));
     bindFunction(node, "getAspectRatio", method(&Node::getAspectRatio));
-    bindFunction(node, "getMargin", method(&Node::getMargin));
-    bindFunction(node, "getPadding", method(&Node::getPadding));
-    bindFunction(node, "getBorder", method(&Node::getBorder));
-    bindFunction(node, "getGap", method(&Node::getGap));
+    bindFunction(node, "getMargin", method(&Node::getMargin), py::arg("edge"), py::pos_only());
+    bindFunction(node, "getPadding", method(&Node::getPadding), py::arg("edge"), py::pos_only());
+    bindFunction(node, "getBorder", method(&Node::getBorder), py::arg("edge"), py::pos_only());
+    bindFunction(node, "getGap", method(&Node::getGap), py::arg("gutter"), py::pos_only());
     bindFunction(node, "isReferenceBaseline", method(&Node::isReferenceBaseline));
 }
 
@@ -248,9 +257,9 @@ void bindLayout(py::class_<Node>& node) {
     bindFunction(node, "getComputedBottom", method(&Node::getComputedBottom));
     bindFunction(node, "getComputedWidth", method(&Node::getComputedWidth));
     bindFunction(node, "getComputedHeight", method(&Node::getComputedHeight));
-    bindFunction(node, "getComputedMargin", method(&Node::getComputedMargin));
-    bindFunction(node, "getComputedBorder", method(&Node::getComputedBorder));
-    bindFunction(node, "getComputedPadding", method(&Node::getComputedPadding));
+    bindFunction(node, "getComputedMargin", method(&Node::getComputedMargin), py::arg("edge"), py::pos_only());
+    bindFunction(node, "getComputedBorder", method(&Node::getComputedBorder), py::arg("edge"), py::pos_only());
+    bindFunction(node, "getComputedPadding", method(&Node::getComputedPadding), py::arg("edge"), py::pos_only());
     bindFunction(node, "getComputedLayout", [](py::args) { notSupported("getComputedLayout", "layout record class"); });
     bindFunction(node, "getTopLeft", method(&Node::getTopLeft));
     bindFunction(node, "getSize", method(&Node::getSize));

@@ -3,7 +3,8 @@
 // plus dynamic properties, listing, dirty state, the dependency graph's nodes and edges, and connections.
 //
 // The block's own errors reach Python by the standard translation: a missing or mistyped property is ValueError
-// with the block's text, an unknown field IndexError, a failed add RuntimeError. An entity without a block (the null
+// with the block's text, an unknown field a ValueError (and IndexError) naming the valid ones, a failed add
+// RuntimeError. An entity without a block (the null
 // entity, a destroyed one, one made without a kind) is ValueError naming the entity, never an unchecked read.
 #include "python/module/bound_types.h"
 #include "python/module/core_binding.h"
@@ -28,29 +29,44 @@ QvPropertyBlock& blockOf(const char* function, QvEntity entity) {
     return *block;
 }
 
-// A label or value missing from an enum's table reads to scripts as the map lookup that failed, whatever the block
-// says about it.
+// A label or value missing from an enum's table is a ValueError with the block's text, which names the label and
+// the valid ones; it is an IndexError too, so that a script that caught the lookup's error still catches it.
+PyObject* fieldError() {
+    static PyObject* type = [] {
+        py::tuple bases = py::make_tuple(py::handle(PyExc_ValueError), py::handle(PyExc_IndexError));
+        return PyErr_NewException("quorvelc.properties.FieldError", bases.ptr(), nullptr);
+    }();
+    return type;
+}
+
 template <class Body> auto withFieldText(Body&& body) {
     try {
         return body();
-    } catch (const std::out_of_range&) {
-        throw py::index_error("_Map_base::at");
+    } catch (const std::out_of_range& error) {
+        PyErr_SetString(fieldError(), error.what());
+        throw py::error_already_set();
     }
 }
 
-// Registered without parameter names: the accessors take their arguments by position only.
+// The accessors take their arguments by position only; the names are there for the signatures and the stubs.
 template <class Read> void getter(py::module_& m, const char* name, Read read) {
     const std::string function = std::string("properties.") + name;
-    bindFunction(m, name, [function, read](QvEntity entity, const NameArgument& property) {
-        return read(blockOf(function.c_str(), entity), property.text);
-    });
+    bindFunction(
+        m, name,
+        [function, read](QvEntity entity, const NameArgument& property) {
+            return read(blockOf(function.c_str(), entity), property.text);
+        },
+        py::arg("entity"), py::arg("name"), py::pos_only());
 }
 
 template <class Value, class Write> void setter(py::module_& m, const char* name, Write write) {
     const std::string function = std::string("properties.") + name;
-    bindFunction(m, name, [function, write](QvEntity entity, const NameArgument& property, Value value) {
-        write(blockOf(function.c_str(), entity), property.text, value);
-    });
+    bindFunction(
+        m, name,
+        [function, write](QvEntity entity, const NameArgument& property, Value value) {
+            write(blockOf(function.c_str(), entity), property.text, value);
+        },
+        py::arg("entity"), py::arg("name"), py::arg("value"), py::pos_only());
 }
 
 void getters(py::module_& m) {
@@ -105,14 +121,17 @@ void setters(py::module_& m) {
 
 void initProperties(py::module_& module) {
     py::module_ m = module.def_submodule("properties", "Properties module");
-    bindFunction(m, "add", [](QvEntity entity, const NameArgument& name, QvPropertyType type) {
-        QvPropertyBlock& block = blockOf("properties.add", entity);
-        // The block would add it, but no accessor here reads or writes a single angle, so it is refused as the other
-        // types without one are.
-        if (type == QvPropertyType::kAngular)
-            throw std::runtime_error("Unsupported type");
-        block.addProperty(name.text, type);
-    });
+    bindFunction(
+        m, "add",
+        [](QvEntity entity, const NameArgument& name, QvPropertyType type) {
+            QvPropertyBlock& block = blockOf("properties.add", entity);
+            // The block would add it, but no accessor here reads or writes a single angle, so it is refused as the
+            // other types without one are.
+            if (type == QvPropertyType::kAngular)
+                throw std::runtime_error("Unsupported type");
+            block.addProperty(name.text, type);
+        },
+        py::arg("entity"), py::arg("name"), py::arg("type"), py::pos_only());
     bindFunction(
         m, "ls",
         [](QvEntity entity, StrictBool dynamic) {
@@ -132,24 +151,38 @@ void initProperties(py::module_& module) {
         py::arg("entity"), py::arg("propertyName"), "");
     bindFunction(m, "getEdges", [] { return Entry::propertyGetEdges(); });
     // Straight to the graph: the exported read gives an empty payload for an unknown id, and a script is told why.
-    bindFunction(m, "getPayload", [](std::uint64_t id) { return Properties::getPayload(id); });
-    bindFunction(m, "getIncoming",
-                 [](QvEntity entity, const NameArgument& name) { return Entry::propertyGetIncoming(entity, name); });
-    bindFunction(m, "getOutgoing",
-                 [](QvEntity entity, const NameArgument& name) { return Entry::propertyGetOutgoing(entity, name); });
-    bindFunction(m, "connect",
-                 [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
-                    const NameArgument& destinationProperty) {
-                     return Entry::sceneConnect(source, sourceProperty, destination, destinationProperty);
-                 });
-    bindFunction(m, "disconnect",
-                 [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
-                    const NameArgument& destinationProperty) {
-                     return Entry::sceneDisconnect(source, sourceProperty, destination, destinationProperty);
-                 });
-    bindFunction(m, "getType", [](QvEntity entity, const NameArgument& name) {
-        return blockOf("properties.getType", entity).getType(name.text);
-    });
+    bindFunction(
+        m, "getPayload", [](std::uint64_t id) { return Properties::getPayload(id); }, py::arg("node"), py::pos_only());
+    bindFunction(
+        m, "getIncoming",
+        [](QvEntity entity, const NameArgument& name) { return Entry::propertyGetIncoming(entity, name); },
+        py::arg("entity"), py::arg("name"), py::pos_only());
+    bindFunction(
+        m, "getOutgoing",
+        [](QvEntity entity, const NameArgument& name) { return Entry::propertyGetOutgoing(entity, name); },
+        py::arg("entity"), py::arg("name"), py::pos_only());
+    bindFunction(
+        m, "connect",
+        [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
+           const NameArgument& destinationProperty) {
+            return Entry::sceneConnect(source, sourceProperty, destination, destinationProperty);
+        },
+        py::arg("source"), py::arg("sourceProperty"), py::arg("destination"), py::arg("destinationProperty"),
+        py::pos_only());
+    bindFunction(
+        m, "disconnect",
+        [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
+           const NameArgument& destinationProperty) {
+            return Entry::sceneDisconnect(source, sourceProperty, destination, destinationProperty);
+        },
+        py::arg("source"), py::arg("sourceProperty"), py::arg("destination"), py::arg("destinationProperty"),
+        py::pos_only());
+    bindFunction(
+        m, "getType",
+        [](QvEntity entity, const NameArgument& name) {
+            return blockOf("properties.getType", entity).getType(name.text);
+        },
+        py::arg("entity"), py::arg("name"), py::pos_only());
     getters(m);
     setters(m);
 }

@@ -164,8 +164,9 @@ void animationAndPhysics(py::module_& module) {
         py::arg("entity"));
 }
 
-// A refused export raises ValueError (a frame rate that is not finite and above 0, or more than a binary FBX file
-// holds) or IndexError (a playback range without the frame an option of -1 stands for).
+// A refused export raises ValueError (a frame rate that is not finite and above 0, an end frame before the start
+// frame, or more than a binary FBX file holds) or IndexError (a playback range without the frame an option of -1 stands
+// for).
 void exportSubmodule(py::module_& module) {
     py::module_ io = module.def_submodule("io", "Import and export module");
     bindFunction(

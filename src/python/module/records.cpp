@@ -87,7 +87,9 @@ void initObjectRecords(py::module_& types) {
     // A script's own sequencer over a clip's notes, apart from the one the clip's compute runs.
     py::class_<QvSequencer> sequencer(types, "Sequencer");
     sequencer.def(py::init([](QvEntity clip) { return QvSequencer(clip); }));
-    bindFunction(sequencer, "update", [](QvSequencer& self, double time) { return self.update(time); });
+    bindFunction(
+        sequencer, "update", [](QvSequencer& self, double time) { return self.update(time); }, py::arg("time"),
+        py::pos_only());
 
     py::class_<QvClipEvent>(types, "ClipEvent")
         .def_readonly("type", &QvClipEvent::type)

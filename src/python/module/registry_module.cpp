@@ -204,7 +204,8 @@ std::size_t slotCount(const Ecs::Registry& r) {
 void initRegistry(py::module_& module) {
     py::module_ m = module.def_submodule("registry", "Registry module");
     bindFunction(
-        m, "name", [](QvEntity entity) { return Scene::getName(entity); }, "Get name of a given entity");
+        m, "name", [](QvEntity entity) { return Scene::getName(entity); }, "Get name of a given entity",
+        py::arg("entity"), py::pos_only());
     bindFunction(
         m, "view",
         [](const std::string& name) {
@@ -215,10 +216,10 @@ void initRegistry(py::module_& module) {
                 return entitiesWith<QvTrackComponent>(r);
             return std::vector<QvEntity>{};
         },
-        "Return a list of all entities carrying this component");
+        "Return a list of all entities carrying this component", py::arg("component"), py::pos_only());
     bindFunction(
         m, "get", [](const std::string& name, QvEntity) -> py::object { throw std::invalid_argument(name); },
-        "Return this component");
+        "Return this component", py::arg("component"), py::arg("entity"), py::pos_only());
     bindFunction(
         m, "has",
         [](const std::string& name, QvEntity entity) {
@@ -227,7 +228,7 @@ void initRegistry(py::module_& module) {
                     return test != nullptr && test(entity);
             return false;
         },
-        "Check whether the entity has this component");
+        "Check whether the entity has this component", py::arg("component"), py::arg("entity"), py::pos_only());
     bindFunction(
         m, "create",
         [](QvArchetype archetype, const std::string& name, QvEntity parent) {
@@ -235,7 +236,8 @@ void initRegistry(py::module_& module) {
             return Scene::create(archetype, name, parent);
         },
         py::arg("archetype"), py::arg("name"), py::arg("parent") = QvEntity{0}, "Create this archetype");
-    bindFunction(m, "emplace", &emplace, "Emplace this component");
+    bindFunction(m, "emplace", &emplace, "Emplace this component", py::arg("component"), py::arg("entity"),
+                 py::pos_only());
     bindFunction(
         m, "replace",
         [](QvEntity entity, py::object) {
@@ -243,13 +245,14 @@ void initRegistry(py::module_& module) {
                 throw std::invalid_argument("Could not replace component, invalid entity");
             throw std::invalid_argument("Could not replace component, unsupported component");
         },
-        "Replace this component");
-    bindFunction(m, "erase", &erase, "Erase this component");
+        "Replace this component", py::arg("entity"), py::arg("component"), py::pos_only());
+    bindFunction(m, "erase", &erase, "Erase this component", py::arg("component"), py::arg("entity"), py::pos_only());
     bindFunction(
         m, "ctx", [](const std::string& name) { return contextValue(name); },
-        "Return a component from the global context");
+        "Return a component from the global context", py::arg("name"), py::pos_only());
     bindFunction(
-        m, "valid", [](QvEntity entity) { return registry().valid(entity); }, "Is the entity valid, or destroyed?");
+        m, "valid", [](QvEntity entity) { return registry().valid(entity); }, "Is the entity valid, or destroyed?",
+        py::arg("entity"), py::pos_only());
     bindFunction(
         m, "destroy",
         [](QvEntity entity) {
@@ -259,7 +262,7 @@ void initRegistry(py::module_& module) {
             r.destroy(entity);
             return true;
         },
-        "Destroy an entity and all of its components");
+        "Destroy an entity and all of its components", py::arg("entity"), py::pos_only());
     bindFunction(
         m, "size", [] { return slotCount(registry()); }, "The total number of entities in the registry");
     bindFunction(
@@ -267,11 +270,11 @@ void initRegistry(py::module_& module) {
     bindFunction(
         m, "archetype",
         [](QvEntity entity) { return registry().valid(entity) ? Archetypes::archetype(entity) : kNone; },
-        "Return archetype for an entity");
+        "Return archetype for an entity", py::arg("entity"), py::pos_only());
     bindFunction(
         m, "archetypeName",
         [](QvEntity entity) { return registry().valid(entity) ? Archetypes::name(entity) : std::string(); },
-        "Return archetype name for an entity");
+        "Return archetype name for an entity", py::arg("entity"), py::pos_only());
     bindFunction(
         m, "dumps",
         [](StrictBool debug, StrictBool includeAnimation, StrictBool includeSimulation) {
@@ -279,7 +282,9 @@ void initRegistry(py::module_& module) {
         },
         py::arg("debug") = false, py::arg("includeAnimation") = false, py::arg("includeSimulation") = false,
         "Return a JSON formatted string of the registry content");
-    bindFunction(m, "isA", [](QvEntity entity, QvArchetype archetype) { return entity == archetype; });
+    bindFunction(
+        m, "isA", [](QvEntity entity, QvArchetype archetype) { return entity == archetype; }, py::arg("entity"),
+        py::arg("archetype"), py::pos_only());
     m.attr("null") = py::cast(QvNull);
 }
 

@@ -19,20 +19,27 @@ void initResources(py::module_& module) {
     const QvResource* files = &QvGlobals->ctx().get<QvResource>();
     auto index = [files]() -> const QvResource& { return *files; };
     py::module_ resources = module.def_submodule("resources", "Resources module");
-    bindFunction<Reach::kFixedData>(resources, "getString", [index](py::object name) {
-        const std::string text = Resources::getString(index(), nameText(name));
-        PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
-        if (decoded == nullptr)
-            throw py::error_already_set();
-        return py::reinterpret_steal<py::str>(decoded);
-    });
-    bindFunction<Reach::kFixedData>(resources, "getBytes", [index](py::object name) {
-        const std::string key = nameText(name);
-        const std::string_view raw = index().findResource(key).getRaw(key);
-        return py::bytes(raw.data(), raw.size());
-    });
-    bindFunction<Reach::kFixedData>(resources, "hasFile",
-                                    [index](py::object name) { return Resources::hasFile(index(), nameText(name)); });
+    bindFunction<Reach::kFixedData>(
+        resources, "getString",
+        [index](py::object name) {
+            const std::string text = Resources::getString(index(), nameText(name));
+            PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
+            if (decoded == nullptr)
+                throw py::error_already_set();
+            return py::reinterpret_steal<py::str>(decoded);
+        },
+        py::arg("name"), py::pos_only());
+    bindFunction<Reach::kFixedData>(
+        resources, "getBytes",
+        [index](py::object name) {
+            const std::string key = nameText(name);
+            const std::string_view raw = index().findResource(key).getRaw(key);
+            return py::bytes(raw.data(), raw.size());
+        },
+        py::arg("name"), py::pos_only());
+    bindFunction<Reach::kFixedData>(
+        resources, "hasFile", [index](py::object name) { return Resources::hasFile(index(), nameText(name)); },
+        py::arg("name"), py::pos_only());
     bindFunction<Reach::kFixedData>(resources, "ls", [index]() { return Resources::list(index()); });
 }
 

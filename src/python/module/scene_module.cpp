@@ -43,7 +43,8 @@ QvMembersDirty* membersDirty(QvEntity entity) {
 void currentScene(py::module_& m) {
     const py::arg_v scene = py::arg("scene") = QvNull;
     bindFunction(m, "getCurrent", [] { return Entry::getCurrentScene(); });
-    bindFunction(m, "setCurrent", [](QvEntity s) { return Entry::setCurrentScene(s); });
+    bindFunction(
+        m, "setCurrent", [](QvEntity s) { return Entry::setCurrentScene(s); }, py::arg("entity"), py::pos_only());
     bindFunction(
         m, "getCurrentFrame", [](QvEntity s) { return Entry::sceneGetCurrentFrame(s); }, scene,
         "Get the current frame");
@@ -114,40 +115,54 @@ void lifeCycle(py::module_& m) {
     bindFunction(
         m, "duplicate", [](QvEntity e) { return Entry::sceneDuplicate(e); }, py::arg("entity"),
         "Duplicate this entity");
-    bindFunction(m, "destroy", [](QvEntity e) { return Entry::sceneDestroy(e); });
     bindFunction(
-        m, "remove", [](QvEntity e) { return Entry::sceneRemove(e); }, "Tag entity as removed (but not destroyed)");
+        m, "destroy", [](QvEntity e) { return Entry::sceneDestroy(e); }, py::arg("entity"), py::pos_only());
     bindFunction(
-        m, "unremove", [](QvEntity e) { return Entry::sceneUnremove(e); }, "Entity is no longer removed");
+        m, "remove", [](QvEntity e) { return Entry::sceneRemove(e); }, "Tag entity as removed (but not destroyed)",
+        py::arg("entity"), py::pos_only());
     bindFunction(
-        m, "removed", [](QvEntity e) { return Entry::sceneRemoved(e); }, "Is entity removed?");
+        m, "unremove", [](QvEntity e) { return Entry::sceneUnremove(e); }, "Entity is no longer removed",
+        py::arg("entity"), py::pos_only());
     bindFunction(
-        m, "valid", [](QvEntity e) { return Entry::sceneValid(e); }, "Is entity valid?");
+        m, "removed", [](QvEntity e) { return Entry::sceneRemoved(e); }, "Is entity removed?", py::arg("entity"),
+        py::pos_only());
     bindFunction(
-        m, "invalid", [](QvEntity e) { return Entry::sceneInvalid(e); }, "Is entity invalid?");
+        m, "valid", [](QvEntity e) { return Entry::sceneValid(e); }, "Is entity valid?", py::arg("entity"),
+        py::pos_only());
+    bindFunction(
+        m, "invalid", [](QvEntity e) { return Entry::sceneInvalid(e); }, "Is entity invalid?", py::arg("entity"),
+        py::pos_only());
     bindFunction(
         m, "setEnabled", [](QvEntity e, StrictBool value) { return Entry::sceneSetEnabled(e, value.value); },
         py::arg("entity"), py::arg("value") = StrictBool{true});
-    bindFunction(m, "isEnabled", [](QvEntity e) { return Entry::sceneIsEnabled(e); });
-    bindFunction(m, "enabled", [](QvEntity e) { return Entry::sceneEnabled(e); });
-    bindFunction(m, "isDisabled", [](QvEntity e) { return Entry::sceneIsDisabled(e); });
-    bindFunction(m, "disabled", [](QvEntity e) { return Entry::sceneDisabled(e); });
     bindFunction(
-        m, "isDefault", [](QvEntity e) { return Entry::sceneIsDefault(e); }, "Is it a default entity?");
+        m, "isEnabled", [](QvEntity e) { return Entry::sceneIsEnabled(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "enabled", [](QvEntity e) { return Entry::sceneEnabled(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "isDisabled", [](QvEntity e) { return Entry::sceneIsDisabled(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "disabled", [](QvEntity e) { return Entry::sceneDisabled(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "isDefault", [](QvEntity e) { return Entry::sceneIsDefault(e); }, "Is it a default entity?",
+        py::arg("entity"), py::pos_only());
     bindFunction(
         m, "setInternal", [](QvEntity e) { return Entry::sceneSetInternal(e); }, py::arg("entity"));
     bindFunction(
-        m, "isInternal", [](QvEntity e) { return Entry::sceneIsInternal(e); }, "Is it an internal entity?");
+        m, "isInternal", [](QvEntity e) { return Entry::sceneIsInternal(e); }, "Is it an internal entity?",
+        py::arg("entity"), py::pos_only());
     bindFunction(
         m, "setTransient", [](QvEntity e) { return Entry::sceneSetTransient(e); }, py::arg("entity"));
     bindFunction(
-        m, "isTransient", [](QvEntity e) { return Entry::sceneIsTransient(e); }, "Is it a transient entity?");
+        m, "isTransient", [](QvEntity e) { return Entry::sceneIsTransient(e); }, "Is it a transient entity?",
+        py::arg("entity"), py::pos_only());
     bindFunction(
         m, "setPermanent", [](QvEntity e) { return Entry::sceneSetPermanent(e); }, py::arg("entity"));
     bindFunction(
         m, "setInitialised", [](QvEntity e) { return Entry::sceneSetInitialised(e); }, py::arg("entity"));
     bindFunction(
-        m, "isInitialised", [](QvEntity e) { return Entry::sceneIsInitialised(e); }, "Is the entity initialised?");
+        m, "isInitialised", [](QvEntity e) { return Entry::sceneIsInitialised(e); }, "Is the entity initialised?",
+        py::arg("entity"), py::pos_only());
 }
 
 void membership(py::module_& m) {
@@ -169,21 +184,24 @@ void membership(py::module_& m) {
     bindFunction(
         m, "findMemberOf", [](QvEntity e, QvArchetype arch) { return Entry::sceneFindMemberOf(e, arch); },
         py::arg("entity"), py::arg("arch") = kAny);
-    bindFunction(m, "getScenes", [](QvEntity e) { return Entry::sceneGetScenes(e); });
+    bindFunction(
+        m, "getScenes", [](QvEntity e) { return Entry::sceneGetScenes(e); }, py::arg("entity"), py::pos_only());
     bindFunction(
         m, "connect",
         [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
            const std::string& destinationProperty) {
             return Entry::sceneConnect(source, sourceProperty, destination, destinationProperty);
         },
-        "");
+        "", py::arg("source"), py::arg("sourceProperty"), py::arg("destination"), py::arg("destinationProperty"),
+        py::pos_only());
     bindFunction(
         m, "disconnect",
         [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
            const std::string& destinationProperty) {
             return Entry::sceneDisconnect(source, sourceProperty, destination, destinationProperty);
         },
-        "");
+        "", py::arg("source"), py::arg("sourceProperty"), py::arg("destination"), py::arg("destinationProperty"),
+        py::pos_only());
     bindFunction(
         m, "getIncoming", [](QvEntity e, const std::string& name) { return Entry::sceneGetIncoming(e, name); },
         py::arg("entity"), py::arg("propertyName"), "Get incoming properties to this property");
@@ -203,17 +221,30 @@ void membership(py::module_& m) {
 void hierarchy(py::module_& m) {
     bindFunction(
         m, "getParent", [](QvEntity e) { return Entry::sceneGetParent(e); }, py::arg("child"));
-    bindFunction(m, "setParent", [](QvEntity child, QvEntity parent) { return Entry::sceneSetParent(child, parent); });
-    bindFunction(m, "getChildren", [](QvEntity e) { return Entry::sceneGetChildren(e); });
-    bindFunction(m, "getRoot", [](QvEntity e) { return Entry::sceneGetRoot(e); });
-    bindFunction(m, "isRoot", [](QvEntity e) { return Entry::sceneIsRoot(e); });
-    bindFunction(m, "getRoots", [](QvEntity owner) { return Entry::sceneGetRoots(owner); });
-    bindFunction(m, "getGroup", [](QvEntity e) { return Entry::sceneGetGroup(e); });
-    bindFunction(m, "getCharacter", [](QvEntity e) { return Entry::sceneGetCharacter(e); });
-    bindFunction(m, "findBranch",
-                 [](QvEntity e, StrictBool includeSelf) { return Entry::sceneFindBranch(e, includeSelf.value); });
-    bindFunction(m, "findHierarchy", [](QvEntity e) { return Entry::sceneFindHierarchy(e); });
-    bindFunction(m, "findParenthood", [](QvEntity e) { return Entry::sceneFindParenthood(e); });
+    bindFunction(
+        m, "setParent", [](QvEntity child, QvEntity parent) { return Entry::sceneSetParent(child, parent); },
+        py::arg("entity"), py::arg("parent"), py::pos_only());
+    bindFunction(
+        m, "getChildren", [](QvEntity e) { return Entry::sceneGetChildren(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "getRoot", [](QvEntity e) { return Entry::sceneGetRoot(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "isRoot", [](QvEntity e) { return Entry::sceneIsRoot(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "getRoots", [](QvEntity owner) { return Entry::sceneGetRoots(owner); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "getGroup", [](QvEntity e) { return Entry::sceneGetGroup(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "getCharacter", [](QvEntity e) { return Entry::sceneGetCharacter(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "findBranch",
+        [](QvEntity e, StrictBool includeSelf) { return Entry::sceneFindBranch(e, includeSelf.value); },
+        py::arg("entity"), py::arg("includeSelf"), py::pos_only());
+    bindFunction(
+        m, "findHierarchy", [](QvEntity e) { return Entry::sceneFindHierarchy(e); }, py::arg("entity"), py::pos_only());
+    bindFunction(
+        m, "findParenthood", [](QvEntity e) { return Entry::sceneFindParenthood(e); }, py::arg("entity"),
+        py::pos_only());
     bindFunction(
         m, "findSymmetrical", [](QvEntity e, QvSymmetryAxis axis) { return Entry::sceneFindSymmetrical(e, axis); },
         py::arg("entity"), py::arg("axis") = kSymmetryAxisLast);
@@ -233,29 +264,66 @@ void selection(py::module_& m) {
     bindFunction(
         m, "setSelection", [](const std::vector<QvEntity>& entities) { return Entry::sceneSetSelection(entities); },
         py::arg("entities"));
-    bindFunction(m, "getSelectionState", [](QvEntity e) { return Entry::sceneGetSelectionState(e); });
+    bindFunction(
+        m, "getSelectionState", [](QvEntity e) { return Entry::sceneGetSelectionState(e); }, py::arg("entity"),
+        py::pos_only());
 }
 
-// The buffer reads give the identity for an entity missing from the scene's buffer; their status is not wanted.
+// The buffer reads give the identity for an entity missing from the scene's buffer. An entity that is not alive is
+// a ValueError: its identity would read as a pose at the origin.
+template <class Read> Math::Matrix4d aliveMatrix(const char* function, QvEntity entity, Read read) {
+    QvStatus status = kSuccess;
+    Math::Matrix4d matrix = read(&status);
+    if (status == kInvalid)
+        throw py::value_error(std::string("quorvelc.scene.") + function + ": entity " +
+                              std::to_string(static_cast<std::uint32_t>(entity)) + " is not alive");
+    return matrix;
+}
+
 void transforms(py::module_& m) {
     bindFunction(
-        m, "animationMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetAnimationMatrix(e, s, nullptr); },
+        m, "animationMatrix",
+        [](QvEntity e, QvEntity s) {
+            return aliveMatrix("animationMatrix", e,
+                               [&](QvStatus* st) { return Entry::sceneGetAnimationMatrix(e, s, st); });
+        },
         py::arg("entity"), py::arg("scene"), "");
     bindFunction(
-        m, "simulationMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetSimulationMatrix(e, s, nullptr); },
+        m, "simulationMatrix",
+        [](QvEntity e, QvEntity s) {
+            return aliveMatrix("simulationMatrix", e,
+                               [&](QvStatus* st) { return Entry::sceneGetSimulationMatrix(e, s, st); });
+        },
         py::arg("entity"), py::arg("scene"), "");
     bindFunction(
-        m, "outputMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetOutputMatrix(e, s, nullptr); },
+        m, "outputMatrix",
+        [](QvEntity e, QvEntity s) {
+            return aliveMatrix("outputMatrix", e, [&](QvStatus* st) { return Entry::sceneGetOutputMatrix(e, s, st); });
+        },
         py::arg("entity"), py::arg("scene"), "");
     bindFunction(
-        m, "finalMatrix", [](QvEntity e) { return Entry::sceneGetFinalMatrix(e, nullptr); }, py::arg("entity"), "");
-    bindFunction(m, "getOriginMatrix", [](QvEntity e) { return Entry::sceneGetOriginMatrix(e); });
-    bindFunction(m, "getScaleMatrix", [](QvEntity e) { return Entry::sceneGetScaleMatrix(e); });
-    bindFunction(m, "getRestMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetRestMatrix(e, s); });
-    bindFunction(m, "getScaledRestMatrix",
-                 [](QvEntity e, QvEntity s) { return Entry::sceneGetScaledRestMatrix(e, s); });
-    bindFunction(m, "getShapeMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetShapeMatrix(e, s); });
-    bindFunction(m, "getPivot", [](QvEntity e) { return Entry::sceneGetPivot(e); });
+        m, "finalMatrix",
+        [](QvEntity e) {
+            return aliveMatrix("finalMatrix", e, [&](QvStatus* st) { return Entry::sceneGetFinalMatrix(e, st); });
+        },
+        py::arg("entity"), "");
+    bindFunction(
+        m, "getOriginMatrix", [](QvEntity e) { return Entry::sceneGetOriginMatrix(e); }, py::arg("entity"),
+        py::pos_only());
+    bindFunction(
+        m, "getScaleMatrix", [](QvEntity e) { return Entry::sceneGetScaleMatrix(e); }, py::arg("entity"),
+        py::pos_only());
+    bindFunction(
+        m, "getRestMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetRestMatrix(e, s); }, py::arg("entity"),
+        py::arg("scene"), py::pos_only());
+    bindFunction(
+        m, "getScaledRestMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetScaledRestMatrix(e, s); },
+        py::arg("entity"), py::arg("scene"), py::pos_only());
+    bindFunction(
+        m, "getShapeMatrix", [](QvEntity e, QvEntity s) { return Entry::sceneGetShapeMatrix(e, s); }, py::arg("entity"),
+        py::arg("scene"), py::pos_only());
+    bindFunction(
+        m, "getPivot", [](QvEntity e) { return Entry::sceneGetPivot(e); }, py::arg("entity"), py::pos_only());
     bindFunction(
         m, "toRenderScale",
         [](const Math::Vector3d& position, QvEntity s) { return Entry::sceneToRenderScale(position, s); },
@@ -277,25 +345,37 @@ void transforms(py::module_& m) {
 
 void graphs(py::module_& m) {
     // The text is taken whole: the entry point refuses a path with a NUL byte instead of writing somewhere else.
-    bindFunction(m, "toDot", [](py::object path, QvGraphType graph) {
-        const std::string text = textArgument(path);
-        return Entry::sceneToDot(std::filesystem::path(text), graph);
-    });
-    bindFunction(m, "isMembersDirty", [](QvEntity entity, py::object bits) {
-        const std::uint32_t mask = dirtyBits(bits);
-        const QvMembersDirty* flags = membersDirty(entity);
-        return flags != nullptr && (static_cast<std::uint32_t>(*flags) & mask) != 0;
-    });
-    bindFunction(m, "setMembersDirty", [](QvEntity entity, py::object bits) {
-        const std::uint32_t mask = dirtyBits(bits);
-        if (QvMembersDirty* flags = membersDirty(entity))
-            *flags = static_cast<QvMembersDirty>(static_cast<std::uint32_t>(*flags) | mask);
-    });
-    bindFunction(m, "unsetMembersDirty", [](QvEntity entity, py::object bits) {
-        const std::uint32_t mask = dirtyBits(bits);
-        if (QvMembersDirty* flags = membersDirty(entity))
-            *flags = static_cast<QvMembersDirty>(static_cast<std::uint32_t>(*flags) & ~mask);
-    });
+    bindFunction(
+        m, "toDot",
+        [](py::object path, QvGraphType graph) {
+            const std::string text = textArgument(path);
+            return Entry::sceneToDot(std::filesystem::path(text), graph);
+        },
+        py::arg("path"), py::arg("graph"), py::pos_only());
+    bindFunction(
+        m, "isMembersDirty",
+        [](QvEntity entity, py::object bits) {
+            const std::uint32_t mask = dirtyBits(bits);
+            const QvMembersDirty* flags = membersDirty(entity);
+            return flags != nullptr && (static_cast<std::uint32_t>(*flags) & mask) != 0;
+        },
+        py::arg("entity"), py::arg("bits"), py::pos_only());
+    bindFunction(
+        m, "setMembersDirty",
+        [](QvEntity entity, py::object bits) {
+            const std::uint32_t mask = dirtyBits(bits);
+            if (QvMembersDirty* flags = membersDirty(entity))
+                *flags = static_cast<QvMembersDirty>(static_cast<std::uint32_t>(*flags) | mask);
+        },
+        py::arg("entity"), py::arg("bits"), py::pos_only());
+    bindFunction(
+        m, "unsetMembersDirty",
+        [](QvEntity entity, py::object bits) {
+            const std::uint32_t mask = dirtyBits(bits);
+            if (QvMembersDirty* flags = membersDirty(entity))
+                *flags = static_cast<QvMembersDirty>(static_cast<std::uint32_t>(*flags) & ~mask);
+        },
+        py::arg("entity"), py::arg("bits"), py::pos_only());
 }
 
 } // namespace

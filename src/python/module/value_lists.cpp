@@ -38,5 +38,4 @@ void initValueLists(py::module_& module) {
     module.attr("Entities") = py::module_::import("builtins").attr("list");
 }
 
-
 } // namespace Quorvel::PythonModule

@@ -3,13 +3,13 @@
 // frames divided by the playback rate. Frame arithmetic is done in 64 bits and saturated to int, so extreme frames
 // never overflow.
 #include "foundation/context_records.h"
-#include "scene/host/host.h"
+#include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "scene/current_scene.h"
 #include "scene/defaults.h"
-#include "foundation/logging.h"
+#include "scene/host/host.h"
 #include "scene/modes.h"
 #include "scene/properties/property_block.h"
-#include "foundation/registry/globals.h"
 
 #include <spdlog/spdlog.h>
 
@@ -46,6 +46,13 @@ QvStatus Interface::setPlaybackRange(int minFrame, int maxFrame, int startFrame,
     // endFrame must reach startFrame + 10, which int cannot hold for the last few start frames.
     if (startFrame > std::numeric_limits<int>::max() - 10) {
         Logging::get(QvLoggingName::kHost)->warn("Playback range refused: start frame {} leaves no room", startFrame);
+        return kFailure;
+    }
+    // The clamps below would turn a range given the wrong way round into ten frames after its end, and call that a
+    // success: it is refused instead.
+    if (endFrame < startFrame) {
+        Logging::get(QvLoggingName::kHost)
+            ->warn("Playback range refused: end frame {} is before start frame {}", endFrame, startFrame);
         return kFailure;
     }
     endFrame = std::max(endFrame, startFrame + 10);

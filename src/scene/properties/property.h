@@ -10,6 +10,7 @@
 #include "foundation/graph/graph_types.h"
 #include "scene/mesh.h"
 #include "scene/properties/property_flags.h"
+#include "scene/properties/property_limits.h"
 
 #include <quorvel/math/angle.h>
 #include <quorvel/math/matrix.h>
@@ -57,6 +58,8 @@ struct QvProperty {
     QvEntity entity{QvNull};
     std::uint16_t flags{kPropertyInitialFlags};
     QvAffects affects;
+    // The template's "min" and "max", which the block's writes clamp to; null for a property without them.
+    std::unique_ptr<QvPropertyLimits> limits;
 
     QvProperty(const QvProperty&) = delete;
     QvProperty& operator=(const QvProperty&) = delete;

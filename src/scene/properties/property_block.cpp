@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -92,6 +93,17 @@ const std::string& fieldNameOf(const QvEnumProperty& property) {
         throw std::out_of_range("Value " + std::to_string(property.value) + " of '" + property.name +
                                 "' has no field name");
     return field->second;
+}
+
+// The labels in the order of their values, so that the list reads as the template lists them.
+std::string fieldList(const QvEnumProperty& property) {
+    std::map<std::int16_t, std::string_view> ordered;
+    for (const auto& [value, label] : property.fieldNames)
+        ordered.emplace(value, label);
+    std::string list;
+    for (const auto& [value, label] : ordered)
+        list += (list.empty() ? "'" : ", '") + std::string(label) + "'";
+    return list.empty() ? "none" : list;
 }
 
 } // namespace
@@ -244,7 +256,8 @@ void QvPropertyBlock::setField(std::string_view name, const std::string& field) 
     auto& property = static_cast<QvEnumProperty&>(getProperty(name, QvPropertyType::kEnum));
     const auto value = property.fieldValues.find(field);
     if (value == property.fieldValues.end())
-        throw std::out_of_range("No field '" + field + "' in '" + property.name + "'");
+        throw std::out_of_range("'" + field + "' is not a field of '" + property.name + "': its fields are " +
+                                fieldList(property));
     property.setValue(value->second);
     written(property, name);
 }

@@ -10,8 +10,9 @@
 //   kOff nothing is evaluated; an entity without dirty bits is read as stored; otherwise the property's node is
 //   evaluated first. Getters with a fallback return it for a missing name without running anything, and otherwise
 //   behave as the getter without one.
-// - Typed setters store through the class's setValue, then deliver QvPropertyChangedEvent at once and only then
-//   mark the property's dependency-graph node dirty. Writing the value already held still does both.
+// - Typed setters store through the class's setValue, clamp to the template's limits (property_limits.h), then
+//   deliver QvPropertyChangedEvent at once and only then mark the property's dependency-graph node dirty. Writing
+//   the value already held still does both.
 // - Errors: a missing name throws std::domain_error "Property '{entity}.{name}' does not exist"; a type other than
 //   the accessor's throws std::domain_error "{name} is of '{type}' type, it was expected to be '{type}'"; a field
 //   name or field value without an entry throws std::out_of_range. A failed setter changes and notifies nothing.
@@ -184,10 +185,12 @@ private:
         const auto* property = static_cast<const P*>(read(name, P::kType, false));
         return property != nullptr ? V(property->value) : fallback;
     }
-    // Every setter's road: the checks of getProperty, setValue, then the post-write hook.
+    // Every setter's road: the checks of getProperty, setValue, the template's limits, then the post-write hook.
     template <class P, class V> void write(std::string_view name, V&& value) {
         auto& property = static_cast<P&>(getProperty(name, P::kType));
         property.setValue(std::forward<V>(value));
+        if (property.limits != nullptr)
+            Quorvel::Properties::clampToLimits(property);
         written(property, name);
     }
     // The post-write hook: the event, then the dirtying.

@@ -120,6 +120,20 @@ public:
         }
     }
 
+    // "min" and "max": a number for every component or an array of one number per component; the numeric types
+    // only. Anything else there is malformed.
+    void readLimits(QvProperty& property) const {
+        const std::size_t count = componentCount(property.getType());
+        const Json* lower = member("min");
+        const Json* upper = member("max");
+        if (count == 0 || (lower == nullptr && upper == nullptr))
+            return;
+        auto limits = std::make_unique<QvPropertyLimits>();
+        readBound(lower, "min", count, limits->minimum);
+        readBound(upper, "max", count, limits->maximum);
+        property.limits = std::move(limits);
+    }
+
     void applyFlags(QvProperty& property) const {
         for (const auto& [key, flag] : kFlagKeys) {
             const Json* value = member(key);
@@ -133,6 +147,42 @@ public:
     }
 
 private:
+    static std::size_t componentCount(QvPropertyType type) {
+        switch (type) {
+        case QvPropertyType::kInteger:
+        case QvPropertyType::kScalar:
+        case QvPropertyType::kLinear:
+        case QvPropertyType::kAngular:
+        case QvPropertyType::kTime:
+            return 1;
+        case QvPropertyType::kScalar3:
+        case QvPropertyType::kLinear3:
+        case QvPropertyType::kAngular3:
+            return 3;
+        case QvPropertyType::kColor:
+            return 4;
+        default:
+            return 0;
+        }
+    }
+
+    void readBound(const Json* bound, const char* key, std::size_t count, std::array<double, 4>& out) const {
+        if (bound == nullptr || bound->IsNull())
+            return;
+        const std::string problem = fmt::format("needs a number or an array of {} numbers as \"{}\"", count, key);
+        if (bound->IsNumber()) {
+            out.fill(bound->GetDouble());
+            return;
+        }
+        if (!bound->IsArray() || bound->Size() != count)
+            malformed(problem);
+        for (rapidjson::SizeType i = 0; i < count; ++i) {
+            if (!(*bound)[i].IsNumber())
+                malformed(problem);
+            out[i] = (*bound)[i].GetDouble();
+        }
+    }
+
     std::string_view template_;
     std::string_view name_;
     const Json& value_;
@@ -216,6 +266,7 @@ std::vector<std::unique_ptr<QvProperty>> buildAll(const Json& properties, std::s
         if (!names.insert(name).second)
             throw std::runtime_error("Static property already exists");
         definition.addAffects(*property);
+        definition.readLimits(*property);
         definition.applyFlags(*property);
         built.push_back(std::move(property));
     }

@@ -6,13 +6,14 @@
 // type '{word}' skipped"); "default" gives the initial value, which is also the default (absent or null numbers
 // read as 0; a Boolean is true only for JSON true; Matrix4, Entity, String, Mesh, Message and Reference ignore
 // it; Time reads it like a Scalar); Enum "items" add fields in order; "affects" names go into the affects set in
-// order; each of "animatable", "promoted", "writable", "readable", "array" and "developer" that is present sets its
-// flag when true and clears it otherwise. Members whose names begin with "__" are no properties.
+// order; "min" and "max" of a numeric type (a number, or one per component) become its limits, which writes clamp
+// to (property_limits.h); each of "animatable", "promoted", "writable", "readable", "array" and "developer" that is
+// present sets its flag when true and clears it otherwise. Members whose names begin with "__" are no properties.
 //
 // Results: kSuccess; kFailure, with "{text} doesn't contain a 'properties' key" on the warning stream and no
 // block, when the text is not a JSON object with a "properties" member. A malformed definition (not an object, no
-// string "type", a default or items or affects of the wrong shape, a three-number type without three numbers) or
-// a name declared twice throws std::runtime_error naming the template and the property; nothing is made then.
+// string "type", a default or items or affects or limits of the wrong shape, a three-number type without three numbers)
+// or a name declared twice throws std::runtime_error naming the template and the property; nothing is made then.
 #pragma once
 
 #include <quorvel/types.h>

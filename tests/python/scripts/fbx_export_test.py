@@ -130,6 +130,12 @@ class FbxExportTest(unittest.TestCase):
             options.fps = fps
             with self.assertRaises(ValueError):
                 qv.io.exportFbx(options)
+        # A range the wrong way round is refused, not written as a file without animation.
+        options = T.FBXExportOptions()
+        options.startFrame = 10
+        options.endFrame = 5
+        with self.assertRaisesRegex(ValueError, "the end frame 5 is before the start frame 10"):
+            qv.io.exportFbx(options)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,8 @@
-"""quorvelc.fn's Gravity and Scene: a job's answers before it begins, showing and hiding it, the masked markers,
-the fade rule; a scene's recorded times, its pose override and the arguments each refuses."""
+"""quorvelc.fn's Gravity and Scene: a job's answers before it begins, a refused job's loop that ends with the
+reason in the log, showing and hiding it, the masked markers, the fade rule; a scene's recorded times, its pose
+override and the arguments each refuses."""
+import os
+import subprocess
 import unittest
 
 import quorvelc as qv
@@ -38,11 +41,42 @@ class GravityFnTest(unittest.TestCase):
         job = fn.Gravity(self.solver)
         self.assertTrue(job.step(5.0))
         self.assertTrue(job.step(0))
-        self.assertFalse(job.isDone())
+        # Done, as step says: a loop on either ends.
+        self.assertTrue(job.isDone())
         self.assertEqual(job.simulatedFrame(), -1)
         self.assertEqual(job.getPoses(0), {})
         self.assertIs(job.add(self.solver), qv.kIgnored)
         self.assertIs(job.begin(), qv.kIgnored)
+
+    def test_a_refused_job_ends_its_loop_and_says_why(self):
+        # As a new user writes it, in a process of its own so that the log can be read: a track without gravity,
+        # then a solver that has not computed a frame.
+        code = """
+import quorvelc as qv
+from quorvelc import fn
+solver = qv.scene.create(qv.kSolver, "solver")
+marker = qv.scene.create(qv.kMarker, "marker")
+qv.scene.assign(marker, solver)
+track = qv.scene.create(qv.kAnimationTrack, "track")
+qv.scene.assign(track, solver)
+qv.properties.setEntity(track, "object", marker)
+for gravity in (False, True):
+    qv.properties.setBoolean(track, "gravity", gravity)
+    job = fn.Gravity(solver)
+    print("add", job.add(track).name, "begin", job.begin().name)
+    steps = 0
+    while not job.isDone() and steps < 100:
+        job.step(5)
+        steps += 1
+    print("steps", steps)
+"""
+        run = subprocess.run([os.readlink("/proc/self/exe"), "-c", code], capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("add kIgnored begin kIgnored", run.stdout)
+        self.assertIn("Gravity job: the track 'track' has \"gravity\" off", run.stdout)
+        self.assertIn("add kSuccess begin kUninitialised", run.stdout)
+        self.assertIn("Gravity job: the solver 'solver' has no computed frame to start from", run.stdout)
+        self.assertEqual(run.stdout.count("steps 0"), 2, run.stdout)
 
     def test_show_and_hide(self):
         self.assertIs(fn.Gravity.hide(self.solver), qv.kIgnored)

@@ -119,7 +119,9 @@ class PropertiesModuleTest(unittest.TestCase):
             (lambda: P.setScalar(m, "shapeLength", 9.0), ValueError,
              "shapeLength is of 'kLinear' type, it was expected to be 'kScalar'"),
             (lambda: P.getField(m, "mass"), ValueError, "mass is of 'kScalar' type, it was expected to be 'kEnum'"),
-            (lambda: P.setField(m, "shapeType", "Pyramid"), IndexError, "_Map_base::at"),
+            (lambda: P.setField(m, "shapeType", "Pyramid"), ValueError,
+             "'Pyramid' is not a field of 'shapeType': its fields are "
+             "'Box', 'Sphere', 'Capsule', 'Mesh', 'Tapered Capsule'"),
             (lambda: P.add(m, "taken", qv.kLinear3), RuntimeError, "Dynamic property already exists"),
             (lambda: P.add(m, "angle", qv.kAngular), RuntimeError, "Unsupported type"),
             (lambda: P.add(m, "field", qv.kField), RuntimeError, "Unsupported type"),
@@ -138,6 +140,14 @@ class PropertiesModuleTest(unittest.TestCase):
                     call()
                 self.assertEqual(str(raised.exception), text)
         self.assertEqual(P.getLinear(m, "shapeLength"), 1.0)
+        # A value beyond the template's limits keeps the nearest one: a radius of -5 is 0.
+        P.setLinear(m, "shapeRadius", -5.0)
+        self.assertEqual(P.getLinear(m, "shapeRadius"), 0.0)
+        P.setLinear(m, "shapeRadius", 1.0)
+        # The label error is an IndexError too, as the map lookup's was, and the value stays.
+        with self.assertRaises(IndexError):
+            P.setField(m, "shapeType", "Pyramid")
+        self.assertEqual(P.getField(m, "shapeType"), "Sphere")
         self.assertEqual(P.getEnum(m, "shapeType"), 1)
 
     def test_refused_arguments_table(self):

@@ -159,6 +159,16 @@ class SceneModuleTest(unittest.TestCase):
         for read in (S.animationMatrix, S.simulationMatrix, S.outputMatrix):
             with self.subTest(read=read.__name__):
                 self.assertEqual(read(self.knee, self.solver), T.Matrix())
+        # A destroyed entity is an error, not a pose at the origin.
+        gone = S.create(qv.kMarker, "gone")
+        S.assign(gone, self.solver)
+        S.destroy(gone)
+        for name in ("animationMatrix", "simulationMatrix", "outputMatrix"):
+            with self.subTest(read=name):
+                with self.assertRaisesRegex(ValueError, "^quorvelc.scene.%s: entity %d is not alive$" % (name, int(gone))):
+                    getattr(S, name)(gone, self.solver)
+        with self.assertRaisesRegex(ValueError, "is not alive"):
+            S.finalMatrix(gone)
         self.assertIsInstance(S.finalMatrix(self.hip), T.Matrix)
         self.assertIsInstance(S.getPivot(self.hip), T.Vector)
         self.assertIsInstance(S.computeBoundingBox(self.hip), T.BoundingBox)

@@ -35,6 +35,10 @@ class TimelineFnTest(unittest.TestCase):
             self.assertIs(clip.setKeyframe(stranger, "mass", 1.0, 2.0), qv.kFailure)
         finally:
             S.destroy(stranger)
+        # A misspelt property is told, not keyed.
+        self.assertIs(clip.setKeyframe(self.marker, "nope", 1.0, 2.0), qv.kFailure)
+        self.assertIs(clip.setKeyframe(self.marker, "nope", 1.0, T.Matrix()), qv.kFailure)
+        self.assertEqual(clip.getKeyTimes("nope"), [])
         with self.assertRaises(IndexError):
             clip.getTarget(self.solver)
         with self.assertRaisesRegex(ValueError, "^nothing does not exist$"):

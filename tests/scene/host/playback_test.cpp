@@ -1,8 +1,8 @@
 // Playback state through the default host: the range clamping rule, absolute and relative frames, time from the
 // rate, and the refusal of rates that would make time infinite or NaN.
 #include "foundation/context_records.h"
-#include "scene/host/host.h"
 #include "foundation/registry/globals.h"
+#include "scene/host/host.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,13 @@ TEST_F(Playback, ARangeLeavesTheCurrentFrameWhereItWas) {
     EXPECT_EQ(host.getAbsoluteFrame(), 500);
 }
 
-TEST_F(Playback, AStartFrameTooCloseToTheIntegerLimitIsRefusedAndChangesNothing) {
+TEST_F(Playback, AStartFrameTooCloseToTheIntegerLimitOrAfterTheEndIsRefusedAndChangesNothing) {
     const std::vector<int> before = host.getPlaybackRange();
     const int max = std::numeric_limits<int>::max();
     EXPECT_EQ(host.setPlaybackRange(max, max, max - 5, max), kFailure);
+    EXPECT_EQ(host.getPlaybackRange(), before);
+    // Start and end swapped: refused, not made [50, 60, 50, 60].
+    EXPECT_EQ(host.setPlaybackRange(0, 100, 50, 10), kFailure);
     EXPECT_EQ(host.getPlaybackRange(), before);
     EXPECT_EQ(host.setPlaybackRange(max - 10, max, max - 10, max), kSuccess);
     EXPECT_EQ(host.getPlaybackRange(), (std::vector<int>{max - 10, max, max - 10, max}));

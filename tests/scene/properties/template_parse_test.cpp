@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -238,6 +240,10 @@ TEST_F(TemplateParseTest, MalformedDefinitionsStopWithAClearError) {
         {R"({"x": {"type": "Scalar", "affects": [1]}})",
          R"(qvBad.json: property 'x' needs an array of strings as "affects")"},
         {R"({"x": {"type": "Scalar"}, "x": {"type": "Boolean"}})", "Static property already exists"},
+        {R"({"x": {"type": "Scalar", "min": "0"}})",
+         R"(qvBad.json: property 'x' needs a number or an array of 1 numbers as "min")"},
+        {R"({"x": {"type": "Linear3", "default": [0, 0, 0], "max": [1, 2]}})",
+         R"(qvBad.json: property 'x' needs a number or an array of 3 numbers as "max")"},
     };
     const std::size_t nodes = graph().vertex_count();
     for (const auto& c : cases) {
@@ -253,6 +259,46 @@ TEST_F(TemplateParseTest, MalformedDefinitionsStopWithAClearError) {
         EXPECT_EQ(QvRegistry.try_get<QvPropertyBlock>(entity), nullptr);
         EXPECT_EQ(graph().vertex_count(), nodes);
     }
+}
+
+// One rule for every limited property: a write outside the template's "min" and "max" keeps the nearest limit and
+// says so; a value inside, a property without limits and a NaN (the kinds refuse it where they read) are kept.
+TEST_F(TemplateParseTest, WritesAreClampedToTheTemplatesLimits) {
+    const QvEntity entity = make(R"({"properties": {
+        "radius": {"type": "Linear", "default": 1, "min": 0},
+        "blend": {"type": "Scalar", "min": 0, "max": 1},
+        "count": {"type": "Integer", "default": 8, "min": 1, "max": 255},
+        "extents": {"type": "Linear3", "default": [1, 1, 1], "min": [0.01, 0.01, 0.01]},
+        "tint": {"type": "Color", "default": [0.5, 0.5, 0.5], "min": 0, "max": 1},
+        "free": {"type": "Scalar"}
+    }})");
+    QvPropertyBlock& b = block(entity);
+    LogCapture log;
+    b.setLinear("radius", -5.0);
+    EXPECT_EQ(b.getLinear("radius"), 0.0);
+    EXPECT_TRUE(log.logged("'probe.radius' -5 is outside its limits 0 to inf: 0 is kept")) << log.lines.str();
+    b.setScalar("blend", 1.5);
+    EXPECT_EQ(b.getScalar("blend"), 1.0);
+    b.setInteger("count", 300);
+    EXPECT_EQ(b.getInteger("count"), 255);
+    b.setInteger("count", -1);
+    EXPECT_EQ(b.getInteger("count"), 1);
+    b.setLinear3("extents", {-1.0, 5.0, 0.001});
+    EXPECT_EQ(b.getLinear3("extents"), (Vector3<double>{0.01, 5.0, 0.01}));
+    EXPECT_TRUE(
+        log.logged("'probe.extents' [-1, 5, 0.001] is outside its limits [0.01, 0.01, 0.01] to [inf, inf, inf]"))
+        << log.lines.str();
+    b.setColor("tint", QvColor{2.0f, 0.25f, -1.0f, 1.0f});
+    EXPECT_EQ(b.getColor("tint"), (QvColor{1.0f, 0.25f, 0.0f, 1.0f}));
+
+    log.clear();
+    b.setLinear("radius", 10.0);
+    b.setScalar("free", -1e30);
+    b.setScalar("blend", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(b.getLinear("radius"), 10.0);
+    EXPECT_EQ(b.getScalar("free"), -1e30);
+    EXPECT_TRUE(std::isnan(b.getScalar("blend")));
+    EXPECT_FALSE(log.logged("outside its limits")) << log.lines.str();
 }
 
 TEST_F(TemplateParseTest, AKindTemplateBuildsOnTheBaseProperties) {
