@@ -192,7 +192,8 @@ void eventClasses(py::module_& m) {
 }
 
 template <class Event> void deliver(py::module_& m, const char* name, void (*entry)(const Event&)) {
-    bindFunction(m, name, [entry](const Event& event) { entry(event); });
+    bindFunction(
+        m, name, [entry](const Event& event) { entry(event); }, py::arg("event"), py::pos_only());
 }
 
 } // namespace

@@ -111,7 +111,8 @@ void bindInstrument(py::class_<QvInstrumentBase, PyQvInstrument>& cls) {
     };
     for (const auto& [name, slot] : slots)
         bindFunction<Reach::kNothing>(
-            cls, name, [slot](const QvInstrumentBase& self, QvInstrumentEvent event) { return (self.*slot)(event); });
+            cls, name, [slot](const QvInstrumentBase& self, QvInstrumentEvent event) { return (self.*slot)(event); },
+            py::arg("event"), py::pos_only());
     bindFunction<Reach::kNothing>(
         cls, "draw", [](const QvInstrumentBase& self, Yoga::Node* node) { return self.draw(node); }, py::arg("node"),
         py::pos_only());
@@ -142,7 +143,7 @@ void initInstruments(py::module_& module) {
             const auto found = registered().find(textOf(name));
             return found != registered().end() ? found->second : py::none();
         },
-        "Return instrument registered as `name` if any");
+        "Return instrument registered as `name` if any", py::arg("name"), py::pos_only());
     bindFunction(
         instrument, "register",
         [](py::handle name, py::object object) {
@@ -155,7 +156,7 @@ void initInstruments(py::module_& module) {
             registered().emplace(text, std::move(object));
             return kSuccess;
         },
-        "Register instrument by `name`");
+        "Register instrument by `name`", py::arg("name"), py::arg("object"), py::pos_only());
     bindFunction(
         instrument, "unregister",
         [](py::handle name) {
@@ -169,7 +170,7 @@ void initInstruments(py::module_& module) {
             registered().erase(found);
             return kSuccess;
         },
-        "Remove registered instrument by `name`");
+        "Remove registered instrument by `name`", py::arg("name"), py::pos_only());
 }
 
 } // namespace Quorvel::PythonModule

@@ -83,7 +83,8 @@ void topLevel(py::module_& module) {
         },
         py::arg("returnCode") = 0, "Destroy Quorvel and quit the containing process");
     bindFunction(module, "getMode", [] { return Scene::getMode(); });
-    bindFunction(module, "setMode", [](QvMode mode) { Scene::setMode(mode); });
+    bindFunction(
+        module, "setMode", [](QvMode mode) { Scene::setMode(mode); }, py::arg("mode"), py::pos_only());
     bindFunction<Reach::kNothing>(module, "tick",
                                   []() { throw std::runtime_error("qv.tick() is deprecated, use qv.nextFrame()"); });
     bindFunction(module, "nextFrame", [] {
@@ -99,8 +100,12 @@ void topLevel(py::module_& module) {
     bindFunction(module, "getTick", []() { return applicationState().tick; });
     bindFunction(module, "upAxis", []() { return isZAxisUp() ? "z" : "y"; });
     bindFunction(module, "context", []() { return QvGlobals->ctx().get<QvContext>(); });
-    bindFunction(module, "setContextState", [](QvContextState state) { return Scene::setContextState(state); });
-    bindFunction(module, "unsetContextState", [](QvContextState state) { return Scene::unsetContextState(state); });
+    bindFunction(
+        module, "setContextState", [](QvContextState state) { return Scene::setContextState(state); }, py::arg("state"),
+        py::pos_only());
+    bindFunction(
+        module, "unsetContextState", [](QvContextState state) { return Scene::unsetContextState(state); },
+        py::arg("state"), py::pos_only());
 }
 
 void archetypes(py::module_& module) {
