@@ -72,6 +72,7 @@
 #include "scene/scene_system.h"
 #include "scene/selection.h"
 #include "scene/symmetry.h"
+#include "ui/circle_segments.h"
 #include "ui/imgui_impl_quorvel.h"
 #include "ui/input/input_system.h"
 #include "ui/manipulator/manipulator_system.h"
@@ -215,6 +216,7 @@ void registerViewportMaps() {
 
 void createGuiContext(QvContextState state) {
     Main::lifeCycle().guiContext = ImGui::CreateContext();
+    CircleSegments::install(Main::lifeCycle().guiContext);
     // The GUI's clipboard is the host's, with or without a window.
     ImGui::GetIO().GetClipboardTextFn = &ImGui_ImplQuorvel_GetClipboardText;
     ImGui::GetIO().SetClipboardTextFn = &ImGui_ImplQuorvel_SetClipboardText;
