@@ -41,6 +41,7 @@
 #include "physics/multibody/rbdyn_system.h"
 #include "python/python_system.h"
 #include "records/clip_pose_records.h"
+#include "records/destruction_hold.h"
 #include "records/file_records.h"
 #include "records/gravity_records.h"
 #include "records/input_records.h"
@@ -366,6 +367,7 @@ QvStatus start(Host::Interface* host, QvContextState state) {
 
     registerArchetypes(QvGlobals->ctx().emplace<QvArchetypeRegistry>());
     QvGlobals->ctx().emplace<QvInstrumentRegistry>();
+    QvGlobals->ctx().emplace<QvDestructionHold>();
 
     Scene::init();
     Scene::setContextState(kInitialising);

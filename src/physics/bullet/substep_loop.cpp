@@ -141,8 +141,7 @@ void dispatchInstruments(QvEntity solver, QvFramePushState& plan, std::uint32_t 
             event.substep = std::int32_t(i);
             event.dt = h;
             event.time = plan.eventTimes[k] - 1.0 + f * double(i);
-            if (const QvInstrumentReceiver* instrument = registeredReceiver(event.instrumentName))
-                instrument->dispatch(event);
+            deliverToInstrument(event.instrumentName, event);
         }
 }
 
