@@ -19,6 +19,13 @@ namespace Quorvel::ImGuiModule {
 namespace {
 
 constexpr const char* kPrivate = "(private API)";
+// The points of one primitive: the library strokes and fills through working arrays on the call stack, up to 40
+// bytes a point, so a path that holds more than these points takes no more drawing, and a call adds at most so
+// many segments to it: together some four megabytes, half of what a thread's stack usually has.
+constexpr int kMaxSegments = 1 << 15;
+constexpr int kMaxPathPoints = 1 << 16;
+// A radius reaches the library's table of segment counts through its integer part, which must exist.
+constexpr float kMaxRadius = 1e9f;
 using OptionalText = std::optional<std::string>;
 
 // Clip rectangles a script pushed on the lists of the GUI context, per list, in the current frame: a script pops
@@ -69,10 +76,18 @@ void requireFontTexture(const ImDrawList& list, const ImFont* font, ImU32 col, c
         throw std::runtime_error("ImDrawList.AddText() with a font whose texture is not the list's current one");
 }
 
+void requirePathWithinBound(const ImDrawList& list, const char* function) {
+    if (list._Path.Size > kMaxPathPoints)
+        throw std::runtime_error(std::string("ImDrawList.") + function + "(): the path holds " +
+                                 std::to_string(list._Path.Size) + " points, more than the " +
+                                 std::to_string(kMaxPathPoints) + " one primitive takes: PathClear() it");
+}
+
 template <class F, class R, class... A>
 auto drawingCall(const char* name, F function, R (F::*)(ImDrawList&, A...) const) {
     return [name, function](ImDrawList& list, A... arguments) -> R {
         requireDrawable(list, name);
+        requirePathWithinBound(list, name);
         return function(list, std::forward<A>(arguments)...);
     };
 }
@@ -101,6 +116,8 @@ template <int Tag> const ImVec2* tuplePoints(const py::tuple& points, int num_po
     std::vector<ImVec2>& buffer = pointBuffer<Tag>();
     if (num_points < 0)
         throw std::length_error("vector::_M_default_append");
+    if (num_points > kMaxPathPoints)
+        throw py::value_error("num_points must be at most " + std::to_string(kMaxPathPoints));
     if (static_cast<std::size_t>(num_points) > points.size())
         throw py::value_error("num_points " + std::to_string(num_points) + " exceeds the " +
                               std::to_string(points.size()) + " points given");
@@ -122,11 +139,6 @@ void checkCornerFlags(ImDrawFlags flags, const char* function) {
     throw py::value_error(std::string("ImDrawList.") + function +
                           "() flags hold bits that are no rounded-corner flags (ImDrawFlags_RoundCorners*)");
 }
-
-// The counts of segments a script names: the library makes a point for each, all at once.
-constexpr int kMaxSegments = 1 << 20;
-// A radius reaches the library's table of segment counts through its integer part, which must exist.
-constexpr float kMaxRadius = 1e9f;
 
 void checkSegments(int num_segments, const char* function) {
     if (num_segments > kMaxSegments)
