@@ -36,4 +36,8 @@ inline const QvInstrumentReceiver* registeredReceiver(std::string_view name) {
     return registry != nullptr ? registry->receiver(name) : nullptr;
 }
 
+// Hands the event to the object registered under the name now, holding the scene's destruction while the object
+// runs (records/destruction_hold.h); kIgnored when no object is registered under the name.
+QvStatus deliverToInstrument(std::string_view name, const QvInstrumentEvent& event);
+
 } // namespace Quorvel

@@ -41,6 +41,7 @@
 #include "physics/multibody/rbdyn_system.h"
 #include "python/python_system.h"
 #include "records/clip_pose_records.h"
+#include "records/destruction_hold.h"
 #include "records/file_records.h"
 #include "records/gravity_records.h"
 #include "records/input_records.h"
@@ -72,6 +73,7 @@
 #include "scene/scene_system.h"
 #include "scene/selection.h"
 #include "scene/symmetry.h"
+#include "ui/circle_segments.h"
 #include "ui/imgui_impl_quorvel.h"
 #include "ui/input/input_system.h"
 #include "ui/manipulator/manipulator_system.h"
@@ -215,6 +217,7 @@ void registerViewportMaps() {
 
 void createGuiContext(QvContextState state) {
     Main::lifeCycle().guiContext = ImGui::CreateContext();
+    CircleSegments::install(Main::lifeCycle().guiContext);
     // The GUI's clipboard is the host's, with or without a window.
     ImGui::GetIO().GetClipboardTextFn = &ImGui_ImplQuorvel_GetClipboardText;
     ImGui::GetIO().SetClipboardTextFn = &ImGui_ImplQuorvel_SetClipboardText;
@@ -364,6 +367,7 @@ QvStatus start(Host::Interface* host, QvContextState state) {
 
     registerArchetypes(QvGlobals->ctx().emplace<QvArchetypeRegistry>());
     QvGlobals->ctx().emplace<QvInstrumentRegistry>();
+    QvGlobals->ctx().emplace<QvDestructionHold>();
 
     Scene::init();
     Scene::setContextState(kInitialising);

@@ -6,6 +6,7 @@
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "records/destroy.h"
+#include "records/destruction_hold.h"
 #include "records/file_records.h"
 #include "records/physics_records.h"
 #include "records/solver.h"
@@ -25,6 +26,8 @@
 #include <fmt/ostream.h>
 #include <spdlog/spdlog.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace Quorvel::Scene {
@@ -77,6 +80,20 @@ void removeFromSceneGraph(QvEntity entity) {
         graph->removeNode(node);
 }
 
+// The refusal while instrument code runs inside a solver's frame (records/destruction_hold.h).
+void refuseWhileHeld(const std::string& what) {
+    const auto* hold = QvGlobals->ctx().find<QvDestructionHold>();
+    if (hold != nullptr && hold->depth > 0)
+        throw std::runtime_error(what + " while " + hold->holder +
+                                 " runs inside a solver's frame, which still reads it: do it after the frame");
+}
+
+void refuseWhileHeld(QvEntity entity) {
+    const auto* hold = QvGlobals->ctx().find<QvDestructionHold>();
+    if (hold != nullptr && hold->depth > 0)
+        refuseWhileHeld("'" + getName(entity) + "' cannot be destroyed");
+}
+
 bool hostOwns(QvEntity entity) {
     Host::Interface* host = Host::getInterface();
     return host != nullptr && host->hasOwnership(entity);
@@ -87,6 +104,7 @@ bool hostOwns(QvEntity entity) {
 QvStatus destroy(QvEntity entity) {
     if (!QvRegistry.valid(entity))
         return kFailure;
+    refuseWhileHeld(entity);
     if (isPermanent(entity))
         return kIgnored;
     return _safeToDestroy(entity) ? destroyNow(entity) : destroyLater(entity);
@@ -95,6 +113,7 @@ QvStatus destroy(QvEntity entity) {
 QvStatus destroyNow(QvEntity entity) {
     if (!QvRegistry.valid(entity))
         return kFailure;
+    refuseWhileHeld(entity);
     // Tested before the announcement, so listeners never drop what they keep for an entity that lives on.
     if (isPermanent(entity))
         return kIgnored;
@@ -127,12 +146,14 @@ QvStatus destroyNow(QvEntity entity) {
 QvStatus destroyLater(QvEntity entity) {
     if (!QvRegistry.valid(entity))
         return kFailure;
+    refuseWhileHeld(entity);
     QvRegistry.emplace_or_replace<QvDestroyComponent>(entity, true);
     log().trace("Destroying '{}' later", fmt::streamed(entity));
     return remove(entity);
 }
 
 QvStatus clear() {
+    refuseWhileHeld(std::string("the scene cannot be cleared"));
     // A snapshot, each handle checked again before its turn: destroying one entity may destroy others (a solver
     // releases its members), and the registry reuses freed indices.
     std::vector<QvEntity> entities;

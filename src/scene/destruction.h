@@ -1,6 +1,7 @@
 // Final destruction of scene entities, deferred destruction while a solver's simulation at its first frame holds
 // the entity, and clearing the scene. A permanent entity (default entities and windows among them) is never destroyed,
-// and is not announced as about to be. Main thread only.
+// and is not announced as about to be. While instrument code runs inside a solver's frame (records/destruction_hold.h)
+// each of these throws std::runtime_error for a live entity, and for the clear, changing nothing. Main thread only.
 #pragma once
 
 #include <quorvel/export.h>

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -164,6 +166,45 @@ TEST_F(ComSystem, RecordsPerHierarchy) {
         }
         Scene::clear();
     }
+}
+
+// Runs the call on a thread of its own with a stack of the given size, the caller waiting: a walk that needs the call
+// stack as deep as a hierarchy runs out of it here at a depth of a few thousand, in any build.
+template <class Call> void onSmallStack(std::size_t bytes, Call&& call) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    pthread_t thread;
+    auto body = [](void* argument) -> void* {
+        (*static_cast<Call*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, &call), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// A chain is as deep as it is long: markers one above the other, each of mass 1, a metre apart, walked with a
+// quarter of a megabyte of stack.
+TEST_F(ComSystem, ALongChainIsOneHierarchy) {
+    constexpr int kMarkers = 4000;
+    Case chain{"a long chain", {}, 1.0f, {}};
+    for (int i = 0; i < kMarkers; ++i)
+        chain.markers.push_back({"link", i - 1, 1.0f, {0, static_cast<double>(i), 0}, {}});
+    QvComSystem& system = build(chain);
+    QvStatus updated = kFailure;
+    QvStatus fetched = kFailure;
+    onSmallStack(256 * 1024, [&] {
+        updated = system.update(0);
+        fetched = system.fetch(0);
+    });
+    ASSERT_EQ(updated, kSuccess);
+    ASSERT_EQ(fetched, kSuccess);
+    const QvSampleTable<QvComComponent> table = recorded();
+    ASSERT_EQ(table.size(), 1u);
+    const QvComComponent& got = table.begin()->second;
+    EXPECT_NEAR(got.mass, kMarkers, 1e-6 * kMarkers);
+    EXPECT_NEAR(got.com[1], (kMarkers - 1) / 2.0, 1e-6 * kMarkers);
 }
 
 TEST_F(ComSystem, ASolverWithoutMarkersRecordsAnEmptyTable) {

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include <functional>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -175,6 +179,66 @@ TEST_F(GravityJob, BeginAndAddRefuseWhatTheyCannotUseAndSayWhy) {
     // A solver deleted before begin.
     Scene::destroyNow(scene.solver);
     expectRefused(job.begin(), kSceneError, "is not alive", log, job);
+}
+
+// A range longer than the bound, or a module value no single-precision world can take, is refused before anything
+// of the track is kept; the same job then takes a track it can use.
+TEST_F(GravityJob, AddRefusesRangesAndValuesItCannotTake) {
+    const QvEntity a = scene.marker("a", {0, 100, 0});
+    constexpr int kMax = int(QvGravityFn::kMaxFrames);
+    constexpr double kHuge = 1e30;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        int start;
+        int end;
+        // Sets up the track's one module, if any.
+        std::function<void(QvEntity track)> module;
+        QvStatus expected;
+    } cases[] = {
+        {"the whole int range", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), nullptr, kFailure},
+        {"one frame over the bound", 0, kMax, nullptr, kFailure},
+        {"the bound", 0, kMax - 1, nullptr, kSuccess},
+        {"a ranged module over the whole int range", 0, 10,
+         [&](QvEntity track) {
+             ranged(scene.module(kGravityPin, track, a), std::numeric_limits<int>::min(),
+                    std::numeric_limits<int>::max(), 2);
+         },
+         kFailure},
+        {"an infinite stiffness", 0, 10,
+         [&](QvEntity track) { scene.core.setScalar(scene.module(kGravityStiffness, track), "stiffness", inf, false); },
+         kFailure},
+        {"a stiffness that is no number", 0, 10,
+         [&](QvEntity track) { scene.core.setScalar(scene.module(kGravityStiffness, track), "stiffness", nan, false); },
+         kFailure},
+        {"a huge gravity override", 0, 10,
+         [&](QvEntity track) { scene.core.setScalar(scene.module(kGravityOverride, track), "gravity", kHuge, false); },
+         kFailure},
+        {"a huge force", 0, 10,
+         [&](QvEntity track) {
+             const QvEntity push = scene.module(kGravityForce, track, a);
+             scene.core.setScalar3(push, "direction", {0, 1, 0}, false);
+             scene.core.setScalar(push, "strength", kHuge, false);
+         },
+         kFailure},
+        {"a pin with a huge pivot", 0, 10,
+         [&](QvEntity track) { scene.core.setLinear3(scene.module(kGravityPin, track, a), "pivot", {kHuge, 0, 0}, false); },
+         kFailure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QvEntity track = scene.track(a, c.start, c.end);
+        if (c.module)
+            c.module(track);
+        QvGravityFn::Impl job(scene.solver);
+        EXPECT_EQ(job.add(track), c.expected);
+        if (c.expected != kSuccess) {
+            EXPECT_TRUE(job.ranges.empty());
+            EXPECT_TRUE(job.forces.empty() && job.pins.empty());
+        }
+        EXPECT_EQ(job.add(scene.track(a, 0, 10)), kSuccess);
+    }
 }
 
 TEST(GravityFades, TheFadeInIsKeptAndTheFadeOutGetsTheRest) {

@@ -8,6 +8,7 @@
 #include "physics/bullet/bullet_conversion.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/d6_joint.h"
+#include "physics/bullet/finite_checks.h"
 #include "physics/bullet/distance_joint.h"
 #include "physics/bullet/live_queries.h"
 #include "physics/bullet/physics_world.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -130,6 +132,45 @@ TEST(LivePhysics, AnImpulseOffTheCentreSpinsTheBodyByItsInverseInertia) {
         // The centre moves by J/m over the substep (physical units, seen in render scale).
         EXPECT_NEAR(link.getLinearPosition()[0], 100.0 + 10.0 / m * kStep / scale, 1e-3);
         EXPECT_EQ(link.addForceAtPos({1, 0, 0}, {0, 0, 0}, QvForceMode::kVelocityChange), kFailure);
+    }
+}
+
+// A push larger than a single-precision world can take, or not a number, is refused and leaves the body as it was.
+TEST(LivePhysics, PushesBeyondTheBoundAreRefused) {
+    const double huge = 1e30;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<QvStatus(const QvPhysicsLinkFn&)> push;
+    } cases[] = {
+        {"a huge force", [&](const QvPhysicsLinkFn& l) { return l.addForce({huge, 0, 0}); }},
+        {"a huge impulse", [&](const QvPhysicsLinkFn& l) { return l.addForce({0, huge, 0}, QvForceMode::kImpulse); }},
+        {"a huge velocity change",
+         [&](const QvPhysicsLinkFn& l) { return l.addForce({0, 0, -huge}, QvForceMode::kVelocityChange); }},
+        {"a huge acceleration",
+         [&](const QvPhysicsLinkFn& l) { return l.addForce({huge, 0, 0}, QvForceMode::kAcceleration); }},
+        {"a force that is no number", [&](const QvPhysicsLinkFn& l) { return l.addForce({nan, 0, 0}); }},
+        {"a huge force at a point", [&](const QvPhysicsLinkFn& l) { return l.addForceAtPos({huge, 0, 0}, {0, 1, 0}); }},
+        {"a force at a huge point", [&](const QvPhysicsLinkFn& l) { return l.addForceAtPos({1, 0, 0}, {0, huge, 0}); }},
+        {"a huge torque", [&](const QvPhysicsLinkFn& l) { return l.addTorque({huge, 0, 0}); }},
+        {"a huge torque impulse",
+         [&](const QvPhysicsLinkFn& l) { return l.addTorque({0, huge, 0}, QvForceMode::kImpulse); }},
+        {"a huge spin change",
+         [&](const QvPhysicsLinkFn& l) { return l.addTorque({0, 0, huge}, QvForceMode::kVelocityChange); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QvTest::BareSolver scene;
+        const QvEntity box = scene.marker(at(0, 0, 0), QvTest::boxShape(4, 4, 4), weighing(2.0, 64.0));
+        scene.rebuild();
+        QvPhysicsFn set(scene.solver);
+        QvPhysicsLinkFn link = freeLink(set, box);
+        EXPECT_EQ(c.push(link), kFailure);
+        step(scene, 4);
+        expectNear(link.getLinearPosition(), {0, 0, 0}, 1e-9, "position");
+        expectNear(link.getAngularVelocity(), {0, 0, 0}, 1e-9, "spin");
+        // The bound itself is taken.
+        EXPECT_EQ(link.addForce({kMaxMagnitude, 0, 0}, QvForceMode::kImpulse), kSuccess);
     }
 }
 

@@ -124,4 +124,65 @@ TEST_F(PythonInstrument, RegistrationErrorsAndListing) {
     EXPECT_EQ(eval("I.unregister('pinch')"), "<Status.kSuccess: 0>");
 }
 
+// Instruments that turn on what plays them: each replaces the journal, and the frames go on, the solver intact, the
+// object alive for as long as its own call runs.
+TEST_F(PythonInstrument, HandlersThatUnregisterDestroyOrAreNoFunctionsLeaveTheStepWhole) {
+    const struct {
+        const char* name;
+        const char* body;
+        const char* seen;
+        // What the step prints for the handler, if anything.
+        const char* printed;
+    } cases[] = {
+        {"noteSetup unregisters the instrument",
+         "    def noteSetup(self, event):\n"
+         "        seen.append(I.unregister('journal').name)\n"
+         "        return qv.kSuccess\n"
+         "    def noteOn(self, event):\n"
+         "        seen.append(('on', self.label))\n"
+         "        return qv.kSuccess\n",
+         "['kSuccess', ('on', 'hostile')]", ""},
+        {"valueChange destroys its solver",
+         "    def valueChange(self, event):\n"
+         "        seen.append(qv.scene.destroy(event.scene).name)\n"
+         "        return qv.kSuccess\n",
+         "['kFailure', 'kFailure']", ""},
+        {"valueChange clears the scene",
+         "    def valueChange(self, event):\n"
+         "        try:\n"
+         "            qv.host.getInterface().clear()\n"
+         "        except RuntimeError as error:\n"
+         "            seen.append(str(error).split(' while ')[0])\n"
+         "        return qv.kSuccess\n",
+         "['the scene cannot be cleared', 'the scene cannot be cleared']", ""},
+        {"noteOn is no function", "    noteOn = 5\n", "[]", "TypeError: Object of type 'int' is not an instance of 'function'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(QvExecutePython(std::string("import io, sys\n"
+                                              "seen = []\n"
+                                              "class Hostile(I.Instrument):\n"
+                                              "    label = 'hostile'\n") +
+                                  c.body +
+                                  "if I.find('journal') is not None: I.unregister('journal')\n"
+                                  "I.register('journal', Hostile())\n"
+                                  "printed, sys.stderr = sys.stderr, io.StringIO()\n"),
+                  kSuccess);
+        pull(100);
+        pull(101);
+        ASSERT_EQ(QvExecutePython("printed, sys.stderr = sys.stderr.getvalue(), printed"), kSuccess);
+        EXPECT_EQ(eval("seen"), c.seen);
+        EXPECT_TRUE(QvSceneValid(solver));
+        EXPECT_EQ(Quorvel::Scene::getSimulationFrame(solver), 101);
+        EXPECT_NE(eval("printed").find(c.printed), std::string::npos) << eval("printed");
+        // The next frame steps as any other.
+        pull(102);
+        EXPECT_EQ(Quorvel::Scene::getSimulationFrame(solver), 102);
+        ASSERT_EQ(QvExecutePython("if I.find('journal') is not None: I.unregister('journal')\n"
+                                  "I.register('journal', Journal())"),
+                  kSuccess);
+        pull(0);
+    }
+}
+
 } // namespace

@@ -22,14 +22,13 @@ namespace {
 
 void deliver(const std::string& name, const std::vector<QvInstrumentEvent>& events, QvEntity solver, double dt) {
     for (const QvInstrumentEvent& gathered : events) {
-        const QvInstrumentReceiver* instrument = registeredReceiver(name);
-        if (instrument == nullptr)
+        if (registeredReceiver(name) == nullptr)
             return;
         QvInstrumentEvent event = gathered;
         event.scene = solver;
         event.substep = 0;
         event.dt = dt;
-        instrument->dispatch(event);
+        deliverToInstrument(name, event);
     }
 }
 
@@ -58,8 +57,7 @@ void InstrumentsReset(QvEntity solver) {
             continue;
         Host::Interface* host = Host::getInterface();
         const std::string name = host != nullptr ? host->getString(member, "typeName") : std::string();
-        const QvInstrumentReceiver* instrument = registeredReceiver(name);
-        if (instrument == nullptr)
+        if (registeredReceiver(name) == nullptr)
             continue;
         QvInstrumentEvent event;
         event.type = QvNoteEventType::kInstrumentReset;
@@ -71,7 +69,7 @@ void InstrumentsReset(QvEntity solver) {
         event.instrument = member;
         event.instrumentName = name;
         Logging::get(QvLoggingName::kDefault)->info("Emitting kInstrumentReset to {}", event.instrumentName);
-        instrument->dispatch(event);
+        deliverToInstrument(name, event);
     }
 }
 

@@ -29,6 +29,14 @@ bool isFinite(const btTransform& t) {
            std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z());
 }
 
+bool isBounded(double value) {
+    return std::isfinite(value) && std::fabs(value) <= kMaxMagnitude;
+}
+
+bool isBounded(const Math::Vector3<double>& v) {
+    return isBounded(v[0]) && isBounded(v[1]) && isBounded(v[2]);
+}
+
 void refuse(QvEntity entity, std::string_view what) {
     Logging::get(QvLoggingName::kPhysicsSystem)->warn("Ignored {} of {} that is not a finite number", what,
                                                       fmt::streamed(entity));

@@ -17,6 +17,14 @@ bool isFinite(const Math::Matrix4<double>& m);
 bool isFinite(const Math::Vector3<double>& v);
 bool isFinite(const btTransform& t);
 
+// The largest size of a push a script gives a body or a gravity module (a force, torque, impulse, velocity change, a
+// module's strength, stiffness or position, in scene units): the world computes in single precision, where squares
+// of anything much larger overflow within a few steps and every pose recorded from then on is not a number.
+inline constexpr double kMaxMagnitude = 1e12;
+// Finite and no larger in size than kMaxMagnitude, each component.
+bool isBounded(double value);
+bool isBounded(const Math::Vector3<double>& v);
+
 // The warning for a value of the entity that did not reach the world, what it was named by what.
 void refuse(QvEntity entity, std::string_view what);
 

@@ -148,8 +148,7 @@ void dispatchInstruments(const SolverFrame& frame, std::uint32_t i) {
             event.substep = std::int32_t(i);
             event.dt = frame.h;
             event.time = plan.eventTimes[k] - 1.0 + frame.f * double(i);
-            if (const QvInstrumentReceiver* instrument = registeredReceiver(event.instrumentName))
-                instrument->dispatch(event);
+            deliverToInstrument(event.instrumentName, event);
         }
 }
 

@@ -170,7 +170,7 @@ QvStatus QvPhysicsLinkFn::setKinematicTarget(const Math::Matrix4<double>& pose) 
 
 QvStatus QvPhysicsLinkFn::addForce(const Math::Vector3<double>& force, QvForceMode mode) const {
     const LiveBody body = LivePhysics::resolveBody(*this);
-    if (!body || !isFinite(force))
+    if (!body || !isBounded(force))
         return kFailure;
     btRigidBody& rigid = *body.slot->body;
     const btVector3 f = toBtVector3(force * kMetresPerUnit);
@@ -198,7 +198,7 @@ QvStatus QvPhysicsLinkFn::addForceAtPos(const Math::Vector3<double>& force, cons
                                         QvForceMode mode) const {
     const LiveBody body = LivePhysics::resolveBody(*this);
     const ForceMode kind = toForceMode(std::int16_t(mode));
-    if (!body || !isFinite(force) || !isFinite(position) || (kind != ForceMode::kForce && kind != ForceMode::kImpulse))
+    if (!body || !isBounded(force) || !isBounded(position) || (kind != ForceMode::kForce && kind != ForceMode::kImpulse))
         return kFailure;
     btRigidBody& rigid = *body.slot->body;
     const btVector3 f = toBtVector3(force * kMetresPerUnit);
@@ -213,7 +213,7 @@ QvStatus QvPhysicsLinkFn::addForceAtPos(const Math::Vector3<double>& force, cons
 
 QvStatus QvPhysicsLinkFn::addTorque(const Math::Vector3<double>& torque, QvForceMode mode) const {
     const LiveBody body = LivePhysics::resolveBody(*this);
-    if (!body || !isFinite(torque))
+    if (!body || !isBounded(torque))
         return kFailure;
     btRigidBody& rigid = *body.slot->body;
     switch (toForceMode(std::int16_t(mode))) {

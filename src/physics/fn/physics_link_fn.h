@@ -59,7 +59,7 @@ public:
     QvStatus setKinematicTarget(const Quorvel::Math::Matrix4<double>& pose) const;
 
     // At the centre of mass, in the mode given (a velocity change and an acceleration leave the mass out), waking
-    // the body. kFailure for a non-finite vector.
+    // the body. kFailure for a vector that is not finite or larger than kMaxMagnitude (physics/bullet/finite_checks.h).
     QvStatus addForce(const Quorvel::Math::Vector3<double>& force, QvForceMode mode = QvForceMode::kForce) const;
     // At a world position: force and impulse modes only (kFailure for the others, as a force at a point has no
     // velocity change or acceleration of its own).

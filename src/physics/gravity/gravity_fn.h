@@ -39,9 +39,14 @@ public:
     QvGravityFn(const QvGravityFn&) = default;
     QvGravityFn& operator=(const QvGravityFn&) = default;
 
+    // The most frames a gravity range, or a ranged module's, spans: the job keeps curves for every frame of it.
+    static constexpr std::int64_t kMaxFrames = 100000;
+
     // Adds one animation track: its character, its gravity range and the gravity modules that are its members.
-    // kFailure once begun; kIgnored for an invalid track, its "gravity" off, its "object" invalid or a
-    // "gravityEnd" before its "gravityStart". Each refusal is logged with its reason (here and in begin).
+    // kFailure once begun, and (with a warning, the job unchanged) for a range or a ranged module longer than
+    // kMaxFrames or a module value that is not finite or larger than kMaxMagnitude (physics/bullet/finite_checks.h);
+    // kIgnored for an invalid track, its "gravity" off, its "object" invalid or a "gravityEnd" before its
+    // "gravityStart". Each refusal is logged with its reason (here and in begin).
     QvStatus add(QvEntity track);
     // Builds the job's world from the solver's live one and records the first frame. kIgnored when begun already
     // or nothing was added, kSceneError for a dead solver, kUninitialised without a live world or animation (or

@@ -2,16 +2,20 @@
 // up to, and the records of the modules that act on one marker. Nothing of the world is touched here.
 #include "physics/gravity/gravity_job.h"
 
+#include "foundation/logging.h"
+#include "physics/bullet/finite_checks.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
 #include "scene/hierarchy.h"
 #include "scene/host/host.h"
 #include "scene/membership.h"
+#include "scene/names.h"
 
 #include <quorvel/host_interface.h>
 
 #include <algorithm>
 #include <cmath>
+#include <spdlog/spdlog.h>
 #include <string>
 #include <utility>
 
@@ -98,6 +102,21 @@ bool readModule(const Host::Interface& host, QvEntity module, ModuleSetting& out
     }
     out = m;
     return true;
+}
+
+// What in a module the job cannot take, for the warning; empty when nothing.
+std::string unusable(const ModuleSetting& m) {
+    if (m.ranged && std::int64_t{m.end} - m.start + 1 > QvGravityFn::kMaxFrames)
+        return "a range of more than " + std::to_string(QvGravityFn::kMaxFrames) + " frames";
+    if (!isBounded(m.value) || !isBounded(m.dampingRatio) || !isBounded(m.pivot) || !isBounded(m.worldTarget) ||
+        !isBounded(m.direction))
+        return "a value that is not finite or larger than " + std::to_string(kMaxMagnitude);
+    return {};
+}
+
+void warn(QvEntity entity, const std::string& what) {
+    Logging::get(QvLoggingName::kPhysicsSystem)
+        ->warn("Gravity simulation: {} has {}; its track is not added", Scene::getName(entity), what);
 }
 
 // One value per frame of [s, e] when a fade is set, else none.
@@ -232,14 +251,23 @@ QvStatus QvGravityFn::Impl::add(QvEntity track) {
     collectQuorvel(object, range.members);
     range.start = start;
     range.end = end;
+    if (std::int64_t{range.end} - range.start + 1 > kMaxFrames) {
+        warn(track, "a gravity range of more than " + std::to_string(kMaxFrames) + " frames");
+        return kFailure;
+    }
 
     std::vector<ModuleSetting> modules;
     for (const QvEntity module : Quorvel::Scene::findMembers(track, kModuleKinds, false)) {
         if (Quorvel::Scene::isRemoved(module))
             continue;
         ModuleSetting setting;
-        if (readModule(*host, module, setting))
-            modules.push_back(setting);
+        if (!readModule(*host, module, setting))
+            continue;
+        if (const std::string fault = unusable(setting); !fault.empty()) {
+            warn(module, fault);
+            return kFailure;
+        }
+        modules.push_back(setting);
     }
     fillCurves(range, modules);
 

@@ -50,15 +50,30 @@ std::vector<QvEntity> modelledChildren(QvEntity entity) {
     return children;
 }
 
-void addBodies(Multibody::MultiBodyGraph& graph, QvEntity entity, double scale, std::vector<QvEntity>& bodies) {
-    graph.addBody(Multibody::markerBody(entity, scale));
-    bodies.push_back(entity);
-    for (const QvEntity child : modelledChildren(entity))
-        addBodies(graph, child, scale, bodies);
+// The walks below go depth first, children in their order, with a stack of their own: a chain of markers is as deep
+// as it is long, deeper than the call stack goes.
+void pushChildren(std::vector<QvEntity>& stack, QvEntity entity) {
+    const std::vector<QvEntity> children = modelledChildren(entity);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
 }
 
-bool addJoints(Multibody::MultiBodyGraph& graph, QvEntity entity, double scale, std::vector<QvEntity>& joints) {
-    for (const QvEntity child : modelledChildren(entity)) {
+void addBodies(Multibody::MultiBodyGraph& graph, QvEntity root, double scale, std::vector<QvEntity>& bodies) {
+    std::vector<QvEntity> stack{root};
+    while (!stack.empty()) {
+        const QvEntity entity = stack.back();
+        stack.pop_back();
+        graph.addBody(Multibody::markerBody(entity, scale));
+        bodies.push_back(entity);
+        pushChildren(stack, entity);
+    }
+}
+
+bool addJoints(Multibody::MultiBodyGraph& graph, QvEntity root, double scale, std::vector<QvEntity>& joints) {
+    std::vector<QvEntity> stack;
+    pushChildren(stack, root);
+    while (!stack.empty()) {
+        const QvEntity child = stack.back();
+        stack.pop_back();
         const QvEntity parent = Scene::getParent(child);
         if (!Scene::valid(parent))
             return false;
@@ -69,8 +84,7 @@ bool addJoints(Multibody::MultiBodyGraph& graph, QvEntity entity, double scale, 
             return false;
         }
         joints.push_back(child);
-        if (!addJoints(graph, child, scale, joints))
-            return false;
+        pushChildren(stack, child);
     }
     return true;
 }

@@ -101,6 +101,40 @@ void checkColorFlags(const char* function, int flags) {
             refuse(function, "flags choose more than one option of one kind (display, data type, picker or input)");
 }
 
+void checkCondition(const char* function, int cond) {
+    if (cond != 0 && cond != ImGuiCond_Always && cond != ImGuiCond_Once && cond != ImGuiCond_FirstUseEver &&
+        cond != ImGuiCond_Appearing)
+        refuse(function, "cond " + std::to_string(cond) +
+                             " is not one condition: give 0 or one of ImGuiCond_Always, _Once, _FirstUseEver, "
+                             "_Appearing");
+}
+
+void checkRatio(const char* function, const char* name, float ratio) {
+    if (!(ratio >= 0.0f && ratio <= 1.0f))
+        refuse(function, std::string(name) + " must lie within 0 to 1");
+}
+
+void checkWindowFlags(const char* function, int flags, bool child) {
+    constexpr int kLibraryOwn = ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_Popup |
+                                ImGuiWindowFlags_Modal | ImGuiWindowFlags_ChildMenu;
+    if ((flags & kLibraryOwn) != 0)
+        refuse(function, "flags hold bits the library sets for the windows it makes itself "
+                         "(ImGuiWindowFlags_ChildWindow, _Tooltip, _Popup, _Modal, _ChildMenu): " +
+                             std::to_string(flags & kLibraryOwn));
+    if (!child && (flags & ImGuiWindowFlags_NavFlattened) != 0)
+        refuse(function, "flags hold ImGuiWindowFlags_NavFlattened, which only a child window takes");
+}
+
+void checkHoveredFlags(const char* function, int flags, bool item) {
+    const int others = item ? (ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_RootWindow |
+                               ImGuiHoveredFlags_AnyWindow | ImGuiHoveredFlags_NoPopupHierarchy)
+                            : (ImGuiHoveredFlags_AllowWhenOverlapped | ImGuiHoveredFlags_AllowWhenDisabled);
+    if ((flags & others) != 0)
+        refuse(function, std::string("flags hold options only ") +
+                             (item ? "IsWindowHovered()" : "IsItemHovered()") + " takes: " +
+                             std::to_string(flags & others));
+}
+
 void checkColorIndex(long long idx) {
     if (idx < 0 || idx >= ImGuiCol_COUNT)
         throw py::index_error("style colour index " + std::to_string(idx) + " is out of range 0 to " +

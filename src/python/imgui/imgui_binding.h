@@ -144,6 +144,15 @@ void checkFormat(const char* function, const std::string& format, ImGuiDataType 
 void checkSliderFlags(const char* function, int flags);
 void checkInputFlags(const char* function, int flags, bool numberField);
 void checkColorFlags(const char* function, int flags);
+// ValueError unless cond is 0 or one ImGuiCond_ value: the library takes one condition at a time.
+void checkCondition(const char* function, int cond);
+// ValueError unless the ratio lies within [0, 1] (NaN does not).
+void checkRatio(const char* function, const char* name, float ratio);
+// ValueError for the window flags the library keeps for the windows it makes itself (child windows, tooltips,
+// popups, modals, menus), and for navigation flattening, which only a child window takes.
+void checkWindowFlags(const char* function, int flags, bool child);
+// ValueError for the hover options that belong to the other of IsItemHovered() and IsWindowHovered().
+void checkHoveredFlags(const char* function, int flags, bool item);
 // IndexError unless the index names a style colour (the library reads its colour table at it).
 void checkColorIndex(long long idx);
 // The clip rectangles a script pushed in the current frame on a list of the GUI context: it may pop only those.
@@ -163,6 +172,11 @@ void checkedEndFrame(bool render);
 void checkedEnd();
 void checkedEndChild();
 void checkedEndGroup();
+// The library's recovery of the current window's stacks, with what it misses first: fonts left pushed, and a tab
+// bar of an enclosing window, which it would end from inside this one.
+void recoverWindow(std::string& messages);
+// Ends the current window after recovering it, and notes the End() or EndChild() that was missing.
+void endWindowLeftOpen(std::string& messages);
 
 // The stacks whose pops are checked: a pop may not take away what an enclosing window pushed before it began.
 enum class Stack { kColor, kStyleVar, kFont, kItemFlags, kID, kItemWidth, kTextWrapPos };

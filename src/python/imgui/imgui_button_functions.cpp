@@ -4,6 +4,8 @@
 // quorvelc) or one str of NUL-separated items that must end with a NUL, since the library reads up to two NULs.
 #include "python/imgui/imgui_binding.h"
 
+#include <imgui/imgui_internal.h>
+
 #include <pybind11/stl_bind.h>
 
 #include <cstdint>
@@ -134,6 +136,13 @@ void registerButtonFunctions(py::module_& m) {
             // The library asserts when both options that drop a part of the combo are given.
             if ((flags & ImGuiComboFlags_NoArrowButton) != 0 && (flags & ImGuiComboFlags_NoPreview) != 0)
                 throw py::value_error("BeginCombo() flags cannot ask for both NoArrowButton and NoPreview");
+            if ((flags & (static_cast<int>(ImGuiComboFlags_NoPreview) | ImGuiComboFlags_CustomPreview)) != 0 &&
+                !preview_value.empty())
+                throw py::value_error("BeginCombo() flags ask for no preview text (NoPreview or the library's own "
+                                      "CustomPreview): preview_value must be empty");
+            const int height = flags & ImGuiComboFlags_HeightMask_;
+            if ((height & (height - 1)) != 0)
+                throw py::value_error("BeginCombo() flags ask for more than one height (ImGuiComboFlags_Height*)");
             if (!ImGui::BeginCombo(checkedLabel(label), preview_value.c_str(), flags))
                 return false;
             openScope(Scope::kCombo);

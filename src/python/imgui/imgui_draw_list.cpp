@@ -19,6 +19,13 @@ namespace Quorvel::ImGuiModule {
 namespace {
 
 constexpr const char* kPrivate = "(private API)";
+// The points of one primitive: the library strokes and fills through working arrays on the call stack, up to 40
+// bytes a point, so a path that holds more than these points takes no more drawing, and a call adds at most so
+// many segments to it: together some four megabytes, half of what a thread's stack usually has.
+constexpr int kMaxSegments = 1 << 15;
+constexpr int kMaxPathPoints = 1 << 16;
+// A radius reaches the library's table of segment counts through its integer part, which must exist.
+constexpr float kMaxRadius = 1e9f;
 using OptionalText = std::optional<std::string>;
 
 // Clip rectangles a script pushed on the lists of the GUI context, per list, in the current frame: a script pops
@@ -69,10 +76,18 @@ void requireFontTexture(const ImDrawList& list, const ImFont* font, ImU32 col, c
         throw std::runtime_error("ImDrawList.AddText() with a font whose texture is not the list's current one");
 }
 
+void requirePathWithinBound(const ImDrawList& list, const char* function) {
+    if (list._Path.Size > kMaxPathPoints)
+        throw std::runtime_error(std::string("ImDrawList.") + function + "(): the path holds " +
+                                 std::to_string(list._Path.Size) + " points, more than the " +
+                                 std::to_string(kMaxPathPoints) + " one primitive takes: PathClear() it");
+}
+
 template <class F, class R, class... A>
 auto drawingCall(const char* name, F function, R (F::*)(ImDrawList&, A...) const) {
     return [name, function](ImDrawList& list, A... arguments) -> R {
         requireDrawable(list, name);
+        requirePathWithinBound(list, name);
         return function(list, std::forward<A>(arguments)...);
     };
 }
@@ -101,6 +116,8 @@ template <int Tag> const ImVec2* tuplePoints(const py::tuple& points, int num_po
     std::vector<ImVec2>& buffer = pointBuffer<Tag>();
     if (num_points < 0)
         throw std::length_error("vector::_M_default_append");
+    if (num_points > kMaxPathPoints)
+        throw py::value_error("num_points must be at most " + std::to_string(kMaxPathPoints));
     if (static_cast<std::size_t>(num_points) > points.size())
         throw py::value_error("num_points " + std::to_string(num_points) + " exceeds the " +
                               std::to_string(points.size()) + " points given");
@@ -121,6 +138,33 @@ void checkCornerFlags(ImDrawFlags flags, const char* function) {
         return;
     throw py::value_error(std::string("ImDrawList.") + function +
                           "() flags hold bits that are no rounded-corner flags (ImDrawFlags_RoundCorners*)");
+}
+
+void checkSegments(int num_segments, const char* function) {
+    if (num_segments > kMaxSegments)
+        throw py::value_error(std::string("ImDrawList.") + function + "() num_segments must be at most " +
+                              std::to_string(kMaxSegments));
+}
+
+void checkRadius(float radius, const char* function, const char* name = "radius") {
+    if (!std::isfinite(radius) || std::fabs(radius) > kMaxRadius)
+        throw py::value_error(std::string("ImDrawList.") + function + "() " + name +
+                              " must be finite and at most 1e9 in size");
+}
+
+// The rounding of a rectangle becomes the radius of its corner arcs, cut to the rectangle's size: a corner that is
+// not finite gives an arc that is not either.
+void checkRoundedRect(ImVec2 a, ImVec2 b, float rounding, const char* function) {
+    checkRadius(rounding, function, "rounding");
+    if (rounding > 0.0f && !(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)))
+        throw py::value_error(std::string("ImDrawList.") + function + "() corners of a rounded rectangle must be finite");
+}
+
+// The library's quadratic and cubic curves start from the path's last point.
+void requirePathPoint(const ImDrawList& list, const char* function) {
+    if (list._Path.Size < 1)
+        throw std::runtime_error(std::string("ImDrawList.") + function +
+                                 "() continues the path from its last point: begin it with PathLineTo() first");
 }
 
 py::object noSharedData(const ImDrawList& list) {
@@ -286,6 +330,7 @@ void registerDrawList(py::module_& m) {
                     [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding, float thickness,
                        ImDrawFlags flags) {
                         checkCornerFlags(flags, "AddRect");
+                        checkRoundedRect(p_min, p_max, rounding, "AddRect");
                         d.AddRect(p_min, p_max, col, rounding, flags, thickness);
                     }),
             py::arg("p_min"), py::arg("p_max"), py::arg("col"), py::arg("rounding") = 0.0f, py::arg("thickness") = 1.0f,
@@ -294,6 +339,7 @@ void registerDrawList(py::module_& m) {
             drawing("AddRectFilled",
                     [](ImDrawList& d, ImVec2 p_min, ImVec2 p_max, ImU32 col, float rounding, ImDrawFlags flags) {
                         checkCornerFlags(flags, "AddRectFilled");
+                        checkRoundedRect(p_min, p_max, rounding, "AddRectFilled");
                         d.AddRectFilled(p_min, p_max, col, rounding, flags);
                     }),
             py::arg("p_min"), py::arg("p_max"), py::arg("col"), py::arg("rounding") = 0.0f, py::arg("flags") = 0,
@@ -324,21 +370,37 @@ void registerDrawList(py::module_& m) {
                                             ImU32 col) { d.AddTriangleFilled(p1, p2, p3, col); }),
             py::arg("p1"), py::arg("p2"), py::arg("p3"), py::arg("col"));
     cls.def("AddCircle",
-            drawing("AddCircle", [](ImDrawList& d, ImVec2 center, float radius, ImU32 col, int num_segments,
-                                    float thickness) { d.AddCircle(center, radius, col, num_segments, thickness); }),
+            drawing("AddCircle",
+                    [](ImDrawList& d, ImVec2 center, float radius, ImU32 col, int num_segments, float thickness) {
+                        checkRadius(radius, "AddCircle");
+                        checkSegments(num_segments, "AddCircle");
+                        d.AddCircle(center, radius, col, num_segments, thickness);
+                    }),
             py::arg("center"), py::arg("radius"), py::arg("col"), py::arg("num_segments") = 0,
             py::arg("thickness") = 1.0f);
     cls.def("AddCircleFilled",
-            drawing("AddCircleFilled", [](ImDrawList& d, ImVec2 center, float radius, ImU32 col,
-                                          int num_segments) { d.AddCircleFilled(center, radius, col, num_segments); }),
+            drawing("AddCircleFilled",
+                    [](ImDrawList& d, ImVec2 center, float radius, ImU32 col, int num_segments) {
+                        checkRadius(radius, "AddCircleFilled");
+                        checkSegments(num_segments, "AddCircleFilled");
+                        d.AddCircleFilled(center, radius, col, num_segments);
+                    }),
             py::arg("center"), py::arg("radius"), py::arg("col"), py::arg("num_segments") = 0);
     cls.def("AddNgon",
-            drawing("AddNgon", [](ImDrawList& d, ImVec2 center, float radius, ImU32 col, int num_segments,
-                                  float thickness) { d.AddNgon(center, radius, col, num_segments, thickness); }),
+            drawing("AddNgon",
+                    [](ImDrawList& d, ImVec2 center, float radius, ImU32 col, int num_segments, float thickness) {
+                        checkRadius(radius, "AddNgon");
+                        checkSegments(num_segments, "AddNgon");
+                        d.AddNgon(center, radius, col, num_segments, thickness);
+                    }),
             py::arg("center"), py::arg("radius"), py::arg("col"), py::arg("num_segments"), py::arg("thickness") = 1.0f);
     cls.def("AddNgonFilled",
-            drawing("AddNgonFilled", [](ImDrawList& d, ImVec2 center, float radius, ImU32 col,
-                                        int num_segments) { d.AddNgonFilled(center, radius, col, num_segments); }),
+            drawing("AddNgonFilled",
+                    [](ImDrawList& d, ImVec2 center, float radius, ImU32 col, int num_segments) {
+                        checkRadius(radius, "AddNgonFilled");
+                        checkSegments(num_segments, "AddNgonFilled");
+                        d.AddNgonFilled(center, radius, col, num_segments);
+                    }),
             py::arg("center"), py::arg("radius"), py::arg("col"), py::arg("num_segments"));
     cls.def(
         "AddText",
@@ -364,12 +426,16 @@ void registerDrawList(py::module_& m) {
     cls.def("AddBezierCubic",
             drawing("AddBezierCubic",
                     [](ImDrawList& d, ImVec2 p1, ImVec2 p2, ImVec2 p3, ImVec2 p4, ImU32 col, float thickness,
-                       int num_segments) { d.AddBezierCubic(p1, p2, p3, p4, col, thickness, num_segments); }),
+                       int num_segments) {
+                        checkSegments(num_segments, "AddBezierCubic");
+                        d.AddBezierCubic(p1, p2, p3, p4, col, thickness, num_segments);
+                    }),
             py::arg("p1"), py::arg("p2"), py::arg("p3"), py::arg("p4"), py::arg("col"), py::arg("thickness"),
             py::arg("num_segments") = 0, "Cubic Bezier (4 control points)");
     cls.def("AddBezierQuadratic",
             drawing("AddBezierQuadratic",
                     [](ImDrawList& d, ImVec2 p1, ImVec2 p2, ImVec2 p3, ImU32 col, float thickness, int num_segments) {
+                        checkSegments(num_segments, "AddBezierQuadratic");
                         d.AddBezierQuadratic(p1, p2, p3, col, thickness, num_segments);
                     }),
             py::arg("p1"), py::arg("p2"), py::arg("p3"), py::arg("col"), py::arg("thickness"),
@@ -395,6 +461,7 @@ void registerDrawList(py::module_& m) {
                     [](ImDrawList& d, std::uint64_t user_texture_id, ImVec2 p_min, ImVec2 p_max, ImVec2 uv_min,
                        ImVec2 uv_max, ImU32 col, float rounding, ImDrawFlags flags) {
                         checkCornerFlags(flags, "AddImageRounded");
+                        checkRoundedRect(p_min, p_max, rounding, "AddImageRounded");
                         d.AddImageRounded(textureHandle(user_texture_id), p_min, p_max, uv_min, uv_max, col, rounding,
                                           flags);
                     }),
@@ -415,23 +482,41 @@ void registerDrawList(py::module_& m) {
                                      ImDrawFlags flags) { d.PathStroke(col, flags, thickness); }),
             py::arg("col"), py::arg("thickness") = 1.0f, py::arg("flags") = 0, kPrivate);
     cls.def("PathArcTo",
-            drawing("PathArcTo", [](ImDrawList& d, ImVec2 center, float radius, float a_min, float a_max,
-                                    int num_segments) { d.PathArcTo(center, radius, a_min, a_max, num_segments); }),
+            drawing("PathArcTo",
+                    [](ImDrawList& d, ImVec2 center, float radius, float a_min, float a_max, int num_segments) {
+                        checkRadius(radius, "PathArcTo");
+                        checkSegments(num_segments, "PathArcTo");
+                        d.PathArcTo(center, radius, a_min, a_max, num_segments);
+                    }),
             py::arg("center"), py::arg("radius"), py::arg("a_min"), py::arg("a_max"), py::arg("num_segments") = 0);
     cls.def(
         "PathArcToFast",
-        drawing("PathArcToFast", [](ImDrawList& d, ImVec2 center, float radius, int a_min_of_12,
-                                    int a_max_of_12) { d.PathArcToFast(center, radius, a_min_of_12, a_max_of_12); }),
+        drawing("PathArcToFast",
+                [](ImDrawList& d, ImVec2 center, float radius, int a_min_of_12, int a_max_of_12) {
+                    checkRadius(radius, "PathArcToFast");
+                    // The library turns twelfths into its own samples, four to a step, before any check.
+                    if (std::abs(static_cast<long long>(a_min_of_12)) > kMaxSegments ||
+                        std::abs(static_cast<long long>(a_max_of_12)) > kMaxSegments ||
+                        4 * std::abs(static_cast<long long>(a_max_of_12) - a_min_of_12) > kMaxSegments)
+                        throw py::value_error("ImDrawList.PathArcToFast() range of steps too large");
+                    d.PathArcToFast(center, radius, a_min_of_12, a_max_of_12);
+                }),
         py::arg("center"), py::arg("radius"), py::arg("a_min_of_12"), py::arg("a_max_of_12"),
         "Use precomputed angles for a 12 steps circle");
     cls.def(
         "PathBezierCubicCurveTo",
-        drawing("PathBezierCubicCurveTo", [](ImDrawList& d, ImVec2 p2, ImVec2 p3, ImVec2 p4,
-                                             int num_segments) { d.PathBezierCubicCurveTo(p2, p3, p4, num_segments); }),
+        drawing("PathBezierCubicCurveTo",
+                [](ImDrawList& d, ImVec2 p2, ImVec2 p3, ImVec2 p4, int num_segments) {
+                    requirePathPoint(d, "PathBezierCubicCurveTo");
+                    checkSegments(num_segments, "PathBezierCubicCurveTo");
+                    d.PathBezierCubicCurveTo(p2, p3, p4, num_segments);
+                }),
         py::arg("p2"), py::arg("p3"), py::arg("p4"), py::arg("num_segments") = 0, "Cubic Bezier (4 control points)");
     cls.def("PathBezierQuadraticCurveTo",
             drawing("PathBezierQuadraticCurveTo",
                     [](ImDrawList& d, ImVec2 p2, ImVec2 p3, int num_segments) {
+                        requirePathPoint(d, "PathBezierQuadraticCurveTo");
+                        checkSegments(num_segments, "PathBezierQuadraticCurveTo");
                         d.PathBezierQuadraticCurveTo(p2, p3, num_segments);
                     }),
             py::arg("p2"), py::arg("p3"), py::arg("num_segments") = 0, "Quadratic Bezier (3 control points)");
@@ -439,6 +524,7 @@ void registerDrawList(py::module_& m) {
             drawing("PathRect",
                     [](ImDrawList& d, ImVec2 rect_min, ImVec2 rect_max, float rounding, ImDrawFlags flags) {
                         checkCornerFlags(flags, "PathRect");
+                        checkRoundedRect(rect_min, rect_max, rounding, "PathRect");
                         d.PathRect(rect_min, rect_max, rounding, flags);
                     }),
             py::arg("rect_min"), py::arg("rect_max"), py::arg("rounding") = 0.0f, py::arg("flags") = 0);
@@ -564,13 +650,15 @@ void registerDrawList(py::module_& m) {
         [](ImDrawList& d, float radius) {
             if (d._Data == nullptr)
                 throw std::runtime_error("the draw list has no shared draw data");
+            checkRadius(radius, "_CalcCircleAutoSegmentCount");
             return d._CalcCircleAutoSegmentCount(radius);
         },
         py::arg("radius"));
     cls.def("_PathArcToFastEx",
             drawing("_PathArcToFastEx",
                     [](ImDrawList& d, ImVec2 center, float radius, int a_min_sample, int a_max_sample, int a_step) {
-                        if (std::abs(static_cast<long long>(a_max_sample) - a_min_sample) > (1 << 20))
+                        checkRadius(radius, "_PathArcToFastEx");
+                        if (std::abs(static_cast<long long>(a_max_sample) - a_min_sample) > kMaxSegments)
                             throw py::value_error("ImDrawList._PathArcToFastEx() sample range too large");
                         d._PathArcToFastEx(center, radius, a_min_sample, a_max_sample, a_step);
                     }),
@@ -578,8 +666,8 @@ void registerDrawList(py::module_& m) {
     cls.def("_PathArcToN",
             drawing("_PathArcToN",
                     [](ImDrawList& d, ImVec2 center, float radius, float a_min, float a_max, int num_segments) {
-                        if (num_segments > (1 << 20))
-                            throw py::value_error("ImDrawList._PathArcToN() num_segments too large");
+                        checkRadius(radius, "_PathArcToN");
+                        checkSegments(num_segments, "_PathArcToN");
                         d._PathArcToN(center, radius, a_min, a_max, num_segments);
                     }),
             py::arg("center"), py::arg("radius"), py::arg("a_min"), py::arg("a_max"), py::arg("num_segments"));

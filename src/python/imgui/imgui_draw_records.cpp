@@ -64,8 +64,10 @@ void splitChannels(ImDrawListSplitter& splitter, ImDrawList& list, int count, co
     if (&splitter != &list._Splitter && splitFor().count(&splitter) == 0)
         throw std::runtime_error(std::string(function) +
                                  "(): a draw list's own splitter splits only that list; use an ImDrawListSplitter()");
-    if (count < 1)
-        throw py::value_error(std::string(function) + "() count must be at least 1");
+    // Every channel gets its own buffers at once.
+    constexpr int kMaxChannels = 1 << 16;
+    if (count < 1 || count > kMaxChannels)
+        throw py::value_error(std::string(function) + "() count must be from 1 to " + std::to_string(kMaxChannels));
     requireDrawable(list, function);
     // The new channels start from the list's current clip rectangle and texture.
     if (list._ClipRectStack.Size < 1 || list._TextureIdStack.Size < 1)

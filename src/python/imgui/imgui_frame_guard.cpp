@@ -3,6 +3,8 @@
 // end only with its stacks back at those sizes, and a frame only with its fallback window alone on the window stack.
 #include "python/imgui/imgui_binding.h"
 
+#include "ui/gui_frame_checks.h"
+
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
@@ -123,7 +125,41 @@ const ImGuiStackSizes& sizesOnBegin() {
     return context().CurrentWindowStack.back().StackSizesOnBegin;
 }
 
+// The library's recovery pops no font, and its window end asserts on one left pushed.
+void popFontsLeftOpen(std::string& recovered) {
+    ImGuiContext& g = context();
+    const int begun = sizesOnBegin().SizeOfFontStack;
+    if (g.FontStack.Size <= begun)
+        return;
+    note(recovered, ("missing PopFont() x" + std::to_string(g.FontStack.Size - begun)).c_str());
+    while (g.FontStack.Size > begun)
+        ImGui::PopFont();
+}
+
 } // namespace
+
+void recoverWindow(std::string& recovered) {
+    popFontsLeftOpen(recovered);
+    // The library's recovery ends every tab bar it finds, whichever window began it; by now any left is an enclosing
+    // window's, and ending it from inside this one would pop this window's ids.
+    ImGuiContext& g = context();
+    ImGuiTabBar* enclosing = g.CurrentTabBar;
+    g.CurrentTabBar = nullptr;
+    ImGui::ErrorCheckEndWindowRecover(&collect, &recovered);
+    g.CurrentTabBar = enclosing;
+}
+
+void endWindowLeftOpen(std::string& recovered) {
+    ImGuiWindow* window = context().CurrentWindow;
+    recoverWindow(recovered);
+    if ((window->Flags & ImGuiWindowFlags_ChildWindow) != 0) {
+        note(recovered, (std::string("missing EndChild() for '") + window->Name + "'").c_str());
+        ImGui::EndChild();
+    } else {
+        note(recovered, (std::string("missing End() for '") + window->Name + "'").c_str());
+        ImGui::End();
+    }
+}
 
 void requireContext(const char* function) {
     if (ImGui::GetCurrentContext() == nullptr)
@@ -143,10 +179,10 @@ void checkedNewFrame() {
     if (g.WithinFrameScope || (g.FrameCount > 0 && g.FrameCountEnded != g.FrameCount))
         fail("NewFrame() called while a frame is open: call EndFrame() or Render() first");
     ImGuiIO& io = g.IO;
-    if (!(io.DeltaTime > 0.0f))
-        fail("NewFrame() needs a positive GetIO().DeltaTime");
-    if (!(io.DisplaySize.x >= 0.0f && io.DisplaySize.y >= 0.0f))
-        fail("NewFrame() needs a non-negative GetIO().DisplaySize");
+    // What the style's setters cannot see (a field written through its view, the key map's elements) is found here.
+    const std::string missing = GuiFrameChecks::frameStartFault(g);
+    if (!missing.empty())
+        fail("NewFrame() needs " + missing);
     if (!io.Fonts->IsBuilt()) {
         unsigned char* pixels = nullptr;
         int width = 0;
@@ -190,7 +226,10 @@ void checkedEndFrame(bool render) {
                               viewport->Pos.y + viewport->Size.y),
                        0, recovered);
         }
+    while (g.CurrentWindowStack.Size > 1)
+        endWindowLeftOpen(recovered);
     ImGui::ErrorCheckEndFrameRecover(&collect, &recovered);
+    popFontsLeftOpen(recovered);
     for (ImGuiWindow* window : g.Windows)
         dropOversizedList(window->DrawList, recovered);
     for (ImGuiViewportP* viewport : g.Viewports)
@@ -214,7 +253,7 @@ void checkedEnd() {
         fail("Must call EndChild() and not End()!");
     mergeLeftSplit(g.CurrentWindow->DrawList, recovered);
     repairList(g.CurrentWindow->DrawList, g.CurrentWindow->ClipRect.ToVec4(), kClipRectsAtEnd, recovered);
-    ImGui::ErrorCheckEndWindowRecover(&collect, &recovered);
+    recoverWindow(recovered);
     ImGui::End();
     reportRecovered(recovered, "End()");
 }
@@ -229,7 +268,7 @@ void checkedEndChild() {
         fail("Mismatched BeginChild()/EndChild() calls");
     mergeLeftSplit(g.CurrentWindow->DrawList, recovered);
     repairList(g.CurrentWindow->DrawList, g.CurrentWindow->ClipRect.ToVec4(), kClipRectsAtEnd, recovered);
-    ImGui::ErrorCheckEndWindowRecover(&collect, &recovered);
+    recoverWindow(recovered);
     ImGui::EndChild();
     reportRecovered(recovered, "EndChild()");
 }

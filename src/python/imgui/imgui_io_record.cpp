@@ -5,6 +5,7 @@
 // a script can free.
 #include "python/imgui/imgui_binding.h"
 
+#include <imgui/imgui_internal.h>
 #include <pybind11/numpy.h>
 
 #include <string>
@@ -29,6 +30,24 @@ template <class T> void handleField(py::class_<ImGuiIO>& cls, const char* name, 
     cls.def_property(
         name, [field](const ImGuiIO& io) { return Handle{io.*field}; },
         [field](ImGuiIO& io, Handle value) { io.*field = static_cast<T*>(value.pointer); }, doc);
+}
+
+// The library merges the modifier flags once, as a frame begins, and asserts at its end when they changed inside it:
+// the context's own record takes them only between frames.
+void requireBetweenFrames(const ImGuiIO& io, const char* name) {
+    const ImGuiContext* g = ImGui::GetCurrentContext();
+    if (g != nullptr && &g->IO == &io && g->WithinFrameScope)
+        throw std::runtime_error(std::string("IO.") + name +
+                                 " can change only between frames: set it before NewFrame() or after Render()");
+}
+
+void modifierFlag(py::class_<ImGuiIO>& cls, const char* name, bool ImGuiIO::*field) {
+    cls.def_property(
+        name, [field](const ImGuiIO& io) { return io.*field; },
+        [field, name](ImGuiIO& io, StrictBool value) {
+            requireBetweenFrames(io, name);
+            io.*field = value.value;
+        });
 }
 
 std::optional<std::string> text(const char* value) {
@@ -112,10 +131,10 @@ void registerIO(py::module_& m) {
     cls.def_readwrite("MouseWheelH", &IO::MouseWheelH,
                       "Mouse wheel Horizontal. Most users don't have a mouse with an horizontal wheel, may not be "
                       "filled by all backends.");
-    defFlag(cls, "KeyCtrl", &IO::KeyCtrl);
-    defFlag(cls, "KeyShift", &IO::KeyShift);
-    defFlag(cls, "KeyAlt", &IO::KeyAlt);
-    defFlag(cls, "KeySuper", &IO::KeySuper);
+    modifierFlag(cls, "KeyCtrl", &IO::KeyCtrl);
+    modifierFlag(cls, "KeyShift", &IO::KeyShift);
+    modifierFlag(cls, "KeyAlt", &IO::KeyAlt);
+    modifierFlag(cls, "KeySuper", &IO::KeySuper);
     arrayField(cls, "KeysDown", &IO::KeysDown,
                "Keyboard keys that are pressed (ideally left in the \"native\" order your engine has access to "
                "keyboard keys, so you can use your own defines/enums for keys).");
@@ -149,9 +168,13 @@ void registerIO(py::module_& m) {
                       "Mouse delta. Note that this is zero if either current or previous position are invalid "
                       "(-FLT_MAX,-FLT_MAX), so a disappearing/reappearing mouse won't have a huge delta.");
     defFlag(cls, "WantCaptureMouseUnlessPopupClose", &IO::WantCaptureMouseUnlessPopupClose);
-    cls.def_readwrite("KeyMods", &IO::KeyMods,
-                      "Key mods flags (same as io.KeyCtrl/KeyShift/KeyAlt/KeySuper but merged into flags), updated by "
-                      "NewFrame()");
+    cls.def_property(
+        "KeyMods", [](const IO& io) { return io.KeyMods; },
+        [](IO& io, ImGuiKeyModFlags value) {
+            requireBetweenFrames(io, "KeyMods");
+            io.KeyMods = value;
+        },
+        "Key mods flags (same as io.KeyCtrl/KeyShift/KeyAlt/KeySuper but merged into flags), updated by NewFrame()");
     cls.def_readwrite("MousePosPrev", &IO::MousePosPrev,
                       "Previous mouse position (note that MouseDelta is not necessary == MousePos-MousePosPrev, in "
                       "case either position is invalid)");

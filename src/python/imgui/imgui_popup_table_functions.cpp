@@ -5,6 +5,7 @@
 
 #include <imgui/imgui_internal.h>
 
+#include <cstdio>
 #include <string>
 
 namespace Quorvel::ImGuiModule {
@@ -13,6 +14,9 @@ namespace {
 
 using OptionalText = std::optional<std::string>;
 using OptionalFlag = std::optional<StrictBool>;
+
+// The legacy columns keep a record per column, allocated at once: a script's count is bounded as a table's is.
+constexpr int kMaxColumns = IMGUI_TABLE_MAX_COLUMNS;
 
 const char* textOrNull(const OptionalText& text) {
     return text ? text->c_str() : nullptr;
@@ -86,15 +90,27 @@ void requireTabBar(const char* function) {
 void registerPopupTableFunctions(py::module_& m) {
     const auto ref = py::return_value_policy::reference;
 
+    // A menu bar does not nest: the library asserts on a second one begun while the window appends to its first.
     m.def(
-        "BeginMenuBar", [] { return opened(inFrame("BeginMenuBar", [] { return ImGui::BeginMenuBar(); })(), Scope::kMenuBar); },
+        "BeginMenuBar",
+        [] {
+            requireFrame("BeginMenuBar");
+            if (context().CurrentWindow->DC.MenuBarAppending)
+                throw std::runtime_error("BeginMenuBar() called inside this window's menu bar: call EndMenuBar() first");
+            return opened(ImGui::BeginMenuBar(), Scope::kMenuBar);
+        },
         "append to menu-bar of current window (requires ImGuiWindowFlags_MenuBar flag set on parent window).");
     m.def(
         "EndMenuBar", [] { closeScope(Scope::kMenuBar, "EndMenuBar", [] { ImGui::EndMenuBar(); }); },
         "only call EndMenuBar() if BeginMenuBar() returns true!");
     m.def(
         "BeginMainMenuBar",
-        [] { return opened(inFrame("BeginMainMenuBar", [] { return ImGui::BeginMainMenuBar(); })(), Scope::kMainMenuBar); },
+        [] {
+            requireFrame("BeginMainMenuBar");
+            if (scopeOpen(Scope::kMainMenuBar))
+                throw std::runtime_error("BeginMainMenuBar() called inside the main menu bar: call EndMainMenuBar() first");
+            return opened(ImGui::BeginMainMenuBar(), Scope::kMainMenuBar);
+        },
         "create and append to a full screen menu-bar.");
     m.def(
         "EndMainMenuBar", [] { closeScope(Scope::kMainMenuBar, "EndMainMenuBar", [] { ImGui::EndMainMenuBar(); }); },
@@ -209,7 +225,13 @@ void registerPopupTableFunctions(py::module_& m) {
         "open+begin popup when clicked in void (where there are no windows).");
     m.def("IsPopupOpen",
           inFrame("IsPopupOpen",
-                  [](const std::string& str_id, ImGuiPopupFlags flags) { return ImGui::IsPopupOpen(checkedLabel(str_id), flags); }),
+                  [](const std::string& str_id, ImGuiPopupFlags flags) {
+                      // A popup named by its id is looked for at the current level only.
+                      if ((flags & ImGuiPopupFlags_AnyPopupLevel) != 0 && (flags & ImGuiPopupFlags_AnyPopupId) == 0)
+                          throw py::value_error("IsPopupOpen() flags ask for ImGuiPopupFlags_AnyPopupLevel, which "
+                                                "needs ImGuiPopupFlags_AnyPopupId with it");
+                      return ImGui::IsPopupOpen(checkedLabel(str_id), flags);
+                  }),
           py::arg("str_id"), py::arg("flags") = 0, "return true if the popup is open.");
 
     m.def(
@@ -373,8 +395,8 @@ void registerPopupTableFunctions(py::module_& m) {
         "Columns",
         [](int count, const OptionalText& id_, StrictBool borders) {
             requireFrame("Columns");
-            if (count < 1)
-                throw py::value_error("Columns() count must be at least 1");
+            if (count < 1 || count > kMaxColumns)
+                throw py::value_error("Columns() count must be from 1 to " + std::to_string(kMaxColumns));
             ImGui::Columns(count, textOrNull(id_), borders);
         },
         py::arg("count") = 1, py::arg("id_") = py::none(), py::arg("borders") = true);
@@ -469,6 +491,20 @@ void registerPopupTableFunctions(py::module_& m) {
     m.def("LogToFile",
           inFrame("LogToFile",
                   [](int auto_open_depth, const OptionalText& filename) {
+                      ImGuiContext& g = context();
+                      if (g.LogEnabled)
+                          return;
+                      if (filename && filename->find('\0') != std::string::npos)
+                          throw py::value_error("LogToFile() filename must not hold a NUL character");
+                      // The library asserts on a file it cannot open: the script hears of it instead.
+                      const char* name = filename ? filename->c_str() : g.IO.LogFilename;
+                      if (name != nullptr && name[0] != '\0') {
+                          std::FILE* file = std::fopen(name, "ab");
+                          if (file == nullptr)
+                              throw std::runtime_error(std::string("LogToFile() cannot open '") + name +
+                                                       "' to append to it");
+                          std::fclose(file);
+                      }
                       ImGui::LogToFile(auto_open_depth, textOrNull(filename));
                   }),
           py::arg("auto_open_depth") = -1, py::arg("filename") = py::none(), "start logging to file");

@@ -7,8 +7,6 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,6 +55,9 @@ ScopeName nameOf(Scope kind) {
 }
 
 struct Sizes {
+    // The legacy columns the window had, which an end inside the scope would close under the wrong owner.
+    const ImGuiOldColumns* columns{nullptr};
+    int disabled{0};
     int id{0};
     int color{0};
     int styleVar{0};
@@ -84,9 +85,10 @@ std::vector<OpenScope>& scopes() {
 Sizes currentSizes() {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     const ImGuiWindow& window = *g.CurrentWindow;
-    return {window.IDStack.Size,        g.ColorStack.Size,    g.StyleVarStack.Size,
-            g.FontStack.Size,           g.GroupStack.Size,    g.ItemFlagsStack.Size,
-            window.DC.ItemWidthStack.Size, window.DC.TextWrapPosStack.Size};
+    return {window.DC.CurrentColumns, g.DisabledStackSize,  window.IDStack.Size,
+            g.ColorStack.Size,        g.StyleVarStack.Size, g.FontStack.Size,
+            g.GroupStack.Size,        g.ItemFlagsStack.Size, window.DC.ItemWidthStack.Size,
+            window.DC.TextWrapPosStack.Size};
 }
 
 void note(std::string& messages, const std::string& text) {
@@ -95,16 +97,8 @@ void note(std::string& messages, const std::string& text) {
     messages += text;
 }
 
-void collect(void* userData, const char* format, ...) {
-    char line[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    note(*static_cast<std::string*>(userData), line);
-}
-
-// Pops what was pushed inside the scope and not popped, so that its end finds the stacks as it left them.
+// Pops what was pushed inside the scope and not popped, so that its end finds the stacks as it left them. Columns
+// and disabled blocks go first: each ends by popping an item width or item flags of its own.
 void rebalance(const Sizes& sizes, std::string& messages) {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     ImGuiWindow* window = g.CurrentWindow;
@@ -114,6 +108,11 @@ void rebalance(const Sizes& sizes, std::string& messages) {
         for (int i = then; i < now; ++i)
             pop();
     };
+    if (window->DC.CurrentColumns != nullptr && window->DC.CurrentColumns != sizes.columns) {
+        note(messages, "missing Columns(1)");
+        ImGui::EndColumns();
+    }
+    recover(g.DisabledStackSize, sizes.disabled, "EndDisabled()", [] { ImGui::EndDisabled(); });
     recover(g.GroupStack.Size, sizes.group, "EndGroup()", [] { ImGui::EndGroup(); });
     recover(window->IDStack.Size, sizes.id, "PopID()", [] { ImGui::PopID(); });
     recover(g.ColorStack.Size, sizes.color, "PopStyleColor()", [] { ImGui::PopStyleColor(); });
@@ -236,17 +235,8 @@ void unwindScopes(bool all, std::string& messages, const char* function) {
                                          "() instead");
         } else {
             // Windows a script began inside the scope and left open end first, as the library's recovery ends them.
-            while (g.CurrentWindow != top.window && g.CurrentWindowStack.Size > 1) {
-                ImGuiWindow* window = g.CurrentWindow;
-                ImGui::ErrorCheckEndWindowRecover(&collect, &messages);
-                if ((window->Flags & ImGuiWindowFlags_ChildWindow) != 0) {
-                    note(messages, std::string("missing EndChild() for '") + window->Name + "'");
-                    ImGui::EndChild();
-                } else {
-                    note(messages, std::string("missing End() for '") + window->Name + "'");
-                    ImGui::End();
-                }
-            }
+            while (g.CurrentWindow != top.window && g.CurrentWindowStack.Size > 1)
+                endWindowLeftOpen(messages);
             if (g.CurrentWindow != top.window) {
                 open.pop_back();
                 continue;

@@ -1,7 +1,10 @@
 // The style record and the table sort specifications. Style.Colors reads as a list of copies and is assigned from
 // a list of at least ImGuiCol_COUNT colours; a shorter list is refused before anything is written. Direction
-// fields read as members of Dir, and a sort direction as a member of SortDirection.
+// fields read as members of Dir, and a sort direction as a member of SortDirection. The settings the library's frame
+// start asserts on refuse a value it would end the process for.
 #include "python/imgui/imgui_binding.h"
+
+#include "ui/gui_frame_checks.h"
 
 #include <string>
 
@@ -28,10 +31,33 @@ int memberValue(const char* enumeration, py::handle value) {
     throw py::type_error(std::string("expected a member of ") + enumeration + " or an int equal to one");
 }
 
+// Assigns the field after checking the value against what the library's frame start asserts on: a value it would
+// end the process for is refused (ValueError) and the field keeps its value.
+template <class T> void assignChecked(ImGuiStyle& style, T ImGuiStyle::*field, const T& value, const char* name) {
+    ImGuiStyle changed = style;
+    changed.*field = value;
+    const std::string fault = GuiFrameChecks::styleFault(changed, name);
+    if (!fault.empty())
+        throw py::value_error(fault);
+    style.*field = value;
+}
+
 template <class Class> void dirField(Class& cls, const char* name, ImGuiDir ImGuiStyle::*field, const char* doc) {
     cls.def_property(
         name, [field](const ImGuiStyle& style) { return member("Dir", style.*field); },
-        [field](ImGuiStyle& style, py::handle value) { style.*field = memberValue("Dir", value); }, doc);
+        [field, name](ImGuiStyle& style, py::handle value) {
+            assignChecked(style, field, memberValue("Dir", value), name);
+        },
+        doc);
+}
+
+// A field of the library's frame-start checks, read as def_readwrite reads it (a vector as a view of the field).
+template <class Class, class T>
+void checkedField(Class& cls, const char* name, T ImGuiStyle::*field, const char* doc) {
+    cls.def_property(
+        name, [field](ImGuiStyle& style) -> T& { return style.*field; },
+        [field, name](ImGuiStyle& style, const T& value) { assignChecked(style, field, value, name); },
+        py::return_value_policy::reference_internal, doc);
 }
 
 } // namespace
@@ -72,13 +98,13 @@ void registerSortSpecs(py::module_& m) {
 void registerStyle(py::module_& m) {
     using S = ImGuiStyle;
     py::class_<S> s(m, "Style", "");
-    s.def_readwrite("Alpha", &S::Alpha, "Global alpha applies to everything in Dear ImGui.");
+    checkedField(s, "Alpha", &S::Alpha, "Global alpha applies to everything in Dear ImGui.");
     s.def_readwrite("DisabledAlpha", &S::DisabledAlpha,
                     "Additional alpha multiplier applied by BeginDisabled(). Multiply over current value of Alpha.");
     s.def_readwrite("WindowPadding", &S::WindowPadding, "Padding within a window.");
     s.def_readwrite("WindowRounding", &S::WindowRounding, "Radius of window corners rounding.");
     s.def_readwrite("WindowBorderSize", &S::WindowBorderSize, "Thickness of border around windows.");
-    s.def_readwrite("WindowMinSize", &S::WindowMinSize, "Minimum window size. This is a global setting.");
+    checkedField(s, "WindowMinSize", &S::WindowMinSize, "Minimum window size. This is a global setting.");
     s.def_readwrite("WindowTitleAlign", &S::WindowTitleAlign, "Alignment for title bar text.");
     dirField(s, "WindowMenuButtonPosition", &S::WindowMenuButtonPosition,
              "Side of the collapsing/docking button in the title bar (None/Left/Right). Defaults to ImGuiDir_Left.");
@@ -123,13 +149,24 @@ void registerStyle(py::module_& m) {
     PythonModule::defFlag(s, "AntiAliasedLines", &S::AntiAliasedLines);
     PythonModule::defFlag(s, "AntiAliasedLinesUseTex", &S::AntiAliasedLinesUseTex);
     PythonModule::defFlag(s, "AntiAliasedFill", &S::AntiAliasedFill);
-    s.def_readwrite("CurveTessellationTol", &S::CurveTessellationTol,
+    checkedField(s, "CurveTessellationTol", &S::CurveTessellationTol,
                     "Tessellation tolerance when using PathBezierCurveTo() without a specific number of segments.");
-    s.def_readwrite("CircleTessellationMaxError", &S::CircleTessellationMaxError,
+    checkedField(s, "CircleTessellationMaxError", &S::CircleTessellationMaxError,
                     "Maximum error (in pixels) allowed when using AddCircle()/AddCircleFilled() or drawing rounded "
                     "corner rectangles with no explicit segment count specified.");
     s.def(py::init<>());
-    s.def("ScaleAllSizes", &S::ScaleAllSizes, py::arg("scale_factor"));
+    // Scaling rounds the minimum window size down: a factor that takes it below 1 (or NaN) is refused.
+    s.def(
+        "ScaleAllSizes",
+        [](S& style, float scale_factor) {
+            ImGuiStyle scaled = style;
+            scaled.ScaleAllSizes(scale_factor);
+            const std::string fault = GuiFrameChecks::styleFault(scaled, "WindowMinSize");
+            if (!fault.empty())
+                throw py::value_error("ScaleAllSizes() refused, as after it " + fault);
+            style = scaled;
+        },
+        py::arg("scale_factor"));
     s.def_property(
         "Colors",
         [](const S& style) {

@@ -1,5 +1,6 @@
 // Text fields over Python strings: the text goes in, and the library's result comes back with the text after the
-// call. The library edits a local string that grows as it asks (its standard-string helpers).
+// call. The library edits a local string that grows as it asks (its standard-string helpers). Those helpers ask for
+// the resize callback themselves and assert when it is asked for again, so the bit is taken out of the flags.
 #include "python/imgui/imgui_binding.h"
 
 #include <imgui/imgui_stdlib.h>
@@ -49,6 +50,7 @@ void registerTextInputFunctions(py::module_& m) {
           inFrame("InputText",
                   [](const Text& label, Text str, ImGuiInputTextFlags flags) {
                       checkInputFlags("InputText", flags, false);
+                      flags &= ~ImGuiInputTextFlags_CallbackResize;
                       const bool changed = ImGui::InputText(checkedLabel(label.bytes), &str.bytes, flags);
                       return std::make_tuple(changed, str);
                   }),
@@ -57,6 +59,7 @@ void registerTextInputFunctions(py::module_& m) {
           inFrame("InputTextMultiline",
                   [](const Text& label, Text str, const ImVec2& size, ImGuiInputTextFlags flags) {
                       checkInputFlags("InputTextMultiline", flags, false);
+                      flags &= ~ImGuiInputTextFlags_CallbackResize;
                       if ((flags & ImGuiInputTextFlags_CallbackHistory) != 0)
                           throw py::value_error("InputTextMultiline() flags cannot ask for CallbackHistory");
                       const bool changed = ImGui::InputTextMultiline(checkedLabel(label.bytes), &str.bytes, size, flags);
@@ -67,6 +70,7 @@ void registerTextInputFunctions(py::module_& m) {
           inFrame("InputTextWithHint",
                   [](const Text& label, const Text& hint, Text str, ImGuiInputTextFlags flags) {
                       checkInputFlags("InputTextWithHint", flags, false);
+                      flags &= ~ImGuiInputTextFlags_CallbackResize;
                       const bool changed =
                           ImGui::InputTextWithHint(checkedLabel(label.bytes), hint.bytes.c_str(), &str.bytes, flags);
                       return std::make_tuple(changed, str);

@@ -58,7 +58,7 @@ void registerTextUtilities(py::module_& m) {
                py::arg("default_filter") = "");
     filter.def("Draw",
                inFrame("TextFilter.Draw", [](ImGuiTextFilter& f, const std::string& label,
-                                             float width) { return f.Draw(label.c_str(), width); }),
+                                             float width) { return f.Draw(checkedLabel(label), width); }),
                py::arg("label") = "Filter (inc,-exc)", py::arg("width") = 0.0f, "Helper calling InputText+Build");
     filter.def(
         "PassFilter",

@@ -135,7 +135,7 @@ void registerTreeListFunctions(py::module_& m) {
           inFrame("ColorButton",
                   [](const std::string& desc_id, const ImVec4& col, ImGuiColorEditFlags flags, const ImVec2& size) {
                       checkColorFlags("ColorButton", flags);
-                      return ImGui::ColorButton(desc_id.c_str(), col, flags, size);
+                      return ImGui::ColorButton(checkedLabel(desc_id), col, flags, size);
                   }),
           py::arg("desc_id"), py::arg("col"), py::arg("flags") = 0, py::arg("size") = ImVec2(0, 0),
           "display a color square/button, hover for details, return true when pressed.");
@@ -223,9 +223,13 @@ void registerTreeListFunctions(py::module_& m) {
           py::arg("label"), py::arg("flags") = 0,
           "if returning 'true' the header is open. doesn't indent nor push on ID stack. user doesn't have to call "
           "TreePop().");
+    // The library reads the current window first: outside a frame there is none.
     m.def("SetNextItemOpen",
-          withContext("SetNextItemOpen",
-                      [](StrictBool is_open, ImGuiCond cond) { ImGui::SetNextItemOpen(is_open, cond); }),
+          inFrame("SetNextItemOpen",
+                  [](StrictBool is_open, ImGuiCond cond) {
+                      checkCondition("SetNextItemOpen", cond);
+                      ImGui::SetNextItemOpen(is_open, cond);
+                  }),
           py::arg("is_open"), py::arg("cond") = 0, "set next TreeNode/CollapsingHeader open state.");
 
     m.def("Selectable",

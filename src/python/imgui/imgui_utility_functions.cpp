@@ -94,7 +94,11 @@ void registerUtilityFunctions(py::module_& m) {
           "widget. Use -1 to access previous widget.");
 
     m.def("IsItemHovered",
-          inFrame("IsItemHovered", [](ImGuiHoveredFlags flags) { return ImGui::IsItemHovered(flags); }),
+          inFrame("IsItemHovered",
+                  [](ImGuiHoveredFlags flags) {
+                      checkHoveredFlags("IsItemHovered", flags, true);
+                      return ImGui::IsItemHovered(flags);
+                  }),
           py::arg("flags") = 0,
           "is the last item hovered? (and usable, aka not blocked by a popup, etc.). See ImGuiHoveredFlags for more "
           "options.");

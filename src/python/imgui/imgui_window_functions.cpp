@@ -28,6 +28,7 @@ OptionalFlag flagAfter(const OptionalFlag& given, bool value) {
 bool beginChild(const char* function, const std::function<bool(bool, ImGuiWindowFlags)>& begin, int childFlags,
                 int windowFlags) {
     requireFrame(function);
+    checkWindowFlags(function, windowFlags, true);
     constexpr int known =
         QvImGuiChildFlags_Borders | QvImGuiChildFlags_AlwaysUseWindowPadding | QvImGuiChildFlags_NavFlattened;
     if ((childFlags & ~known) != 0)
@@ -37,6 +38,9 @@ bool beginChild(const char* function, const std::function<bool(bool, ImGuiWindow
         windowFlags |= ImGuiWindowFlags_AlwaysUseWindowPadding;
     if ((childFlags & QvImGuiChildFlags_NavFlattened) != 0)
         windowFlags |= ImGuiWindowFlags_NavFlattened;
+    // A child begun in the frame's fallback window by id alone leaves that window unmarked as used, and the frame's
+    // end then hides it with the child still shown, which the library asserts on: the parent counts as used.
+    ImGui::GetCurrentWindow();
     return begin((childFlags & QvImGuiChildFlags_Borders) != 0, windowFlags);
 }
 
@@ -118,6 +122,9 @@ void registerWindowFunctions(py::module_& m) {
         "Begin",
         [](const std::string& name, OptionalFlag p_open, ImGuiWindowFlags flags) {
             requireFrame("Begin");
+            if (name.empty())
+                throw py::value_error("Begin() name must not be empty");
+            checkWindowFlags("Begin", flags, false);
             bool open = p_open ? p_open->value : true;
             const bool shown = ImGui::Begin(name.c_str(), p_open ? &open : nullptr, flags);
             return std::make_tuple(shown, flagAfter(p_open, open));
@@ -130,7 +137,7 @@ void registerWindowFunctions(py::module_& m) {
             return beginChild(
                 "BeginChild",
                 [&](bool border, ImGuiWindowFlags flags) {
-                    return ImGui::BeginChild(str_id.c_str(), size, border, flags);
+                    return ImGui::BeginChild(checkedLabel(str_id), size, border, flags);
                 },
                 child_flags, window_flags);
         },
@@ -140,7 +147,11 @@ void registerWindowFunctions(py::module_& m) {
         [](ImGuiID id, const ImVec2& size, int child_flags, int window_flags) {
             return beginChild(
                 "BeginChild",
-                [&](bool border, ImGuiWindowFlags flags) { return ImGui::BeginChild(id, size, border, flags); },
+                [&](bool border, ImGuiWindowFlags flags) {
+                    if (id == 0)
+                        throw py::value_error("BeginChild() id_ must not be 0");
+                    return ImGui::BeginChild(id, size, border, flags);
+                },
                 child_flags, window_flags);
         },
         py::arg("id_"), py::arg("size") = ImVec2(0, 0), py::arg("child_flags") = 0, py::arg("window_flags") = 0);
@@ -153,7 +164,11 @@ void registerWindowFunctions(py::module_& m) {
           py::arg("flags") = 0,
           "is current window focused? or its root/child, depending on flags. see flags for options.");
     m.def("IsWindowHovered",
-          inFrame("IsWindowHovered", [](ImGuiHoveredFlags flags) { return ImGui::IsWindowHovered(flags); }),
+          inFrame("IsWindowHovered",
+                  [](ImGuiHoveredFlags flags) {
+                      checkHoveredFlags("IsWindowHovered", flags, false);
+                      return ImGui::IsWindowHovered(flags);
+                  }),
           py::arg("flags") = 0,
           "is current window hovered (and typically: not blocked by a popup/modal)? see flags for options. NB: If you "
           "are trying to check whether your mouse should be dispatched to imgui or to your app, you should use the "
@@ -170,13 +185,19 @@ void registerWindowFunctions(py::module_& m) {
           "get current window height (shortcut for GetWindowSize().y)");
 
     m.def("SetNextWindowPos",
-          withContext("SetNextWindowPos", [](const ImVec2& pos, ImGuiCond cond,
-                                             const ImVec2& pivot) { ImGui::SetNextWindowPos(pos, cond, pivot); }),
+          withContext("SetNextWindowPos",
+                      [](const ImVec2& pos, ImGuiCond cond, const ImVec2& pivot) {
+                          checkCondition("SetNextWindowPos", cond);
+                          ImGui::SetNextWindowPos(pos, cond, pivot);
+                      }),
           py::arg("pos"), py::arg("cond") = 0, py::arg("pivot") = ImVec2(0, 0),
           "set next window position. call before Begin(). use pivot=(0.5f,0.5f) to center on given point, etc.");
     m.def("SetNextWindowSize",
           withContext("SetNextWindowSize",
-                      [](const ImVec2& size, ImGuiCond cond) { ImGui::SetNextWindowSize(size, cond); }),
+                      [](const ImVec2& size, ImGuiCond cond) {
+                          checkCondition("SetNextWindowSize", cond);
+                          ImGui::SetNextWindowSize(size, cond);
+                      }),
           py::arg("size"), py::arg("cond") = 0,
           "set next window size. set axis to 0.0f to force an auto-fit on this axis. call before Begin()");
     m.def("SetNextWindowSizeConstraints",
@@ -195,7 +216,10 @@ void registerWindowFunctions(py::module_& m) {
           "automatic. call before Begin()");
     m.def("SetNextWindowCollapsed",
           withContext("SetNextWindowCollapsed",
-                      [](StrictBool collapsed, ImGuiCond cond) { ImGui::SetNextWindowCollapsed(collapsed, cond); }),
+                      [](StrictBool collapsed, ImGuiCond cond) {
+                          checkCondition("SetNextWindowCollapsed", cond);
+                          ImGui::SetNextWindowCollapsed(collapsed, cond);
+                      }),
           py::arg("collapsed"), py::arg("cond") = 0, "set next window collapsed state. call before Begin()");
     m.def("SetNextWindowFocus", withContext("SetNextWindowFocus", [] { ImGui::SetNextWindowFocus(); }),
           "set next window to be focused / top-most. call before Begin()");
@@ -209,34 +233,52 @@ void registerWindowFunctions(py::module_& m) {
           "ImGuiCol_WindowBg/ChildBg/PopupBg. you may also use ImGuiWindowFlags_NoBackground.");
 
     m.def("SetWindowPos",
-          inFrame("SetWindowPos", [](const ImVec2& pos, ImGuiCond cond) { ImGui::SetWindowPos(pos, cond); }),
+          inFrame("SetWindowPos",
+                  [](const ImVec2& pos, ImGuiCond cond) {
+                      checkCondition("SetWindowPos", cond);
+                      ImGui::SetWindowPos(pos, cond);
+                  }),
           py::arg("pos"), py::arg("cond") = 0,
           "(not recommended) set current window position - call within Begin()/End(). prefer using "
           "SetNextWindowPos(), as this may incur tearing and side-effects.");
     m.def("SetWindowSize",
-          inFrame("SetWindowSize", [](const ImVec2& size, ImGuiCond cond) { ImGui::SetWindowSize(size, cond); }),
+          inFrame("SetWindowSize",
+                  [](const ImVec2& size, ImGuiCond cond) {
+                      checkCondition("SetWindowSize", cond);
+                      ImGui::SetWindowSize(size, cond);
+                  }),
           py::arg("size"), py::arg("cond") = 0,
           "(not recommended) set current window size - call within Begin()/End(). set to ImVec2(0, 0) to force an auto "
           "fit. prefer using SetNextWindowSize(), as this may incur tearing and minor side-effects.");
     m.def("SetWindowCollapsed",
           inFrame("SetWindowCollapsed",
-                  [](StrictBool collapsed, ImGuiCond cond) { ImGui::SetWindowCollapsed(collapsed, cond); }),
+                  [](StrictBool collapsed, ImGuiCond cond) {
+                      checkCondition("SetWindowCollapsed", cond);
+                      ImGui::SetWindowCollapsed(collapsed, cond);
+                  }),
           py::arg("collapsed"), py::arg("cond") = 0,
           "(not recommended) set current window collapsed state. prefer using SetNextWindowCollapsed().");
     m.def("SetWindowFocus", inFrame("SetWindowFocus", [] { ImGui::SetWindowFocus(); }),
           "(not recommended) set current window to be focused / top-most. prefer using SetNextWindowFocus().");
     m.def("SetWindowPos",
-          withContext("SetWindowPos", [](const std::string& name, const ImVec2& pos,
-                                         ImGuiCond cond) { ImGui::SetWindowPos(name.c_str(), pos, cond); }),
+          withContext("SetWindowPos",
+                      [](const std::string& name, const ImVec2& pos, ImGuiCond cond) {
+                          checkCondition("SetWindowPos", cond);
+                          ImGui::SetWindowPos(name.c_str(), pos, cond);
+                      }),
           py::arg("name"), py::arg("pos"), py::arg("cond") = 0, "set named window position.");
     m.def("SetWindowSize",
-          withContext("SetWindowSize", [](const std::string& name, const ImVec2& size,
-                                          ImGuiCond cond) { ImGui::SetWindowSize(name.c_str(), size, cond); }),
+          withContext("SetWindowSize",
+                      [](const std::string& name, const ImVec2& size, ImGuiCond cond) {
+                          checkCondition("SetWindowSize", cond);
+                          ImGui::SetWindowSize(name.c_str(), size, cond);
+                      }),
           py::arg("name"), py::arg("size"), py::arg("cond") = 0,
           "set named window size. set axis to 0.0f to force an auto-fit on this axis.");
     m.def("SetWindowCollapsed",
           withContext("SetWindowCollapsed",
                       [](const std::string& name, StrictBool collapsed, ImGuiCond cond) {
+                          checkCondition("SetWindowCollapsed", cond);
                           ImGui::SetWindowCollapsed(name.c_str(), collapsed, cond);
                       }),
           py::arg("name"), py::arg("collapsed"), py::arg("cond") = 0, "set named window collapsed state");
@@ -257,26 +299,40 @@ void registerWindowFunctions(py::module_& m) {
     m.def("GetScrollMaxY", inFrame("GetScrollMaxY", [] { return ImGui::GetScrollMaxY(); }),
           "get maximum scrolling amount ~~ ContentSize.y - WindowSize.y - DecorationsSize.y");
     m.def("SetScrollHereX",
-          inFrame("SetScrollHereX", [](float center_x_ratio) { ImGui::SetScrollHereX(center_x_ratio); }),
+          inFrame("SetScrollHereX",
+                  [](float center_x_ratio) {
+                      checkRatio("SetScrollHereX", "center_x_ratio", center_x_ratio);
+                      ImGui::SetScrollHereX(center_x_ratio);
+                  }),
           py::arg("center_x_ratio") = 0.5f,
           "adjust scrolling amount to make current cursor position visible. center_x_ratio=0.0: left, 0.5: center, "
           "1.0: right. When using to make a \"default/current item\" visible, consider using SetItemDefaultFocus() "
           "instead.");
     m.def("SetScrollHereY",
-          inFrame("SetScrollHereY", [](float center_y_ratio) { ImGui::SetScrollHereY(center_y_ratio); }),
+          inFrame("SetScrollHereY",
+                  [](float center_y_ratio) {
+                      checkRatio("SetScrollHereY", "center_y_ratio", center_y_ratio);
+                      ImGui::SetScrollHereY(center_y_ratio);
+                  }),
           py::arg("center_y_ratio") = 0.5f,
           "adjust scrolling amount to make current cursor position visible. center_y_ratio=0.0: top, 0.5: center, "
           "1.0: bottom. When using to make a \"default/current item\" visible, consider using SetItemDefaultFocus() "
           "instead.");
     m.def("SetScrollFromPosX",
           inFrame("SetScrollFromPosX",
-                  [](float local_x, float center_x_ratio) { ImGui::SetScrollFromPosX(local_x, center_x_ratio); }),
+                  [](float local_x, float center_x_ratio) {
+                      checkRatio("SetScrollFromPosX", "center_x_ratio", center_x_ratio);
+                      ImGui::SetScrollFromPosX(local_x, center_x_ratio);
+                  }),
           py::arg("local_x"), py::arg("center_x_ratio") = 0.5f,
           "adjust scrolling amount to make given position visible. Generally GetCursorStartPos() + offset to compute a "
           "valid position.");
     m.def("SetScrollFromPosY",
           inFrame("SetScrollFromPosY",
-                  [](float local_y, float center_y_ratio) { ImGui::SetScrollFromPosY(local_y, center_y_ratio); }),
+                  [](float local_y, float center_y_ratio) {
+                      checkRatio("SetScrollFromPosY", "center_y_ratio", center_y_ratio);
+                      ImGui::SetScrollFromPosY(local_y, center_y_ratio);
+                  }),
           py::arg("local_y"), py::arg("center_y_ratio") = 0.5f,
           "adjust scrolling amount to make given position visible. Generally GetCursorStartPos() + offset to compute a "
           "valid position.");

@@ -12,7 +12,6 @@
 // Fields are shown as far as the records hold them today; writes store into the live field at once, with no
 // event, dirty mark or undo step.
 #include "python/module/bound_types.h"
-#include "python/module/core_access.h"
 #include "python/module/value_classes.h"
 
 #include "foundation/context_records.h"
@@ -40,9 +39,9 @@ namespace {
 
 template <class Record> using View = py::class_<Record, std::unique_ptr<Record, py::nodelete>>;
 
-// The record as the registry context holds it now.
+// The record as the registry context holds it now (the thread rule keeps every member of a record's class on the
+// core's thread).
 template <class Record> Record& live(const char* className) {
-    requireCoreAccess((std::string("components.") + className).c_str());
     Record* record = QvGlobals->ctx().find<Record>();
     if (record == nullptr)
         throw std::runtime_error(std::string("quorvelc.components.") + className + ": the record does not exist");
@@ -274,7 +273,6 @@ void context(py::module_& components) {
 template <class Component> struct ComponentView { QvEntity entity{QvNull}; };
 
 template <class Component> Component& component(const ComponentView<Component>& view, const char* className) {
-    requireCoreAccess((std::string("components.") + className).c_str());
     Component* found = QvRegistry.valid(view.entity) ? QvRegistry.try_get<Component>(view.entity) : nullptr;
     if (found == nullptr)
         throw std::runtime_error(std::string("quorvelc.components.") + className +

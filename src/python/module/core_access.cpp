@@ -2,14 +2,13 @@
 
 #include <atomic>
 #include <stdexcept>
-#include <string>
 #include <thread>
 
 namespace Quorvel::PythonModule {
 
 namespace {
 
-// Read by every Python thread that calls into the module, without the core's knowledge: atomics. The default id
+// Read by every Python thread that calls into the modules, without the core's knowledge: atomics. The default id
 // is no thread's, so nothing passes before start-up or after shut-down has begun.
 std::atomic<std::thread::id> gCoreThread{};
 std::atomic<bool> gClosed{false};
@@ -26,17 +25,23 @@ void closeCoreAccess() {
     gCoreThread = std::thread::id{};
 }
 
-void requireCoreRunning(const char* function) {
-    if (gClosed)
-        throw std::runtime_error(std::string("quorvelc.") + function + ": the core is shutting down");
+bool onCoreThread() {
+    return gCoreThread.load() == std::this_thread::get_id();
 }
 
-void requireCoreAccess(const char* function) {
-    if (gCoreThread.load() == std::this_thread::get_id())
-        return;
-    requireCoreRunning(function);
-    throw std::runtime_error(std::string("quorvelc.") + function +
-                             ": the core is single-threaded; call it from the thread that started the core");
+bool coreShuttingDown() {
+    return gClosed;
+}
+
+std::string coreRefusal(const std::string& function) {
+    if (gClosed)
+        return function + ": the core is shutting down";
+    return function + ": the core is single-threaded; call it from the thread that started the core";
+}
+
+void requireCoreAccess(const std::string& function) {
+    if (!onCoreThread())
+        throw std::runtime_error(coreRefusal(function));
 }
 
 } // namespace Quorvel::PythonModule

@@ -1,6 +1,7 @@
 #include "python/module/core_binding.h"
 
-#include <string_view>
+#include <algorithm>
+#include <unordered_map>
 
 namespace py = pybind11;
 
@@ -8,9 +9,15 @@ namespace Quorvel::PythonModule {
 
 namespace {
 
-std::map<std::string, Reach>& bound() {
-    static auto* functions = new std::map<std::string, Reach>;
-    return *functions;
+struct DeclaredReaches {
+    std::map<std::string, Reach> functions;
+    // Class objects live as long as the interpreter that made them, which outlives every lookup here.
+    std::unordered_map<PyObject*, Reach> classes;
+};
+
+DeclaredReaches& declared() {
+    static auto* table = new DeclaredReaches;
+    return *table;
 }
 
 } // namespace
@@ -22,18 +29,36 @@ std::string qualifiedName(py::handle scope, const char* name) {
     else
         prefix =
             std::string(py::str(scope.attr("__module__"))) + "." + std::string(py::str(scope.attr("__qualname__")));
-    constexpr std::string_view kModule = "quorvelc";
-    if (prefix.compare(0, kModule.size(), kModule) == 0)
-        prefix.erase(0, prefix.size() > kModule.size() ? kModule.size() + 1 : kModule.size());
-    return prefix.empty() ? std::string(name) : prefix + "." + name;
+    return prefix + "." + name;
 }
 
-const std::map<std::string, Reach>& boundFunctions() {
-    return bound();
+const std::map<std::string, Reach>& notedReaches() {
+    return declared().functions;
+}
+
+std::optional<Reach> declaredReach(py::handle cls) {
+    const auto& classes = declared().classes;
+    if (!PyType_Check(cls.ptr()))
+        return std::nullopt;
+    PyObject* mro = reinterpret_cast<PyTypeObject*>(cls.ptr())->tp_mro;
+    if (mro == nullptr || !PyTuple_Check(mro))
+        return std::nullopt;
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(mro); ++i) {
+        const auto found = classes.find(PyTuple_GET_ITEM(mro, i));
+        if (found != classes.end())
+            return found->second;
+    }
+    return std::nullopt;
+}
+
+void declareReach(py::handle cls, Reach reach) {
+    declared().classes[cls.ptr()] = reach;
 }
 
 void BindingDetail::noteBound(const std::string& name, Reach reach) {
-    bound()[name] = reach;
+    const auto [entry, added] = declared().functions.emplace(name, reach);
+    if (!added)
+        entry->second = std::min(entry->second, reach);
 }
 
 } // namespace Quorvel::PythonModule

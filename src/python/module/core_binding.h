@@ -1,24 +1,21 @@
-// How the module binds a function or method: bindFunction() wraps it so that every call first checks where it may run
-// (the rules of core_access.h) under the function's qualified name, the name its refusal and its errors give
-// ("scene.getCurrent" for quorvelc.scene.getCurrent, "host.Interface.create" for a method of quorvelc.host.Interface).
-// The wrapper keeps the function's own parameter list, which is what pybind11 converts and signatures show; the check
-// runs once the arguments are converted, before the body.
-//
-// What a function reaches is said where it is bound, and every bound name is recorded with it, so a test can walk
-// the module and find any function bound around the rule.
+// What a binding reaches, said where it is bound. Every binding of a built-in module is checked by the thread rule
+// (thread_rule.h) once the module is made, whether or not it is bound through these helpers: a binding reaches the
+// core unless it is said here that it does not, either for the one function (bindFunction with another reach) or
+// for every member of a class (declareReach). Names are qualified in full: "quorvelc.scene.getCurrent" for a
+// function of a module, "quorvelc.host.Interface.create" for a method of a class.
 #pragma once
-
-#include "python/module/core_access.h"
 
 #include <pybind11/pybind11.h>
 
-#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Quorvel::PythonModule {
 
+// Ordered from the strictest: a name noted twice keeps the stricter reach.
 enum class Reach {
     // The core: on the core's thread only (where the core calls a Python host, too), until shut-down begins.
     kCore,
@@ -28,67 +25,60 @@ enum class Reach {
     kNothing,
 };
 
-// "<submodule>.<name>" or "<submodule>.<Class>.<name>", without the leading "quorvelc.".
+// "<module>.<name>" or "<module>.<Class>.<name>", the module named in full.
 std::string qualifiedName(pybind11::handle scope, const char* name);
 
-// Every function bound through bindFunction() so far, by qualified name. Filled while the module is made, on one
-// thread.
-const std::map<std::string, Reach>& boundFunctions();
+// Every reach noted by bindFunction so far, by qualified name. Filled while the modules are made, on one thread.
+const std::map<std::string, Reach>& notedReaches();
+// The reach declared for every member of the class, or of the nearest base class that has one.
+std::optional<Reach> declaredReach(pybind11::handle cls);
+
+// Every member of the class (methods, constructors, properties, operators) reaches `reach`, unless a member is bound
+// with a reach of its own.
+void declareReach(pybind11::handle cls, Reach reach);
 
 namespace BindingDetail {
 
 void noteBound(const std::string& name, Reach reach);
 
-inline void check(Reach reach, const char* name) {
-    if (reach == Reach::kCore)
-        requireCoreAccess(name);
-    else if (reach == Reach::kFixedData)
-        requireCoreRunning(name);
+template <class Result, class... Arguments> auto behindLambda(Result (*function)(Arguments...)) {
+    return [function](Arguments... arguments) -> Result { return function(std::forward<Arguments>(arguments)...); };
 }
 
-template <class Function> struct SignatureOf { using type = pybind11::detail::function_signature_t<Function>; };
-template <class Result, class... Arguments> struct SignatureOf<Result (*)(Arguments...)> {
-    using type = Result(Arguments...);
-};
-template <class Result, class Class, class... Arguments> struct SignatureOf<Result (Class::*)(Arguments...)> {
-    using type = Result(Class&, Arguments...);
-};
-template <class Result, class Class, class... Arguments> struct SignatureOf<Result (Class::*)(Arguments...) const> {
-    using type = Result(const Class&, Arguments...);
-};
-
-template <class Signature> struct Checked;
-template <class Result, class... Arguments> struct Checked<Result(Arguments...)> {
-    template <class Function> static auto wrap(Reach reach, std::string name, Function function) {
-        return [reach, name = std::move(name), function = std::move(function)](Arguments... arguments) -> Result {
-            check(reach, name.c_str());
-            return std::invoke(function, std::forward<Arguments>(arguments)...);
-        };
-    }
-};
+// A plain function pointer is bound behind a lambda: pybind11 would keep the type information of its function type,
+// which the core library would then export.
+template <class Function> decltype(auto) callable(Function&& function) {
+    using Decayed = std::decay_t<Function>;
+    if constexpr (std::is_pointer_v<Decayed> && std::is_function_v<std::remove_pointer_t<Decayed>>)
+        return behindLambda(function);
+    else
+        return std::forward<Function>(function);
+}
 
 } // namespace BindingDetail
 
-// Binds function under name in scope (a module or a class), checked for reach. A class's methods take their object
+// Binds function under name in scope (a module or a class) and notes its reach. A class's methods take their object
 // as the first parameter, as pybind11's own def does.
 template <Reach reach = Reach::kCore, class Scope, class Function, class... Extra>
-Scope& bindFunction(Scope& scope, const char* name, Function function, const Extra&... extra) {
-    using Signature = typename BindingDetail::SignatureOf<std::decay_t<Function>>::type;
-    std::string qualified = qualifiedName(scope, name);
-    BindingDetail::noteBound(qualified, reach);
-    scope.def(name, BindingDetail::Checked<Signature>::wrap(reach, std::move(qualified), std::move(function)),
-              extra...);
+Scope& bindFunction(Scope& scope, const char* name, Function&& function, const Extra&... extra) {
+    BindingDetail::noteBound(qualifiedName(scope, name), reach);
+    scope.def(name, BindingDetail::callable(std::forward<Function>(function)), extra...);
     return scope;
 }
 
 // As bindFunction, for a static method of a class: called on the class, without an object.
 template <Reach reach = Reach::kCore, class Class, class Function, class... Extra>
-Class& bindStaticFunction(Class& cls, const char* name, Function function, const Extra&... extra) {
-    using Signature = typename BindingDetail::SignatureOf<std::decay_t<Function>>::type;
-    std::string qualified = qualifiedName(cls, name);
-    BindingDetail::noteBound(qualified, reach);
-    cls.def_static(name, BindingDetail::Checked<Signature>::wrap(reach, std::move(qualified), std::move(function)),
-                   extra...);
+Class& bindStaticFunction(Class& cls, const char* name, Function&& function, const Extra&... extra) {
+    BindingDetail::noteBound(qualifiedName(cls, name), reach);
+    cls.def_static(name, BindingDetail::callable(std::forward<Function>(function)), extra...);
+    return cls;
+}
+
+// Binds a constructor (py::init) of the class and notes its reach under "<Class>.__init__".
+template <Reach reach = Reach::kCore, class Class, class Init, class... Extra>
+Class& bindConstructor(Class& cls, Init&& init, const Extra&... extra) {
+    BindingDetail::noteBound(qualifiedName(cls, "__init__"), reach);
+    cls.def(std::forward<Init>(init), extra...);
     return cls;
 }
 

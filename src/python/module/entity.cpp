@@ -4,6 +4,7 @@
 // host written in Python answers for itself; values are checked by type without conversion and nothing is written
 // when a check fails.
 #include "python/module/bound_types.h"
+#include "python/module/core_access.h"
 #include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
@@ -237,11 +238,11 @@ void setItem(QvEntity entity, py::handle keyObject, py::handle value) {
 // SelectionState: the entity's cached selection state; with anything else: unequal.
 bool equalsObject(QvEntity entity, py::handle other) {
     if (isInstance(other, enumClass<QvArchetype>())) {
-        requireCoreAccess("types.Entity.__eq__");
+        requireCoreAccess("quorvelc.types.Entity.__eq__");
         return entity == other.cast<QvArchetype>();
     }
     if (isInstance(other, enumClass<QvSelectionState>())) {
-        requireCoreAccess("types.Entity.__eq__");
+        requireCoreAccess("quorvelc.types.Entity.__eq__");
         return entity == other.cast<QvSelectionState>();
     }
     return false;
@@ -254,7 +255,7 @@ std::uint32_t handleOf(QvEntity entity) {
 } // namespace
 
 void initEntity(py::class_<EntityHandle>& cls) {
-    cls.def(py::init([](std::uint32_t value) { return EntityHandle{QvEntity{value}}; }));
+    bindConstructor<Reach::kNothing>(cls, py::init([](std::uint32_t value) { return EntityHandle{QvEntity{value}}; }));
     bindFunction<Reach::kNothing>(cls, "__eq__", [](QvEntity a, QvEntity b) { return a == b; });
     bindFunction<Reach::kNothing>(cls, "__ne__", [](QvEntity a, QvEntity b) { return a != b; });
     // Only a comparison with a kind or a selection state reads the core; it checks the rule itself.

@@ -29,7 +29,9 @@ py::bytes toBytes(const std::vector<std::uint8_t>& chunk) {
 void initHttps(py::module_& module) {
     py::module_ https = module.def_submodule("https", "Internet module");
 
+    // Transfers run on threads of their own and outlive the core, so their handles are any thread's, any time.
     py::class_<QvHttpsResponse> response(https, "Response");
+    declareReach(response, Reach::kNothing);
     response.def_property_readonly("ready", &QvHttpsResponse::ready)
         .def_property_readonly("status", &QvHttpsResponse::status)
         .def_property_readonly("content_length", &QvHttpsResponse::contentLength)
@@ -46,8 +48,9 @@ void initHttps(py::module_& module) {
         },
         "Return the next buffered chunk as bytes, or None if not yet available");
 
-    py::class_<QvHttpsDownload>(https, "Download")
-        .def_property_readonly("done", &QvHttpsDownload::done)
+    py::class_<QvHttpsDownload> download(https, "Download");
+    declareReach(download, Reach::kNothing);
+    download.def_property_readonly("done", &QvHttpsDownload::done)
         .def_property_readonly("ok", &QvHttpsDownload::ok)
         .def_property_readonly("status", &QvHttpsDownload::status)
         .def_property_readonly("received", &QvHttpsDownload::received)

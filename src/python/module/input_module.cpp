@@ -9,6 +9,7 @@
 #include "python/module/core_binding.h"
 #include "python/module/input_enumerations.h"
 #include "python/module/value_classes.h"
+#include "ui/input/keyboard_input.h"
 #include "ui/ui_entry_points.h"
 
 #include <imgui/imgui.h>
@@ -216,8 +217,15 @@ void initInput(py::module_& module) {
                                                 Math::Vector2<double>{oppositeCorner.x, oppositeCorner.y}, viewport);
         },
         py::arg("corner"), py::arg("oppositeCorner"), py::arg("viewport") = QvNull, kRectangleOverlapDoc);
-    deliver(m, "onKeyboardPressed", &Entry::keyboardPressed);
-    deliver(m, "onKeyboardReleased", &Entry::keyboardReleased);
+    // The entry points log what they refuse; a script hears of a modifier key refused inside its GUI frame.
+    bindFunction(m, "onKeyboardPressed", [](const KeyboardInput::KeyEvent& event) {
+        KeyboardInput::refuseModifierInsideFrame(event, "quorvelc.hid.onKeyboardPressed");
+        Entry::keyboardPressed(event);
+    });
+    bindFunction(m, "onKeyboardReleased", [](const KeyboardInput::KeyEvent& event) {
+        KeyboardInput::refuseModifierInsideFrame(event, "quorvelc.hid.onKeyboardReleased");
+        Entry::keyboardReleased(event);
+    });
     deliver(m, "onKeyboardRepeated", &Entry::keyboardRepeated);
     deliver(m, "onKeyboardChar", &Entry::keyboardChar);
 }

@@ -4,9 +4,10 @@
 // never reaches a destroyed object while the name is registered.
 //
 // dispatch is entered from the solver's step and the physics substeps, with or without the interpreter lock held
-// further up, and takes it for the whole call. A Python error in it (in an override or a slot the base routing
-// reaches), or a result that is no Status, is printed with its traceback to sys.stderr, which the embedded host
-// sends to the log, and dispatch answers kFailure: the step goes on.
+// further up, and takes it for the whole call, and a reference to the object with it. A Python error in it (in an
+// override or a slot the base routing reaches), a handler that is not callable, or a result that is no Status, is
+// printed with its traceback to sys.stderr, which the embedded host sends to the log, and dispatch answers kFailure:
+// the step goes on.
 #include "python/module/binding_support.h"
 #include "python/module/bound_types.h"
 #include "python/module/core_binding.h"
@@ -30,6 +31,9 @@ public:
 
     QvStatus dispatch(QvInstrumentEvent event) const override {
         py::gil_scoped_acquire gil;
+        // A handler may unregister the instrument and drop the last reference to it: the object lives on until
+        // the call is over.
+        const py::object self = py::cast(static_cast<const QvInstrumentBase*>(this), py::return_value_policy::reference);
         try {
             if (py::function override = py::get_override(static_cast<const QvInstrumentBase*>(this), "dispatch"))
                 return override(event).cast<QvStatus>();
@@ -38,6 +42,10 @@ public:
             report(pythonErrorText(error));
         } catch (const py::cast_error& error) {
             report(std::string("TypeError: ") + error.what() + "\n");
+        } catch (py::builtin_exception& error) {
+            // A handler that is not callable (noteOn = 5) fails in pybind11 before Python sees it.
+            error.set_error();
+            report(pythonErrorText(py::error_already_set()));
         }
         return kFailure;
     }

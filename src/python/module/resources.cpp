@@ -1,6 +1,7 @@
 // quorvelc.resources: read access to the files embedded in the core, which the package's importer serves from.
 // A name holding a NUL is refused: the core would read it only up to the NUL, as another file's name.
 #include "python/module/bound_types.h"
+#include "python/module/core_access.h"
 #include "python/module/core_binding.h"
 
 #include "foundation/registry/globals.h"
@@ -11,7 +12,7 @@ namespace py = pybind11;
 namespace Quorvel::PythonModule {
 
 void initResources(py::module_& module) {
-    requireCoreAccess("resources");
+    requireCoreAccess("quorvelc.resources");
     // The embedded files are fixed once the core has started: their index is taken once, while the module is made on
     // the core's thread, and read from any thread afterwards, so a Python thread may still import the package's
     // modules. The functions hold it themselves; it lives in the registry context until shut-down, which they

@@ -2,6 +2,7 @@
 // the box's corners read as views that keep their owner alive, so appending to mesh.vertices changes the mesh;
 // assigning copies the given sequence in.
 #include "python/module/bound_types.h"
+#include "python/module/core_binding.h"
 #include "python/module/value_classes.h"
 
 #include "scene/mesh.h"
@@ -101,7 +102,13 @@ ValueClasses::ValueClasses(py::module_& types)
       vector2i(types, "Vector2i"), vector4(types, "Vector4"), quaternion(types, "Quaternion"), matrix(types, "Matrix"),
       color(types, "Color"), euler(types, "Euler"), colorHsv(types, "ColorHsv"), mesh(types, "Mesh"),
       boundingBox(types, "BoundingBox"), windowEvent(types, "WindowEvent"),
-      windowResizeEvent(types, "WindowResizeEvent"), cameraTarget(types, "CameraTarget") {}
+      windowResizeEvent(types, "WindowResizeEvent"), cameraTarget(types, "CameraTarget") {
+    // Values, each held by its own Python object: any thread may compute with them.
+    for (py::handle cls : std::initializer_list<py::handle>{vector, vectorF, vector2, vector2f, vector2i, vector4,
+                                                            quaternion, matrix, color, euler, colorHsv, mesh,
+                                                            boundingBox, windowEvent, windowResizeEvent, cameraTarget})
+        declareReach(cls, Reach::kNothing);
+}
 
 void initValueGeometry(ValueClasses& classes) {
     meshMembers(classes.mesh);

@@ -1,6 +1,7 @@
 // The list classes of quorvelc: opaque, bound vectors of values, records and core objects that also take any
 // iterable of convertible elements wherever one is expected. Lists of entities are plain Python lists.
 #include "python/module/bound_types.h"
+#include "python/module/core_binding.h"
 
 #include "scene/archetype_base.h"
 #include "scene/properties/property.h"
@@ -11,9 +12,10 @@ namespace Quorvel::PythonModule {
 
 namespace {
 
-// A bound list also takes any iterable of convertible elements wherever it is expected.
+// A bound list also takes any iterable of convertible elements wherever it is expected. Its elements are its own:
+// any thread may use it.
 template <class List> void bindList(py::module_& module, const char* name) {
-    py::bind_vector<List>(module, name);
+    declareReach(py::bind_vector<List>(module, name), Reach::kNothing);
     py::implicitly_convertible<py::iterable, List>();
 }
 

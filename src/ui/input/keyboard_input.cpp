@@ -5,6 +5,9 @@
 #include "ui/input/window_events.h"
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <stdexcept>
 
 namespace Quorvel::KeyboardInput {
 
@@ -234,6 +237,30 @@ int toImGuiKeyEvent(const KeyEvent& event) {
     return static_cast<int>(event.key);
 }
 
+bool isModifier(Key key) {
+    switch (key) {
+    case Key_Left_Shift:
+    case Key_Right_Shift:
+    case Key_Left_Control:
+    case Key_Right_Control:
+    case Key_Left_Alt:
+    case Key_Right_Alt:
+    case Key_Left_Super:
+    case Key_Right_Super:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void refuseModifierInsideFrame(const KeyEvent& event, const char* function) {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context != nullptr && context->WithinFrameScope && isModifier(event.key))
+        throw std::runtime_error(std::string(function) + ": " + toString(event.key) +
+                                 " is a modifier key, which cannot change while a GUI frame is open: end the frame "
+                                 "(Render() or EndFrame()) first");
+}
+
 void forwardImGuiModifiers(const KeyEvent& event, bool down) {
     if (ImGui::GetCurrentContext() == nullptr)
         return;
@@ -261,11 +288,13 @@ void forwardImGuiModifiers(const KeyEvent& event, bool down) {
 }
 
 void pressEvent(const KeyEvent& event) {
+    refuseModifierInsideFrame(event, "QvKeyboardPressed");
     takeKey(event, true);
     deliver(event, "PRESS");
 }
 
 void releaseEvent(const KeyEvent& event) {
+    refuseModifierInsideFrame(event, "QvKeyboardReleased");
     takeKey(event, false);
     deliver(event, "RELEASE");
 }

@@ -29,9 +29,13 @@ QvWindowEvent toWindowEvent(const KeyEvent& event);
 int toImGuiKeyEvent(const KeyEvent& event);
 // A modifier key's state for the GUI; nothing for other keys or without a GUI context.
 void forwardImGuiModifiers(const KeyEvent& event, bool down);
+// Throws std::runtime_error naming `function` for a press or release of a modifier key while a GUI frame is open:
+// the GUI takes the modifiers in once per frame and asserts when they change inside one.
+void refuseModifierInsideFrame(const KeyEvent& event, const char* function);
 
 // Press and release: the key's bit and the device's modifiers (codes 0 to 121 only), the GUI, the script frame,
-// then the window event "PRESS" or "RELEASE", which goes out for every code. A repeat only delivers "REPEAT".
+// then the window event "PRESS" or "RELEASE", which goes out for every code; a modifier key is refused first while a
+// GUI frame is open (refuseModifierInsideFrame). A repeat only delivers "REPEAT".
 void pressEvent(const KeyEvent& event);
 void releaseEvent(const KeyEvent& event);
 void repeatEvent(const KeyEvent& event);

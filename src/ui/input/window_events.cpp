@@ -3,6 +3,7 @@
 #include "foundation/graph/graph_context.h"
 #include "foundation/registry/globals.h"
 #include "scene/context.h"
+#include "ui/gui_frame_checks.h"
 
 #include <quorvel/input_events.h>
 
@@ -58,7 +59,7 @@ void scriptFrame() {
     if (g.WithinFrameScope || (g.FrameCount > 0 && g.FrameCountEnded != g.FrameCount))
         return;
     ImGuiIO& io = g.IO;
-    if (!(io.DeltaTime > 0.0f) || io.DisplaySize.x < 0.0f || io.DisplaySize.y < 0.0f)
+    if (!GuiFrameChecks::frameStartFault(g).empty())
         return;
     if (!io.Fonts->IsBuilt()) {
         unsigned char* pixels = nullptr;

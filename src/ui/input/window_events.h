@@ -19,7 +19,7 @@ void applyModifiers(QvWindowEvent& event, std::int32_t modifiers);
 bool macBehaviour();
 
 // While the context state has kExecutingScript: one empty GUI frame (new frame, end frame). Skipped without a GUI
-// context, while a GUI frame is open, or when the GUI could not start a frame (no positive frame time).
+// context, while a GUI frame is open, or when the GUI could not start a frame (gui_frame_checks.h).
 void scriptFrame();
 
 } // namespace Quorvel::KeyboardInput

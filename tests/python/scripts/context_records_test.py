@@ -94,9 +94,10 @@ atexit.register(report)
 """ % ([name for name, _ in NAMES],)
 
 SHUT_DOWN_TEXTS = [
-    "Selection", "ApplicationStateComponent", "LiveManipulator", "Symmetry", "Manipulator", "UiInvalidation",
-    "UiInvalidation", "UIState", "UIState", "RenderStateComponent", "LinearUnit", "CurrentFile", "Textures",
-    "TextureAtlas", "TextureAtlas",
+    "Selection.lead", "ApplicationStateComponent.playbackMode", "LiveManipulator.includePins", "Symmetry.center",
+    "Manipulator.active", "UiInvalidation.bump", "UiInvalidation.selection", "UIState.focusedPanel",
+    "UIState.hoveredPanel", "RenderStateComponent.api", "LinearUnit.label", "CurrentFile.path", "Textures.Icon2x",
+    "TextureAtlas.handle", "TextureAtlas.size",
 ]
 
 
