@@ -10,6 +10,8 @@ using namespace Quorvel::Gpu;
 namespace {
 
 constexpr std::uint64_t kStagingChunk = 4u << 20;
+// Submitted lists kept for reuse: enough for a frame's encoders, few enough that a burst does not hold its memory.
+constexpr std::size_t kSpareLists = 4;
 const char* kValidationLayer = "VK_LAYER_KHRONOS_validation";
 
 VKAPI_ATTR VkBool32 VKAPI_CALL onDebugMessage(VkDebugUtilsMessageSeverityFlagBitsEXT, VkDebugUtilsMessageTypeFlagsEXT,
@@ -707,6 +709,8 @@ void QvGpuQueueSubmit(QvGpuQueue queue, std::uint32_t count, const QvGpuCommandB
         for (QvGpuCommandBufferImpl* b : buffers) {
             b->submitted = true;
             b->list.clear();
+            if (device->spareLists.size() < kSpareLists)
+                device->spareLists.push_back(std::move(b->list));
         }
 }
 

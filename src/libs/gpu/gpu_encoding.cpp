@@ -31,8 +31,36 @@ QvGpuCommandEncoderImpl* recording(QvGpuCommandEncoderImpl* encoder, bool passAl
     return encoder->invalid ? nullptr : encoder;
 }
 
+// Whether the encoder's list did not hold the object yet; it holds it now.
+bool firstKeep(QvGpuCommandEncoderImpl* encoder, Object* object) {
+    CommandList& list = encoder->list;
+    if (list.id == 0)
+        list.id = ++encoder->device->listIds;
+    if (object->keptBy == list.id)
+        return false;
+    object->keptBy = list.id;
+    list.keep.emplace_back(object);
+    return true;
+}
+
 void keep(QvGpuCommandEncoderImpl* encoder, Object* object) {
-    encoder->list.keep.emplace_back(object);
+    firstKeep(encoder, object);
+}
+void keep(QvGpuCommandEncoderImpl* encoder, QvGpuBufferImpl* buffer) {
+    if (firstKeep(encoder, buffer))
+        encoder->list.buffers.push_back(buffer);
+}
+void keep(QvGpuCommandEncoderImpl* encoder, QvGpuTextureImpl* texture) {
+    if (firstKeep(encoder, texture))
+        encoder->list.textures.push_back(texture);
+}
+void keep(QvGpuCommandEncoderImpl* encoder, QvGpuTextureViewImpl* view) {
+    if (firstKeep(encoder, view))
+        encoder->list.views.push_back(view);
+}
+void keep(QvGpuCommandEncoderImpl* encoder, QvGpuBindGroupImpl* group) {
+    if (firstKeep(encoder, group))
+        encoder->list.groups.push_back(group);
 }
 
 // The reason a texture copy region is invalid, or null.
@@ -70,6 +98,10 @@ QvGpuCommandEncoder QvGpuDeviceCreateCommandEncoder(QvGpuDevice device, const ch
         return nullptr;
     auto* encoder = new QvGpuCommandEncoderImpl;
     encoder->device = Ref<QvGpuDeviceImpl>(d);
+    if (!d->spareLists.empty()) {
+        encoder->list = std::move(d->spareLists.back());
+        d->spareLists.pop_back();
+    }
     return encoder;
 }
 

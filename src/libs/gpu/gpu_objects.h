@@ -3,7 +3,9 @@
 // Every object is reference counted. A command buffer holds a reference to everything it uses and a submission holds
 // its command buffers' references until its fence signals, so a Vulkan object is destroyed only once the GPU is done
 // with it. Commands are recorded into a small list of our own and turned into Vulkan commands at submit, when the
-// true order of the queue is known: that is where image layouts are tracked and barriers inserted.
+// true order of the queue is known: that is where image layouts are tracked and barriers inserted. A list keeps each
+// object once however often it is used, and a submitted list goes back to its device with its storage, so that a
+// frame that records as many commands as the last one allocates nothing per command.
 #pragma once
 
 #include "libs/gpu/gpu.h"
@@ -20,6 +22,10 @@ namespace Quorvel::Gpu {
 
 struct Object {
     int refs = 1;
+    // The command list that last kept it (CommandList::id), and the submission scan that last saw it: a list or a
+    // scan looks at an object once, however many commands name it.
+    std::uint64_t keptBy = 0;
+    std::uint64_t seenBy = 0;
     virtual ~Object() = default;
 };
 
@@ -132,19 +138,32 @@ struct RenderPassRecord {
     std::uint32_t width = 0, height = 0;
 };
 
-// A list of commands with the references that keep what they use alive.
+// A list of commands with the references that keep what they use alive. Clearing keeps the storage.
 struct CommandList {
+    // Names the list in Object::keptBy: taken from the device's count when the list first keeps something, and
+    // given up when it is cleared, so that a name is never reused for another list's contents.
+    std::uint64_t id = 0;
     std::vector<Cmd> cmds;
     std::vector<CopyRegion> copies;
     std::vector<RenderPassRecord> renderPasses;
     std::vector<std::uint32_t> offsets;
     std::vector<Ref<Object>> keep;
+    // What `keep` holds that a submission checks, by kind.
+    std::vector<QvGpuBufferImpl*> buffers;
+    std::vector<QvGpuTextureImpl*> textures;
+    std::vector<QvGpuTextureViewImpl*> views;
+    std::vector<QvGpuBindGroupImpl*> groups;
     void clear() {
+        id = 0;
         cmds.clear();
         copies.clear();
         renderPasses.clear();
         offsets.clear();
         keep.clear();
+        buffers.clear();
+        textures.clear();
+        views.clear();
+        groups.clear();
     }
 };
 
@@ -223,6 +242,9 @@ struct QvGpuDeviceImpl : Quorvel::Gpu::Object {
     std::vector<std::pair<std::uint64_t, std::function<void()>>> deferred;
     std::vector<Quorvel::Gpu::StagingChunk> staging;
     Quorvel::Gpu::CommandList pending; // zero fills, clears and queue writes not yet submitted
+    // Submitted lists, cleared, for the next encoders to record into.
+    std::vector<Quorvel::Gpu::CommandList> spareLists;
+    std::uint64_t listIds = 0, scanIds = 0;
     std::vector<VkSemaphore> signalNext;
     std::vector<VkDescriptorPool> descriptorPools;
 

@@ -132,12 +132,18 @@ void Recorder::bindGroups(VkPipelineBindPoint point, const QvGpuPipelineLayoutIm
 
 void Recorder::beginRender(const CommandList& list, std::size_t at) {
     const RenderPassRecord& r = list.renderPasses[list.cmds[at].a[0]];
-    // Everything the pass reads must be in place before it begins: no barrier may fall inside it.
+    // Everything the pass reads must be in place before it begins: no barrier may fall inside it. A group bound
+    // again in the pass needs nothing more.
+    const std::uint64_t scan = ++d_->scanIds;
     for (std::size_t i = at + 1; i < list.cmds.size() && list.cmds[i].op != Op::EndRender; ++i) {
         const Cmd& c = list.cmds[i];
-        if (c.op == Op::SetBindGroup)
-            useGroup(static_cast<QvGpuBindGroupImpl*>(c.p0));
-        else if (c.op == Op::SetVertexBuffer || c.op == Op::SetIndexBuffer)
+        if (c.op == Op::SetBindGroup) {
+            auto* group = static_cast<QvGpuBindGroupImpl*>(c.p0);
+            if (group->seenBy != scan) {
+                group->seenBy = scan;
+                useGroup(group);
+            }
+        } else if (c.op == Op::SetVertexBuffer || c.op == Op::SetIndexBuffer)
             useBuffer(static_cast<QvGpuBufferImpl*>(c.p0), false);
     }
     std::vector<VkRenderingAttachmentInfo> colors;
@@ -421,28 +427,26 @@ bool overlaps(const QvGpuTextureViewImpl* a, const QvGpuTextureViewImpl* b) {
 }
 
 // The reason a command list cannot be submitted now, or null.
-const char* listProblem(const CommandList& list) {
-    for (const Ref<Object>& object : list.keep) {
-        Object* o = object.get();
-        if (auto* b = dynamic_cast<QvGpuBufferImpl*>(o)) {
-            if (b->destroyed)
-                return "a destroyed buffer is used";
-            if (b->mapState != QvGpuBufferImpl::MapState::Unmapped)
-                return "a mapped buffer is used";
-        } else if (auto* t = dynamic_cast<QvGpuTextureImpl*>(o)) {
-            if (t->destroyed)
-                return "a destroyed texture is used";
-        } else if (auto* v = dynamic_cast<QvGpuTextureViewImpl*>(o)) {
-            if (v->texture->destroyed)
-                return "a view of a destroyed texture is used";
-        } else if (auto* g = dynamic_cast<QvGpuBindGroupImpl*>(o)) {
-            for (const auto& use : g->buffers)
-                if (use.buffer->destroyed || use.buffer->mapState != QvGpuBufferImpl::MapState::Unmapped)
-                    return "a bind group holds a destroyed or mapped buffer";
-            for (const auto& use : g->views)
-                if (use.view->texture->destroyed)
-                    return "a bind group holds a view of a destroyed texture";
-        }
+const char* listProblem(QvGpuDeviceImpl* device, const CommandList& list) {
+    for (const QvGpuBufferImpl* b : list.buffers) {
+        if (b->destroyed)
+            return "a destroyed buffer is used";
+        if (b->mapState != QvGpuBufferImpl::MapState::Unmapped)
+            return "a mapped buffer is used";
+    }
+    for (const QvGpuTextureImpl* t : list.textures)
+        if (t->destroyed)
+            return "a destroyed texture is used";
+    for (const QvGpuTextureViewImpl* v : list.views)
+        if (v->texture->destroyed)
+            return "a view of a destroyed texture is used";
+    for (const QvGpuBindGroupImpl* g : list.groups) {
+        for (const auto& use : g->buffers)
+            if (use.buffer->destroyed || use.buffer->mapState != QvGpuBufferImpl::MapState::Unmapped)
+                return "a bind group holds a destroyed or mapped buffer";
+        for (const auto& use : g->views)
+            if (use.view->texture->destroyed)
+                return "a bind group holds a view of a destroyed texture";
     }
     // A subresource cannot be an attachment and bound in the same pass: it has one layout at a time.
     for (std::size_t i = 0; i < list.cmds.size(); ++i) {
@@ -457,10 +461,15 @@ const char* listProblem(const CommandList& list) {
         }
         if (r.depth)
             attachments.push_back(r.depth);
+        const std::uint64_t scan = ++device->scanIds;
         for (std::size_t j = i + 1; j < list.cmds.size() && list.cmds[j].op != Op::EndRender; ++j) {
             if (list.cmds[j].op != Op::SetBindGroup)
                 continue;
-            for (const auto& use : static_cast<QvGpuBindGroupImpl*>(list.cmds[j].p0)->views)
+            auto* group = static_cast<QvGpuBindGroupImpl*>(list.cmds[j].p0);
+            if (group->seenBy == scan)
+                continue;
+            group->seenBy = scan;
+            for (const auto& use : group->views)
                 for (const QvGpuTextureViewImpl* a : attachments)
                     if (overlaps(use.view.get(), a))
                         return "a texture is bound in a render pass that also draws into it";
@@ -475,7 +484,7 @@ namespace Quorvel::Gpu {
 
 bool submitLists(QvGpuDeviceImpl* device, const std::vector<QvGpuCommandBufferImpl*>& buffers) {
     for (QvGpuCommandBufferImpl* b : buffers)
-        if (const char* problem = listProblem(b->list)) {
+        if (const char* problem = listProblem(device, b->list)) {
             device->error(QvGpuErrorType_Validation, std::string("submit: ") + problem);
             return false;
         }
