@@ -356,6 +356,13 @@ QvGpuBindGroup QvGpuDeviceCreateBindGroup(QvGpuDevice device, const QvGpuBindGro
             write.pBufferInfo = &bufferInfos[i];
             group->buffers.push_back({Ref<QvGpuBufferImpl>(b), entry->offset, size,
                                       slot.type == QvGpuBindingType_StorageBuffer, slot.hasDynamicOffset != 0});
+            if (slot.hasDynamicOffset) {
+                // A storage buffer, or one bound as storage, takes the storage alignment.
+                bool storage = slot.type == QvGpuBindingType_StorageBuffer || !(b->usage & QvGpuBufferUsage_Uniform);
+                group->dynamics.push_back(
+                    {storage ? d->limits.minStorageBufferOffsetAlignment : d->limits.minUniformBufferOffsetAlignment,
+                     b->size - entry->offset - size});
+            }
         } else if (slot.type == QvGpuBindingType_FilteringSampler ||
                    slot.type == QvGpuBindingType_NonFilteringSampler) {
             if (!entry->sampler || entry->sampler->device.get() != d)
@@ -404,7 +411,7 @@ QvGpuBindGroup QvGpuDeviceCreateBindGroup(QvGpuDevice device, const QvGpuBindGro
                     return fail(where + "the view's format does not fit the layout's sample type");
             }
             imageInfos[i].imageView = v->view;
-            imageInfos[i].imageLayout = storage ? VK_IMAGE_LAYOUT_GENERAL : VK_IMAGE_LAYOUT_READ_ONLY_OPTIMAL;
+            imageInfos[i].imageLayout = storage ? VK_IMAGE_LAYOUT_GENERAL : sampledLayout(*v->texture->format);
             write.pImageInfo = &imageInfos[i];
             group->views.push_back({Ref<QvGpuTextureViewImpl>(v), storage});
         }
