@@ -1,13 +1,17 @@
 // 2,000 indexed draws into a 64x64 target, switching among 16 bind groups with a dynamic uniform offset on every
 // draw, then a submit and a wait: once through the GPU layer and once in hand-written Vulkan on the same device
-// (dynamic rendering, the same pipeline state, descriptor sets made once). The layer may take at most 1.25 times as
-// long as the hand-written frame; compare the two lines of one run. Runs on whichever Vulkan driver the loader
-// picks; set VK_ICD_FILENAMES to choose one.
+// (dynamic rendering, the same pipeline state, descriptor sets made once), the two frames in turn in every
+// iteration. What is compared is the CPU time of the recording thread, since a software rasteriser's own threads
+// would otherwise hide the cost of recording: "cpu_ratio" is the layer's over the hand-written frame's (the target is
+// at most 1.15); "wall_ratio" is the same for the wall clock. Runs on whichever Vulkan driver the loader picks; set
+// VK_ICD_FILENAMES to choose one.
 #include "libs/gpu/gpu.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -134,41 +138,56 @@ struct Scene {
     }
 };
 
-void BM_LayerDraws(benchmark::State& state) {
-    Scene s;
-    if (!s.make())
-        return state.SkipWithError("no Vulkan 1.3 device");
-    for (auto _ : state) {
-        QvGpuCommandEncoder e = QvGpuDeviceCreateCommandEncoder(s.device, nullptr);
-        QvGpuColorAttachment c{s.targetView, nullptr, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, {0, 0, 0, 1}};
-        QvGpuRenderPassDescriptor rp{nullptr, 1, &c, nullptr};
-        QvGpuRenderPass pass = QvGpuCommandEncoderBeginRenderPass(e, &rp);
-        QvGpuRenderPassSetPipeline(pass, s.pipeline);
-        QvGpuRenderPassSetVertexBuffer(pass, 0, s.vertices, 0, 0);
-        QvGpuRenderPassSetIndexBuffer(pass, s.indices, QvGpuIndexFormat_Uint32, 0, 0);
-        for (std::uint32_t i = 0; i < kDraws; ++i) {
-            std::uint32_t offset = (i % 4) * 256;
-            QvGpuRenderPassSetBindGroup(pass, 0, s.groups[i % kGroups], 1, &offset);
-            QvGpuRenderPassDrawIndexed(pass, 3, 1, 0, 0, 0);
-        }
-        QvGpuRenderPassEnd(pass);
-        QvGpuRenderPassRelease(pass);
-        QvGpuCommandBuffer commands = QvGpuCommandEncoderFinish(e, nullptr);
-        QvGpuCommandEncoderRelease(e);
-        QvGpuQueueSubmit(s.queue, 1, &commands);
-        QvGpuCommandBufferRelease(commands);
-        QvGpuDevicePoll(s.device, 1);
+void layerFrame(Scene& s) {
+    QvGpuCommandEncoder e = QvGpuDeviceCreateCommandEncoder(s.device, nullptr);
+    QvGpuColorAttachment c{s.targetView, nullptr, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, {0, 0, 0, 1}};
+    QvGpuRenderPassDescriptor rp{nullptr, 1, &c, nullptr};
+    QvGpuRenderPass pass = QvGpuCommandEncoderBeginRenderPass(e, &rp);
+    QvGpuRenderPassSetPipeline(pass, s.pipeline);
+    QvGpuRenderPassSetVertexBuffer(pass, 0, s.vertices, 0, 0);
+    QvGpuRenderPassSetIndexBuffer(pass, s.indices, QvGpuIndexFormat_Uint32, 0, 0);
+    for (std::uint32_t i = 0; i < kDraws; ++i) {
+        std::uint32_t offset = (i % 4) * 256;
+        QvGpuRenderPassSetBindGroup(pass, 0, s.groups[i % kGroups], 1, &offset);
+        QvGpuRenderPassDrawIndexed(pass, 3, 1, 0, 0, 0);
     }
-    state.SetItemsProcessed(state.iterations() * kDraws);
+    QvGpuRenderPassEnd(pass);
+    QvGpuRenderPassRelease(pass);
+    QvGpuCommandBuffer commands = QvGpuCommandEncoderFinish(e, nullptr);
+    QvGpuCommandEncoderRelease(e);
+    QvGpuQueueSubmit(s.queue, 1, &commands);
+    QvGpuCommandBufferRelease(commands);
+    QvGpuDevicePoll(s.device, 1);
 }
 
 // The same frame in plain Vulkan on the layer's device, with objects of its own.
-void BM_RawVulkanDraws(benchmark::State& state) {
-    Scene s;
-    if (!s.make())
-        return state.SkipWithError("no Vulkan 1.3 device");
-    VkDevice vk = QvGpuDeviceGetVulkanDevice(s.device);
-    VkQueue queue = QvGpuQueueGetVulkanQueue(s.queue);
+struct RawFrame {
+    VkDevice vk = VK_NULL_HANDLE;
+    VkQueue queue = VK_NULL_HANDLE;
+    VkDeviceMemory vm, im, imageMemory;
+    VkBuffer vb, ib;
+    std::vector<VkBuffer> ubs;
+    std::vector<VkDeviceMemory> ums;
+    VkImage image;
+    VkImageView view;
+    VkDescriptorSetLayout setLayout;
+    VkPipelineLayout pipelineLayout;
+    VkDescriptorPool pool;
+    std::vector<VkDescriptorSet> sets;
+    VkShaderModule vsm, fsm;
+    VkPipeline pipeline;
+    VkCommandPool commandPool;
+    VkCommandBuffer cb;
+    VkFence fence;
+
+    explicit RawFrame(const Scene& s);
+    ~RawFrame();
+    void frame();
+};
+
+RawFrame::RawFrame(const Scene& s) {
+    vk = QvGpuDeviceGetVulkanDevice(s.device);
+    queue = QvGpuQueueGetVulkanQueue(s.queue);
     VkPhysicalDevice physical = QvGpuAdapterGetVulkanPhysicalDevice(s.adapter);
     VkPhysicalDeviceMemoryProperties memory;
     vkGetPhysicalDeviceMemoryProperties(physical, &memory);
@@ -203,11 +222,10 @@ void BM_RawVulkanDraws(benchmark::State& state) {
     const float tri[9] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, 0, 0.1f, 0};
     const std::uint32_t idx[3] = {0, 1, 2};
     std::vector<float> colours(256, 0.5f);
-    VkDeviceMemory vm, im;
-    VkBuffer vb = hostBuffer(VK_BUFFER_USAGE_VERTEX_BUFFER_BIT, tri, sizeof tri, vm);
-    VkBuffer ib = hostBuffer(VK_BUFFER_USAGE_INDEX_BUFFER_BIT, idx, sizeof idx, im);
-    std::vector<VkBuffer> ubs(kGroups);
-    std::vector<VkDeviceMemory> ums(kGroups);
+    vb = hostBuffer(VK_BUFFER_USAGE_VERTEX_BUFFER_BIT, tri, sizeof tri, vm);
+    ib = hostBuffer(VK_BUFFER_USAGE_INDEX_BUFFER_BIT, idx, sizeof idx, im);
+    ubs.resize(kGroups);
+    ums.resize(kGroups);
     for (std::uint32_t g = 0; g < kGroups; ++g)
         ubs[g] = hostBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT, colours.data(), 1024, ums[g]);
 
@@ -219,7 +237,6 @@ void BM_RawVulkanDraws(benchmark::State& state) {
     ii.mipLevels = ii.arrayLayers = 1;
     ii.samples = VK_SAMPLE_COUNT_1_BIT;
     ii.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
-    VkImage image;
     vkCreateImage(vk, &ii, nullptr, &image);
     VkMemoryRequirements needs;
     vkGetImageMemoryRequirements(vk, image, &needs);
@@ -227,7 +244,6 @@ void BM_RawVulkanDraws(benchmark::State& state) {
     ai.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
     ai.allocationSize = needs.size;
     ai.memoryTypeIndex = memoryType(needs.memoryTypeBits, 0);
-    VkDeviceMemory imageMemory;
     vkAllocateMemory(vk, &ai, nullptr, &imageMemory);
     vkBindImageMemory(vk, image, imageMemory, 0);
     VkImageViewCreateInfo vi{};
@@ -236,7 +252,6 @@ void BM_RawVulkanDraws(benchmark::State& state) {
     vi.viewType = VK_IMAGE_VIEW_TYPE_2D;
     vi.format = VK_FORMAT_R8G8B8A8_UNORM;
     vi.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    VkImageView view;
     vkCreateImageView(vk, &vi, nullptr, &view);
 
     VkDescriptorSetLayoutBinding binding{0, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 1, VK_SHADER_STAGE_FRAGMENT_BIT,
@@ -245,13 +260,11 @@ void BM_RawVulkanDraws(benchmark::State& state) {
     dli.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO;
     dli.bindingCount = 1;
     dli.pBindings = &binding;
-    VkDescriptorSetLayout setLayout;
     vkCreateDescriptorSetLayout(vk, &dli, nullptr, &setLayout);
     VkPipelineLayoutCreateInfo pli{};
     pli.sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO;
     pli.setLayoutCount = 1;
     pli.pSetLayouts = &setLayout;
-    VkPipelineLayout pipelineLayout;
     vkCreatePipelineLayout(vk, &pli, nullptr, &pipelineLayout);
     VkDescriptorPoolSize size{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, kGroups};
     VkDescriptorPoolCreateInfo dpi{};
@@ -259,10 +272,9 @@ void BM_RawVulkanDraws(benchmark::State& state) {
     dpi.maxSets = kGroups;
     dpi.poolSizeCount = 1;
     dpi.pPoolSizes = &size;
-    VkDescriptorPool pool;
     vkCreateDescriptorPool(vk, &dpi, nullptr, &pool);
     std::vector<VkDescriptorSetLayout> setLayouts(kGroups, setLayout);
-    std::vector<VkDescriptorSet> sets(kGroups);
+    sets.resize(kGroups);
     VkDescriptorSetAllocateInfo dsa{};
     dsa.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
     dsa.descriptorPool = pool;
@@ -282,7 +294,6 @@ void BM_RawVulkanDraws(benchmark::State& state) {
 
     VkShaderModuleCreateInfo smi{};
     smi.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
-    VkShaderModule vsm, fsm;
     smi.codeSize = s.vsWords.size() * 4;
     smi.pCode = s.vsWords.data();
     vkCreateShaderModule(vk, &smi, nullptr, &vsm);
@@ -348,27 +359,25 @@ void BM_RawVulkanDraws(benchmark::State& state) {
     gpi.pColorBlendState = &cbs;
     gpi.pDynamicState = &ds;
     gpi.layout = pipelineLayout;
-    VkPipeline pipeline;
     vkCreateGraphicsPipelines(vk, VK_NULL_HANDLE, 1, &gpi, nullptr, &pipeline);
 
     VkCommandPoolCreateInfo cpi{};
     cpi.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
     cpi.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
     cpi.queueFamilyIndex = QvGpuQueueGetVulkanQueueFamily(s.queue);
-    VkCommandPool commandPool;
     vkCreateCommandPool(vk, &cpi, nullptr, &commandPool);
     VkCommandBufferAllocateInfo cba2{};
     cba2.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
     cba2.commandPool = commandPool;
     cba2.commandBufferCount = 1;
-    VkCommandBuffer cb;
     vkAllocateCommandBuffers(vk, &cba2, &cb);
     VkFenceCreateInfo fci{};
     fci.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
-    VkFence fence;
     vkCreateFence(vk, &fci, nullptr, &fence);
+}
 
-    for (auto _ : state) {
+void RawFrame::frame() {
+    {
         VkCommandBufferBeginInfo begin{};
         begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
         begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
@@ -425,8 +434,9 @@ void BM_RawVulkanDraws(benchmark::State& state) {
         vkResetFences(vk, 1, &fence);
         vkResetCommandBuffer(cb, 0);
     }
-    state.SetItemsProcessed(state.iterations() * kDraws);
+}
 
+RawFrame::~RawFrame() {
     vkDeviceWaitIdle(vk);
     vkDestroyFence(vk, fence, nullptr);
     vkDestroyCommandPool(vk, commandPool, nullptr);
@@ -449,7 +459,38 @@ void BM_RawVulkanDraws(benchmark::State& state) {
     vkFreeMemory(vk, im, nullptr);
 }
 
-BENCHMARK(BM_RawVulkanDraws)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerDraws)->Unit(benchmark::kMillisecond);
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void BM_LayerAgainstRawVulkan(benchmark::State& state) {
+    Scene s;
+    if (!s.make())
+        return state.SkipWithError("no Vulkan 1.3 device");
+    RawFrame raw(s);
+    double layerCpu = 0, rawCpu = 0, layerWall = 0, rawWall = 0;
+    for (auto _ : state) {
+        double cpu = threadSeconds(), wall = wallSeconds();
+        layerFrame(s);
+        double cpu2 = threadSeconds(), wall2 = wallSeconds();
+        layerCpu += cpu2 - cpu;
+        layerWall += wall2 - wall;
+        raw.frame();
+        rawCpu += threadSeconds() - cpu2;
+        rawWall += wallSeconds() - wall2;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["layer_cpu_ms"] = benchmark::Counter(1000 * layerCpu / n);
+    state.counters["raw_cpu_ms"] = benchmark::Counter(1000 * rawCpu / n);
+    state.counters["cpu_ratio"] = benchmark::Counter(rawCpu > 0 ? layerCpu / rawCpu : 0);
+    state.counters["wall_ratio"] = benchmark::Counter(rawWall > 0 ? layerWall / rawWall : 0);
+}
+BENCHMARK(BM_LayerAgainstRawVulkan)->Unit(benchmark::kMillisecond);
 
 } // namespace

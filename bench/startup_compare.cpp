@@ -1,8 +1,9 @@
 // The core's start-up and shutdown against the bare interpreter it embeds: `quorvelpy -c pass` and
 // `python3.11 -I -c pass`, each run as a whole process, in alternation so that a change in the machine's load
 // reaches both alike. Prints the two medians, their ratio, and the number of Python modules and of shared objects
-// (the program, its libraries and extension modules, as mapped from files) each has loaded when its code runs. The
-// core can be started only once per process, which is why this is no Google Benchmark program.
+// (the program, its libraries and extension modules, as mapped from files) each has loaded when its code runs; and,
+// in the same alternation, `quorvelpy -c "import quorvelc"` against `quorvelpy -c pass`: what importing the module
+// adds. The core can be started only once per process, which is why this is no Google Benchmark program.
 //
 //   startup_compare [--runs=N]     N pairs of runs (default 21), after one unmeasured warm-up pair
 //
@@ -118,24 +119,29 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string> core = {QV_QUORVELPY, "-c", "pass"};
     const std::vector<std::string> bare = {QV_PYTHON_EXECUTABLE, "-I", "-c", "pass"};
-    if (!run(core) || !run(bare)) {
+    const std::vector<std::string> importing = {QV_QUORVELPY, "-c", "import quorvelc"};
+    if (!run(core) || !run(bare) || !run(importing)) {
         std::fprintf(stderr, "startup_compare: %s or %s did not run\n", QV_QUORVELPY, QV_PYTHON_EXECUTABLE);
         return 1;
     }
     std::vector<double> coreTimes;
     std::vector<double> bareTimes;
+    std::vector<double> importTimes;
     for (int i = 0; i < runs; ++i) {
         const std::optional<double> coreTime = run(core);
         const std::optional<double> bareTime = run(bare);
-        if (!coreTime || !bareTime) {
+        const std::optional<double> importTime = run(importing);
+        if (!coreTime || !bareTime || !importTime) {
             std::fprintf(stderr, "startup_compare: a run failed\n");
             return 1;
         }
         coreTimes.push_back(*coreTime);
         bareTimes.push_back(*bareTime);
+        importTimes.push_back(*importTime);
     }
     const double coreMedian = median(coreTimes);
     const double bareMedian = median(bareTimes);
+    const double importMedian = median(importTimes);
     std::printf("Start-up and shutdown, median of %d runs each, alternating:\n", runs);
     const std::vector<std::string> coreCode = {QV_QUORVELPY, "-c"};
     const std::vector<std::string> bareCode = {QV_PYTHON_EXECUTABLE, "-I", "-c"};
@@ -144,5 +150,8 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %7.1f ms  %3ld modules  %3ld shared objects\n", "python3.11 -I -c pass", bareMedian,
                 countOf(bareCode, kModules), countOf(bareCode, kSharedObjects));
     std::printf("  ratio %.2f (the core aims at 2 or less)\n", coreMedian / bareMedian);
+    std::printf("  %-34s %7.1f ms\n", "quorvelpy -c \"import quorvelc\"", importMedian);
+    std::printf("  import ratio %.2f against quorvelpy -c pass (the module aims at 1.3 or less)\n",
+                importMedian / coreMedian);
     return 0;
 }

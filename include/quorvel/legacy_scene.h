@@ -1,7 +1,9 @@
 // Typed, read-only access to a parsed "quorvel-1.0" scene document, for a host's own code. The caller parses the
 // document with RapidJSON, owns it and keeps it alive and unchanged while a registry or any component taken from it
-// is used; both classes hold one pointer into it and never change it. Names are matched exactly (length and bytes,
-// case-sensitive); of two members with one name the first counts.
+// is used; both classes point into it and never change it. A registry indexes the document's "entities" once, when
+// it is made, so that each lookup of an entity costs the same however many the document holds: make one registry per
+// document and keep it. Names are matched exactly (length and bytes, case-sensitive); of two members with one name
+// the first counts.
 //
 // Every getter checks the JSON type and length of what it reads: a member that is absent, of another type, or too
 // short gives the getter's fallback (the one passed, or the identity, zero or empty value its comment names). Only
@@ -18,6 +20,8 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Quorvel::IO {
@@ -69,8 +73,8 @@ private:
 // The components of a document's "entities", found by entity key and component name.
 class QV_EXPORT JsonRegistry {
 public:
-    // The document's root object.
-    explicit JsonRegistry(const rapidjson::Value* root) : _root{root} {}
+    // The document's root object; a null root, or one that is no object, holds no entities.
+    explicit JsonRegistry(const rapidjson::Value* root);
 
     // Never throws.
     bool has(std::string key, const char* component) const;
@@ -81,7 +85,10 @@ public:
     JsonComponent get(QvEntity entity, const char* component) const;
 
 private:
-    const rapidjson::Value* _root;
+    const rapidjson::Value* entity(const std::string& key) const;
+
+    // Entity keys (views of the document's own strings) to their values.
+    std::unordered_map<std::string_view, const rapidjson::Value*> _entities;
 };
 
 } // namespace Quorvel::IO

@@ -41,9 +41,6 @@ bool numbers(const rapidjson::Value* array, rapidjson::SizeType n, double* out) 
     return true;
 }
 
-const rapidjson::Value* components(const rapidjson::Value* root, const std::string& key) {
-    return find(find(find(root, "entities"), key), "components");
-}
 } // namespace
 
 const rapidjson::Value* JsonComponent::member(const std::string& name) const {
@@ -178,12 +175,27 @@ std::vector<unsigned int> JsonComponent::getUints(std::string name) {
     return out;
 }
 
+JsonRegistry::JsonRegistry(const rapidjson::Value* root) {
+    const rapidjson::Value* entities = find(root, "entities");
+    if (entities == nullptr || !entities->IsObject())
+        return;
+    _entities.reserve(entities->MemberCount());
+    for (const auto& member : entities->GetObject())
+        // emplace keeps the first of two members with one name
+        _entities.emplace(std::string_view(member.name.GetString(), member.name.GetStringLength()), &member.value);
+}
+
+const rapidjson::Value* JsonRegistry::entity(const std::string& key) const {
+    const auto found = _entities.find(std::string_view(key));
+    return found != _entities.end() ? found->second : nullptr;
+}
+
 bool JsonRegistry::has(std::string key, const char* component) const {
-    return component != nullptr && find(components(_root, key), component) != nullptr;
+    return component != nullptr && find(find(entity(key), "components"), component) != nullptr;
 }
 
 JsonComponent JsonRegistry::get(std::string key, const char* component) const {
-    const rapidjson::Value* entity = find(find(_root, "entities"), key);
+    const rapidjson::Value* entity = this->entity(key);
     if (entity == nullptr)
         throw std::runtime_error(key + " did not exist");
     const std::string name = component != nullptr ? component : "";

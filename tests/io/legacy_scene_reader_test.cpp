@@ -172,6 +172,12 @@ TEST_F(LegacySceneReader, FindingComponents) {
     empty.Parse(R"({"schema": "quorvel-1.0"})");
     rapidjson::Document notObject;
     notObject.Parse("[1, 2]");
+    rapidjson::Document entitiesNotObject;
+    entitiesNotObject.Parse(R"({"entities": [{"12": {}}]})");
+    // Two entities named "7": the first counts. "3\u00004" holds a NUL, so neither "3" nor "34" names it.
+    rapidjson::Document twice;
+    twice.Parse(R"({"entities": {"7": {"components": {"A": {}}}, "7": {"components": {"B": {}}},
+                                 "3\u00004": {"components": {"A": {}}}}})");
     const std::vector<Case> cases{
         {&document, "12", "RigidComponent", true, nullptr},
         {&document, "12", "rigidcomponent", false, "12 did not have rigidcomponent"},
@@ -181,6 +187,16 @@ TEST_F(LegacySceneReader, FindingComponents) {
         {&empty, "12", "RigidComponent", false, "12 did not exist"},
         {&notObject, "12", "RigidComponent", false, "12 did not exist"},
         {nullptr, "12", "RigidComponent", false, "12 did not exist"},
+        {&entitiesNotObject, "12", "RigidComponent", false, "12 did not exist"},
+        {&twice, "7", "A", true, nullptr},
+        {&twice, "7", "B", false, "7 did not have B"},
+        {&twice,
+         std::string("3\0"
+                     "4",
+                     3),
+         "A", true, nullptr},
+        {&twice, "3", "A", false, "3 did not exist"},
+        {&twice, "34", "A", false, "34 did not exist"},
     };
     for (const auto& c : cases) {
         const JsonRegistry r(c.root);
@@ -196,6 +212,27 @@ TEST_F(LegacySceneReader, FindingComponents) {
             EXPECT_STREQ(e.what(), c.error);
         }
     }
+}
+
+// Every entity of a document of thousands is found under its own key, whatever the order of the keys.
+TEST(LegacySceneReaderLargeDocument, EveryEntityIsFoundByItsKey) {
+    constexpr int kEntities = 3000;
+    std::string text = R"({"entities": {)";
+    for (int i = 0; i < kEntities; ++i) {
+        const int key = (i * 7919) % kEntities; // a permutation, so the keys are not in document order
+        text += (i > 0 ? "," : "") + std::string("\"") + std::to_string(key) + R"(": {"components": {"C": )" +
+                R"({"members": {"v": )" + std::to_string(key * 3) + "}}}}";
+    }
+    text += "}}";
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    const JsonRegistry registry(&doc);
+    for (int key = kEntities - 1; key >= 0; --key) {
+        ASSERT_TRUE(registry.has(std::to_string(key), "C")) << key;
+        EXPECT_EQ(registry.get(std::to_string(key), "C").getInteger("v", -1), key * 3) << key;
+    }
+    EXPECT_FALSE(registry.has(std::to_string(kEntities), "C"));
 }
 
 TEST_F(LegacySceneReader, EntityKeysKeepTheirVersionBits) {

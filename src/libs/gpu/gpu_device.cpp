@@ -262,8 +262,14 @@ void QvGpuDeviceImpl::retire(bool wait) {
         }
         vkResetFences(device, 1, &s.fence);
         freeFences.push_back(s.fence);
-        vkResetCommandBuffer(s.commands, 0);
-        freeCommands.push_back(s.commands);
+        for (VkCommandBuffer c : s.commands) {
+            vkResetCommandBuffer(c, 0);
+            freeCommands.push_back(c);
+        }
+        for (VkCommandBuffer c : s.secondaries) {
+            vkResetCommandBuffer(c, 0);
+            freeSecondaries.push_back(c);
+        }
         completed = s.serial;
         Submission done = std::move(s);
         inFlight.pop_front();
@@ -281,6 +287,19 @@ void QvGpuDeviceImpl::retire(bool wait) {
         destroy();
 }
 
+void QvGpuDeviceImpl::recycle(Recording& recording) {
+    if (recording.commands) {
+        vkResetCommandBuffer(recording.commands, 0);
+        freeCommands.push_back(recording.commands);
+        recording.commands = VK_NULL_HANDLE;
+    }
+    for (VkCommandBuffer c : recording.passes) {
+        vkResetCommandBuffer(c, 0);
+        freeSecondaries.push_back(c);
+    }
+    recording.passes.clear();
+}
+
 void QvGpuDeviceImpl::deliverEvents() {
     std::vector<PendingEvent> ready;
     auto keep = std::stable_partition(events.begin(), events.end(),
@@ -296,7 +315,7 @@ void QvGpuDeviceImpl::deliverEvents() {
 void QvGpuDeviceImpl::flushPending() {
     if (lost || (pending.cmds.empty() && signalNext.empty()))
         return;
-    submitLists(this, {});
+    submitRecordings(this, {});
 }
 
 std::uint32_t QvGpuDeviceImpl::memoryType(std::uint32_t bits, VkMemoryPropertyFlags want,
@@ -703,10 +722,10 @@ void QvGpuQueueSubmit(QvGpuQueue queue, std::uint32_t count, const QvGpuCommandB
         }
         buffers.push_back(b);
     }
-    if (submitLists(device, buffers))
+    if (submitRecordings(device, buffers))
         for (QvGpuCommandBufferImpl* b : buffers) {
             b->submitted = true;
-            b->list.clear();
+            b->recording = {};
         }
 }
 
@@ -753,9 +772,46 @@ VkCommandBuffer beginCommands(QvGpuDeviceImpl* device) {
     return commands;
 }
 
-// Ends and submits, with a fence; the submission keeps the references until the fence signals.
-bool finishSubmission(QvGpuDeviceImpl* device, VkCommandBuffer commands, std::vector<Ref<Object>> keep) {
-    vkEndCommandBuffer(commands);
+VkCommandBuffer beginPassCommands(QvGpuDeviceImpl* device, const RenderPassRecord& pass) {
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    if (!device->freeSecondaries.empty()) {
+        commands = device->freeSecondaries.back();
+        device->freeSecondaries.pop_back();
+    } else {
+        auto info = vkStruct<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
+        info.commandPool = device->pool;
+        info.level = VK_COMMAND_BUFFER_LEVEL_SECONDARY;
+        info.commandBufferCount = 1;
+        if (vkAllocateCommandBuffers(device->device, &info, &commands) != VK_SUCCESS)
+            return VK_NULL_HANDLE;
+    }
+    VkFormat colors[8] = {};
+    std::uint32_t colorCount = 0;
+    for (const ColorAttachmentRecord& c : pass.colors)
+        colors[colorCount++] = c.view->texture->format->vk;
+    auto rendering =
+        vkStruct<VkCommandBufferInheritanceRenderingInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_INHERITANCE_RENDERING_INFO);
+    rendering.colorAttachmentCount = colorCount;
+    rendering.pColorAttachmentFormats = colors;
+    if (pass.depth) {
+        const FormatInfo& format = *pass.depth->texture->format;
+        if (format.aspect & VK_IMAGE_ASPECT_DEPTH_BIT)
+            rendering.depthAttachmentFormat = format.vk;
+        if (format.aspect & VK_IMAGE_ASPECT_STENCIL_BIT)
+            rendering.stencilAttachmentFormat = format.vk;
+    }
+    rendering.rasterizationSamples = static_cast<VkSampleCountFlagBits>(pass.samples);
+    auto inheritance =
+        vkStruct<VkCommandBufferInheritanceInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_INHERITANCE_INFO, &rendering);
+    auto begin = vkStruct<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
+    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT | VK_COMMAND_BUFFER_USAGE_RENDER_PASS_CONTINUE_BIT;
+    begin.pInheritanceInfo = &inheritance;
+    vkBeginCommandBuffer(commands, &begin);
+    return commands;
+}
+
+bool finishSubmission(QvGpuDeviceImpl* device, std::vector<VkCommandBuffer> commands,
+                      std::vector<VkCommandBuffer> secondaries, std::vector<Ref<Object>> keep) {
     VkFence fence = VK_NULL_HANDLE;
     if (!device->freeFences.empty()) {
         fence = device->freeFences.back();
@@ -771,18 +827,19 @@ bool finishSubmission(QvGpuDeviceImpl* device, VkCommandBuffer commands, std::ve
         s.stageMask = VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT;
         signals.push_back(s);
     }
-    device->signalNext.clear();
-    auto commandInfo = vkStruct<VkCommandBufferSubmitInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_SUBMIT_INFO);
-    commandInfo.commandBuffer = commands;
+    std::vector<VkCommandBufferSubmitInfo> infos;
+    for (VkCommandBuffer c : commands) {
+        auto info = vkStruct<VkCommandBufferSubmitInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_SUBMIT_INFO);
+        info.commandBuffer = c;
+        infos.push_back(info);
+    }
     auto submit = vkStruct<VkSubmitInfo2>(VK_STRUCTURE_TYPE_SUBMIT_INFO_2);
-    submit.commandBufferInfoCount = 1;
-    submit.pCommandBufferInfos = &commandInfo;
+    submit.commandBufferInfoCount = static_cast<std::uint32_t>(infos.size());
+    submit.pCommandBufferInfos = infos.data();
     submit.signalSemaphoreInfoCount = static_cast<std::uint32_t>(signals.size());
     submit.pSignalSemaphoreInfos = signals.data();
     VkResult result = vkQueueSubmit2(device->queue, 1, &submit, fence);
     if (result != VK_SUCCESS) {
-        vkResetCommandBuffer(commands, 0);
-        device->freeCommands.push_back(commands);
         device->freeFences.push_back(fence);
         if (result == VK_ERROR_DEVICE_LOST)
             device->loseDevice(QvGpuDeviceLostReason_Unknown, "the Vulkan device was lost at submit");
@@ -790,10 +847,12 @@ bool finishSubmission(QvGpuDeviceImpl* device, VkCommandBuffer commands, std::ve
             device->error(QvGpuErrorType_OutOfMemory, "submit failed: out of memory");
         return false;
     }
+    device->signalNext.clear();
     Submission s;
     s.serial = ++device->submitted;
     s.fence = fence;
-    s.commands = commands;
+    s.commands = std::move(commands);
+    s.secondaries = std::move(secondaries);
     s.keep = std::move(keep);
     device->inFlight.push_back(std::move(s));
     return true;

@@ -1,6 +1,7 @@
 // Command encoders and their render and compute passes: every call is checked as it is recorded, so that a fault
-// fails the encoder with a validation error instead of reaching the driver. The recorded list is replayed into
-// Vulkan at submit (gpu_submit.cpp).
+// fails the encoder with a validation error instead of reaching the driver, and then recorded into the encoder's
+// Vulkan command buffer, a render pass's into a secondary one that runs when the pass ends. The y axis is flipped
+// here, by a negative viewport height, so that callers work in a y-up clip space.
 #include "libs/gpu/gpu_objects.h"
 
 #include <algorithm>
@@ -31,8 +32,48 @@ QvGpuCommandEncoderImpl* recording(QvGpuCommandEncoderImpl* encoder, bool passAl
     return encoder->invalid ? nullptr : encoder;
 }
 
+// Each keeps the object with the encoder's recording; a resource destroyed already stops the recording's Vulkan
+// commands, since the submission will refuse it.
 void keep(QvGpuCommandEncoderImpl* encoder, Object* object) {
-    encoder->list.keep.emplace_back(object);
+    encoder->recording.hold(object);
+}
+void keep(QvGpuCommandEncoderImpl* encoder, QvGpuBufferImpl* buffer) {
+    Recording& r = encoder->recording;
+    if (r.hold(buffer))
+        r.buffers.push_back(buffer);
+    if (buffer->destroyed)
+        r.stopped = true;
+}
+void keep(QvGpuCommandEncoderImpl* encoder, QvGpuTextureImpl* texture) {
+    Recording& r = encoder->recording;
+    if (r.hold(texture))
+        r.textures.push_back(texture);
+    if (texture->destroyed)
+        r.stopped = true;
+}
+void keep(QvGpuCommandEncoderImpl* encoder, QvGpuTextureViewImpl* view) {
+    Recording& r = encoder->recording;
+    if (r.hold(view))
+        r.views.push_back(view);
+    if (view->texture->destroyed)
+        r.stopped = true;
+}
+void keep(QvGpuCommandEncoderImpl* encoder, QvGpuBindGroupImpl* group) {
+    Recording& r = encoder->recording;
+    if (!r.hold(group))
+        return;
+    r.groups.push_back(group);
+    for (const auto& use : group->buffers)
+        if (use.buffer->destroyed)
+            r.stopped = true;
+    for (const auto& use : group->views)
+        if (use.view->texture->destroyed)
+            r.stopped = true;
+}
+
+// The recording's command buffer when commands may reach Vulkan, else null.
+VkCommandBuffer vulkan(QvGpuCommandEncoderImpl* encoder) {
+    return encoder->recording.stopped ? VK_NULL_HANDLE : encoder->recording.commands;
 }
 
 // The reason a texture copy region is invalid, or null.
@@ -62,14 +103,35 @@ void QvGpuCommandEncoderImpl::fail(const std::string& message) {
     invalid = true;
 }
 
+void QvGpuCommandEncoderImpl::fail(const char* message) {
+    fail(std::string(message));
+}
+
+QvGpuCommandEncoderImpl::~QvGpuCommandEncoderImpl() {
+    if (device)
+        device->recycle(recording);
+}
+
+QvGpuCommandBufferImpl::~QvGpuCommandBufferImpl() {
+    if (device)
+        device->recycle(recording);
+}
+
 extern "C" {
 
 QvGpuCommandEncoder QvGpuDeviceCreateCommandEncoder(QvGpuDevice device, const char*) {
     QvGpuDeviceImpl* d = live(device);
     if (!d)
         return nullptr;
+    VkCommandBuffer commands = beginCommands(d);
+    if (!commands) {
+        d->error(QvGpuErrorType_OutOfMemory, "createCommandEncoder: no command buffer could be had");
+        return nullptr;
+    }
     auto* encoder = new QvGpuCommandEncoderImpl;
     encoder->device = Ref<QvGpuDeviceImpl>(d);
+    encoder->recording.id = ++d->recordingIds;
+    encoder->recording.commands = commands;
     return encoder;
 }
 
@@ -83,14 +145,19 @@ QvGpuCommandBuffer QvGpuCommandEncoderFinish(QvGpuCommandEncoder encoder, const 
     if (encoder->open)
         encoder->fail("finish: a pass was not ended");
     encoder->finished = true;
+    Recording& r = encoder->recording;
     if (encoder->invalid) {
-        encoder->list.clear();
+        encoder->device->recycle(r);
+        r = {};
         return nullptr;
     }
+    if (r.hostRead)
+        hostReadBarrier(r.commands);
+    vkEndCommandBuffer(r.commands);
     auto* commands = new QvGpuCommandBufferImpl;
     commands->device = encoder->device;
-    commands->list = std::move(encoder->list);
-    encoder->list.clear();
+    commands->recording = std::move(r);
+    r = {};
     return commands;
 }
 
@@ -120,15 +187,17 @@ void QvGpuCommandEncoderCopyBufferToBuffer(QvGpuCommandEncoder encoder, QvGpuBuf
         return e->fail("copyBufferToBuffer: a range is unaligned or outside its buffer");
     if (size == 0)
         return;
-    Cmd cmd{Op::CopyBufferToBuffer};
-    cmd.p0 = source;
-    cmd.p1 = destination;
-    cmd.u[0] = sourceOffset;
-    cmd.u[1] = destinationOffset;
-    cmd.u[2] = size;
-    e->list.cmds.push_back(cmd);
     keep(e, source);
     keep(e, destination);
+    VkCommandBuffer cb = vulkan(e);
+    if (!cb)
+        return;
+    Recording& r = e->recording;
+    r.useBuffer(source, false);
+    r.useBuffer(destination, true);
+    r.barriers.flush(cb);
+    VkBufferCopy region{sourceOffset, destinationOffset, size};
+    vkCmdCopyBuffer(cb, source->buffer, destination->buffer, 1, &region);
 }
 
 void QvGpuCommandEncoderCopyTextureToTexture(QvGpuCommandEncoder encoder, const QvGpuTexelCopyTexture* source,
@@ -159,16 +228,25 @@ void QvGpuCommandEncoderCopyTextureToTexture(QvGpuCommandEncoder encoder, const 
     }
     if (extent->width == 0 || extent->height == 0)
         return;
-    CopyRegion region;
-    region.source = *source;
-    region.destination = *destination;
-    region.extent = *extent;
-    Cmd cmd{Op::CopyTextureToTexture};
-    cmd.a[0] = static_cast<std::uint32_t>(e->list.copies.size());
-    e->list.copies.push_back(region);
-    e->list.cmds.push_back(cmd);
     keep(e, s);
     keep(e, d);
+    VkCommandBuffer cb = vulkan(e);
+    if (!cb)
+        return;
+    Recording& r = e->recording;
+    std::uint32_t layers = extent->depthOrLayers ? extent->depthOrLayers : 1;
+    r.useImage(s, source->mipLevel, 1, source->origin.z, layers, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, false);
+    r.useImage(d, destination->mipLevel, 1, destination->origin.z, layers, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, true);
+    r.barriers.flush(cb);
+    VkImageCopy region{};
+    region.srcSubresource = {s->format->aspect, source->mipLevel, source->origin.z, layers};
+    region.srcOffset = {static_cast<std::int32_t>(source->origin.x), static_cast<std::int32_t>(source->origin.y), 0};
+    region.dstSubresource = {d->format->aspect, destination->mipLevel, destination->origin.z, layers};
+    region.dstOffset = {static_cast<std::int32_t>(destination->origin.x),
+                        static_cast<std::int32_t>(destination->origin.y), 0};
+    region.extent = {extent->width, extent->height, 1};
+    vkCmdCopyImage(cb, s->image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, d->image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                   1, &region);
 }
 
 void QvGpuCommandEncoderCopyTextureToBuffer(QvGpuCommandEncoder encoder, const QvGpuTexelCopyTexture* source,
@@ -206,16 +284,25 @@ void QvGpuCommandEncoderCopyTextureToBuffer(QvGpuCommandEncoder encoder, const Q
         std::uint64_t(l.bytesPerRow) * (std::uint64_t(rowsPerImage) * (layers - 1) + extent->height - 1) + rowBytes;
     if (l.offset > b->size || needed > b->size - l.offset)
         return e->fail("copyTextureToBuffer: the buffer is too small for the region");
-    CopyRegion region;
-    region.source = *source;
-    region.buffer = *destination;
-    region.extent = *extent;
-    Cmd cmd{Op::CopyTextureToBuffer};
-    cmd.a[0] = static_cast<std::uint32_t>(e->list.copies.size());
-    e->list.copies.push_back(region);
-    e->list.cmds.push_back(cmd);
     keep(e, t);
     keep(e, b);
+    VkCommandBuffer cb = vulkan(e);
+    if (!cb)
+        return;
+    Recording& r = e->recording;
+    r.useImage(t, source->mipLevel, 1, source->origin.z, layers, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, false);
+    r.useBuffer(b, true);
+    r.barriers.flush(cb);
+    VkBufferImageCopy region{};
+    region.bufferOffset = l.offset;
+    region.bufferRowLength = l.bytesPerRow / texel;
+    region.bufferImageHeight = rowsPerImage;
+    VkImageAspectFlags aspect =
+        isDepthOrStencil(*t->format) ? VkImageAspectFlags(VK_IMAGE_ASPECT_DEPTH_BIT) : t->format->aspect;
+    region.imageSubresource = {aspect, source->mipLevel, source->origin.z, layers};
+    region.imageOffset = {static_cast<std::int32_t>(source->origin.x), static_cast<std::int32_t>(source->origin.y), 0};
+    region.imageExtent = {extent->width, extent->height, 1};
+    vkCmdCopyImageToBuffer(cb, t->image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, b->buffer, 1, &region);
 }
 
 // ---- render passes
@@ -305,12 +392,28 @@ QvGpuRenderPass QvGpuCommandEncoderBeginRenderPass(QvGpuCommandEncoder encoder,
         keep(e, ds->view);
     }
     pass->samples = samples;
+    record.samples = samples;
     pass->encoder = Ref<QvGpuCommandEncoderImpl>(e);
-    pass->record = static_cast<std::uint32_t>(e->list.renderPasses.size());
-    Cmd begin{Op::BeginRender};
-    begin.a[0] = pass->record;
-    e->list.renderPasses.push_back(std::move(record));
-    e->list.cmds.push_back(begin);
+    pass->id = ++device->passIds;
+    VkCommandBuffer cb = beginPassCommands(device, record);
+    if (!cb) {
+        device->error(QvGpuErrorType_OutOfMemory, "beginRenderPass: no command buffer could be had");
+        e->invalid = true;
+        return nullptr;
+    }
+    e->recording.passes.push_back(cb);
+    pass->commands = cb;
+    // A secondary command buffer inherits no dynamic state.
+    VkViewport viewport{
+        0, static_cast<float>(record.height), static_cast<float>(record.width), -static_cast<float>(record.height), 0,
+        1};
+    vkCmdSetViewport(cb, 0, 1, &viewport);
+    VkRect2D scissor{{0, 0}, {record.width, record.height}};
+    vkCmdSetScissor(cb, 0, 1, &scissor);
+    vkCmdSetStencilReference(cb, VK_STENCIL_FACE_FRONT_AND_BACK, 0);
+    float zero[4] = {0, 0, 0, 0};
+    vkCmdSetBlendConstants(cb, zero);
+    pass->record = std::move(record);
     e->open = true;
     retain(pass.get());
     return pass.get();
@@ -320,12 +423,32 @@ QvGpuRenderPass QvGpuCommandEncoderBeginRenderPass(QvGpuCommandEncoder encoder,
 
 namespace {
 
-// The encoder of a pass that may record; null otherwise.
-template <class Pass> QvGpuCommandEncoderImpl* passEncoder(Pass* pass) {
+// The encoder of a pass that may record; null otherwise. Every call of a pass asks, so the common answer comes first.
+template <class Pass> [[gnu::always_inline]] inline QvGpuCommandEncoderImpl* passEncoder(Pass* pass) {
     if (!pass || pass->ended)
         return nullptr;
-    return recording(pass->encoder.get(), true);
+    QvGpuCommandEncoderImpl* e = pass->encoder.get();
+    if (!e->finished && !e->invalid && !e->device->lost)
+        return e;
+    return recording(e, true);
 }
+
+// The render pass's command buffer when commands may reach Vulkan, else null.
+VkCommandBuffer vulkan(QvGpuRenderPassImpl* pass, QvGpuCommandEncoderImpl* e) {
+    return e->recording.stopped ? VK_NULL_HANDLE : pass->commands;
+}
+
+// A render pass lists its groups for the barriers before it, and checks at its next draw whether a group of another
+// layout still fits its pipeline.
+void noteGroup(QvGpuRenderPassImpl* pass, const Quorvel::Gpu::BoundGroup& old, QvGpuBindGroupImpl* group) {
+    if (!old.group || old.group->layout.get() != group->layout.get())
+        pass->drawable = false;
+    if (group->seenBy == pass->id)
+        return;
+    group->seenBy = pass->id;
+    pass->groups.push_back(group);
+}
+void noteGroup(QvGpuComputePassImpl*, const Quorvel::Gpu::BoundGroup&, QvGpuBindGroupImpl*) {}
 
 template <class Pass>
 void setBindGroup(Pass* pass, std::uint32_t index, QvGpuBindGroupImpl* group, std::uint32_t offsetCount,
@@ -340,35 +463,51 @@ void setBindGroup(Pass* pass, std::uint32_t index, QvGpuBindGroupImpl* group, st
         return e->fail("setBindGroup: the bind group is null or of another device");
     if (offsetCount != group->layout->dynamicCount || (offsetCount && !offsets))
         return e->fail("setBindGroup: the dynamic offsets do not match the layout's dynamic bindings");
-    std::uint32_t k = 0;
-    for (const auto& use : group->buffers) {
-        if (!use.dynamic)
-            continue;
-        std::uint32_t offset = offsets[k++];
-        std::uint32_t alignment = use.write || !(use.buffer->usage & QvGpuBufferUsage_Uniform)
-                                      ? d->limits.minStorageBufferOffsetAlignment
-                                      : d->limits.minUniformBufferOffsetAlignment;
-        if (offset % alignment || use.offset + offset + use.size > use.buffer->size)
+    for (std::uint32_t k = 0; k < offsetCount; ++k) {
+        const QvGpuBindGroupImpl::DynamicLimit& limit = group->dynamics[k];
+        // Alignments are powers of two unless a caller asked for another: spare the division in the common case.
+        const std::uint32_t a = limit.alignment;
+        const std::uint32_t misaligned = (a & (a - 1)) == 0 ? offsets[k] & (a - 1) : offsets[k] % a;
+        if (misaligned || offsets[k] > limit.most)
             return e->fail("setBindGroup: a dynamic offset is unaligned or runs past its buffer");
     }
-    Cmd cmd{Op::SetBindGroup};
-    cmd.a[0] = index;
-    cmd.a[1] = static_cast<std::uint32_t>(e->list.offsets.size());
-    cmd.a[2] = offsetCount;
-    cmd.p0 = group;
-    e->list.offsets.insert(e->list.offsets.end(), offsets, offsets + offsetCount);
-    e->list.cmds.push_back(cmd);
     keep(e, group);
     if (pass->bound.size() <= index)
-        pass->bound.resize(index + 1, nullptr);
-    pass->bound[index] = group->layout.get();
+        pass->bound.resize(index + 1);
+    BoundGroup& bound = pass->bound[index];
+    noteGroup(pass, bound, group);
+    bound.group = group;
+    if (bound.offsets.size() != offsetCount)
+        bound.offsets.resize(offsetCount);
+    std::copy_n(offsets, offsetCount, bound.offsets.data());
+    bound.dirty = true;
+}
+
+// Binds the groups set since the pipeline's layout last saw them.
+void bindGroups(VkCommandBuffer cb, VkPipelineBindPoint point, const QvGpuPipelineLayoutImpl* layout,
+                std::vector<BoundGroup>& bound) {
+    for (std::size_t i = 0; i < layout->groups.size() && i < bound.size(); ++i) {
+        BoundGroup& g = bound[i];
+        if (!g.dirty || !g.group)
+            continue;
+        vkCmdBindDescriptorSets(cb, point, layout->layout, static_cast<std::uint32_t>(i), 1, &g.group->set,
+                                static_cast<std::uint32_t>(g.offsets.size()), g.offsets.data());
+        g.dirty = false;
+    }
 }
 
 // Whether every group of the pipeline's layout is bound with a matching layout.
-bool groupsMatch(const std::vector<QvGpuBindGroupLayoutImpl*>& bound, const QvGpuPipelineLayoutImpl* layout) {
-    for (std::size_t i = 0; i < layout->groups.size(); ++i)
-        if (i >= bound.size() || !bound[i] || !sameLayout(bound[i], layout->groups[i].get()))
+bool groupsMatch(const std::vector<BoundGroup>& bound, const QvGpuPipelineLayoutImpl* layout) {
+    if (bound.size() < layout->groups.size())
+        return false;
+    for (std::size_t i = 0; i < layout->groups.size(); ++i) {
+        if (!bound[i].group)
             return false;
+        const QvGpuBindGroupLayoutImpl* have = bound[i].group->layout.get();
+        const QvGpuBindGroupLayoutImpl* want = layout->groups[i].get();
+        if (have != want && !sameLayout(have, want))
+            return false;
+    }
     return true;
 }
 
@@ -384,11 +523,13 @@ void QvGpuRenderPassSetPipeline(QvGpuRenderPass pass, QvGpuRenderPipeline pipeli
         return e->fail("setPipeline: the pipeline is null or of another device");
     if (pipeline->colors != pass->colors || pipeline->depth != pass->depth || pipeline->samples != pass->samples)
         return e->fail("setPipeline: the pipeline's targets differ from the pass's attachments");
-    Cmd cmd{Op::SetRenderPipeline};
-    cmd.p0 = pipeline;
-    e->list.cmds.push_back(cmd);
     keep(e, pipeline);
     pass->pipeline = pipeline;
+    pass->drawable = false;
+    for (BoundGroup& g : pass->bound)
+        g.dirty = true;
+    if (VkCommandBuffer cb = vulkan(pass, e))
+        vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->pipeline);
 }
 
 void QvGpuRenderPassSetBindGroup(QvGpuRenderPass pass, std::uint32_t index, QvGpuBindGroup group,
@@ -407,13 +548,17 @@ void QvGpuRenderPassSetVertexBuffer(QvGpuRenderPass pass, std::uint32_t slot, Qv
         return e->fail("setVertexBuffer: the buffer is null, of another device or not a vertex buffer");
     if (offset % 4 || offset > buffer->size || size > buffer->size - offset)
         return e->fail("setVertexBuffer: the range is unaligned or outside the buffer");
-    Cmd cmd{Op::SetVertexBuffer};
-    cmd.a[0] = slot;
-    cmd.u[0] = offset;
-    cmd.p0 = buffer;
-    e->list.cmds.push_back(cmd);
     keep(e, buffer);
+    if (buffer->seenBy != pass->id) {
+        buffer->seenBy = pass->id;
+        pass->buffers.push_back(buffer);
+    }
     pass->vertexSet |= 1u << slot;
+    pass->drawable = false;
+    if (VkCommandBuffer cb = vulkan(pass, e)) {
+        VkDeviceSize start = offset;
+        vkCmdBindVertexBuffers(cb, slot, 1, &buffer->buffer, &start);
+    }
 }
 
 void QvGpuRenderPassSetIndexBuffer(QvGpuRenderPass pass, QvGpuBuffer buffer, QvGpuIndexFormat format,
@@ -426,13 +571,15 @@ void QvGpuRenderPassSetIndexBuffer(QvGpuRenderPass pass, QvGpuBuffer buffer, QvG
     if ((format != QvGpuIndexFormat_Uint32 && format != QvGpuIndexFormat_Uint16) ||
         offset % (format == QvGpuIndexFormat_Uint32 ? 4 : 2) || offset > buffer->size || size > buffer->size - offset)
         return e->fail("setIndexBuffer: unknown format, or the range is unaligned or outside the buffer");
-    Cmd cmd{Op::SetIndexBuffer};
-    cmd.a[0] = format;
-    cmd.u[0] = offset;
-    cmd.p0 = buffer;
-    e->list.cmds.push_back(cmd);
     keep(e, buffer);
+    if (buffer->seenBy != pass->id) {
+        buffer->seenBy = pass->id;
+        pass->buffers.push_back(buffer);
+    }
     pass->indexSet = true;
+    if (VkCommandBuffer cb = vulkan(pass, e))
+        vkCmdBindIndexBuffer(cb, buffer->buffer, offset,
+                             format == QvGpuIndexFormat_Uint16 ? VK_INDEX_TYPE_UINT16 : VK_INDEX_TYPE_UINT32);
 }
 
 void QvGpuRenderPassSetViewport(QvGpuRenderPass pass, float x, float y, float width, float height, float minDepth,
@@ -440,14 +587,14 @@ void QvGpuRenderPassSetViewport(QvGpuRenderPass pass, float x, float y, float wi
     QvGpuCommandEncoderImpl* e = passEncoder(pass);
     if (!e)
         return;
-    const RenderPassRecord& r = e->list.renderPasses[pass->record];
+    const RenderPassRecord& r = pass->record;
     if (!(width > 0) || !(height > 0) || !(x >= 0) || !(y >= 0) || x + width > r.width || y + height > r.height ||
         !(minDepth >= 0) || !(maxDepth <= 1) || minDepth > maxDepth)
         return e->fail("setViewport: the viewport is empty, outside the attachments or its depth range is invalid");
-    Cmd cmd{Op::SetViewport};
-    float values[6] = {x, y, width, height, minDepth, maxDepth};
-    std::memcpy(cmd.f, values, sizeof values);
-    e->list.cmds.push_back(cmd);
+    if (VkCommandBuffer cb = vulkan(pass, e)) {
+        VkViewport v{x, y + height, width, -height, minDepth, maxDepth};
+        vkCmdSetViewport(cb, 0, 1, &v);
+    }
 }
 
 void QvGpuRenderPassSetScissorRect(QvGpuRenderPass pass, std::uint32_t x, std::uint32_t y, std::uint32_t width,
@@ -455,24 +602,21 @@ void QvGpuRenderPassSetScissorRect(QvGpuRenderPass pass, std::uint32_t x, std::u
     QvGpuCommandEncoderImpl* e = passEncoder(pass);
     if (!e)
         return;
-    const RenderPassRecord& r = e->list.renderPasses[pass->record];
+    const RenderPassRecord& r = pass->record;
     if (x > r.width || width > r.width - x || y > r.height || height > r.height - y)
         return e->fail("setScissorRect: the rectangle runs outside the attachments");
-    Cmd cmd{Op::SetScissor};
-    cmd.a[0] = x;
-    cmd.a[1] = y;
-    cmd.a[2] = width;
-    cmd.a[3] = height;
-    e->list.cmds.push_back(cmd);
+    if (VkCommandBuffer cb = vulkan(pass, e)) {
+        VkRect2D rect{{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}, {width, height}};
+        vkCmdSetScissor(cb, 0, 1, &rect);
+    }
 }
 
 void QvGpuRenderPassSetStencilReference(QvGpuRenderPass pass, std::uint32_t reference) {
     QvGpuCommandEncoderImpl* e = passEncoder(pass);
     if (!e)
         return;
-    Cmd cmd{Op::SetStencilReference};
-    cmd.a[0] = reference;
-    e->list.cmds.push_back(cmd);
+    if (VkCommandBuffer cb = vulkan(pass, e))
+        vkCmdSetStencilReference(cb, VK_STENCIL_FACE_FRONT_AND_BACK, reference);
 }
 
 void QvGpuRenderPassSetBlendConstant(QvGpuRenderPass pass, const QvGpuColor* color) {
@@ -481,19 +625,18 @@ void QvGpuRenderPassSetBlendConstant(QvGpuRenderPass pass, const QvGpuColor* col
         return;
     if (!color)
         return e->fail("setBlendConstant: no colour");
-    Cmd cmd{Op::SetBlendConstant};
-    cmd.f[0] = static_cast<float>(color->r);
-    cmd.f[1] = static_cast<float>(color->g);
-    cmd.f[2] = static_cast<float>(color->b);
-    cmd.f[3] = static_cast<float>(color->a);
-    e->list.cmds.push_back(cmd);
+    if (VkCommandBuffer cb = vulkan(pass, e)) {
+        float constants[4] = {static_cast<float>(color->r), static_cast<float>(color->g), static_cast<float>(color->b),
+                              static_cast<float>(color->a)};
+        vkCmdSetBlendConstants(cb, constants);
+    }
 }
 
 } // extern "C"
 
 namespace {
 
-bool drawable(QvGpuRenderPassImpl* pass, QvGpuCommandEncoderImpl* e, const char* name) {
+[[gnu::noinline]] bool checkDrawable(QvGpuRenderPassImpl* pass, QvGpuCommandEncoderImpl* e, const char* name) {
     if (!pass->pipeline) {
         e->fail(std::string(name) + ": no pipeline is set");
         return false;
@@ -507,7 +650,111 @@ bool drawable(QvGpuRenderPassImpl* pass, QvGpuCommandEncoderImpl* e, const char*
         e->fail(std::string(name) + ": a vertex buffer of the pipeline is not set");
         return false;
     }
+    pass->drawable = true;
     return true;
+}
+
+[[gnu::always_inline]] inline bool drawable(QvGpuRenderPassImpl* pass, QvGpuCommandEncoderImpl* e, const char* name) {
+    return pass->drawable || checkDrawable(pass, e, name);
+}
+
+bool overlaps(const QvGpuTextureViewImpl* a, const QvGpuTextureViewImpl* b) {
+    return a->texture.get() == b->texture.get() && a->baseMip < b->baseMip + b->mipCount &&
+           b->baseMip < a->baseMip + a->mipCount && a->baseLayer < b->baseLayer + b->layerCount &&
+           b->baseLayer < a->baseLayer + a->layerCount;
+}
+
+// Whether a group bound in the pass holds a view of one of its attachments: a subresource has one layout at a time.
+bool bindsAnAttachment(const QvGpuRenderPassImpl* pass) {
+    const RenderPassRecord& r = pass->record;
+    std::vector<const QvGpuTextureViewImpl*> attachments;
+    for (const ColorAttachmentRecord& c : r.colors) {
+        attachments.push_back(c.view);
+        if (c.resolve)
+            attachments.push_back(c.resolve);
+    }
+    if (r.depth)
+        attachments.push_back(r.depth);
+    for (const QvGpuBindGroupImpl* group : pass->groups)
+        for (const auto& use : group->views)
+            for (const QvGpuTextureViewImpl* a : attachments)
+                if (overlaps(use.view.get(), a))
+                    return true;
+    return false;
+}
+
+VkAttachmentLoadOp loadOp(QvGpuLoadOp op) {
+    return op == QvGpuLoadOp_Clear ? VK_ATTACHMENT_LOAD_OP_CLEAR : VK_ATTACHMENT_LOAD_OP_LOAD;
+}
+VkAttachmentStoreOp storeOp(QvGpuStoreOp op) {
+    return op == QvGpuStoreOp_Store ? VK_ATTACHMENT_STORE_OP_STORE : VK_ATTACHMENT_STORE_OP_DONT_CARE;
+}
+
+// Everything the pass reads must be in place before it begins, since no barrier may fall inside it: the barriers
+// for its groups, vertex and index buffers and attachments go first, then the pass runs its secondary commands.
+void runPass(QvGpuRenderPassImpl* pass, Recording& rec) {
+    const RenderPassRecord& r = pass->record;
+    for (QvGpuBindGroupImpl* group : pass->groups)
+        rec.useGroup(group);
+    for (QvGpuBufferImpl* buffer : pass->buffers)
+        rec.useBuffer(buffer, false);
+    std::vector<VkRenderingAttachmentInfo> colors;
+    for (const ColorAttachmentRecord& c : r.colors) {
+        rec.useView(c.view, VK_IMAGE_LAYOUT_ATTACHMENT_OPTIMAL, true);
+        auto a = vkStruct<VkRenderingAttachmentInfo>(VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO);
+        a.imageView = c.view->view;
+        a.imageLayout = VK_IMAGE_LAYOUT_ATTACHMENT_OPTIMAL;
+        a.loadOp = loadOp(c.load);
+        a.storeOp = storeOp(c.store);
+        const FormatInfo& format = *c.view->texture->format;
+        if (format.integer) {
+            a.clearValue.color.int32[0] = static_cast<std::int32_t>(c.clear.r);
+            a.clearValue.color.int32[1] = static_cast<std::int32_t>(c.clear.g);
+            a.clearValue.color.int32[2] = static_cast<std::int32_t>(c.clear.b);
+            a.clearValue.color.int32[3] = static_cast<std::int32_t>(c.clear.a);
+        } else {
+            a.clearValue.color.float32[0] = static_cast<float>(c.clear.r);
+            a.clearValue.color.float32[1] = static_cast<float>(c.clear.g);
+            a.clearValue.color.float32[2] = static_cast<float>(c.clear.b);
+            a.clearValue.color.float32[3] = static_cast<float>(c.clear.a);
+        }
+        if (c.resolve) {
+            rec.useView(c.resolve, VK_IMAGE_LAYOUT_ATTACHMENT_OPTIMAL, true);
+            a.resolveMode = format.integer ? VK_RESOLVE_MODE_SAMPLE_ZERO_BIT : VK_RESOLVE_MODE_AVERAGE_BIT;
+            a.resolveImageView = c.resolve->view;
+            a.resolveImageLayout = VK_IMAGE_LAYOUT_ATTACHMENT_OPTIMAL;
+        }
+        colors.push_back(a);
+    }
+    auto depth = vkStruct<VkRenderingAttachmentInfo>(VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO);
+    auto stencil = vkStruct<VkRenderingAttachmentInfo>(VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO);
+    auto info = vkStruct<VkRenderingInfo>(VK_STRUCTURE_TYPE_RENDERING_INFO);
+    if (r.depth) {
+        rec.useView(r.depth, VK_IMAGE_LAYOUT_ATTACHMENT_OPTIMAL, true);
+        const QvGpuDepthStencilAttachment& ops = r.depthOps;
+        depth.imageView = stencil.imageView = r.depth->view;
+        depth.imageLayout = stencil.imageLayout = VK_IMAGE_LAYOUT_ATTACHMENT_OPTIMAL;
+        depth.loadOp = loadOp(ops.depthLoadOp);
+        depth.storeOp = storeOp(ops.depthStoreOp);
+        depth.clearValue.depthStencil = {ops.depthClearValue, 0};
+        stencil.loadOp = loadOp(ops.stencilLoadOp);
+        stencil.storeOp = storeOp(ops.stencilStoreOp);
+        stencil.clearValue.depthStencil = {0, ops.stencilClearValue};
+        VkImageAspectFlags aspect = r.depth->texture->format->aspect;
+        if (aspect & VK_IMAGE_ASPECT_DEPTH_BIT)
+            info.pDepthAttachment = &depth;
+        if (aspect & VK_IMAGE_ASPECT_STENCIL_BIT)
+            info.pStencilAttachment = &stencil;
+    }
+    rec.barriers.flush(rec.commands);
+    info.flags = VK_RENDERING_CONTENTS_SECONDARY_COMMAND_BUFFERS_BIT;
+    info.renderArea = {{0, 0}, {r.width, r.height}};
+    info.layerCount = 1;
+    info.colorAttachmentCount = static_cast<std::uint32_t>(colors.size());
+    info.pColorAttachments = colors.data();
+    vkCmdBeginRendering(rec.commands, &info);
+    vkCmdExecuteCommands(rec.commands, 1, &pass->commands);
+    vkCmdEndRendering(rec.commands);
 }
 
 } // namespace
@@ -519,12 +766,10 @@ void QvGpuRenderPassDraw(QvGpuRenderPass pass, std::uint32_t vertexCount, std::u
     QvGpuCommandEncoderImpl* e = passEncoder(pass);
     if (!e || !drawable(pass, e, "draw"))
         return;
-    Cmd cmd{Op::Draw};
-    cmd.a[0] = vertexCount;
-    cmd.a[1] = instanceCount;
-    cmd.a[2] = firstVertex;
-    cmd.a[3] = firstInstance;
-    e->list.cmds.push_back(cmd);
+    if (VkCommandBuffer cb = vulkan(pass, e)) {
+        bindGroups(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pass->pipeline->layout.get(), pass->bound);
+        vkCmdDraw(cb, vertexCount, instanceCount, firstVertex, firstInstance);
+    }
 }
 
 void QvGpuRenderPassDrawIndexed(QvGpuRenderPass pass, std::uint32_t indexCount, std::uint32_t instanceCount,
@@ -534,13 +779,10 @@ void QvGpuRenderPassDrawIndexed(QvGpuRenderPass pass, std::uint32_t indexCount, 
         return;
     if (!pass->indexSet)
         return e->fail("drawIndexed: no index buffer is set");
-    Cmd cmd{Op::DrawIndexed};
-    cmd.a[0] = indexCount;
-    cmd.a[1] = instanceCount;
-    cmd.a[2] = firstIndex;
-    cmd.a[3] = static_cast<std::uint32_t>(baseVertex);
-    cmd.a[4] = firstInstance;
-    e->list.cmds.push_back(cmd);
+    if (VkCommandBuffer cb = vulkan(pass, e)) {
+        bindGroups(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pass->pipeline->layout.get(), pass->bound);
+        vkCmdDrawIndexed(cb, indexCount, instanceCount, firstIndex, baseVertex, firstInstance);
+    }
 }
 
 void QvGpuRenderPassEnd(QvGpuRenderPass pass) {
@@ -549,8 +791,16 @@ void QvGpuRenderPassEnd(QvGpuRenderPass pass) {
     pass->ended = true;
     QvGpuCommandEncoderImpl* e = pass->encoder.get();
     e->open = false;
-    if (!e->invalid && !e->finished)
-        e->list.cmds.push_back(Cmd{Op::EndRender});
+    if (e->invalid || e->finished)
+        return;
+    vkEndCommandBuffer(pass->commands);
+    Recording& rec = e->recording;
+    if (bindsAnAttachment(pass)) {
+        rec.problem = "a texture is bound in a render pass that also draws into it";
+        return;
+    }
+    if (!rec.stopped)
+        runPass(pass, rec);
 }
 
 void QvGpuRenderPassRelease(QvGpuRenderPass pass) {
@@ -566,7 +816,6 @@ QvGpuComputePass QvGpuCommandEncoderBeginComputePass(QvGpuCommandEncoder encoder
         return nullptr;
     auto* pass = new QvGpuComputePassImpl;
     pass->encoder = Ref<QvGpuCommandEncoderImpl>(e);
-    e->list.cmds.push_back(Cmd{Op::BeginCompute});
     e->open = true;
     return pass;
 }
@@ -577,11 +826,12 @@ void QvGpuComputePassSetPipeline(QvGpuComputePass pass, QvGpuComputePipeline pip
         return;
     if (!pipeline || pipeline->device.get() != e->device.get())
         return e->fail("setPipeline: the compute pipeline is null or of another device");
-    Cmd cmd{Op::SetComputePipeline};
-    cmd.p0 = pipeline;
-    e->list.cmds.push_back(cmd);
     keep(e, pipeline);
     pass->pipeline = pipeline;
+    for (BoundGroup& g : pass->bound)
+        g.dirty = true;
+    if (VkCommandBuffer cb = vulkan(e))
+        vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline->pipeline);
 }
 
 void QvGpuComputePassSetBindGroup(QvGpuComputePass pass, std::uint32_t index, QvGpuBindGroup group,
@@ -595,26 +845,30 @@ void QvGpuComputePassDispatchWorkgroups(QvGpuComputePass pass, std::uint32_t x, 
         return;
     if (!pass->pipeline)
         return e->fail("dispatchWorkgroups: no pipeline is set");
-    if (!groupsMatch(pass->bound, pass->pipeline->layout.get()))
+    const QvGpuPipelineLayoutImpl* layout = pass->pipeline->layout.get();
+    if (!groupsMatch(pass->bound, layout))
         return e->fail("dispatchWorkgroups: a bind group of the pipeline's layout is missing or does not match");
     std::uint32_t most = e->device->limits.maxComputeWorkgroupsPerDimension;
     if (x > most || y > most || z > most)
         return e->fail("dispatchWorkgroups: a count is beyond maxComputeWorkgroupsPerDimension");
-    Cmd cmd{Op::Dispatch};
-    cmd.a[0] = x;
-    cmd.a[1] = y;
-    cmd.a[2] = z;
-    e->list.cmds.push_back(cmd);
+    VkCommandBuffer cb = vulkan(e);
+    if (!cb)
+        return;
+    // Each dispatch sees the writes of the one before it.
+    Recording& rec = e->recording;
+    for (std::size_t g = 0; g < layout->groups.size() && g < pass->bound.size(); ++g)
+        if (pass->bound[g].group)
+            rec.useGroup(pass->bound[g].group);
+    rec.barriers.flush(cb);
+    bindGroups(cb, VK_PIPELINE_BIND_POINT_COMPUTE, layout, pass->bound);
+    vkCmdDispatch(cb, x, y, z);
 }
 
 void QvGpuComputePassEnd(QvGpuComputePass pass) {
     if (!pass || pass->ended)
         return;
     pass->ended = true;
-    QvGpuCommandEncoderImpl* e = pass->encoder.get();
-    e->open = false;
-    if (!e->invalid && !e->finished)
-        e->list.cmds.push_back(Cmd{Op::EndCompute});
+    pass->encoder->open = false;
 }
 
 void QvGpuComputePassRelease(QvGpuComputePass pass) {

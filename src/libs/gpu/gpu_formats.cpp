@@ -52,6 +52,14 @@ bool isDepthOrStencil(const FormatInfo& format) {
     return (format.aspect & VK_IMAGE_ASPECT_COLOR_BIT) == 0;
 }
 
+// A depth-stencil image sampled through one aspect is still in one layout for both, which the validation layer
+// names by its depth-stencil name inside a secondary command buffer: the descriptor and the barriers name it so too.
+VkImageLayout sampledLayout(const FormatInfo& format) {
+    const VkImageAspectFlags both = VK_IMAGE_ASPECT_DEPTH_BIT | VK_IMAGE_ASPECT_STENCIL_BIT;
+    return (format.aspect & both) == both ? VK_IMAGE_LAYOUT_DEPTH_STENCIL_READ_ONLY_OPTIMAL
+                                          : VK_IMAGE_LAYOUT_READ_ONLY_OPTIMAL;
+}
+
 VkFormat vertexFormat(QvGpuVertexFormat format) {
     switch (format) {
     case QvGpuVertexFormat_Float32:

@@ -30,6 +30,8 @@ private:
 };
 
 bool isDepthOrStencil(const FormatInfo& format);
+// The layout an image of this format is sampled in.
+VkImageLayout sampledLayout(const FormatInfo& format);
 VkFormat vertexFormat(QvGpuVertexFormat format);
 VkCompareOp compareOp(QvGpuCompare compare);
 VkStencilOp stencilOp(QvGpuStencilOp op);

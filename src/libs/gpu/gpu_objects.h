@@ -2,8 +2,14 @@
 //
 // Every object is reference counted. A command buffer holds a reference to everything it uses and a submission holds
 // its command buffers' references until its fence signals, so a Vulkan object is destroyed only once the GPU is done
-// with it. Commands are recorded into a small list of our own and turned into Vulkan commands at submit, when the
-// true order of the queue is known: that is where image layouts are tracked and barriers inserted.
+// with it.
+//
+// An encoder records straight into a Vulkan command buffer of its own, each render pass into a secondary one that
+// the primary runs once the pass has ended, so that the barriers everything in the pass needs can still go before
+// it. Layouts and pending accesses are tracked per command buffer from a clean start; what each resource must be in
+// at a command buffer's first use is kept, and at submit, when the true order of the queue is known, a few barriers
+// move every resource from where the queue left it to there, and the command buffer's final states become the
+// queue's. Zero fills, clears and queue writes wait in a small list of the device's and go out at the next submit.
 #pragma once
 
 #include "libs/gpu/gpu.h"
@@ -20,6 +26,10 @@ namespace Quorvel::Gpu {
 
 struct Object {
     int refs = 1;
+    // The recording that last kept it (Recording::id) and the pass that last looked at it, so that one of them deals
+    // with an object once however many commands name it; a stale mark only costs a second look.
+    std::uint64_t keptBy = 0;
+    std::uint64_t seenBy = 0;
     virtual ~Object() = default;
 };
 
@@ -74,47 +84,30 @@ struct SubresourceState {
     Hazard hazard;
 };
 
+// The device's own commands, recorded by queue writes and resource creation and run at the start of the next
+// submission.
 enum class Op : std::uint8_t {
-    FillBuffer,         // buffer
-    ClearTexture,       // texture
-    StagedToBuffer,     // staging -> buffer
-    StagedToTexture,    // staging -> texture region
-    CopyBufferToBuffer, // buffer -> buffer2
-    CopyTextureToTexture,
-    CopyTextureToBuffer,
-    BeginRender, // index into renderPasses
-    EndRender,
-    BeginCompute,
-    EndCompute,
-    SetRenderPipeline,
-    SetComputePipeline,
-    SetBindGroup, // a[0] index, a[1] first offset, a[2] offset count
-    SetVertexBuffer,
-    SetIndexBuffer,
-    SetViewport,
-    SetScissor,
-    SetStencilReference,
-    SetBlendConstant,
-    Draw,
-    DrawIndexed,
-    Dispatch,
+    FillBuffer,      // buffer
+    ClearTexture,    // texture
+    StagedToBuffer,  // staging -> buffer
+    StagedToTexture, // staging -> texture region
 };
 
 struct Cmd {
     Op op;
     std::uint32_t a[5] = {};
     std::uint64_t u[3] = {};
-    float f[6] = {};
     void* p0 = nullptr;
-    void* p1 = nullptr;
     VkBuffer staging = VK_NULL_HANDLE;
 };
 
-struct CopyRegion {
-    QvGpuTexelCopyTexture source{};
-    QvGpuTexelCopyTexture destination{};
-    QvGpuTexelCopyBuffer buffer{};
-    QvGpuExtent3D extent{};
+struct CommandList {
+    std::vector<Cmd> cmds;
+    std::vector<Ref<Object>> keep;
+    void clear() {
+        cmds.clear();
+        keep.clear();
+    }
 };
 
 struct ColorAttachmentRecord {
@@ -129,23 +122,87 @@ struct RenderPassRecord {
     std::vector<ColorAttachmentRecord> colors;
     QvGpuTextureViewImpl* depth = nullptr;
     QvGpuDepthStencilAttachment depthOps{};
-    std::uint32_t width = 0, height = 0;
+    std::uint32_t width = 0, height = 0, samples = 1;
 };
 
-// A list of commands with the references that keep what they use alive.
-struct CommandList {
-    std::vector<Cmd> cmds;
-    std::vector<CopyRegion> copies;
-    std::vector<RenderPassRecord> renderPasses;
-    std::vector<std::uint32_t> offsets;
+// A buffer or image subresource as one recording uses it: the access and layout of its first use, which the
+// submission prepares, and the state the recording's commands leave it in.
+struct TrackedBuffer {
+    QvGpuBufferImpl* buffer = nullptr;
+    bool firstWrite = false;
+    Hazard hazard;
+};
+
+struct TrackedSubresource {
+    bool used = false;
+    bool firstWrite = false;
+    VkImageLayout firstLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    SubresourceState state;
+};
+
+struct TrackedTexture {
+    QvGpuTextureImpl* texture = nullptr;
+    std::vector<TrackedSubresource> subresources; // as QvGpuTextureImpl::states
+};
+
+// Barriers gathered for one point of a command buffer, recorded together.
+class Barriers {
+public:
+    void buffer(VkBuffer buffer);
+    void image(VkImage image, VkImageSubresourceRange range, VkImageLayout from, VkImageLayout to);
+    // Records what was gathered, if anything, and starts again.
+    void flush(VkCommandBuffer commands);
+
+private:
+    std::vector<VkImageMemoryBarrier2> images_;
+    std::vector<VkBufferMemoryBarrier2> buffers_;
+};
+
+// Makes what the GPU wrote visible to the host once the command buffer has run.
+void hostReadBarrier(VkCommandBuffer commands);
+
+// An access after the accesses `hazard` records needs a barrier when anything was written, or when this writes and
+// something read. Records the access; true when a barrier is needed (the hazard then starts again from it).
+bool access(Hazard& hazard, bool write);
+
+// What an encoder has recorded, and then its command buffer: the Vulkan command buffers, the references that keep
+// everything used alive, what a submission must check and prepare.
+struct Recording {
+    std::uint64_t id = 0; // names it in Object::keptBy, unique on its device
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    std::vector<VkCommandBuffer> passes; // secondary command buffers, one per render pass
     std::vector<Ref<Object>> keep;
-    void clear() {
-        cmds.clear();
-        copies.clear();
-        renderPasses.clear();
-        offsets.clear();
-        keep.clear();
+    // What `keep` holds that a submission checks, by kind.
+    std::vector<QvGpuBufferImpl*> buffers;
+    std::vector<QvGpuTextureImpl*> textures;
+    std::vector<QvGpuTextureViewImpl*> views;
+    std::vector<QvGpuBindGroupImpl*> groups;
+    std::vector<TrackedBuffer> trackedBuffers;
+    std::vector<TrackedTexture> trackedTextures;
+    Barriers barriers;
+    bool hostRead = false;         // a map-read buffer is written: the host must see it after the fence
+    const char* problem = nullptr; // found while recording, refuses the submission
+    // A resource was destroyed before a command that uses it was recorded: nothing more reaches Vulkan, and the
+    // submission refuses the recording for that resource.
+    bool stopped = false;
+
+    // Keeps the object alive with the recording; true the first time.
+    bool hold(Object* object) {
+        if (object->keptBy == id)
+            return false;
+        object->keptBy = id;
+        keep.emplace_back(object);
+        return true;
     }
+    // The state of a resource as this recording leaves it so far, with a barrier gathered when the use needs one.
+    void useBuffer(QvGpuBufferImpl* buffer, bool write);
+    void useImage(QvGpuTextureImpl* texture, std::uint32_t mip, std::uint32_t mips, std::uint32_t layer,
+                  std::uint32_t layers, VkImageLayout layout, bool write);
+    void useView(QvGpuTextureViewImpl* view, VkImageLayout layout, bool write);
+    void useGroup(QvGpuBindGroupImpl* group);
+    // The barriers that take every resource from the queue's state to this recording's first uses, gathered; then
+    // the queue's state becomes what the recording leaves, stamped with the submission's serial.
+    void prepare(Barriers& into, std::uint64_t serial) const;
 };
 
 struct StagingChunk {
@@ -159,7 +216,8 @@ struct StagingChunk {
 struct Submission {
     std::uint64_t serial = 0;
     VkFence fence = VK_NULL_HANDLE;
-    VkCommandBuffer commands = VK_NULL_HANDLE;
+    std::vector<VkCommandBuffer> commands;    // primary
+    std::vector<VkCommandBuffer> secondaries; // the render passes they run
     std::vector<Ref<Object>> keep;
 };
 
@@ -223,6 +281,8 @@ struct QvGpuDeviceImpl : Quorvel::Gpu::Object {
     std::vector<std::pair<std::uint64_t, std::function<void()>>> deferred;
     std::vector<Quorvel::Gpu::StagingChunk> staging;
     Quorvel::Gpu::CommandList pending; // zero fills, clears and queue writes not yet submitted
+    std::vector<VkCommandBuffer> freeSecondaries;
+    std::uint64_t recordingIds = 0, passIds = 0;
     std::vector<VkSemaphore> signalNext;
     std::vector<VkDescriptorPool> descriptorPools;
 
@@ -236,6 +296,8 @@ struct QvGpuDeviceImpl : Quorvel::Gpu::Object {
     void deliverEvents();
     // Submits the pending list (and pending semaphore signals) on its own when anything is in it.
     void flushPending();
+    // Resets the command buffers of a recording that will not be submitted and takes them back.
+    void recycle(Quorvel::Gpu::Recording& recording);
     std::uint32_t memoryType(std::uint32_t bits, VkMemoryPropertyFlags want, VkMemoryPropertyFlags fallback) const;
     // Space for an upload; null when no host memory could be had.
     Quorvel::Gpu::StagingChunk* stage(VkDeviceSize size, VkDeviceSize& offset);
@@ -261,7 +323,10 @@ struct QvGpuBufferImpl : Quorvel::Gpu::Object {
     void* mapUserdata = nullptr;
     bool destroyed = false;
     std::uint64_t lastUse = 0;
-    Quorvel::Gpu::Hazard hazard;
+    Quorvel::Gpu::Hazard hazard; // as the queue leaves it
+    // The recording that last tracked it and the index of its entry there.
+    std::uint64_t trackedBy = 0;
+    std::uint32_t trackIndex = 0;
     void freeVulkan();
     ~QvGpuBufferImpl() override;
 };
@@ -273,7 +338,9 @@ struct QvGpuTextureImpl : Quorvel::Gpu::Object {
     const Quorvel::Gpu::FormatInfo* format = nullptr;
     std::uint32_t usage = 0;
     std::uint32_t width = 0, height = 0, layers = 1, mips = 1, samples = 1;
-    std::vector<Quorvel::Gpu::SubresourceState> states; // mip-major: mip * layers + layer
+    std::vector<Quorvel::Gpu::SubresourceState> states; // mip-major: mip * layers + layer, as the queue leaves them
+    std::uint64_t trackedBy = 0;
+    std::uint32_t trackIndex = 0;
     bool destroyed = false;
     std::uint64_t lastUse = 0;
     QvGpuImageReleaseCallback foreignRelease = nullptr; // set for a wrapped foreign image
@@ -339,6 +406,12 @@ struct QvGpuBindGroupImpl : Quorvel::Gpu::Object {
     VkDescriptorSet set = VK_NULL_HANDLE;
     VkDescriptorPool pool = VK_NULL_HANDLE;
     std::vector<BufferUse> buffers; // dynamic ones in binding order, as the offsets come
+    // Each dynamic binding's offset alignment and largest offset, in the order the offsets come.
+    struct DynamicLimit {
+        std::uint32_t alignment;
+        std::uint64_t most;
+    };
+    std::vector<DynamicLimit> dynamics;
     std::vector<ViewUse> views;
     std::vector<Quorvel::Gpu::Ref<QvGpuSamplerImpl>> samplers;
     ~QvGpuBindGroupImpl() override;
@@ -364,26 +437,48 @@ struct QvGpuComputePipelineImpl : Quorvel::Gpu::Object {
 
 struct QvGpuCommandBufferImpl : Quorvel::Gpu::Object {
     Quorvel::Gpu::Ref<QvGpuDeviceImpl> device;
-    Quorvel::Gpu::CommandList list;
+    Quorvel::Gpu::Recording recording;
     bool submitted = false;
+    ~QvGpuCommandBufferImpl() override;
 };
 
 struct QvGpuCommandEncoderImpl : Quorvel::Gpu::Object {
     Quorvel::Gpu::Ref<QvGpuDeviceImpl> device;
-    Quorvel::Gpu::CommandList list;
+    Quorvel::Gpu::Recording recording;
     bool open = false;    // a pass is being recorded
     bool invalid = false; // an error was reported: finish gives null
     bool finished = false;
     // Fails the encoder with a validation error.
     void fail(const std::string& message);
+    // The same, kept out of the way of the calls that record: every check of a recording call ends here on failure.
+    [[gnu::cold, gnu::noinline]] void fail(const char* message);
+    ~QvGpuCommandEncoderImpl() override;
 };
+
+namespace Quorvel::Gpu {
+
+// A bind group set in a pass, bound to Vulkan at the next draw or dispatch, when the pipeline's layout is known.
+struct BoundGroup {
+    QvGpuBindGroupImpl* group = nullptr;
+    std::vector<std::uint32_t> offsets;
+    bool dirty = false;
+};
+
+} // namespace Quorvel::Gpu
 
 struct QvGpuRenderPassImpl : Quorvel::Gpu::Object {
     Quorvel::Gpu::Ref<QvGpuCommandEncoderImpl> encoder;
-    std::uint32_t record = 0;
+    Quorvel::Gpu::RenderPassRecord record;
+    VkCommandBuffer commands = VK_NULL_HANDLE; // secondary
+    std::uint64_t id = 0;                      // names it in Object::seenBy
     bool ended = false;
     QvGpuRenderPipelineImpl* pipeline = nullptr;
-    std::vector<QvGpuBindGroupLayoutImpl*> bound;
+    std::vector<Quorvel::Gpu::BoundGroup> bound;
+    // The pipeline, its groups and vertex buffers were found to fit at the last draw and nothing has changed since.
+    bool drawable = false;
+    // Everything bound in the pass, once each, for the barriers before it.
+    std::vector<QvGpuBindGroupImpl*> groups;
+    std::vector<QvGpuBufferImpl*> buffers;
     std::uint32_t vertexSet = 0; // bit per slot
     bool indexSet = false;
     std::vector<QvGpuTextureFormat> colors;
@@ -395,7 +490,7 @@ struct QvGpuComputePassImpl : Quorvel::Gpu::Object {
     Quorvel::Gpu::Ref<QvGpuCommandEncoderImpl> encoder;
     bool ended = false;
     QvGpuComputePipelineImpl* pipeline = nullptr;
-    std::vector<QvGpuBindGroupLayoutImpl*> bound;
+    std::vector<Quorvel::Gpu::BoundGroup> bound;
 };
 
 namespace Quorvel::Gpu {
@@ -408,13 +503,19 @@ inline QvGpuDeviceImpl* live(QvGpuDeviceImpl* device) {
 // Whether two bind group layouts describe the same bindings.
 bool sameLayout(const QvGpuBindGroupLayoutImpl* a, const QvGpuBindGroupLayoutImpl* b);
 
-// Turns the lists into one Vulkan submission. Returns false, with a validation error reported, when one of the
-// command buffers uses a destroyed or mapped resource; then nothing is submitted.
-bool submitLists(QvGpuDeviceImpl* device, const std::vector<QvGpuCommandBufferImpl*>& buffers);
+// Submits the device's pending list and the command buffers, in order, as one Vulkan submission. Returns false, with
+// a validation error reported, when one of the command buffers uses a destroyed or mapped resource or cannot be
+// submitted for what it recorded; then nothing is submitted.
+bool submitRecordings(QvGpuDeviceImpl* device, const std::vector<QvGpuCommandBufferImpl*>& buffers);
 
 // A recycled primary command buffer, begun; null when none could be had.
 VkCommandBuffer beginCommands(QvGpuDeviceImpl* device);
-// Ends and submits it with a fence of its own, the references kept until the fence signals; false on failure.
-bool finishSubmission(QvGpuDeviceImpl* device, VkCommandBuffer commands, std::vector<Ref<Object>> keep);
+// A recycled secondary command buffer begun to continue a render pass with these attachments; null when none could
+// be had.
+VkCommandBuffer beginPassCommands(QvGpuDeviceImpl* device, const RenderPassRecord& pass);
+// Submits the primaries, all ended, in order with a fence of their own; the submission keeps them, the secondaries
+// they run and the references until the fence signals. False on failure, when the caller keeps the command buffers.
+bool finishSubmission(QvGpuDeviceImpl* device, std::vector<VkCommandBuffer> commands,
+                      std::vector<VkCommandBuffer> secondaries, std::vector<Ref<Object>> keep);
 
 } // namespace Quorvel::Gpu

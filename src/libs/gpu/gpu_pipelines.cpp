@@ -356,6 +356,13 @@ QvGpuBindGroup QvGpuDeviceCreateBindGroup(QvGpuDevice device, const QvGpuBindGro
             write.pBufferInfo = &bufferInfos[i];
             group->buffers.push_back({Ref<QvGpuBufferImpl>(b), entry->offset, size,
                                       slot.type == QvGpuBindingType_StorageBuffer, slot.hasDynamicOffset != 0});
+            if (slot.hasDynamicOffset) {
+                // A storage buffer, or one bound as storage, takes the storage alignment.
+                bool storage = slot.type == QvGpuBindingType_StorageBuffer || !(b->usage & QvGpuBufferUsage_Uniform);
+                group->dynamics.push_back(
+                    {storage ? d->limits.minStorageBufferOffsetAlignment : d->limits.minUniformBufferOffsetAlignment,
+                     b->size - entry->offset - size});
+            }
         } else if (slot.type == QvGpuBindingType_FilteringSampler ||
                    slot.type == QvGpuBindingType_NonFilteringSampler) {
             if (!entry->sampler || entry->sampler->device.get() != d)
@@ -404,7 +411,7 @@ QvGpuBindGroup QvGpuDeviceCreateBindGroup(QvGpuDevice device, const QvGpuBindGro
                     return fail(where + "the view's format does not fit the layout's sample type");
             }
             imageInfos[i].imageView = v->view;
-            imageInfos[i].imageLayout = storage ? VK_IMAGE_LAYOUT_GENERAL : VK_IMAGE_LAYOUT_READ_ONLY_OPTIMAL;
+            imageInfos[i].imageLayout = storage ? VK_IMAGE_LAYOUT_GENERAL : sampledLayout(*v->texture->format);
             write.pImageInfo = &imageInfos[i];
             group->views.push_back({Ref<QvGpuTextureViewImpl>(v), storage});
         }
@@ -425,67 +432,76 @@ void QvGpuBindGroupRelease(QvGpuBindGroup group) {
     release(group);
 }
 
-QvGpuRenderPipeline QvGpuDeviceCreateRenderPipeline(QvGpuDevice device,
-                                                    const QvGpuRenderPipelineDescriptor* descriptor) {
-    QvGpuDeviceImpl* d = live(device);
-    if (!d)
-        return nullptr;
-    auto fail = [&](const std::string& message) -> QvGpuRenderPipeline {
-        d->error(QvGpuErrorType_Validation, "createRenderPipeline: " + message);
-        return nullptr;
-    };
-    if (!descriptor)
-        return fail("no descriptor");
-    const QvGpuRenderPipelineDescriptor& p = *descriptor;
+} // extern "C"
+
+namespace {
+
+// The reason the descriptor's stages and fixed-function choices cannot make a pipeline, or null.
+const char* stageProblem(const QvGpuDeviceImpl* d, const QvGpuRenderPipelineDescriptor& p) {
     if (!hasEntry(p.vertexModule, p.vertexEntry, kModelVertex))
-        return fail("the vertex module has no such vertex entry point");
+        return "the vertex module has no such vertex entry point";
     if (p.fragmentModule && !hasEntry(p.fragmentModule, p.fragmentEntry, kModelFragment))
-        return fail("the fragment module has no such fragment entry point");
+        return "the fragment module has no such fragment entry point";
     if (p.targetCount > d->limits.maxColorAttachments || (p.targetCount && !p.targets))
-        return fail("too many colour targets");
+        return "too many colour targets";
     if (!p.fragmentModule && p.targetCount)
-        return fail("colour targets without a fragment stage");
+        return "colour targets without a fragment stage";
     std::uint32_t samples = p.sampleCount ? p.sampleCount : 1;
     if (samples != 1 && samples != 4)
-        return fail("sample count must be 1 or 4");
+        return "sample count must be 1 or 4";
     if (p.topology != QvGpuTopology_TriangleList && p.topology != QvGpuTopology_LineList)
-        return fail("unknown topology");
+        return "unknown topology";
     if (unsigned(p.cullMode) > QvGpuCullMode_Back || unsigned(p.frontFace) > QvGpuFrontFace_CW)
-        return fail("unknown cull mode or front face");
+        return "unknown cull mode or front face";
+    return nullptr;
+}
 
+struct VertexInput {
     std::vector<VkVertexInputBindingDescription> bindings;
     std::vector<VkVertexInputAttributeDescription> attributes;
+};
+
+// The vertex buffer layouts in Vulkan's terms; the reason they are invalid, or null.
+const char* vertexInput(const QvGpuRenderPipelineDescriptor& p, VertexInput& input) {
     if (p.vertexBufferCount && !p.vertexBuffers)
-        return fail("no vertex buffer layouts");
+        return "no vertex buffer layouts";
     for (std::uint32_t i = 0; i < p.vertexBufferCount; ++i) {
         const QvGpuVertexBufferLayout& b = p.vertexBuffers[i];
         if (b.stride % 4 || b.stride > 2048 || (b.attributeCount && !b.attributes))
-            return fail("a vertex stride is unaligned or too large");
-        bindings.push_back(
+            return "a vertex stride is unaligned or too large";
+        input.bindings.push_back(
             {i, static_cast<std::uint32_t>(b.stride),
              b.stepMode == QvGpuStepMode_Instance ? VK_VERTEX_INPUT_RATE_INSTANCE : VK_VERTEX_INPUT_RATE_VERTEX});
         for (std::uint32_t j = 0; j < b.attributeCount; ++j) {
             VkFormat format = vertexFormat(b.attributes[j].format);
             if (format == VK_FORMAT_UNDEFINED || b.attributes[j].offset % 4)
-                return fail("a vertex attribute has an unknown format or an unaligned offset");
-            attributes.push_back(
+                return "a vertex attribute has an unknown format or an unaligned offset";
+            input.attributes.push_back(
                 {b.attributes[j].location, i, format, static_cast<std::uint32_t>(b.attributes[j].offset)});
         }
     }
-    std::vector<VkFormat> colorFormats;
+    return nullptr;
+}
+
+struct ColorTargets {
+    std::vector<VkFormat> formats;
     std::vector<VkPipelineColorBlendAttachmentState> blends;
-    std::vector<QvGpuTextureFormat> colorIds;
+    std::vector<QvGpuTextureFormat> ids;
+};
+
+// The colour targets' formats and blends; the reason they are invalid, or null.
+const char* colorTargets(const QvGpuDeviceImpl* d, const QvGpuRenderPipelineDescriptor& p, ColorTargets& targets) {
     for (std::uint32_t i = 0; i < p.targetCount; ++i) {
         const QvGpuColorTarget& t = p.targets[i];
         const FormatInfo* format = d->formats.find(t.format);
         if (!format || isDepthOrStencil(*format))
-            return fail("a colour target has no colour format");
+            return "a colour target has no colour format";
         if (t.blend && !format->blendable)
-            return fail("blending on a format that cannot blend");
+            return "blending on a format that cannot blend";
         if (t.writeMask & ~0xFu)
-            return fail("unknown write mask bits");
+            return "unknown write mask bits";
         if (t.blend && !knownBlend(*t.blend))
-            return fail("a blend has an unknown operation or factor");
+            return "a blend has an unknown operation or factor";
         VkPipelineColorBlendAttachmentState blend{};
         blend.colorWriteMask = t.writeMask;
         if (t.blend) {
@@ -497,49 +513,30 @@ QvGpuRenderPipeline QvGpuDeviceCreateRenderPipeline(QvGpuDevice device,
             blend.srcAlphaBlendFactor = blendFactor(t.blend->alpha.srcFactor);
             blend.dstAlphaBlendFactor = blendFactor(t.blend->alpha.dstFactor);
         }
-        colorFormats.push_back(format->vk);
-        blends.push_back(blend);
-        colorIds.push_back(t.format);
+        targets.formats.push_back(format->vk);
+        targets.blends.push_back(blend);
+        targets.ids.push_back(t.format);
     }
-    const FormatInfo* depthFormat = nullptr;
-    if (p.depthStencil) {
-        depthFormat = d->formats.find(p.depthStencil->format);
-        if (!depthFormat || !isDepthOrStencil(*depthFormat))
-            return fail("the depth-stencil state has no depth format");
-        const QvGpuDepthStencilState& s = *p.depthStencil;
-        if (!knownStencil(s.stencilFront) || !knownStencil(s.stencilBack) ||
-            unsigned(s.depthCompare) > QvGpuCompare_GreaterEqual)
-            return fail("the depth-stencil state has an unknown comparison or stencil operation");
-    }
+    return nullptr;
+}
 
-    Ref<QvGpuPipelineLayoutImpl> layout = p.layout ? Ref<QvGpuPipelineLayoutImpl>(p.layout) : emptyLayout(d);
-    if (!layout)
+// The depth-stencil format (null without a depth-stencil state); the reason the state is invalid, or null.
+const char* depthStencilFormat(const QvGpuDeviceImpl* d, const QvGpuRenderPipelineDescriptor& p,
+                               const FormatInfo*& format) {
+    format = nullptr;
+    if (!p.depthStencil)
         return nullptr;
+    format = d->formats.find(p.depthStencil->format);
+    if (!format || !isDepthOrStencil(*format))
+        return "the depth-stencil state has no depth format";
+    const QvGpuDepthStencilState& s = *p.depthStencil;
+    if (!knownStencil(s.stencilFront) || !knownStencil(s.stencilBack) ||
+        unsigned(s.depthCompare) > QvGpuCompare_GreaterEqual)
+        return "the depth-stencil state has an unknown comparison or stencil operation";
+    return nullptr;
+}
 
-    VkPipelineShaderStageCreateInfo shaderStages[2] = {
-        vkStruct<VkPipelineShaderStageCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO),
-        vkStruct<VkPipelineShaderStageCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO)};
-    shaderStages[0].stage = VK_SHADER_STAGE_VERTEX_BIT;
-    shaderStages[0].module = p.vertexModule->module;
-    shaderStages[0].pName = p.vertexEntry;
-    if (p.fragmentModule) {
-        shaderStages[1].stage = VK_SHADER_STAGE_FRAGMENT_BIT;
-        shaderStages[1].module = p.fragmentModule->module;
-        shaderStages[1].pName = p.fragmentEntry;
-    }
-    auto vertexInput =
-        vkStruct<VkPipelineVertexInputStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO);
-    vertexInput.vertexBindingDescriptionCount = static_cast<std::uint32_t>(bindings.size());
-    vertexInput.pVertexBindingDescriptions = bindings.data();
-    vertexInput.vertexAttributeDescriptionCount = static_cast<std::uint32_t>(attributes.size());
-    vertexInput.pVertexAttributeDescriptions = attributes.data();
-    auto assembly =
-        vkStruct<VkPipelineInputAssemblyStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO);
-    assembly.topology =
-        p.topology == QvGpuTopology_LineList ? VK_PRIMITIVE_TOPOLOGY_LINE_LIST : VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
-    auto viewport = vkStruct<VkPipelineViewportStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO);
-    viewport.viewportCount = 1;
-    viewport.scissorCount = 1;
+VkPipelineRasterizationStateCreateInfo rasterState(const QvGpuDeviceImpl* d, const QvGpuRenderPipelineDescriptor& p) {
     auto raster =
         vkStruct<VkPipelineRasterizationStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO);
     raster.polygonMode = VK_POLYGON_MODE_FILL;
@@ -555,47 +552,113 @@ QvGpuRenderPipeline QvGpuDeviceCreateRenderPipeline(QvGpuDevice device,
         raster.depthBiasSlopeFactor = p.depthStencil->depthBiasSlopeScale;
         raster.depthBiasClamp = d->depthBiasClamp ? p.depthStencil->depthBiasClamp : 0.0f;
     }
-    auto multisample =
-        vkStruct<VkPipelineMultisampleStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO);
-    multisample.rasterizationSamples = samples == 4 ? VK_SAMPLE_COUNT_4_BIT : VK_SAMPLE_COUNT_1_BIT;
+    return raster;
+}
+
+VkPipelineDepthStencilStateCreateInfo depthState(const QvGpuRenderPipelineDescriptor& p,
+                                                 const FormatInfo* depthFormat) {
     auto depth =
         vkStruct<VkPipelineDepthStencilStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO);
-    if (p.depthStencil) {
-        const QvGpuDepthStencilState& s = *p.depthStencil;
-        depth.depthTestEnable = VK_TRUE;
-        depth.depthWriteEnable = s.depthWrite ? VK_TRUE : VK_FALSE;
-        depth.depthCompareOp = compareOp(s.depthCompare);
-        auto face = [&](const QvGpuStencilFace& f) {
-            VkStencilOpState op{};
-            op.failOp = stencilOp(f.failOp);
-            op.passOp = stencilOp(f.passOp);
-            op.depthFailOp = stencilOp(f.depthFailOp);
-            op.compareOp = compareOp(f.compare);
-            op.compareMask = s.stencilReadMask;
-            op.writeMask = s.stencilWriteMask;
-            return op;
-        };
-        depth.front = face(s.stencilFront);
-        depth.back = face(s.stencilBack);
-        auto trivial = [](const QvGpuStencilFace& f) {
-            return f.compare == QvGpuCompare_Always && f.failOp == QvGpuStencilOp_Keep &&
-                   f.depthFailOp == QvGpuStencilOp_Keep && f.passOp == QvGpuStencilOp_Keep;
-        };
-        depth.stencilTestEnable =
-            (depthFormat->aspect & VK_IMAGE_ASPECT_STENCIL_BIT) && !(trivial(s.stencilFront) && trivial(s.stencilBack));
+    if (!p.depthStencil)
+        return depth;
+    const QvGpuDepthStencilState& s = *p.depthStencil;
+    depth.depthTestEnable = VK_TRUE;
+    depth.depthWriteEnable = s.depthWrite ? VK_TRUE : VK_FALSE;
+    depth.depthCompareOp = compareOp(s.depthCompare);
+    auto face = [&](const QvGpuStencilFace& f) {
+        VkStencilOpState op{};
+        op.failOp = stencilOp(f.failOp);
+        op.passOp = stencilOp(f.passOp);
+        op.depthFailOp = stencilOp(f.depthFailOp);
+        op.compareOp = compareOp(f.compare);
+        op.compareMask = s.stencilReadMask;
+        op.writeMask = s.stencilWriteMask;
+        return op;
+    };
+    depth.front = face(s.stencilFront);
+    depth.back = face(s.stencilBack);
+    auto trivial = [](const QvGpuStencilFace& f) {
+        return f.compare == QvGpuCompare_Always && f.failOp == QvGpuStencilOp_Keep &&
+               f.depthFailOp == QvGpuStencilOp_Keep && f.passOp == QvGpuStencilOp_Keep;
+    };
+    depth.stencilTestEnable =
+        (depthFormat->aspect & VK_IMAGE_ASPECT_STENCIL_BIT) && !(trivial(s.stencilFront) && trivial(s.stencilBack));
+    return depth;
+}
+
+} // namespace
+
+extern "C" {
+
+QvGpuRenderPipeline QvGpuDeviceCreateRenderPipeline(QvGpuDevice device,
+                                                    const QvGpuRenderPipelineDescriptor* descriptor) {
+    QvGpuDeviceImpl* d = live(device);
+    if (!d)
+        return nullptr;
+    auto fail = [&](const char* message) -> QvGpuRenderPipeline {
+        d->error(QvGpuErrorType_Validation, std::string("createRenderPipeline: ") + message);
+        return nullptr;
+    };
+    if (!descriptor)
+        return fail("no descriptor");
+    const QvGpuRenderPipelineDescriptor& p = *descriptor;
+    VertexInput input;
+    ColorTargets targets;
+    const FormatInfo* depthFormat = nullptr;
+    if (const char* problem = stageProblem(d, p))
+        return fail(problem);
+    if (const char* problem = vertexInput(p, input))
+        return fail(problem);
+    if (const char* problem = colorTargets(d, p, targets))
+        return fail(problem);
+    if (const char* problem = depthStencilFormat(d, p, depthFormat))
+        return fail(problem);
+    Ref<QvGpuPipelineLayoutImpl> layout = p.layout ? Ref<QvGpuPipelineLayoutImpl>(p.layout) : emptyLayout(d);
+    if (!layout)
+        return nullptr;
+
+    VkPipelineShaderStageCreateInfo shaderStages[2] = {
+        vkStruct<VkPipelineShaderStageCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO),
+        vkStruct<VkPipelineShaderStageCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO)};
+    shaderStages[0].stage = VK_SHADER_STAGE_VERTEX_BIT;
+    shaderStages[0].module = p.vertexModule->module;
+    shaderStages[0].pName = p.vertexEntry;
+    if (p.fragmentModule) {
+        shaderStages[1].stage = VK_SHADER_STAGE_FRAGMENT_BIT;
+        shaderStages[1].module = p.fragmentModule->module;
+        shaderStages[1].pName = p.fragmentEntry;
     }
+    auto vertex =
+        vkStruct<VkPipelineVertexInputStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO);
+    vertex.vertexBindingDescriptionCount = static_cast<std::uint32_t>(input.bindings.size());
+    vertex.pVertexBindingDescriptions = input.bindings.data();
+    vertex.vertexAttributeDescriptionCount = static_cast<std::uint32_t>(input.attributes.size());
+    vertex.pVertexAttributeDescriptions = input.attributes.data();
+    auto assembly =
+        vkStruct<VkPipelineInputAssemblyStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO);
+    assembly.topology =
+        p.topology == QvGpuTopology_LineList ? VK_PRIMITIVE_TOPOLOGY_LINE_LIST : VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
+    auto viewport = vkStruct<VkPipelineViewportStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO);
+    viewport.viewportCount = 1;
+    viewport.scissorCount = 1;
+    const VkPipelineRasterizationStateCreateInfo raster = rasterState(d, p);
+    auto multisample =
+        vkStruct<VkPipelineMultisampleStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO);
+    const std::uint32_t samples = p.sampleCount ? p.sampleCount : 1;
+    multisample.rasterizationSamples = samples == 4 ? VK_SAMPLE_COUNT_4_BIT : VK_SAMPLE_COUNT_1_BIT;
+    const VkPipelineDepthStencilStateCreateInfo depth = depthState(p, depthFormat);
     auto blend =
         vkStruct<VkPipelineColorBlendStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO);
-    blend.attachmentCount = static_cast<std::uint32_t>(blends.size());
-    blend.pAttachments = blends.data();
+    blend.attachmentCount = static_cast<std::uint32_t>(targets.blends.size());
+    blend.pAttachments = targets.blends.data();
     VkDynamicState dynamics[] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR,
                                  VK_DYNAMIC_STATE_STENCIL_REFERENCE, VK_DYNAMIC_STATE_BLEND_CONSTANTS};
     auto dynamic = vkStruct<VkPipelineDynamicStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO);
     dynamic.dynamicStateCount = static_cast<std::uint32_t>(std::size(dynamics));
     dynamic.pDynamicStates = dynamics;
     auto rendering = vkStruct<VkPipelineRenderingCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_RENDERING_CREATE_INFO);
-    rendering.colorAttachmentCount = static_cast<std::uint32_t>(colorFormats.size());
-    rendering.pColorAttachmentFormats = colorFormats.data();
+    rendering.colorAttachmentCount = static_cast<std::uint32_t>(targets.formats.size());
+    rendering.pColorAttachmentFormats = targets.formats.data();
     if (depthFormat) {
         if (depthFormat->aspect & VK_IMAGE_ASPECT_DEPTH_BIT)
             rendering.depthAttachmentFormat = depthFormat->vk;
@@ -605,7 +668,7 @@ QvGpuRenderPipeline QvGpuDeviceCreateRenderPipeline(QvGpuDevice device,
     auto info = vkStruct<VkGraphicsPipelineCreateInfo>(VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO, &rendering);
     info.stageCount = p.fragmentModule ? 2 : 1;
     info.pStages = shaderStages;
-    info.pVertexInputState = &vertexInput;
+    info.pVertexInputState = &vertex;
     info.pInputAssemblyState = &assembly;
     info.pViewportState = &viewport;
     info.pRasterizationState = &raster;
@@ -617,7 +680,7 @@ QvGpuRenderPipeline QvGpuDeviceCreateRenderPipeline(QvGpuDevice device,
     auto* pipeline = new QvGpuRenderPipelineImpl;
     pipeline->device = Ref<QvGpuDeviceImpl>(d);
     pipeline->layout = layout;
-    pipeline->colors = std::move(colorIds);
+    pipeline->colors = std::move(targets.ids);
     pipeline->depth = depthFormat ? depthFormat->id : QvGpuTextureFormat_Undefined;
     pipeline->samples = samples;
     pipeline->vertexBuffers = p.vertexBufferCount;

@@ -1,5 +1,6 @@
 #include "libs/graph_layout/network_simplex_layering.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <tuple>
@@ -32,7 +33,8 @@ int tight_tree::postorder_search(int u, int n) {
             stack.emplace_back(c, 0);
             continue;
         }
-        (*this)[v].lim = n++;
+        (*this)[v].lim = n;
+        by_lim[static_cast<std::size_t>(n++)] = v;
         stack.pop_back();
     }
     return n;
@@ -66,6 +68,7 @@ hierarchy network_simplex_layering::run(subgraph& component) {
     }
 
     init_tree(h);
+    index_edges(component);
     for (int c : tree[tree_root].children)
         init_cut_values(tree_root, c);
     optimize_edge_length(component, h);
@@ -93,6 +96,7 @@ void network_simplex_layering::init_tree(hierarchy& h) {
     vertex_map<int>& r = h.ranking;
     tree_root = component.vertices.front();
     tree.nodes.assign(static_cast<std::size_t>(component.size), tree_node{});
+    tree.by_lim.assign(component.vertices.size(), 0);
     for (int v = 0; v < component.size; ++v)
         tree[v].u = v;
 
@@ -193,6 +197,7 @@ void network_simplex_layering::number_tree() {
     for (int c : tree[tree_root].children)
         n = tree.postorder_search(c, n);
     tree[tree_root].lim = n;
+    tree.by_lim[static_cast<std::size_t>(n)] = tree_root;
 }
 
 int network_simplex_layering::basic_tree(std::vector<char>& in_tree, hierarchy& h, int u) {
@@ -274,56 +279,149 @@ void network_simplex_layering::set_cut_value(int p, int u) {
     tree[u].partial_cut = sum;
 }
 
+void network_simplex_layering::index_edges(const subgraph& component) {
+    const graph& g = component.g;
+    const std::size_t size = static_cast<std::size_t>(component.size);
+    first_edge.assign(size, 0);
+    in_begin.assign(size + 1, 0);
+    int edges = 0;
+    for (int v : component.vertices) {
+        first_edge[v] = edges;
+        edges += static_cast<int>(g.out_edges[v].size());
+        for (int b : g.out_edges[v])
+            ++in_begin[static_cast<std::size_t>(b) + 1];
+    }
+    for (std::size_t v = 0; v < size; ++v)
+        in_begin[v + 1] += in_begin[v];
+    in_tail.assign(static_cast<std::size_t>(edges), 0);
+    in_key.assign(static_cast<std::size_t>(edges), 0);
+    std::vector<int> fill(in_begin.begin(), in_begin.end() - 1);
+    for (int a : component.vertices) {
+        const std::vector<int>& out = g.out_edges[a];
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const int slot = fill[out[i]]++;
+            in_tail[slot] = a;
+            in_key[slot] = first_edge[a] + static_cast<int>(i);
+        }
+    }
+    // Each tree edge is found by the leaving-edge scan at the first graph edge between its two ends.
+    edge_key.assign(size, -1);
+    for (int a : component.vertices) {
+        const std::vector<int>& out = g.out_edges[a];
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const int b = out[i];
+            const int key = first_edge[a] + static_cast<int>(i);
+            if (tree[b].parent == a && edge_key[b] < 0)
+                edge_key[b] = key;
+            else if (tree[a].parent == b && edge_key[a] < 0)
+                edge_key[a] = key;
+        }
+    }
+}
+
+void network_simplex_layering::list_if_negative(int u) {
+    if (listed_key[u] >= 0) {
+        negative.erase({listed_key[u], u});
+        listed_key[u] = -1;
+    }
+    if (u != tree_root && tree[u].cut_value < 0) {
+        listed_key[u] = edge_key[u];
+        negative.insert({edge_key[u], u});
+    }
+}
+
+// The renumbering after an exchange starts again at the meeting point's low number but steps over each child whose
+// subtree kept its shape (no node on the two changed paths) and its first number: its numbers are still right.
+void network_simplex_layering::renumber(int meet) {
+    std::vector<std::pair<int, std::size_t>> stack{{meet, 0}};
+    int n = tree[meet].low;
+    while (!stack.empty()) {
+        auto& [v, next] = stack.back();
+        if (next < tree[v].children.size()) {
+            const int c = tree[v].children[next++];
+            if (!dirty[c] && tree[c].low == n) {
+                n = tree[c].lim + 1;
+                continue;
+            }
+            tree[c].low = n;
+            stack.emplace_back(c, 0);
+            continue;
+        }
+        if (v == meet) {
+            tree[v].lim = n;
+            tree.by_lim[n] = v;
+        } else {
+            tree[v].lim = n;
+            tree.by_lim[n++] = v;
+        }
+        stack.pop_back();
+    }
+}
+
 void network_simplex_layering::optimize_edge_length(subgraph& component, hierarchy& h) {
     const graph& g = component.g;
     vertex_map<int>& r = h.ranking;
-    for (;;) {
-        int child = -1;  // W
-        int parent = -1; // V
-        int tail = -1;
-        int head = -1;
-        for (int o : component.vertices) {
-            for (int c : g.out_edges[o]) {
-                if (c != tree_root && tree[c].parent == o && tree[c].cut_value < 0) {
-                    child = c;
-                    parent = o;
-                } else if (o != tree_root && tree[o].parent == c && tree[o].cut_value < 0) {
-                    child = o;
-                    parent = c;
-                } else {
-                    continue;
-                }
-                tail = o;
-                head = c;
-                break;
-            }
-            if (child >= 0)
-                break;
-        }
-        if (child < 0)
-            return;
+    const int count = static_cast<int>(component.vertices.size());
+    listed_key.assign(static_cast<std::size_t>(component.size), -1);
+    dirty.assign(static_cast<std::size_t>(component.size), 0);
+    negative.clear();
+    for (int v : component.vertices)
+        list_if_negative(v);
+    std::vector<int> changed;
+    while (!negative.empty()) {
+        // The first tree edge of negative cut value in the order of the graph's edges leaves; its head lies
+        // lower than its tail, since every edge points down.
+        const int child = negative.begin()->second; // W
+        const int parent = *tree[child].parent;     // V
+        const bool head_on_child_side = r[child] > r[parent];
 
-        const bool head_on_child_side = tree.in_subtree(head, child);
-        const bool tail_on_child_side = tree.in_subtree(tail, child);
+        // The entering edge crosses from the head's side to the tail's side with the least slack, the first in the
+        // order of the graph's edges on ties; the edges crossing the cut are found from the smaller side.
+        const int low = tree[child].low;
+        const int lim = tree[child].lim;
+        const auto inside = [&](int x) { return low <= tree[x].lim && tree[x].lim <= lim; };
         int best_a = -1;
         int best_b = -1;
+        int best_key = -1;
         int best_slack = std::numeric_limits<int>::max();
-        for (int a : component.vertices) {
-            if (tree.in_subtree(a, child) != head_on_child_side)
-                continue;
-            for (int b : g.out_edges[a]) {
-                if (tree.in_subtree(b, child) != tail_on_child_side)
-                    continue;
-                if (r[b] - r[a] < best_slack) {
-                    best_slack = r[b] - r[a];
-                    best_a = a;
-                    best_b = b;
-                }
+        const auto consider = [&](int a, int b, int key) {
+            const int slack = r[b] - r[a];
+            if (slack < best_slack || (slack == best_slack && key < best_key)) {
+                best_slack = slack;
+                best_key = key;
+                best_a = a;
+                best_b = b;
             }
+        };
+        // From a vertex of the side searched, its edges that leave (or enter) that side.
+        const auto from_side = [&](int x, bool side_inside, bool outgoing) {
+            if (outgoing) {
+                const std::vector<int>& out = g.out_edges[x];
+                for (std::size_t i = 0; i < out.size(); ++i)
+                    if (inside(out[i]) != side_inside)
+                        consider(x, out[i], first_edge[x] + static_cast<int>(i));
+            } else {
+                for (int slot = in_begin[x]; slot < in_begin[static_cast<std::size_t>(x) + 1]; ++slot)
+                    if (inside(in_tail[slot]) != side_inside)
+                        consider(in_tail[slot], x, in_key[slot]);
+            }
+        };
+        const bool search_inside = lim - low + 1 <= count - (lim - low + 1);
+        // Edges a->b with a on the head's side: from inside the subtree these are its out edges when the head is
+        // inside, and from outside its in edges; the other way round when the tail is inside.
+        const bool outgoing = search_inside == head_on_child_side;
+        if (search_inside) {
+            for (int n = low; n <= lim; ++n)
+                from_side(tree.by_lim[n], true, outgoing);
+        } else {
+            for (int n = 0; n < low; ++n)
+                from_side(tree.by_lim[n], false, outgoing);
+            for (int n = lim + 1; n < count; ++n)
+                from_side(tree.by_lim[n], false, outgoing);
         }
         if (best_a < 0)
             return; // a negative cut value means such an edge exists
-        const bool a_on_child_side = tree.in_subtree(best_a, child);
+        const bool a_on_child_side = inside(best_a);
         const int y = a_on_child_side ? best_a : best_b;
         const int z = a_on_child_side ? best_b : best_a;
 
@@ -340,44 +438,64 @@ void network_simplex_layering::optimize_edge_length(subgraph& component, hierarc
         while (!(tree[meet].low <= lo && hi <= tree[meet].lim))
             meet = *tree[meet].parent;
 
+        // The path from Y up to W turns round; each of its tree edges keeps its graph edge, now named by the other
+        // end, and W's edge to V leaves.
         int x = y;
         int new_parent = z;
+        int carried = best_key;
         for (;;) {
             const int old_parent = *tree[x].parent;
+            const int old_key = edge_key[x];
             tree[x].parent = new_parent;
+            edge_key[x] = carried;
             tree[new_parent].children.push_back(x);
             remove_one(tree[old_parent].children, x);
             if (old_parent == parent)
                 break;
+            carried = old_key;
             new_parent = x;
             x = old_parent;
         }
 
-        int n = tree[meet].low;
-        for (int c : tree[meet].children)
-            n = tree.postorder_search(c, n);
-        tree[meet].lim = n;
+        changed.clear();
+        for (int v = parent; v != meet; v = *tree[v].parent)
+            changed.push_back(v);
+        for (int v = child; v != meet; v = *tree[v].parent)
+            changed.push_back(v);
+        for (int v : changed)
+            dirty[v] = 1;
+        renumber(meet);
+        for (int v : changed)
+            dirty[v] = 0;
 
         for (int v = parent; v != meet; v = *tree[v].parent)
             set_cut_value(*tree[v].parent, v);
         for (int v = child; v != meet; v = *tree[v].parent)
             set_cut_value(*tree[v].parent, v);
+        for (int v : changed)
+            list_if_negative(v);
 
         const int d = r[y] - r[z];
         const int delta = sign(d) - d;
-        r[y] += delta;
         move_subtree(h, y, delta);
     }
 }
 
+// Only differences of ranks matter until they are shifted to start at 0, so the smaller of the two sides moves:
+// the subtree of u by delta, or everything else by -delta.
 void network_simplex_layering::move_subtree(hierarchy& h, int u, int delta) {
-    std::vector<int> stack(tree[u].children.begin(), tree[u].children.end());
-    while (!stack.empty()) {
-        const int v = stack.back();
-        stack.pop_back();
-        h.ranking[v] += delta;
-        stack.insert(stack.end(), tree[v].children.begin(), tree[v].children.end());
+    const int count = static_cast<int>(h.g.vertices.size());
+    const int low = tree[u].low;
+    const int lim = tree[u].lim;
+    if (lim - low + 1 <= count - (lim - low + 1)) {
+        for (int n = low; n <= lim; ++n)
+            h.ranking[tree.by_lim[n]] += delta;
+        return;
     }
+    for (int n = 0; n < low; ++n)
+        h.ranking[tree.by_lim[n]] -= delta;
+    for (int n = lim + 1; n < count; ++n)
+        h.ranking[tree.by_lim[n]] -= delta;
 }
 
 } // namespace GraphLayout::detail

@@ -11,20 +11,28 @@ QvPythonEnumClasses& enumClasses() {
     return classes;
 }
 
+// The class is made once as a plain class holding the members' values and then turned into an enumeration by the
+// standard library's builder for its own enumerations (enum._simple_enum): the functional call would pass every
+// member through the enumeration dictionary's checks and the class machinery one by one, which at a few hundred
+// members is most of what importing the module costs. The result is the same class: members, aliases, bases, the
+// value map and the name of its module.
 py::object makeEnum(py::module_& module, const EnumDefinition& definition, const void* key) {
-    py::list items;
-    for (const EnumMember& member : definition.members) {
-        py::object number = definition.sign == EnumSign::kUnsigned32
-                                ? py::object(py::int_(static_cast<std::uint32_t>(member.value)))
-                                : py::object(py::int_(member.value));
-        items.append(py::make_tuple(member.name, number));
-    }
-    py::module_ enumModule = py::module_::import("enum");
-    py::object base = enumModule.attr(definition.kind == EnumKind::kInteger ? "IntEnum" : "Enum");
     // A class as the scope (an enumeration nested in a class) names the module its class lives in.
     py::object moduleName = py::getattr(module, "__module__", module.attr("__name__"));
-    py::object cls =
-        base(definition.name, items, py::arg("module") = moduleName, py::arg("qualname") = definition.name);
+    py::dict body;
+    body["__module__"] = moduleName;
+    body["__qualname__"] = definition.name;
+    for (const EnumMember& member : definition.members)
+        body[py::str(member.name)] = definition.sign == EnumSign::kUnsigned32
+                                         ? py::object(py::int_(static_cast<std::uint32_t>(member.value)))
+                                         : py::object(py::int_(member.value));
+    py::module_ enumModule = py::module_::import("enum");
+    py::object base = enumModule.attr(definition.kind == EnumKind::kInteger ? "IntEnum" : "Enum");
+    py::object plain = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyType_Type))(definition.name,
+                                                                                                     py::tuple(), body);
+    py::object cls = enumModule.attr("_simple_enum")(base)(plain);
+    // The functional form leaves an enumeration without a docstring; the builder would give it a generic one.
+    cls.attr("__doc__") = py::none();
     module.attr(definition.name) = cls;
     if (definition.exported) {
         // Iterating an enumeration yields its canonical members only, so aliases stay inside their class.

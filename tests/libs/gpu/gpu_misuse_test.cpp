@@ -370,6 +370,17 @@ TEST_F(GpuMisuse, EveryCaseReportsAValidationErrorAndMakesNothing) {
              QvGpuBufferDestroy(b);
              QvGpuQueueSubmit(queue, 1, &commands);
          }},
+        {"a copy recorded after its buffer was destroyed",
+         [&] {
+             QvGpuBuffer a = buffer(64, QvGpuBufferUsage_CopySrc | QvGpuBufferUsage_Vertex);
+             QvGpuBuffer b = buffer(64, QvGpuBufferUsage_CopyDst | QvGpuBufferUsage_Vertex);
+             QvGpuBufferDestroy(b);
+             QvGpuCommandEncoder e = encoder();
+             QvGpuCommandEncoderCopyBufferToBuffer(e, a, 0, b, 0, 64);
+             QvGpuCommandBuffer commands = finish(e);
+             ASSERT_NE(commands, nullptr);
+             QvGpuQueueSubmit(queue, 1, &commands);
+         }},
         {"a texture bound in the pass that draws into it",
          [&] {
              QvGpuTexture t = texture(4, 4, QvGpuTextureFormat_RGBA8Unorm, kTarget | QvGpuTextureUsage_TextureBinding);

@@ -635,3 +635,61 @@ TEST_F(GpuRender, ANegativeDepthBiasWinsATieThatLessLoses) {
 }
 
 } // namespace
+
+// A command buffer's layouts and barriers are worked out from where the queue leaves each resource when it is
+// submitted, not when it was recorded: encoders recorded in one order and submitted in another, and two encoders
+// recording alternately over the same texture, read what the queue order says (and the validation layer sees every
+// layout and barrier on the way).
+TEST_F(GpuRender, CommandBuffersFollowTheQueueOrderNotTheRecordingOrder) {
+    constexpr std::uint32_t kPitch = 256;
+    QvGpuTexture t = texture(4, 4, QvGpuTextureFormat_RGBA8Unorm, kTarget);
+    auto readBack = [&] { return buffer(kPitch * 4, QvGpuBufferUsage_MapRead | QvGpuBufferUsage_CopyDst); };
+    auto copyOut = [&](QvGpuCommandEncoder e, QvGpuBuffer into) {
+        QvGpuTexelCopyTexture source{t, 0, {0, 0, 0}, QvGpuAspect_All};
+        QvGpuTexelCopyBuffer destination{into, {0, kPitch, 4}};
+        QvGpuExtent3D extent{4, 4, 1};
+        QvGpuCommandEncoderCopyTextureToBuffer(e, &source, &destination, &extent);
+    };
+    auto clear = [&](QvGpuCommandEncoder e, QvGpuColor colour) { QvGpuRenderPassEnd(begin(e, view(t), colour)); };
+    auto first = [&](QvGpuBuffer b) {
+        std::vector<std::uint8_t> bytes = mapRead(b, 0, kPitch * 4);
+        return bytes.size() < 4 ? Rgba{} : Rgba{bytes[0], bytes[1], bytes[2], bytes[3]};
+    };
+    auto finish = [&](QvGpuCommandEncoder e) { return own(QvGpuCommandEncoderFinish(e, nullptr)); };
+
+    // The copy is recorded before the clear but submitted after it, in one submission and then in two.
+    for (bool oneSubmit : {true, false}) {
+        SCOPED_TRACE(oneSubmit ? "one submission" : "two submissions");
+        QvGpuBuffer out = readBack();
+        QvGpuCommandEncoder copying = encoder();
+        copyOut(copying, out);
+        QvGpuCommandBuffer copy = finish(copying);
+        QvGpuCommandEncoder clearing = encoder();
+        clear(clearing, oneSubmit ? QvGpuColor{1, 0, 0, 1} : QvGpuColor{0, 0, 1, 1});
+        QvGpuCommandBuffer clears = finish(clearing);
+        if (oneSubmit) {
+            QvGpuCommandBuffer both[2] = {clears, copy};
+            QvGpuQueueSubmit(queue, 2, both);
+        } else {
+            QvGpuQueueSubmit(queue, 1, &clears);
+            QvGpuQueueSubmit(queue, 1, &copy);
+        }
+        EXPECT_EQ(first(out), oneSubmit ? (Rgba{255, 0, 0, 255}) : (Rgba{0, 0, 255, 255}));
+    }
+
+    // A clears to green and copies out, B copies out in between while recording, then A clears to white and copies
+    // out again; submitted A then B, B's copy comes after all of A.
+    QvGpuBuffer a1 = readBack(), a2 = readBack(), b1 = readBack();
+    QvGpuCommandEncoder a = encoder();
+    QvGpuCommandEncoder b = encoder();
+    clear(a, {0, 1, 0, 1});
+    copyOut(a, a1);
+    copyOut(b, b1);
+    clear(a, {1, 1, 1, 1});
+    copyOut(a, a2);
+    QvGpuCommandBuffer both[2] = {finish(a), finish(b)};
+    QvGpuQueueSubmit(queue, 2, both);
+    EXPECT_EQ(first(a1), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(first(a2), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(first(b1), (Rgba{255, 255, 255, 255}));
+}

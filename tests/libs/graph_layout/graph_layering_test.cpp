@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -217,6 +218,54 @@ TEST(GraphLayering, RandomGraphsPointDownWithTheLeastTotalLength) {
         EXPECT_EQ(lowest, 0);
         EXPECT_EQ(totalLength(g, h, vertices), bruteForceLength(g, vertices));
     }
+}
+
+// The ranks of larger graphs of three shapes (edges between near indices as in a dependency graph, random sparse
+// graphs, and hubs joined to many vertices), every component of each, folded into one FNV-1a digest: the pivot
+// choices are fixed (first leaving edge, first entering edge of least slack), so a faster search must find exactly
+// the ranks the plain scans found.
+TEST(GraphLayering, RanksOfLargerGraphsStayAsThePlainScansFoundThem) {
+    std::mt19937 random(71);
+    std::uint64_t digest = 1469598103934665603ull;
+    const auto fold = [&](int value) {
+        for (int byte = 0; byte < 4; ++byte) {
+            digest ^= static_cast<std::uint32_t>(value) >> (8 * byte) & 0xffu;
+            digest *= 1099511628211ull;
+        }
+    };
+    for (int trial = 0; trial < 12; ++trial) {
+        const int n = 200 + static_cast<int>(random() % 1800);
+        GraphLayout::graph g = makeGraph(n, {});
+        for (int u = 0; u < n; ++u) {
+            switch (trial % 3) {
+            case 0: // near indices, one edge in eight backwards
+                for (int e = 0; e < 2; ++e) {
+                    const int step = 1 + static_cast<int>(random() % 16);
+                    const int v = random() % 8 == 0 || u + step >= n ? u - step : u + step;
+                    if (v >= 0)
+                        g.add_edge(u, v);
+                }
+                break;
+            case 1: // sparse random edges
+                g.add_edge(u, static_cast<int>(random() % n));
+                break;
+            default: // a few hubs
+                g.add_edge(static_cast<int>(random() % 5), u);
+                if (random() % 3 == 0)
+                    g.add_edge(u, static_cast<int>(random() % n));
+            }
+        }
+        std::vector<GraphLayout::detail::subgraph> components = GraphLayout::detail::split(g);
+        GraphLayout::detail::dfs_removal removal;
+        GraphLayout::detail::network_simplex_layering layering;
+        for (GraphLayout::detail::subgraph& component : components) {
+            removal.run(component);
+            const GraphLayout::detail::hierarchy h = layering.run(component);
+            for (int v : component.vertices)
+                fold(h.ranking[v]);
+        }
+    }
+    EXPECT_EQ(digest, 10801529173469450714ull);
 }
 
 TEST(GraphLayering, ComponentsAreFoundInPreorderOfSuccessorsThenPredecessors) {

@@ -1,5 +1,7 @@
 """Enumerations, containers, records and Entity of quorvelc, registry access by name and entity item access on
 the start-up scene."""
+import enum
+import types
 import unittest
 
 import quorvelc as qv
@@ -19,6 +21,40 @@ class EnumerationTest(unittest.TestCase):
         self.assertEqual(qv.kMesh, 12)
         self.assertIs(qv.kInherit, qv.Behaviour.kInherit)
         self.assertIs(T.kSimulationClip, T.Default.kSimulationClip)
+
+    def test_every_enumeration_is_what_the_functional_form_makes(self):
+        # Each enumeration of the module and its submodules (nested in a class too) against the same definition
+        # made by enum's functional form: members and aliases in order, values, bases, names and docstring.
+        found, seen, stack = [], set(), [qv]
+        while stack:
+            scope = stack.pop()
+            for value in list(vars(scope).values()):
+                if id(value) in seen:
+                    continue
+                seen.add(id(value))
+                if isinstance(value, types.ModuleType) and value.__name__.startswith("quorvelc"):
+                    stack.append(value)
+                elif isinstance(value, enum.EnumType):
+                    found.append(value)
+                elif isinstance(value, type) and value.__module__.startswith("quorvelc"):
+                    stack.append(value)
+        self.assertGreater(len(found), 40)
+        for cls in found:
+            with self.subTest(cls.__qualname__):
+                base = enum.IntEnum if issubclass(cls, int) else enum.Enum
+                definition = [(name, member.value) for name, member in cls.__members__.items()]
+                reference = base(cls.__name__, definition, module=cls.__module__, qualname=cls.__qualname__)
+                self.assertEqual(list(cls.__members__), list(reference.__members__))
+                self.assertEqual([m.name for m in cls], [m.name for m in reference])
+                self.assertEqual([m.value for m in cls], [m.value for m in reference])
+                self.assertEqual(cls.__mro__[1:], reference.__mro__[1:])
+                self.assertEqual((cls.__doc__, cls.__module__), (reference.__doc__, reference.__module__))
+                for name, member in cls.__members__.items():
+                    self.assertIsInstance(member, cls)
+                    self.assertIs(cls(member.value), member)
+                    self.assertIs(cls[name], member)
+                    self.assertEqual(repr(member).replace(cls.__name__, "X"),
+                                     repr(reference[name]).replace(cls.__name__, "X"))
 
     def test_aliases_and_values(self):
         self.assertIs(qv.GeometryType.kMesh, qv.GeometryType.kConvexHull)
