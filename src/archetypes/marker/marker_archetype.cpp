@@ -4,7 +4,7 @@
 #include "archetypes/marker/marker_archetype.h"
 
 #include "archetypes/archetype_common.h"
-#include "archetypes/marker/marker_clamps.h"
+#include "records/marker_clamps.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"

@@ -8,7 +8,7 @@
 
 #include "archetypes/archetype_common.h"
 #include "archetypes/finite_values.h"
-#include "archetypes/marker/marker_clamps.h"
+#include "records/marker_clamps.h"
 #include "foundation/math/decompose.h"
 #include "foundation/math/vectors.h"
 #include "foundation/registry/globals.h"
