@@ -26,6 +26,8 @@ namespace Quorvel::FieldReads {
 
 namespace Detail {
 
+template <class> inline constexpr bool kNever = false;
+
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<Math::Vector3<T>> : std::true_type {};
 
@@ -60,20 +62,38 @@ Math::Vector3<double> triple(const Host::Interface& host, QvEntity entity, const
         return host.getScalar3(entity, name);
 }
 
-// The row's value, or kept where the row's rule refuses what the host gives.
-template <const auto& Row, class Value>
+// The value of the table's row I, or kept where the row's rule refuses what the host gives. Rows are named by their
+// table and place, never by reference: a reference to a tuple's element is no template argument every compiler
+// spells apart.
+template <const auto& Table, std::size_t I, class Value>
 Value take(const Host::Interface& host, QvEntity entity, const std::string& name, const Value& kept) {
     using Fields::Take;
+    static constexpr const auto& Row = std::get<I>(Table);
     constexpr QvPropertyType kType = Row.type;
     if constexpr (Row.take == Take::kAsIs) {
-        if constexpr (std::is_same_v<Value, bool>)
+        using P = QvPropertyType;
+        if constexpr (kType == P::kBoolean)
             return host.getBoolean(entity, name);
-        else if constexpr (std::is_same_v<Value, QvColor>)
-            return host.getColor(entity, name);
-        else if constexpr (std::is_same_v<Value, std::string>)
-            return host.getString(entity, name);
-        else
+        else if constexpr (kType == P::kInteger || kType == P::kEnum)
             return static_cast<Value>(integer<kType>(host, entity, name));
+        else if constexpr (kType == P::kScalar || kType == P::kLinear)
+            return static_cast<Value>(number<kType>(host, entity, name));
+        else if constexpr (kType == P::kTime)
+            return static_cast<Value>(host.getTime(entity, name));
+        else if constexpr (kType == P::kScalar3 || kType == P::kLinear3)
+            return Value(triple<kType>(host, entity, name));
+        else if constexpr (kType == P::kAngular3)
+            return host.getAngular3(entity, name);
+        else if constexpr (kType == P::kColor)
+            return host.getColor(entity, name);
+        else if constexpr (kType == P::kString)
+            return host.getString(entity, name);
+        else if constexpr (kType == P::kMatrix4)
+            return host.getMatrix(entity, name);
+        else if constexpr (kType == P::kEntity)
+            return host.getEntity(entity, name);
+        else
+            static_assert(kNever<Value>, "no plain read of this property type");
     } else if constexpr (Row.take == Take::kFlag) {
         return host.getEnum(entity, name) != 0;
     } else if constexpr (Row.take == Take::kNonZero) {
@@ -135,7 +155,7 @@ Value take(const Host::Interface& host, QvEntity entity, const std::string& name
     } else if constexpr (Row.take == Take::kPose) {
         return FiniteValues::pose(entity, name, host.getMatrix(entity, name), kept);
     } else {
-        static_assert(Row.take != Row.take, "a row of a read sequence needs a rule");
+        static_assert(kNever<Value>, "a row of a read sequence needs a rule");
     }
 }
 
@@ -152,7 +172,7 @@ void readRow(const Host::Interface& host, QvEntity entity, Record& record) {
     } else {
         // Built once: names longer than the short-string buffer would allocate on every read.
         static const std::string name = kRow.attribute;
-        record.*kRow.member = take<kRow>(host, entity, name, record.*kRow.member);
+        record.*kRow.member = take<Table, I>(host, entity, name, record.*kRow.member);
     }
 }
 
@@ -163,6 +183,14 @@ template <const auto& Table, auto Sequence, class Record>
 void readFields(const Host::Interface& host, QvEntity entity, Record& record) {
     Fields::forEachInSequence<Table, Sequence>(
         [&](auto index, const auto&) { Detail::readRow<Table, decltype(index)::value>(host, entity, record); });
+}
+
+// Reads every row of entity that has a rule, in the table's order: for a table whose kind reads it in one pass.
+template <const auto& Table, class Record> void readRows(const Host::Interface& host, QvEntity entity, Record& record) {
+    Fields::forEachRow<Table>([&](auto index, const auto&) {
+        if constexpr (std::get<decltype(index)::value>(Table).take != Fields::Take::kNone)
+            Detail::readRow<Table, decltype(index)::value>(host, entity, record);
+    });
 }
 
 // Stores the sequence's fields of a record read as a copy into the live one.

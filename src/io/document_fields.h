@@ -143,7 +143,10 @@ inline Math::Quaternion<double> eulerRotation(const Math::Vector3<double>& angle
     return about(2, angles[2]) * about(1, angles[1]) * about(0, angles[0]);
 }
 
-template <const auto& Row, class Record> void putRow(Writer& w, const Record& record) {
+// Rows are named by their table and place, never by reference: a reference to a tuple's element is no template
+// argument every compiler spells apart.
+template <const auto& Table, std::size_t I, class Record> void putRow(Writer& w, const Record& record) {
+    static constexpr const auto& Row = std::get<I>(Table);
     w.Key(Row.name);
     if constexpr (requires { Row.value; }) {
         put(w, Row.value);
@@ -165,18 +168,15 @@ template <const auto& Row, class Record> void putRow(Writer& w, const Record& re
 // The rows the document writes, in the table's order.
 template <const auto& Table, class Record> void writeFields(Writer& w, const Record& record) {
     Fields::forEachRow<Table>([&](auto index, const auto&) {
-        static constexpr const auto& kRow = std::get<decltype(index)::value>(Table);
-        if constexpr (kRow.written)
-            putRow<kRow>(w, record);
+        if constexpr (std::get<decltype(index)::value>(Table).written)
+            putRow<Table, decltype(index)::value>(w, record);
     });
 }
 
 // The rows of one sequence, in the order of their ranks.
 template <const auto& Table, auto Sequence, class Record> void writeSequence(Writer& w, const Record& record) {
-    Fields::forEachInSequence<Table, Sequence>([&](auto index, const auto&) {
-        static constexpr const auto& kRow = std::get<decltype(index)::value>(Table);
-        putRow<kRow>(w, record);
-    });
+    Fields::forEachInSequence<Table, Sequence>(
+        [&](auto index, const auto&) { putRow<Table, decltype(index)::value>(w, record); });
 }
 
 } // namespace Quorvel::Serialise::Document

@@ -22,7 +22,7 @@ namespace Quorvel::Fields {
 enum class Take : std::uint8_t {
     // Not read.
     kNone,
-    // Converted to the field's type; nothing refused.
+    // As the getter of the property type gives it, converted to the field's type; nothing refused.
     kAsIs,
     // An Enum: set when it is not 0.
     kFlag,
@@ -135,6 +135,7 @@ template <class Record, class Value> struct Field {
         f.attribute = property;
         return f;
     }
+    constexpr Field plain(QvPropertyType propertyType) const { return read(propertyType, Take::kAsIs); }
     constexpr Field boolean() const { return read(QvPropertyType::kBoolean, Take::kAsIs); }
     constexpr Field integer() const { return read(QvPropertyType::kInteger, Take::kAsIs); }
     constexpr Field enumeration() const { return read(QvPropertyType::kEnum, Take::kAsIs); }

@@ -3,11 +3,14 @@
 // otherwise surface only when that read runs (some run only behind a gate, such as the populations' settings).
 #include "foundation/registry/globals.h"
 #include "records/body_fields.h"
+#include "records/character_fields.h"
 #include "records/constraint_fields.h"
 #include "records/marker_settings_fields.h"
+#include "records/note_fields.h"
 #include "records/shape_fields.h"
 #include "records/solver_fields.h"
 #include "records/track_fields.h"
+#include "records/viewport_fields.h"
 #include "scene/creation.h"
 #include "scene/destruction.h"
 #include "scene/properties/property_block.h"
@@ -62,6 +65,10 @@ TEST(FieldTables, EveryAttributeReadIsAPropertyOfTheKindsTemplateOfTheRowsType) 
               std::vector<std::string>{});
     for (const QvArchetype track : {kSimulationTrack, kAnimationTrack})
         EXPECT_EQ(mismatches<TrackRows::kTrack>(Scene::create(track, "track")), std::vector<std::string>{});
+    EXPECT_EQ(mismatches<ViewportRows::kViewport>(Scene::create(kViewport, "viewport")), std::vector<std::string>{});
+    EXPECT_EQ(mismatches<NoteRows::kNote>(Scene::create(kNote, "note")), std::vector<std::string>{});
+    EXPECT_EQ(mismatches<CharacterRows::kCharacter>(Scene::create(kCharacter, "character")),
+              std::vector<std::string>{});
     Scene::clear();
 }
 
