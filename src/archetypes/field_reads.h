@@ -164,7 +164,7 @@ void readRow(const Host::Interface& host, QvEntity entity, Record& record) {
     static constexpr const auto& kRow = std::get<I>(Table);
     using Row = std::remove_cvref_t<decltype(kRow)>;
     static_assert(std::is_same_v<typename Row::RecordType, Record>, "the row is of another record");
-    if constexpr (kRow.when != nullptr)
+    if constexpr (kRow.gated)
         if (!(record.*kRow.when))
             return;
     if constexpr (kRow.take == Fields::Take::kFixed) {

@@ -153,7 +153,7 @@ template <const auto& Table, std::size_t I, class Record> void putRow(Writer& w,
     } else {
         const auto& value = record.*Row.member;
         using Value = std::remove_cvref_t<decltype(value)>;
-        if constexpr (Row.texts != nullptr) {
+        if constexpr (Row.spelledAsText) {
             static_assert(std::is_same_v<Value, std::int16_t>, "texts spell 16-bit enumerations");
             put(w, Row.texts->of(value));
         } else if constexpr (Row.quaternion) {

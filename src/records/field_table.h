@@ -1,9 +1,11 @@
 // The vocabulary of the field tables: one row per field of a component, naming it once with the member that holds
 // it, whether the scene document writes it and how it spells the value, whether the Python views show it, the kind's
-// attribute a host read takes it from with the rule that brings the value in, and its rank in each of the
-// component's read sequences. The scene document and the Python views take the rows in the table's order; a host
-// read takes a sequence's rows in the order of their ranks, since each reader's order is fixed and differs from the
-// document's. Data only: the walkers live with the work (the serialiser, the kinds' host reads, the Python module).
+// attribute a host read takes it from with the property type and the rule that bring the value in, and its rank in
+// each of the component's sequences. The scene document and the Python views take the rows in the table's order, as
+// does the read of a kind that reads its table in one pass; a read sequence (and the animation section's frozen
+// records) takes its rows in the order of their ranks, since each reader's order is fixed and differs from the
+// document's. Data only: the walkers live with the work (io/document_fields.h, archetypes/field_reads.h,
+// python/module/field_properties.h).
 #pragma once
 
 #include <quorvel/types.h>
@@ -86,11 +88,14 @@ template <class Record, class Value> struct Field {
     Value Record::*member;
     bool written{false};
     bool shown{false};
-    // The document spells the value as a text of these.
+    // The document spells the value as a text of these. Flags say which pointers are set: a sanitizer's build does
+    // not compare a pointer in a constant expression.
+    bool spelledAsText{false};
     const Texts* texts{nullptr};
     // The document spells the Euler angles (x applied first) as a quaternion.
     bool quaternion{false};
     // The kind's attribute, its property type and the rule of its read.
+    bool renamed{false};
     const char* attribute{nullptr};
     QvPropertyType type{QvPropertyType::kInvalid};
     Take take{Take::kNone};
@@ -98,6 +103,7 @@ template <class Record, class Value> struct Field {
     double most{std::numeric_limits<double>::infinity()};
     double fixed{0.0};
     // Read only while this field of the record being read is set.
+    bool gated{false};
     bool Record::*when{nullptr};
     // The rank in each read sequence; 0 is not in it.
     std::array<std::uint8_t, kSequences> ranks{};
@@ -109,6 +115,7 @@ template <class Record, class Value> struct Field {
     }
     constexpr Field spelled(const Texts& spelling) const {
         Field f = document();
+        f.spelledAsText = true;
         f.texts = &spelling;
         return f;
     }
@@ -125,13 +132,14 @@ template <class Record, class Value> struct Field {
     // Read by the rule from the attribute of the field's name, unless from names another.
     constexpr Field read(QvPropertyType propertyType, Take rule) const {
         Field f = *this;
-        f.attribute = attribute != nullptr ? attribute : name;
+        f.attribute = renamed ? attribute : name;
         f.type = propertyType;
         f.take = rule;
         return f;
     }
     constexpr Field from(const char* property) const {
         Field f = *this;
+        f.renamed = true;
         f.attribute = property;
         return f;
     }
@@ -167,6 +175,7 @@ template <class Record, class Value> struct Field {
     }
     constexpr Field onlyWhen(bool Record::*flag) const {
         Field f = *this;
+        f.gated = true;
         f.when = flag;
         return f;
     }
