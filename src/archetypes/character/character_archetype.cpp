@@ -1,10 +1,12 @@
 #include "archetypes/character/character_archetype.h"
 
 #include "archetypes/archetype_common.h"
+#include "archetypes/field_reads.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "physics/multibody/rbdyn_system.h"
 #include "records/character.h"
+#include "records/character_fields.h"
 #include "records/drawable.h"
 #include "records/marker_settings.h"
 #include "records/membership_components.h"
@@ -82,23 +84,7 @@ QvStatus QvCharacter::compute(QvEntity entity, QvProperty* property, Host::Inter
         return kSuccess;
 
     QvCharacterDescriptionComponent settings;
-    settings.substeps = host->getInteger(entity, "substeps");
-    settings.maxTime = host->getTime(entity, "maxTime");
-    settings.maxIterations = host->getInteger(entity, "maxIterations");
-    settings.enableExternalForces = host->getBoolean(entity, "enableExternalForces");
-    settings.directTrackingTaskWeight = host->getScalar(entity, "directTrackingTaskWeight");
-    settings.directTrackingTaskWeightControllable = host->getScalar(entity, "directTrackingTaskWeightControllable");
-    settings.directTrackingTaskWeightExternal = host->getScalar(entity, "directTrackingTaskWeightExternal");
-    settings.directTrackingTaskWeightFeet = host->getScalar(entity, "directTrackingTaskWeightFeet");
-    settings.directTrackingTaskKp = host->getScalar(entity, "directTrackingTaskKp");
-    settings.directTrackingTaskKd = host->getScalar(entity, "directTrackingTaskKd");
-    settings.comAccelerationTaskWeight = host->getScalar(entity, "comAccelerationTaskWeight");
-    settings.comTargetType = host->getEnum(entity, "comTargetType");
-    settings.comKp = host->getScalar3(entity, "comKp");
-    settings.comKd = host->getScalar3(entity, "comKd");
-    settings.comIgnoreHeight = host->getBoolean(entity, "comIgnoreHeight");
-    settings.comManualTarget = host->getLinear3(entity, "comManualTarget");
-    settings.balanceTrackRatio = host->getScalar(entity, "balanceTrackRatio");
+    FieldReads::readRows<Fields::CharacterRows::kCharacter>(*host, entity, settings);
     QvRegistry.get<QvCharacterDescriptionComponent>(entity) = settings;
 
     if (auto* state = Properties::cast<QvIntegerProperty>(property))

@@ -2,8 +2,10 @@
 #include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
+#include "archetypes/field_reads.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
+#include "records/constraint_fields.h"
 #include "records/constraint_settings.h"
 #include "records/drawable.h"
 #include "records/joint.h"
@@ -23,6 +25,7 @@ namespace Quorvel {
 
 namespace {
 
+using Fields::ConstraintRows::kDistance;
 using Math::Matrix4d;
 
 constexpr std::int16_t kFromStart = 0;
@@ -77,16 +80,15 @@ std::int16_t QvDistanceConstraint::computeStartState(QvEntity entity) {
         return 0;
     Host::Interface* host = Host::getInterface();
     const bool exported = host->getBoolean(entity, "export");
-    const bool useScale = host->getBoolean(entity, "useScale");
-    const bool useScaleForDistance = host->getBoolean(entity, "useScaleForDistance");
+    QvDistanceJointUIComponent read = QvRegistry.get<QvDistanceJointUIComponent>(entity);
+    FieldReads::readFields<kDistance, Fields::DistanceRead::kStart>(*host, entity, read);
     const auto child = static_cast<QvEntity>(static_cast<std::uint32_t>(host->getInteger(entity, "childMarker")));
     const auto parent = static_cast<QvEntity>(static_cast<std::uint32_t>(host->getInteger(entity, "parentMarker")));
     const bool ignoreMass = host->getBoolean(entity, "ignoreMass");
 
     QvRegistry.patch<QvExportComponent>(entity, [&](QvExportComponent& e) { e.value = exported; });
-    auto& ui = QvRegistry.get<QvDistanceJointUIComponent>(entity);
-    ui.useScale = useScale;
-    ui.useScaleForDistance = useScaleForDistance;
+    FieldReads::copyFields<kDistance, Fields::DistanceRead::kStart>(read,
+                                                                    QvRegistry.get<QvDistanceJointUIComponent>(entity));
     auto& joint = QvRegistry.get<QvJointComponent>(entity);
     joint.child = child;
     joint.parent = parent;
@@ -114,10 +116,8 @@ std::int16_t QvDistanceConstraint::computeCurrentState(QvEntity entity) {
     const auto minimum = length("minimum");
     const auto maximum = length("maximum");
     const auto tolerance = length("tolerance");
-    const QvDistanceJointUIComponent& kept = QvRegistry.get<QvDistanceJointUIComponent>(entity);
-    // A stiffness of -1 is a rigid constraint; below it there is nothing.
-    const auto stiffness = FiniteValues::readGain(entity, "stiffness", kept.stiffness, -1.0);
-    const auto dampingRatio = FiniteValues::readGain(entity, "dampingRatio", kept.dampingRatio);
+    QvDistanceJointUIComponent read = QvRegistry.get<QvDistanceJointUIComponent>(entity);
+    FieldReads::readFields<kDistance, Fields::DistanceRead::kCurrent>(*host, entity, read);
     const QvJointComponent& frames = QvRegistry.get<QvJointComponent>(entity);
     Math::Vector3<double> parentOffset =
         FiniteValues::readLinear3(entity, "parentOffset", frames.parentFrame.translation());
@@ -141,8 +141,7 @@ std::int16_t QvDistanceConstraint::computeCurrentState(QvEntity entity) {
     distance.minimum = std::max(distance.minimum, 0.0f);
     distance.maximum = std::max(distance.maximum, 0.0f);
     auto& ui = QvRegistry.get<QvDistanceJointUIComponent>(entity);
-    ui.stiffness = stiffness;
-    ui.dampingRatio = dampingRatio;
+    FieldReads::copyFields<kDistance, Fields::DistanceRead::kCurrent>(read, ui);
 
     auto& joint = QvRegistry.get<QvJointComponent>(entity);
     joint.child = endMarker(entity, "childMarker", joint.child);

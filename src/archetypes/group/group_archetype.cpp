@@ -1,11 +1,12 @@
 #include "archetypes/group/group_archetype.h"
-#include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
+#include "archetypes/field_reads.h"
 #include "physics/bullet/bullet_system.h"
 #include "records/change_flags.h"
 #include "records/drawable.h"
 #include "records/marker_settings.h"
+#include "records/marker_settings_fields.h"
 #include "records/membership_components.h"
 #include "records/selectable.h"
 #include "scene/host/host.h"
@@ -59,15 +60,8 @@ QvStatus QvGroup::compute(QvEntity entity, QvProperty* property, Host::Interface
         return kSuccess;
 
     // Re-fetched: the flags raised above run handlers that may add components and move storages.
-    auto& group = QvRegistry.get<QvGroupUIComponent>(entity);
-    group.selfCollide = host->getBoolean(entity, "selfCollide");
-    group.useLinearAngularStiffness = host->getBoolean(entity, "useLinearAngularStiffness");
-    group.inputType = host->getEnum(entity, "inputType");
-    group.linearMotion = host->getEnum(entity, "linearMotion");
-    group.linearStiffness = FiniteValues::readGain(entity, "linearStiffness", group.linearStiffness);
-    group.linearDampingRatio = FiniteValues::readGain(entity, "linearDampingRatio", group.linearDampingRatio);
-    group.angularStiffness = FiniteValues::readGain(entity, "angularStiffness", group.angularStiffness);
-    group.angularDampingRatio = FiniteValues::readGain(entity, "angularDampingRatio", group.angularDampingRatio);
+    FieldReads::readFields<Fields::MarkerSettingsRows::kGroup, Fields::GroupRead::kStart>(
+        *host, entity, QvRegistry.get<QvGroupUIComponent>(entity));
     if (auto* state = dynamic_cast<QvIntegerProperty*>(property))
         state->setValue(0);
     return kSuccess;

@@ -4,7 +4,6 @@
 #include "archetypes/marker/marker_archetype.h"
 
 #include "archetypes/archetype_common.h"
-#include "archetypes/marker/marker_clamps.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
@@ -13,6 +12,7 @@
 #include "records/geometry_description.h"
 #include "records/hull.h"
 #include "records/joint.h"
+#include "records/marker_clamps.h"
 #include "records/marker_enumerations.h"
 #include "records/marker_settings.h"
 #include "records/membership_components.h"

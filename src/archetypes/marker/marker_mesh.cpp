@@ -5,6 +5,7 @@
 #include "archetypes/marker/marker_archetype.h"
 
 #include "archetypes/archetype_common.h"
+#include "archetypes/field_reads.h"
 #include "archetypes/marker/marker_convex_decomposition.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
@@ -13,6 +14,7 @@
 #include "records/geometry_description.h"
 #include "records/marker_enumerations.h"
 #include "records/mesh_input.h"
+#include "records/shape_fields.h"
 #include "scene/archetype_kinds.h"
 #include "scene/hierarchy.h"
 #include "scene/host/host.h"
@@ -61,9 +63,10 @@ std::uint16_t vertexLimit(std::int32_t requested) {
 // Sizes, offsets and angles that are not finite, or beyond any scene, keep the shape's last ones.
 QvGeometryDescriptionComponent readShape(QvEntity marker, Host::Interface& reads, std::int16_t type,
                                          const QvGeometryDescriptionComponent& kept) {
-    QvGeometryDescriptionComponent shape;
+    using Fields::ShapeRows::kShape;
+    QvGeometryDescriptionComponent shape = kept;
     shape.type = type;
-    shape.offset = FiniteValues::readLinear3(marker, "shapeOffset", kept.offset);
+    FieldReads::readFields<kShape, Fields::ShapeRead::kOffset>(reads, marker, shape);
     const QvEulerRotation rotation = reads.getAngular3(marker, "shapeRotation");
     shape.rotation = rotation;
     shape.rotationOrder = static_cast<std::int16_t>(rotation.order);
@@ -72,18 +75,7 @@ QvGeometryDescriptionComponent readShape(QvEntity marker, Host::Interface& reads
         shape.rotation = kept.rotation;
         shape.rotationOrder = kept.rotationOrder;
     }
-    shape.length = FiniteValues::readLinear(marker, "shapeLength", kept.length);
-    const Vector3d keptExtents{kept.extents[0], kept.extents[1], kept.extents[2]};
-    const Vector3d extents = FiniteValues::readLinear3(marker, "shapeExtents", keptExtents);
-    shape.extents = {static_cast<float>(extents.x()), static_cast<float>(extents.y()), static_cast<float>(extents.z())};
-    shape.inputGeometryQuantisedCount = reads.getInteger(marker, "inputGeometryQuantisedCount");
-    shape.inputGeometryCheckZeroAreaTriangles = reads.getBoolean(marker, "inputGeometryCheckZeroAreaTriangles");
-    shape.cookInputGeometry = reads.getBoolean(marker, "cookInputGeometry");
-    shape.radius = FiniteValues::readLinear(marker, "shapeRadius", kept.radius);
-    shape.radiusEnd = FiniteValues::readLinear(marker, "shapeRadiusEnd", kept.radiusEnd);
-    shape.vertexLimit = static_cast<std::int16_t>(reads.getInteger(marker, "shapeVertexLimit"));
-    shape.capsuleLengthAlongY = reads.getBoolean(marker, "capsuleLengthAlongY");
-    shape.convexDecomposition = reads.getEnum(marker, "convexDecomposition");
+    FieldReads::readFields<kShape, Fields::ShapeRead::kRest>(reads, marker, shape);
 
     shape.length = std::max(shape.length, kMinimumDimension);
     shape.radius = std::max(shape.radius, kMinimumDimension);
@@ -98,11 +90,8 @@ QvGeometryDescriptionComponent readShape(QvEntity marker, Host::Interface& reads
 
 QvConvexDecompositionComponent readDecomposition(QvEntity marker, Host::Interface& reads,
                                                  QvConvexDecompositionComponent settings) {
-    settings.fillMode = reads.getEnum(marker, "convexFillMode");
-    settings.resolution = reads.getInteger(marker, "convexResolution");
-    settings.concavity = std::clamp(reads.getScalar(marker, "convexConcavity"), 0.0, 1.0);
-    settings.maxConvexHulls = std::max(reads.getInteger(marker, "convexMaxConvexHulls"), 1);
-    settings.projectHullVertices = reads.getBoolean(marker, "convexProjectHullVertices");
+    FieldReads::readFields<Fields::ShapeRows::kDecomposition, Fields::DecompositionRead::kMesh>(reads, marker,
+                                                                                                settings);
     return settings;
 }
 

@@ -7,16 +7,19 @@
 #include "archetypes/marker/marker_archetype.h"
 
 #include "archetypes/archetype_common.h"
+#include "archetypes/field_reads.h"
 #include "archetypes/finite_values.h"
-#include "archetypes/marker/marker_clamps.h"
 #include "foundation/math/decompose.h"
 #include "foundation/math/vectors.h"
 #include "foundation/registry/globals.h"
+#include "records/body_fields.h"
 #include "records/change_flags.h"
 #include "records/drawable.h"
 #include "records/joint.h"
+#include "records/marker_clamps.h"
 #include "records/marker_enumerations.h"
 #include "records/marker_settings.h"
+#include "records/marker_settings_fields.h"
 #include "records/membership_components.h"
 #include "records/mesh_input.h"
 #include "records/selectable.h"
@@ -49,9 +52,8 @@ template <class Record, class Fill> void update(QvEntity marker, Fill&& fill) {
     QvRegistry.get<Record>(marker) = std::move(record);
 }
 
-// Beyond this a length, a scale or a mass has no room left in single precision for what is computed from it.
+// Beyond this a length has no room left in single precision for what is computed from it.
 constexpr double kLargest = 1.0e12;
-constexpr double kLargestGain = 1.0e9;
 
 Host::Interface& host() {
     return QvMarker::requireHost(Host::getInterface());
@@ -61,32 +63,9 @@ float toFloat(double value) {
     return static_cast<float>(value);
 }
 
-// The solver's iteration counts fit in a byte; compared unsigned, so a negative count becomes the largest.
-std::uint32_t iterations(std::int32_t value) {
-    return std::min(static_cast<std::uint32_t>(value), 255u);
-}
-
-Math::Vector3<float> toFloats(const Vector3d& value) {
-    return {toFloat(value.x()), toFloat(value.y()), toFloat(value.z())};
-}
-
-Vector3d toDoubles(const Math::Vector3<float>& value) {
-    return {value.x(), value.y(), value.z()};
-}
-
 // A Scalar for a single-precision field: what is not finite, or beyond a float, keeps the field's value.
 float real(Host::Interface& reads, QvEntity marker, const char* name, float kept) {
     return FiniteValues::toFloat(marker, name, reads.getScalar(marker, name), kept);
-}
-
-// A contact gain or a density: multiplied with the solver's gains and the body's volume, it must leave room in
-// single precision.
-float gain(Host::Interface& reads, QvEntity marker, const char* name, float kept) {
-    return static_cast<float>(FiniteValues::bounded(marker, name, reads.getScalar(marker, name), kLargestGain, kept));
-}
-
-double number(Host::Interface& reads, QvEntity marker, const char* name, double kept) {
-    return FiniteValues::bounded(marker, name, reads.getScalar(marker, name), kLargest, kept);
 }
 
 // Three values that go to single precision on the way to the bodies.
@@ -101,60 +80,14 @@ Vector3d triple(QvEntity marker, const char* name, const Vector3d& value, const 
 
 void readRigid(QvEntity marker, Host::Interface& reads) {
     update<QvRigidComponent>(marker, [&](QvRigidComponent& rigid) {
-        rigid.collide = reads.getBoolean(marker, "collide");
-        rigid.densityType = static_cast<std::int16_t>(QvDensityType::kCustom);
-        rigid.densityCustom = gain(reads, marker, "densityCustom", rigid.densityCustom);
-        // A negative friction turns the friction bounds inside out: the contacts push instead of holding.
-        rigid.friction = std::max(gain(reads, marker, "friction", rigid.friction), 0.0f);
-        rigid.frictionCombineMode = reads.getEnum(marker, "frictionCombineMode");
-        rigid.restitution = gain(reads, marker, "restitution", rigid.restitution);
-        rigid.thickness = std::max(real(reads, marker, "thickness", rigid.thickness), 0.0f);
-        rigid.ignoreGravity = reads.getBoolean(marker, "ignoreGravity");
-        rigid.ignoreFields = reads.getBoolean(marker, "ignoreFields");
-        rigid.fluidShape = reads.getEnum(marker, "fluidShape");
-        rigid.fluidBluntDrag = std::max(real(reads, marker, "fluidBluntDrag", rigid.fluidBluntDrag), 0.0f);
-        rigid.fluidSlenderDrag = std::max(real(reads, marker, "fluidSlenderDrag", rigid.fluidSlenderDrag), 0.0f);
-        rigid.fluidAngularDrag = std::max(real(reads, marker, "fluidAngularDrag", rigid.fluidAngularDrag), 0.0f);
-        rigid.fluidKuttaLift = std::max(real(reads, marker, "fluidKuttaLift", rigid.fluidKuttaLift), 0.0f);
-        rigid.fluidMagnusLift = std::max(real(reads, marker, "fluidMagnusLift", rigid.fluidMagnusLift), 0.0f);
-        rigid.fluidStallLift = std::max(real(reads, marker, "fluidStallLift", rigid.fluidStallLift), 0.0f);
-        rigid.sleepThreshold = real(reads, marker, "sleepThreshold", rigid.sleepThreshold);
-        rigid.wakeCounter = reads.getInteger(marker, "wakeCounter");
-        rigid.positionIterations = iterations(reads.getInteger(marker, "positionIterations"));
-        rigid.velocityIterations = iterations(reads.getInteger(marker, "velocityIterations"));
-        rigid.maxContactImpulse = real(reads, marker, "maxContactImpulse", rigid.maxContactImpulse);
-        rigid.maxDepenetrationVelocity =
-            real(reads, marker, "maxDepenetrationVelocity", rigid.maxDepenetrationVelocity);
-        rigid.useSceneScaleForThickness = reads.getBoolean(marker, "useSceneScaleForThickness");
-        rigid.contactCombineMode = reads.getEnum(marker, "contactCombineMode");
-        rigid.contactAccelerationSpring = reads.getBoolean(marker, "contactAccelerationSpring");
+        FieldReads::readFields<Fields::BodyRows::kRigid, Fields::BodySequence::kInitial>(reads, marker, rigid);
     });
 }
 
 void readSettings(QvEntity marker, Host::Interface& reads) {
     update<QvMarkerUIComponent>(marker, [&](QvMarkerUIComponent& settings) {
-        settings.limitStiffness = FiniteValues::readGain(marker, "limitStiffness", settings.limitStiffness);
-        settings.limitDampingRatio = FiniteValues::readGain(marker, "limitDampingRatio", settings.limitDampingRatio);
-        settings.linearMotion = reads.getEnum(marker, "linearMotion");
-        settings.useLinearAngularStiffness = reads.getBoolean(marker, "useLinearAngularStiffness");
-        settings.useStrength = reads.getBoolean(marker, "useStrength");
-        settings.collisionGroup = reads.getInteger(marker, "collisionGroup");
-        settings.drawLimit = reads.getBoolean(marker, "drawLimit");
-        settings.drawDrive = reads.getBoolean(marker, "drawDrive");
-        settings.drawScale = number(reads, marker, "drawScale", settings.drawScale);
-        settings.mass = std::max(gain(reads, marker, "mass", settings.mass), MarkerClamps::kMinimumMass);
-        settings.asleep = reads.getBoolean(marker, "asleep");
-        settings.centerOfMass =
-            triple(marker, "centerOfMass", reads.getScalar3(marker, "centerOfMass"), settings.centerOfMass);
-        settings.angularMass =
-            triple(marker, "angularMass", reads.getScalar3(marker, "angularMass"), settings.angularMass);
-        settings.recordTranslation = reads.getBoolean(marker, "recordTranslation");
-        settings.recordRotation = reads.getBoolean(marker, "recordRotation");
-        settings.useRootStiffness = reads.getBoolean(marker, "useRootStiffness");
-        settings.shapeRadiusEndFromChild = reads.getBoolean(marker, "shapeRadiusEndFromChild");
-        settings.inputGeometryMatrix =
-            FiniteValues::pose(marker, "inputGeometryMatrix", reads.getMatrix(marker, "inputGeometryMatrix"),
-                               settings.inputGeometryMatrix);
+        FieldReads::readFields<Fields::MarkerSettingsRows::kMarker, Fields::MarkerRead::kSettings>(reads, marker,
+                                                                                                   settings);
     });
 }
 
@@ -168,18 +101,12 @@ void clampSettings(QvMarkerUIComponent& settings) {
 // The behaviour and drive settings a running simulation follows. The initial state reads them too, but takes the
 // linear motion with its other settings.
 void readMotion(QvEntity marker, Host::Interface& reads, bool withLinearMotion) {
+    using Fields::MarkerSettingsRows::kMarker;
     update<QvMarkerUIComponent>(marker, [&](QvMarkerUIComponent& settings) {
-        settings.inputType = reads.getEnum(marker, "inputType");
         if (withLinearMotion)
-            settings.linearMotion = reads.getEnum(marker, "linearMotion");
-        settings.airDensity = real(reads, marker, "airDensity", settings.airDensity);
-        settings.linearStiffness = FiniteValues::readGain(marker, "linearStiffness", settings.linearStiffness);
-        settings.linearDampingRatio = FiniteValues::readGain(marker, "linearDampingRatio", settings.linearDampingRatio);
-        settings.angularStiffness = FiniteValues::readGain(marker, "angularStiffness", settings.angularStiffness);
-        settings.angularDampingRatio =
-            FiniteValues::readGain(marker, "angularDampingRatio", settings.angularDampingRatio);
-        settings.linearDamping = FiniteValues::readGain(marker, "linearDamping", float(settings.linearDamping));
-        settings.angularDamping = FiniteValues::readGain(marker, "angularDamping", float(settings.angularDamping));
+            FieldReads::readFields<kMarker, Fields::MarkerRead::kRuntime>(reads, marker, settings);
+        else
+            FieldReads::readFields<kMarker, Fields::MarkerRead::kMotion>(reads, marker, settings);
     });
 }
 
@@ -203,13 +130,7 @@ void readInfluence(QvEntity marker, Host::Interface& reads) {
 
 void readDrive(QvEntity marker, Host::Interface& reads) {
     update<QvDriveComponent>(marker, [&](QvDriveComponent& drive) {
-        drive.slerp = reads.getEnum(marker, "driveInterpolation") != 0;
-        drive.acceleration = reads.getEnum(marker, "driveSpringType") != 0;
-        drive.angularAmountTwist = real(reads, marker, "driveAngularAmountTwist", drive.angularAmountTwist);
-        drive.angularAmountSwing = real(reads, marker, "driveAngularAmountSwing", drive.angularAmountSwing);
-        drive.useTwistSwing = reads.getBoolean(marker, "useTwistSwing");
-        drive.linearAmount = toFloats(triple(marker, "driveLinearAmount", reads.getScalar3(marker, "driveLinearAmount"),
-                                             toDoubles(drive.linearAmount)));
+        FieldReads::readFields<Fields::BodyRows::kDrive, Fields::BodySequence::kMarkerDrive>(reads, marker, drive);
     });
 }
 
@@ -275,12 +196,10 @@ QvStatus QvMarker::computeRuntimeState(QvEntity entity) const {
     Host::Interface& reads = host();
     readMotion(entity, reads, true);
     deriveDampings(entity);
-    auto& current = QvRegistry.get<QvRigidComponent>(entity);
-    const float contactStiffness = gain(reads, entity, "contactStiffness", current.contactStiffness);
-    const float contactDampingRatio = gain(reads, entity, "contactDampingRatio", current.contactDampingRatio);
-    auto& rigid = QvRegistry.get<QvRigidComponent>(entity);
-    rigid.contactStiffness = contactStiffness;
-    rigid.contactDampingRatio = contactDampingRatio;
+    using Fields::BodyRows::kRigid;
+    QvRigidComponent contacts = QvRegistry.get<QvRigidComponent>(entity);
+    FieldReads::readFields<kRigid, Fields::BodySequence::kRuntime>(reads, entity, contacts);
+    FieldReads::copyFields<kRigid, Fields::BodySequence::kRuntime>(contacts, QvRegistry.get<QvRigidComponent>(entity));
     readInfluence(entity, reads);
     readDrive(entity, reads);
     return kSuccess;

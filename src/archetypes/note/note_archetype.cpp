@@ -1,5 +1,6 @@
 #include "archetypes/note/note_archetype.h"
 
+#include "archetypes/field_reads.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "records/drawable.h"
@@ -8,6 +9,7 @@
 #include "records/marker_enumerations.h"
 #include "records/membership_components.h"
 #include "records/note.h"
+#include "records/note_fields.h"
 #include "records/parent.h"
 #include "records/transform_records.h"
 #include "scene/properties/property.h"
@@ -51,19 +53,9 @@ QvEntity QvNote::create(const std::string& name) const {
 QvStatus QvNote::compute(QvEntity entity, QvProperty* property, Host::Interface* host) const {
     if (property == nullptr || property->name != "startState")
         return kIgnored;
-    // Every value is read before the record is fetched: a read may pull other entities, which can add components.
+    // Every value is read before the record is written: a read may pull other entities, which can add components.
     QvNoteComponent note;
-    note.start = host->getInteger(entity, "start");
-    note.end = host->getInteger(entity, "end");
-    note.parent = host->getEntity(entity, "parent");
-    note.child = host->getEntity(entity, "child");
-    note.childFrame = host->getMatrix(entity, "childFrame");
-    note.parentFrame = host->getMatrix(entity, "parentFrame");
-    note.restFrame = host->getMatrix(entity, "restFrame");
-    note.pressure = host->getScalar(entity, "pressure");
-    note.velocity = host->getScalar(entity, "velocity");
-    note.linearPosition = host->getLinear3(entity, "linearPosition");
-    note.angularPosition = host->getAngular3(entity, "angularPosition");
+    FieldReads::readRows<Fields::NoteRows::kNote>(*host, entity, note);
     QvRegistry.get<QvNoteComponent>(entity) = note;
 
     if (auto* state = Properties::cast<QvIntegerProperty>(property))

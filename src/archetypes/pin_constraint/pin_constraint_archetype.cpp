@@ -2,8 +2,10 @@
 #include "archetypes/finite_values.h"
 
 #include "archetypes/archetype_common.h"
+#include "archetypes/field_reads.h"
 #include "foundation/math/decompose.h"
 #include "foundation/registry/globals.h"
+#include "records/constraint_fields.h"
 #include "records/constraint_settings.h"
 #include "records/drawable.h"
 #include "records/joint.h"
@@ -24,6 +26,7 @@ namespace Quorvel {
 
 namespace {
 
+using Fields::ConstraintRows::kPin;
 using Math::Matrix4d;
 
 // The limit drawing's two colours: a dark and a light amber.
@@ -89,8 +92,9 @@ QvStatus QvPinConstraint::compute(QvEntity entity, QvProperty* property, Host::I
 
 std::int16_t QvPinConstraint::computeInitialState(QvEntity entity) {
     Host::Interface* host = Host::getInterface();
-    // Every value is read before a record is fetched: a read may pull other entities, which can add components.
-    const QvJointComponent& current = QvRegistry.get<QvJointComponent>(entity);
+    // Every value is read before a live record is written: a read may pull other entities, which can add
+    // components and move the storages.
+    const QvJointComponent current = QvRegistry.get<QvJointComponent>(entity);
     const Matrix4d parentFrame =
         Math::descaleMatrix(FiniteValues::readPose(entity, "parentFrame", current.parentFrame));
     const Matrix4d childFrame = Math::descaleMatrix(FiniteValues::readPose(entity, "childFrame", current.childFrame));
@@ -98,8 +102,8 @@ std::int16_t QvPinConstraint::computeInitialState(QvEntity entity) {
     const QvEntity child = Common::getInputConnection(entity, "childMarker");
     const QvEntity parent = Common::getInputConnection(entity, "parentMarker");
     const bool disableCollision = host->getBoolean(entity, "disableCollision");
-    const std::int16_t userLocation = host->getEnum(entity, "userLocation");
-    const bool useScale = host->getBoolean(entity, "useScale");
+    QvPinJointUIComponent read = QvRegistry.get<QvPinJointUIComponent>(entity);
+    FieldReads::readFields<kPin, Fields::PinRead::kInitial>(*host, entity, read);
 
     const bool hasParent = Scene::valid(parent);
     auto& joint = QvRegistry.get<QvJointComponent>(entity);
@@ -113,9 +117,7 @@ std::int16_t QvPinConstraint::computeInitialState(QvEntity entity) {
         if (const auto* scale = QvRegistry.try_get<QvScaleComponent>(parent))
             joint.childFrame = joint.childFrame * scale->matrix;
     QvRegistry.get<QvDriveComponent>(entity).worldspace = !hasParent;
-    auto& pin = QvRegistry.get<QvPinJointUIComponent>(entity);
-    pin.userLocation = userLocation;
-    pin.useScale = useScale;
+    FieldReads::copyFields<kPin, Fields::PinRead::kInitial>(read, QvRegistry.get<QvPinJointUIComponent>(entity));
     return 0;
 }
 
@@ -123,18 +125,8 @@ std::int16_t QvPinConstraint::computeRuntimeState(QvEntity entity) {
     if (!Common::isEnabledInUi(entity))
         return 0;
     Host::Interface* host = Host::getInterface();
-    using FiniteValues::readFloat;
     QvPinJointUIComponent read = QvRegistry.get<QvPinJointUIComponent>(entity);
-    read.linearStiffness = FiniteValues::readGain(entity, "linearStiffness", read.linearStiffness);
-    read.linearDampingRatio = FiniteValues::readGain(entity, "linearDampingRatio", read.linearDampingRatio);
-    read.angularStiffness = FiniteValues::readGain(entity, "angularStiffness", read.angularStiffness);
-    read.angularDampingRatio = FiniteValues::readGain(entity, "angularDampingRatio", read.angularDampingRatio);
-    const auto& keptWeights = read.linearStiffnessXYZ;
-    const Math::Vector3<double> weights =
-        FiniteValues::readScalar3(entity, "linearStiffnessXYZ", {keptWeights[0], keptWeights[1], keptWeights[2]});
-    read.linearStiffnessXYZ = {float(weights[0]), float(weights[1]), float(weights[2])};
-    read.angularStiffnessSwing = readFloat(entity, "angularStiffnessSwing", read.angularStiffnessSwing);
-    read.angularStiffnessTwist = readFloat(entity, "angularStiffnessTwist", read.angularStiffnessTwist);
+    FieldReads::readFields<kPin, Fields::PinRead::kRuntime>(*host, entity, read);
     Matrix4d target = Math::descaleMatrix(
         FiniteValues::readPose(entity, "targetMatrix", QvRegistry.get<QvDriveComponent>(entity).target));
     const bool acceleration = host->getEnum(entity, "springType") != 0;
@@ -142,9 +134,7 @@ std::int16_t QvPinConstraint::computeRuntimeState(QvEntity entity) {
         FiniteValues::readFloat(entity, "influence", QvRegistry.get<QvJointAnimation>(entity).influence);
 
     auto& pin = QvRegistry.get<QvPinJointUIComponent>(entity);
-    read.useScale = pin.useScale;
-    read.userLocation = pin.userLocation;
-    pin = read;
+    FieldReads::copyFields<kPin, Fields::PinRead::kRuntime>(read, pin);
     const QvEntity parent = QvRegistry.get<QvJointComponent>(entity).parent;
     if (pin.useScale && Scene::valid(parent))
         if (const auto* scale = QvRegistry.try_get<QvScaleComponent>(parent))

@@ -1,25 +1,21 @@
 #include "archetypes/timeline/track_settings.h"
 
+#include "archetypes/field_reads.h"
 #include "foundation/registry/globals.h"
 #include "records/drawable.h"
 #include "records/track.h"
+#include "records/track_fields.h"
 
 namespace Quorvel::Timeline {
 
 void copyTrackSettings(QvEntity track, Host::Interface& host) {
-    // Every value is read before a record is fetched: a read may pull other entities, which can add components.
-    const std::int32_t index = host.getInteger(track, "index");
-    const bool muted = host.getBoolean(track, "mute");
-    const bool soloed = host.getBoolean(track, "solo");
-    const bool record = host.getBoolean(track, "record");
-    const auto loopMode = static_cast<LoopMode>(host.getEnum(track, "loopMode"));
+    // Every value is read before a live record is written: a read may pull other entities, which can add
+    // components and move the storages.
+    using Fields::TrackRows::kTrack;
+    QvTrackComponent read = QvRegistry.get<QvTrackComponent>(track);
+    FieldReads::readFields<kTrack, Fields::TrackRead::kSettings>(host, track, read);
     const QvColor color = host.getColor(track, "color");
-    auto& settings = QvRegistry.get<QvTrackComponent>(track);
-    settings.index = index;
-    settings.muted = muted;
-    settings.soloed = soloed;
-    settings.record = record;
-    settings.loopMode = loopMode;
+    FieldReads::copyFields<kTrack, Fields::TrackRead::kSettings>(read, QvRegistry.get<QvTrackComponent>(track));
     QvRegistry.get<QvColorComponent>(track).value = color;
 }
 

@@ -1,11 +1,13 @@
 #include "archetypes/viewport/viewport_archetype.h"
 
+#include "archetypes/field_reads.h"
 #include "foundation/registry/globals.h"
 #include "records/draw_list_records.h"
 #include "records/drawable.h"
 #include "records/membership_components.h"
 #include "records/render_records.h"
 #include "records/viewport.h"
+#include "records/viewport_fields.h"
 #include "scene/archetype_kinds.h"
 #include "scene/membership.h"
 #include "scene/properties/property.h"
@@ -65,44 +67,12 @@ QvStatus QvViewport::compute(QvEntity entity, QvProperty* property, Host::Interf
     // Read into a copy first: a read may pull other entities, which can add components and move this record.
     QvViewportComponent v = QvRegistry.get<QvViewportComponent>(entity);
     v.camera = connectedCamera(entity);
-    v.lightingModel = host->getEnum(entity, "lightingModel");
-    v.backgroundColor = host->getColor(entity, "backgroundColor");
-    v.backgroundSky = host->getColor(entity, "backgroundSky");
-    v.backgroundHorizon = host->getColor(entity, "backgroundHorizon");
-    v.backgroundGround = host->getColor(entity, "backgroundGround");
-    v.gridSubdivisions = host->getInteger(entity, "gridSubdivisions");
-    v.gridChecker = host->getBoolean(entity, "gridChecker");
-    v.drawShadows = host->getBoolean(entity, "drawShadows");
-    v.drawSSAO = host->getBoolean(entity, "drawSSAO");
-    v.drawShaded = host->getBoolean(entity, "drawShaded");
-    v.drawDefaultMaterial = host->getBoolean(entity, "drawDefaultMaterial");
-    v.smoothShading = host->getBoolean(entity, "smoothShading");
-    v.lightFollowsCamera = host->getBoolean(entity, "lightFollowsCamera");
-    v.lightSize = host->getInteger(entity, "lightSize");
-    v.maxRayCountMillions = host->getScalar(entity, "maxRayCountMillions");
-    v.denoiseImage = host->getBoolean(entity, "denoiseImage");
-    v.denoiseIterations = host->getInteger(entity, "denoiseIterations");
-    v.pbrRoughness = host->getScalar(entity, "pbrRoughness");
-    v.pbrMetallic = host->getScalar(entity, "pbrMetallic");
-    v.lightAmbientStrength = host->getScalar(entity, "lightAmbientStrength");
-    v.lightSpecularStrength = host->getScalar(entity, "lightSpecularStrength");
-    v.lightDiffuseStrength = host->getScalar(entity, "lightDiffuseStrength");
-    v.exposure = host->getScalar(entity, "exposure");
-    v.lightDirection = Math::Vector3f{host->getScalar3(entity, "lightDirection")};
-    v.lightColor = host->getColor(entity, "lightColor");
-    v.tonemap = host->getEnum(entity, "tonemap");
-    v.environment = host->getEnum(entity, "environment");
+    FieldReads::readRows<Fields::ViewportRows::kViewport>(*host, entity, v);
     // A constant environment is drawn in the horizon colour alone; the properties keep their own colours.
     if (v.environment == static_cast<std::int32_t>(QvRenderEnvironment::kConstant)) {
         v.backgroundSky = v.backgroundHorizon;
         v.backgroundGround = v.backgroundHorizon;
     }
-    v.drawHCoM = host->getBoolean(entity, "drawHCoM");
-    v.drawHCoMTrail = host->getBoolean(entity, "drawHCoMTrail");
-    v.drawHCoMLinearMomentum = host->getBoolean(entity, "drawHCoMLinearMomentum");
-    v.drawHCoMAngularMomentum = host->getBoolean(entity, "drawHCoMAngularMomentum");
-    v.drawAnimationShaded = host->getBoolean(entity, "drawAnimationShaded");
-    v.drawAnimationOutline = host->getBoolean(entity, "drawAnimationOutline");
 
     auto& record = QvRegistry.get<QvViewportComponent>(entity);
     // The layout node and the rectangle belong to the interface and the window function set, which may have

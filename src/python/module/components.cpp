@@ -12,17 +12,20 @@
 // Fields are shown as far as the records hold them today; writes store into the live field at once, with no
 // event, dirty mark or undo step.
 #include "python/module/bound_types.h"
+#include "python/module/field_properties.h"
 #include "python/module/value_classes.h"
 
 #include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
+#include "records/file_fields.h"
 #include "records/file_records.h"
 #include "records/manipulator_records.h"
 #include "records/physics_records.h"
 #include "records/render_records.h"
 #include "records/texture_records.h"
 #include "records/track.h"
+#include "records/track_fields.h"
 #include "records/ui_state_records.h"
 #include "scene/context.h"
 #include "scene/selection.h"
@@ -30,7 +33,6 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 
 namespace Quorvel::PythonModule {
@@ -139,10 +141,8 @@ void symmetry(py::module_& components) {
 
 void files(py::module_& components) {
     View<QvLinearUnit> unit(components, "LinearUnit");
-    readWrite(unit, "LinearUnit", "label", read(&QvLinearUnit::label),
-              Store<QvLinearUnit, std::string>{&QvLinearUnit::label});
-    readWrite(unit, "LinearUnit", "centimetersPerUnit", read(&QvLinearUnit::centimetres),
-              Store<QvLinearUnit, float>{&QvLinearUnit::centimetres});
+    defineFields<Fields::FileRows::kLinearUnit, QvLinearUnit>(
+        unit, [](const QvLinearUnit&) -> QvLinearUnit& { return live<QvLinearUnit>("LinearUnit"); });
     View<QvCurrentFile> file(components, "CurrentFile");
     readWrite(file, "CurrentFile", "path", read(&QvCurrentFile::path),
               Store<QvCurrentFile, std::string>{&QvCurrentFile::path});
@@ -284,21 +284,8 @@ void track(py::module_& components) {
     constexpr const char* kName = "TrackComponent";
     using TrackView = ComponentView<QvTrackComponent>;
     py::class_<TrackView> cls(components, kName);
-    // Every named field, read and written in place; scripts set the flags that no compute writes.
-    const auto field = [&cls](const char* name, auto member) {
-        using Value = std::remove_reference_t<decltype(std::declval<QvTrackComponent&>().*member)>;
-        cls.def_property(
-            name, [member](const TrackView& view) { return component(view, kName).*member; },
-            [member](const TrackView& view, Value value) { component(view, kName).*member = value; });
-    };
-    field("monitor", &QvTrackComponent::monitor);
-    field("muted", &QvTrackComponent::muted);
-    field("soloed", &QvTrackComponent::soloed);
-    field("kinematic", &QvTrackComponent::kinematic);
-    field("instrument", &QvTrackComponent::instrument);
-    field("index", &QvTrackComponent::index);
-    field("uiHeight", &QvTrackComponent::uiHeight);
-    field("record", &QvTrackComponent::record);
+    defineFields<Fields::TrackRows::kTrack, TrackView>(
+        cls, [](const TrackView& view) -> QvTrackComponent& { return component(view, kName); });
     // The loop mode reads as its number; a number that names no mode is refused.
     cls.def_property(
         "loopMode", [](const TrackView& view) { return std::int32_t(component(view, kName).loopMode); },
