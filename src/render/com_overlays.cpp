@@ -65,7 +65,7 @@ QvStatus QvRendererFn::submitSceneComs(const QvSimulationSample& simulation, dou
     for (const auto& [body, record] : simulation.transforms) {
         const auto* rigid = QvGlobals->try_get<QvRigidComponent>(body);
         const QvColor* color = colorOf(body);
-        if (rigid == nullptr || color == nullptr)
+        if (rigid == nullptr || color == nullptr || Render::hidden(body))
             continue;
         submitSphere(Math::transformPoint(record.matrix, rigid->centerOfMass), radiusOfMass(rigid->mass) * k,
                      frontStyle<QvFillStyle>(*color, 1.0));

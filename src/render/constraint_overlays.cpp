@@ -66,7 +66,7 @@ QvStatus QvRendererFn::submitScenePins(const QvAnimationSample& animation, const
             continue;
         const QvEntity body = joint->child;
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(body);
-        if (mesh == nullptr || !simulation.transforms.contains(body))
+        if (mesh == nullptr || !simulation.transforms.contains(body) || Render::hidden(body))
             continue;
         Matrix4d parent;
         if (!drive.worldspace) {

@@ -54,7 +54,7 @@ ContactColors contactColors(std::uint32_t flags) {
 QvStatus QvRendererFn::submitSceneInertia(const QvSimulationSample& simulation) const {
     QvWireframeStyle style;
     for (const auto& [body, record] : simulation.transforms) {
-        if (body != (kMarker | kPiece))
+        if (body != (kMarker | kPiece) || Render::hidden(body))
             continue;
         const auto* rigid = QvGlobals->try_get<QvRigidComponent>(body);
         const auto* shape = QvGlobals->try_get<QvGeometryDescriptionComponent>(body);
@@ -77,7 +77,7 @@ QvStatus QvRendererFn::submitSceneTrajectories(QvEntity solver) const {
     const float thick = Util2D::px(2);
     for (const QvEntity marker : Scene::findMembers(solver, kMarker, false)) {
         if (Scene::isRemoved(marker) || !Scene::isEnabled(marker) ||
-            !QvGlobals->all_of<QvRenderDrawableComponent>(marker))
+            !QvGlobals->all_of<QvRenderDrawableComponent>(marker) || Render::hidden(marker))
             continue;
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(marker);
         if (mesh == nullptr || mesh->trajectory < 0)
@@ -103,7 +103,7 @@ QvStatus QvRendererFn::submitSceneContacts(const QvSimulationSample& simulation,
     QvFillStyle sphere;
     QvStrokeStyle line;
     for (const auto& [body, records] : simulation.contacts) {
-        if (!Render::drawableSelected(body))
+        if (!Render::drawableSelected(body) || Render::hidden(body))
             continue;
         for (const QvContactPointInfo& contact : records) {
             if ((contact.flags & static_cast<std::uint32_t>(mask)) == 0)

@@ -100,12 +100,13 @@ QvStatus QvRendererFn::submitSceneLimits(const TransformTable& transforms, QvEnt
         const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(marker);
         const double L = G * (drawable != nullptr ? drawable->scale : 1.0);
         if (twist) {
-            // The child's y axis with its part along the parent's twist axis taken out; none when they are parallel.
+            // The child's y axis with its part along the parent's twist axis taken out; none when they are parallel
+            // (up to rounding: both are unit vectors).
             const Vector3d a = Math::xAxis(Mp);
             const Vector3d b = Math::yAxis(Mc);
             const Vector3d v = b - a * (Math::dot(a, b) / a.lengthSquared());
             const double length = v.length();
-            if (length > 0.0) {
+            if (length > 1e-9) {
                 indicator.color = {0.0f, 1.0f, 0.0f, 1.0f};
                 submitLine(O, O + v * (L / length), indicator);
             }

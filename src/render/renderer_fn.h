@@ -6,7 +6,8 @@
 //
 // The handle reads the viewport's drawShaded once, at construction, so it is made per frame. Items or lines with a
 // value that is not finite are refused (kIgnored) and never reach the lists. Submitters skip, without a message,
-// entities that lack a record they read, and never inspect the status of what they add. Main thread only.
+// entities that lack a record they read and bodies whose render drawable is hidden this frame, and never inspect
+// the status of what they add. Main thread only.
 #pragma once
 
 #include "records/draw_list_records.h"

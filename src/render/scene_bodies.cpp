@@ -263,7 +263,7 @@ QvStatus QvRendererFn::submitSceneAnimationShaded(const TransformTable& transfor
     for (const auto& [body, record] : transforms) {
         const auto* rigid = QvGlobals->try_get<QvRigidComponent>(body);
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(body);
-        if (rigid == nullptr || rigid->kinematic || mesh == nullptr)
+        if (rigid == nullptr || rigid->kinematic || mesh == nullptr || Render::hidden(body))
             continue;
         RenderItem item;
         item.meshIndex = mesh->shaded;

@@ -28,6 +28,11 @@ std::int16_t displayTypeOf(QvEntity entity, QvEntity solver) {
     return scene != nullptr ? scene->displayType : std::int16_t{kDisplayDefault};
 }
 
+bool hidden(QvEntity entity) {
+    const auto* render = QvGlobals->try_get<QvRenderDrawableComponent>(entity);
+    return render != nullptr && !render->visible;
+}
+
 bool unlitDisplay(std::int16_t displayType) {
     return displayType == kDisplayConstant || displayType == kDisplayMass || displayType == kDisplayFriction ||
            displayType == kDisplayRestitution;

@@ -32,6 +32,9 @@ enum DisplayType : std::int16_t {
 
 // The entity's display type, the solver's where the entity has none or Default.
 std::int16_t displayTypeOf(QvEntity entity, QvEntity solver);
+// Hidden this frame: the entity's render drawable is not visible (display type Off, a hidden drawable, a culled
+// marker). Every overlay of a body leaves a hidden one out; an entity without a render drawable is not hidden.
+bool hidden(QvEntity entity);
 // Drawn in a flat colour: Constant and the three statistics greys.
 bool unlitDisplay(std::int16_t displayType);
 // The selected flag of the entity's drawable; false without one.
