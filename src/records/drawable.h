@@ -1,6 +1,7 @@
 // How the renderer draws markers, groups and solvers, and the flag that tells it to rebuild an entity's drawable.
 // The renderer defines the fields named reservedN and the inner layout of the drive and limit caches; only their
-// defaults are fixed here. The selection writes the highlight and raises the flag with an update signal.
+// defaults are fixed here. The selection writes the highlight and raises the flag with an update signal; the
+// renderer refreshes the render drawable of every member of a solver it submits, once per frame.
 #pragma once
 
 #include <quorvel/math/matrix.h>
@@ -20,7 +21,7 @@ struct QvDrawableComponent {
     std::int16_t displayType{3};
     // Multiplies the viewport's draw scale for this entity.
     double scale{1.0};
-    bool reserved2{true};
+    bool visible{true};
     QvColor color{0.056f, 1.0f, 0.366f, 1.0f};
 };
 
@@ -29,14 +30,18 @@ struct QvDrawableChangedComponent {
     bool value{false};
 };
 
-// Per-entity draw state that the renderer consolidates.
+// Per-entity draw state that the renderer consolidates from the entity's drawable and its solver's.
 struct QvRenderDrawableComponent {
-    bool reserved0{true};
-    bool reserved1{true};
-    bool reserved2{false};
-    bool reserved3{false};
-    bool reserved4{false};
-    bool reserved5{false};
+    bool changed{true};
+    // False for display type Off, a hidden drawable or a culled marker.
+    bool visible{true};
+    bool selected{false};
+    // The solver draws limits of selected markers only.
+    bool drawLimits{false};
+    bool reserved0{false};
+    bool reserved1{false};
+    // The entity's display type, the solver's where the entity's is 0 (default).
+    std::int16_t displayType{0};
 };
 
 // The marker's compute sets value from the property "color" and rewrites the other four with their defaults.

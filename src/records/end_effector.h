@@ -6,6 +6,7 @@
 
 #include <quorvel/math/vector.h>
 
+#include <array>
 #include <cstdint>
 
 struct QvEndEffectorComponent {
@@ -15,15 +16,10 @@ struct QvEndEffectorComponent {
     Quorvel::Math::Vector3<double> contactSurfacePoint2;
     Quorvel::Math::Vector3<double> contactSurfacePoint3;
     Quorvel::Math::Vector3<double> contactSurfacePoint4;
-    // A point, three further points, the first point's normal and a direction for each further point.
-    Quorvel::Math::Vector3<double> reserved0;
-    Quorvel::Math::Vector3<double> reserved1;
-    Quorvel::Math::Vector3<double> reserved2;
-    Quorvel::Math::Vector3<double> reserved3;
-    Quorvel::Math::Vector3<double> reserved4;
-    Quorvel::Math::Vector3<double> reserved5;
-    Quorvel::Math::Vector3<double> reserved6;
-    Quorvel::Math::Vector3<double> reserved7;
+    // What the renderer draws, in scene space: the target point, then the three further contact points; the first
+    // point's normal, then a direction for each further point. Nothing in the system writes them yet.
+    std::array<Quorvel::Math::Vector3<double>, 4> points{};
+    std::array<Quorvel::Math::Vector3<double>, 4> normals{};
     Quorvel::Math::Vector3<double> linearStiffnessXYZ{20.0, 20.0, 20.0};
     Quorvel::Math::Vector3<double> angularStiffnessXYZ{20.0, 20.0, 20.0};
     Quorvel::Math::Vector3<double> linearDampingXYZ{8.0, 8.0, 8.0};

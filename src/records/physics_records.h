@@ -62,6 +62,10 @@ struct QvLiveManipulator {
     float angularDamping{10.0f};
     bool ignoreContacts{false};
     bool ignoreLimits{false};
+    // On release the user's pose goes into the animation, as a transfer or as keys; meanwhile the viewports draw
+    // the bodies as outlines only.
+    bool transferOnRelease{false};
+    bool keyframeOnRelease{false};
     // Replace the contact springs of compliant materials.
     float contactStiffness{10000.0f};
     float contactDamping{100.0f};
@@ -72,3 +76,6 @@ struct QvLiveManipulator {
     // While the user scrubs, animate mode redraws without stepping.
     bool isScrubbing{false};
 };
+
+// On a marker that live manipulation holds out of the simulation; the renderer draws it grey in the current scene.
+struct QvLiveMaskComponent {};

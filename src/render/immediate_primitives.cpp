@@ -8,6 +8,7 @@
 #include "foundation/registry/globals.h"
 #include "records/camera.h"
 #include "records/viewport.h"
+#include "render/finite_items.h"
 #include "render/item_bounds.h"
 #include "render/render_backend.h"
 
@@ -71,26 +72,32 @@ void QvRendererFn::setImmediatePrimitive(RenderItem& item, RenderItem::Primitive
     }
 }
 
-// Inlined into every primitive: the calls showed in the draw-list benchmark.
-[[gnu::always_inline]] inline RenderItem* QvRendererFn::appendItem(QvRenderTechnique technique,
-                                                                   QvRenderLayer layer) const {
-    std::vector<RenderItem>* list = listOf(technique, layer);
-    return list != nullptr ? &list->emplace_back() : nullptr;
+// Built in place in its list: a render item is large, and primitives come by the thousand. An item that turns out
+// not finite is taken out again, so the list is as it was; `finish` completes the item before that test. Inlined
+// into every primitive: the calls showed in the draw-list benchmark.
+template <class Finish>
+[[gnu::always_inline]] inline QvStatus
+QvRendererFn::submitMesh(const Matrix4d& transform, const QvRenderStyle& style, RenderItem::PrimitiveType type,
+                         QvRenderTechnique technique, const Finish& finish) const {
+    std::vector<RenderItem>* list = listOf(technique, style.layer);
+    if (list == nullptr)
+        return kInvalid;
+    RenderItem& item = list->emplace_back();
+    item.transform = transform;
+    style.applyTo(item);
+    setImmediatePrimitive(item, type);
+    finish(item);
+    if (!Render::isFinite(item)) {
+        list->pop_back();
+        return kIgnored;
+    }
+    return kSuccess;
 }
 
-// Built in place in its list: a render item is large, and primitives come by the thousand.
 [[gnu::always_inline]] inline QvStatus QvRendererFn::submitMesh(const Matrix4d& transform, const QvRenderStyle& style,
                                                                 RenderItem::PrimitiveType type,
-                                                                QvRenderTechnique technique, RenderItem** added) const {
-    RenderItem* item = appendItem(technique, style.layer);
-    if (added != nullptr)
-        *added = item;
-    if (item == nullptr)
-        return kInvalid;
-    item->transform = transform;
-    style.applyTo(*item);
-    setImmediatePrimitive(*item, type);
-    return kSuccess;
+                                                                QvRenderTechnique technique) const {
+    return submitMesh(transform, style, type, technique, [](RenderItem&) {});
 }
 
 QvStatus QvRendererFn::submitCircle(const Matrix4d& placement, double radius, const QvRenderStyle& style) const {
@@ -164,16 +171,14 @@ QvStatus QvRendererFn::submitCone(const Vector3d& first, const Vector3d& second,
 }
 
 QvStatus QvRendererFn::submitHuman(const Matrix4d& placement, double scale, const QvRenderStyle& style) const {
-    RenderItem* item = appendItem(QvRenderTechnique::kOutline, style.layer);
-    if (item == nullptr)
-        return kInvalid;
-    item->transform = scaled(placement, {scale, scale, scale});
-    style.applyTo(*item);
+    RenderItem item;
+    item.transform = scaled(placement, {scale, scale, scale});
+    style.applyTo(item);
     // The figure keeps the default bounds.
-    item->isLine = 0;
-    item->primitiveType = Primitive::kHuman;
-    item->meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(Primitive::kHuman);
-    return kSuccess;
+    item.isLine = 0;
+    item.primitiveType = Primitive::kHuman;
+    item.meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(Primitive::kHuman);
+    return addItem(item, QvRenderTechnique::kOutline, style.layer);
 }
 
 QvStatus QvRendererFn::submitSquare(const Matrix4d& placement, const Math::Vector2d& size,
@@ -187,14 +192,14 @@ QvStatus QvRendererFn::submitSquare(const Matrix4d& placement, const Math::Vecto
     const std::uint16_t variant = style.variant();
     if (variant > 3)
         return kIgnored;
-    RenderItem* item = nullptr;
-    const QvStatus status = submitMesh(scaled(placement, {size[0], 1.0, size[1]}), style, kChoices[variant].primitive,
-                                       kChoices[variant].technique, &item);
-    if (item != nullptr && variant == 2) {
-        item->flat = true;
-        item->normalMatrix = Math::Matrix3<float>{item->transform.inverted().transposed().rotationScaling()};
-    }
-    return status;
+    return submitMesh(scaled(placement, {size[0], 1.0, size[1]}), style, kChoices[variant].primitive,
+                      kChoices[variant].technique, [variant](RenderItem& item) {
+                          if (variant == 2) {
+                              item.flat = true;
+                              item.normalMatrix =
+                                  Math::Matrix3<float>{item.transform.inverted().transposed().rotationScaling()};
+                          }
+                      });
 }
 
 QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, double startAngle, double endAngle,

@@ -1,6 +1,7 @@
-// The colours bodies are drawn in: the ordinary rule for markers (with the live physics' masked and frozen bodies and
-// the markers the gravity simulation masks), the rule for cluster pieces and the rule by collision group.
-// Brightening and darkening scale the HSV value.
+// The colours bodies are drawn in: the ordinary rule for markers (with the live physics' masked and frozen bodies,
+// the markers the gravity simulation masks and those live manipulation holds, and the statistics greys outside the
+// current scene), the rule for cluster pieces and the rule by collision group. Brightening and darkening scale the
+// HSV value.
 #include "render/renderer_fn.h"
 
 #include "foundation/registry/globals.h"
@@ -13,7 +14,9 @@
 #include "records/drawable.h"
 #include "records/manipulator_records.h"
 #include "records/membership_components.h"
+#include "records/physics_records.h"
 #include "records/viewport.h"
+#include "render/scene_drawing.h"
 #include "scene/current_scene.h"
 #include "scene/host/option_cache.h"
 #include "scene/modes.h"
@@ -31,6 +34,7 @@ namespace {
 constexpr QvColor kDarkGrey{0.1f, 0.1f, 0.1f, 1.0f};
 constexpr QvColor kMidGrey{0.2f, 0.2f, 0.2f, 1.0f};
 constexpr QvColor kDefaultMaterialGrey{0.3f, 0.3f, 0.3f, 1.0f};
+constexpr QvColor kLiveMaskGrey{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr QvColor kSelectionGreen{0.263f, 1.0f, 0.639f, 1.0f};
 constexpr QvColor kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr std::int32_t kPlayingModes = kAnimateMode | kPerformanceMode | kPlaybackMode;
@@ -88,11 +92,6 @@ QvColor fromHsv(const Hsv& hsv) {
     return {r + m, g + m, b + m, 1.0f};
 }
 
-bool selectedFlag(QvEntity entity) {
-    const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(entity);
-    return drawable != nullptr && drawable->selected;
-}
-
 // Halfway to magenta, as a changed shape or constraint shows until the scene is rebuilt.
 QvColor changedTint(const QvColor& c) {
     return {0.5f * c.r + 0.5f, 0.5f * c.g, 0.5f * c.b + 0.5f, 0.5f * c.a + 0.5f};
@@ -119,16 +118,12 @@ QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) con
     const auto* colour = QvGlobals->try_get<QvColorComponent>(entity);
     const QvColor own = colour != nullptr ? colour->value : QvColor{};
     out.color = own;
-    const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(entity);
-    const auto* solverDrawable = QvGlobals->try_get<QvDrawableComponent>(solver);
-    std::int16_t displayType = drawable != nullptr ? drawable->displayType : 0;
-    if (displayType == 0 && solverDrawable != nullptr)
-        displayType = solverDrawable->displayType;
+    const std::int16_t displayType = Render::displayTypeOf(entity, solver);
 
-    const bool ownFlags = selectedFlag(entity) || selectedFlag(solver);
+    const bool ownFlags = Render::drawableSelected(entity) || Render::drawableSelected(solver);
     bool selected = ownFlags;
     if (const auto* group = QvGlobals->try_get<QvGroupComponent>(entity))
-        selected = selected || (QvGlobals->valid(group->entity) && selectedFlag(group->entity));
+        selected = selected || (QvGlobals->valid(group->entity) && Render::drawableSelected(group->entity));
     const QvSelectionState state = Scene::getSelectionState(entity);
     selected = selected || state == QvSelectionState::kLead || state == QvSelectionState::kActive;
 
@@ -168,6 +163,10 @@ QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) con
     }
 
     if (solver == Scene::getCurrentScene()) {
+        if (inPlayingMode() && QvGlobals->all_of<QvLiveMaskComponent>(entity)) {
+            out.color = kDarkGrey;
+            out.secondaryColor = kLiveMaskGrey;
+        }
         const auto* manipulator = QvGlobals->ctx().find<QvManipulator>();
         const auto* current = QvGlobals->ctx().find<QvSelection>();
         const bool listed = current != nullptr && std::find(current->selected.begin(), current->selected.end(),
@@ -186,6 +185,14 @@ QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) con
             out.color = kDarkGrey;
             out.secondaryColor = kMidGrey;
         }
+    } else if (rigid != nullptr) {
+        // The statistics are normalised over the solver's markers, so the grey compares bodies within it.
+        const float* grey = displayType == Render::kDisplayMass          ? &rigid->normalisedMass
+                            : displayType == Render::kDisplayFriction    ? &rigid->normalisedFriction
+                            : displayType == Render::kDisplayRestitution ? &rigid->normalisedRestitution
+                                                                         : nullptr;
+        if (grey != nullptr)
+            out.color = {*grey, *grey, *grey, out.color.a};
     }
     out.lit = true;
     return out;
@@ -213,7 +220,7 @@ QvComputedColor QvRendererFn::computeClusterColor(QvEntity cluster, QvEntity sol
         out.color = rigid != nullptr && rigid->kinematic ? kDarkGrey : turned;
         out.secondaryColor = own;
     }
-    if (selectedFlag(solver) || selectedFlag(cluster)) {
+    if (Render::drawableSelected(solver) || Render::drawableSelected(cluster)) {
         out.color = multiplyColor(out.color, 1.4f);
         out.secondaryColor = kSelectionGreen;
     }
@@ -235,7 +242,7 @@ QvComputedColor QvRendererFn::computeCollisionGroupColor(QvEntity entity, QvEnti
                 out.color = colour->value;
         }
     out.secondaryColor = out.color;
-    if (selectedFlag(solver) || selectedFlag(entity)) {
+    if (Render::drawableSelected(solver) || Render::drawableSelected(entity)) {
         out.color = multiplyColor(out.color, 1.4f);
         out.secondaryColor = kSelectionGreen;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/registry/globals.h"
 #include "records/viewport.h"
+#include "render/finite_items.h"
 #include "render/renderer3d.h"
 
 #include <utility>
@@ -58,6 +59,8 @@ QvStatus QvRendererFn::addItem(const RenderItem& item, QvRenderTechnique techniq
     std::vector<RenderItem>* list = listOf(technique, layer);
     if (list == nullptr)
         return kInvalid;
+    if (!Render::isFinite(item))
+        return kIgnored;
     list->push_back(item);
     return kSuccess;
 }
@@ -65,6 +68,8 @@ QvStatus QvRendererFn::addItem(const RenderItem& item, QvRenderTechnique techniq
 QvStatus QvRendererFn::addLine(const Line& line, QvRenderLayer layer) const {
     if (!isValid())
         return kInvalid;
+    if (!Render::isFinite(line))
+        return kIgnored;
     QvGlobals->get<QvRenderLineLists>(_viewport)[layer].push_back(line);
     return kSuccess;
 }

@@ -1,13 +1,17 @@
 // The renderer's function set over one viewport entity: its draw lists (render items by technique and layer,
 // polylines by layer, kept for one frame between clear and the next clear), its cached scene surfaces, the
-// immediate primitives that scripts and the scene submitters draw with, and the submission of one solver's scene.
+// immediate primitives that scripts and the scene submitters draw with, the colour rules, and the submission of
+// one solver's scene through the scene submitters (outlines, bodies, the floor, ghosts and onion skins, constraint,
+// limit, debug and centre-of-mass overlays), which scripts may also call one by one.
 //
-// The handle reads the viewport's drawShaded once, at construction, so it is made per frame. The scene submitters
-// that submitScene calls row by row are not built yet: each row's gate is evaluated and the submitter's stand-in
-// reached. Main thread only.
+// The handle reads the viewport's drawShaded once, at construction, so it is made per frame. Items or lines with a
+// value that is not finite are refused (kIgnored) and never reach the lists. Submitters skip, without a message,
+// entities that lack a record they read and bodies whose render drawable is hidden this frame, and never inspect
+// the status of what they add. Main thread only.
 #pragma once
 
 #include "records/draw_list_records.h"
+#include "records/packed_buffer.h"
 #include "records/render_key_records.h"
 #include "records/render_records.h"
 #include "records/render_style_records.h"
@@ -16,6 +20,7 @@
 #include <quorvel/math/matrix.h>
 #include <quorvel/math/vector.h>
 #include <quorvel/render_types.h>
+#include <quorvel/sample_records.h>
 #include <quorvel/types.h>
 
 #include <cstddef>
@@ -41,7 +46,8 @@ public:
 
     // A live viewport with both draw lists.
     bool isValid() const;
-    // Appends a copy under (technique, layer); kInvalid for an invalid handle.
+    // Appends a copy under (technique, layer); kInvalid for an invalid handle, kIgnored for an item with a value
+    // that is not finite.
     QvStatus addItem(const RenderItem& item, QvRenderTechnique technique, QvRenderLayer layer) const;
     QvStatus addLine(const Line& line, QvRenderLayer layer) const;
     // Over every layer of the technique; 0 for an invalid handle.
@@ -59,6 +65,64 @@ public:
     // Fills the draw lists from one solver's current samples, in the fixed order of the scene submitters.
     // kUninitialised, with nothing submitted, while any of the solver's buffers is empty.
     QvStatus submitScene(QvEntity solver) const;
+    // Brings the render drawables of the solver's enabled markers, pieces and clusters up to date for this frame
+    // (changed, selected, display type, visibility, limit drawing) and lowers their drawable-changed flags.
+    void consolidateRenderDrawables(QvEntity solver) const;
+
+    using TransformTable = QvSampleTable<QvTransformComponent>;
+
+    // Outlines: of the solver's bodies and cluster pieces by selection, hover, display type and live release; of
+    // the animation pose in dark grey; of one entity at a matrix (scene space) or at its output matrix, in the
+    // first solver it belongs to (kSceneError in none, kIgnored without a mesh).
+    QvStatus submitSceneOutline(const TransformTable& transforms, QvEntity solver) const;
+    QvStatus submitSceneAnimationOutline(const TransformTable& transforms) const;
+    QvStatus submitOutlineAt(QvEntity entity, const Math::Matrix4d& matrix, const QvColor& color, double thickness,
+                             bool combined, int group) const;
+    QvStatus submitOutline(QvEntity entity, const QvColor& color, double thickness, bool combined) const;
+    // Moves the red, green and blue of the entity's shaded and wire items already in the lists towards the colour
+    // by the amount (clamped to 0..1); kIgnored when none matched, kInvalid for a dead viewport or entity.
+    QvStatus submitHighlight(QvEntity entity, const QvColor& color, double amount) const;
+
+    // Bodies and pieces as lit surfaces or wires by their display type, a tapered capsule as spheres, the floor as
+    // a shadow-matte square under the camera's aim (kIgnored without a camera), the animation pose in grey.
+    QvStatus submitSceneShaded(const TransformTable& transforms, QvEntity solver) const;
+    QvStatus submitSceneTaperedCapsule(QvEntity marker, const Math::Matrix4d& matrix, const QvColor& color) const;
+    QvStatus submitSceneFloor(QvEntity solver) const;
+    QvStatus submitSceneWireframe(const TransformTable& transforms, QvEntity solver) const;
+    QvStatus submitSceneAnimationShaded(const TransformTable& transforms) const;
+
+    // Ghosts of the output buffer's past and future frames (kIgnored when none is listed), of one entity at a
+    // matrix, and the onion skin: animation poses around an absolute frame where the chosen markers are keyed.
+    QvStatus submitSceneGhosting(const QvOutputBufferComponent& buffer, const Math::Matrix4d& rest,
+                                 QvEntity solver) const;
+    QvStatus submitGhostAt(QvEntity entity, const Math::Matrix4d& matrix, const QvColor& color) const;
+    QvStatus submitOnionSkin(QvEntity scene, int frame, int before, int after, const QvColor& beforeColor,
+                             const QvColor& afterColor, const std::vector<QvEntity>& markers, bool ghosts,
+                             bool outlines, double thickness) const;
+
+    // Pin targets as outlines of the pinned bodies, and the glue joints of breakable clusters.
+    QvStatus submitScenePins(const QvAnimationSample& animation, const QvSimulationSample& simulation,
+                             const Math::Matrix4d& rest, QvEntity solver) const;
+    QvStatus submitSceneClusterConstraints(QvEntity solver, double sceneScale) const;
+    // The limit meshes of the markers that show their limits, with twist and swing indicators.
+    QvStatus submitSceneLimits(const TransformTable& transforms, QvEntity solver) const;
+
+    // Inertia boxes, trajectories, the contacts of selected markers (records whose flags meet the mask) and end
+    // effector targets.
+    QvStatus submitSceneInertia(const QvSimulationSample& simulation) const;
+    QvStatus submitSceneTrajectories(QvEntity solver) const;
+    QvStatus submitSceneContacts(const QvSimulationSample& simulation, double sceneScale, int substeps, int mask,
+                                 const Math::Matrix4d& rest) const;
+    QvStatus submitSceneEndEffectors(const QvAnimationSample& animation, const Math::Matrix4d& rest) const;
+
+    // Centres of mass of bodies and hierarchies, the hierarchies' angular momentum and their trails over the last
+    // 20 buffered frames. Positions are physical and divided by the scene scale; a scale of 0 draws no hierarchy.
+    QvStatus submitSceneComs(const QvSimulationSample& simulation, double sceneScale) const;
+    QvStatus submitSceneHierarchyComs(const QvSimulationSample& simulation, double sceneScale) const;
+    QvStatus submitSceneHierarchyAngularMomentum(const QvSimulationBufferComponent& buffer, QvEntity solver,
+                                                 double sceneScale) const;
+    QvStatus submitSceneHierarchyComTrails(const QvSimulationBufferComponent& buffer, QvEntity solver,
+                                           double sceneScale) const;
 
     // Immediate primitives. Each builds an item from the defaults, places and sizes it, lets the style write it
     // and picks the primitive's mesh from the style's variant; the status is that of the add, kIgnored (5) for a
@@ -110,11 +174,12 @@ private:
     void setImmediatePrimitive(RenderItem& item, RenderItem::PrimitiveType type) const;
     // The list under the keys, made when missing; null for an invalid handle.
     std::vector<RenderItem>* listOf(QvRenderTechnique technique, QvRenderLayer layer) const;
-    // A default item appended under the keys, for the caller to fill; null for an invalid handle.
-    RenderItem* appendItem(QvRenderTechnique technique, QvRenderLayer layer) const;
-    // One placed, styled primitive mesh; the item added, when asked, null when none was.
+    // One placed, styled primitive mesh, which `finish` may complete before it is tested for finite values.
+    template <class Finish>
     QvStatus submitMesh(const Math::Matrix4d& transform, const QvRenderStyle& style, RenderItem::PrimitiveType type,
-                        QvRenderTechnique technique, RenderItem** added = nullptr) const;
+                        QvRenderTechnique technique, const Finish& finish) const;
+    QvStatus submitMesh(const Math::Matrix4d& transform, const QvRenderStyle& style, RenderItem::PrimitiveType type,
+                        QvRenderTechnique technique) const;
 
     QvEntity _viewport;
     bool _drawShaded;

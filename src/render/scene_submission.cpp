@@ -1,11 +1,10 @@
 // A solver's scene into one viewport's draw lists: the solver's rest matrix becomes the render state's scene
-// matrix, the drawing flags are consolidated, the driver's meshes are rebuilt when the solver asks for it, and the
-// scene submitters run in their fixed order, each behind its gate. The submitters themselves are not built yet:
-// every row whose gate holds reaches its submitter's stand-in, which draws nothing.
+// matrix, the members' drawing state and the drawing flags are consolidated, the driver's meshes are rebuilt when
+// the solver asks for it, and the scene submitters run in their fixed order, each behind its gate, on the samples
+// at the buffers' current positions. The submitters' statuses are not inspected: what one cannot draw, it skips.
 #include "render/renderer_fn.h"
 
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
 #include "records/manipulator_records.h"
 #include "records/packed_buffer.h"
 #include "records/selectable.h"
@@ -15,23 +14,21 @@
 #include "render/renderer3d.h"
 #include "render/viewport_helpers.h"
 #include "scene/modes.h"
+#include "scene/scale_conversions.h"
 
-#include <string_view>
+#include <memory>
 
 namespace Quorvel {
 
 namespace {
 
-constexpr std::string_view kSubmitters = "scene submitters";
+// The contact records submitScene draws: contact points and the bits 4, 8 and 16 the backend adds; joint forces
+// (bit 2) alone are left out.
+constexpr int kSceneContactMask = 1 | 4 | 8 | 16;
 
-// One row of the submission order: its submitter and whether its gate holds this frame.
-struct Row {
-    std::string_view submitter;
-    bool gate;
-};
-
-bool emptyBuffer(const QvBufferComponent* buffer) {
-    return buffer == nullptr || buffer->empty();
+template <class Buffer> const Buffer* filled(QvEntity solver) {
+    const auto* buffer = QvGlobals->try_get<Buffer>(solver);
+    return buffer != nullptr && !static_cast<const QvBufferComponent*>(buffer)->empty() ? buffer : nullptr;
 }
 
 } // namespace
@@ -42,22 +39,33 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     if (!QvGlobals->valid(solver))
         return kIgnored;
     const auto* rest = QvGlobals->try_get<QvRestComponent>(solver);
-    auto* sceneRender = QvGlobals->try_get<QvSceneRenderComponent>(solver);
+    const auto* sceneRender = QvGlobals->try_get<QvSceneRenderComponent>(solver);
     const auto* settings = QvGlobals->try_get<QvSolverComponent>(solver);
     if (rest == nullptr || sceneRender == nullptr || settings == nullptr)
         return kIgnored;
+    const Math::Matrix4d M = rest->matrix;
     if (auto* state = QvGlobals->ctx().find<QvRenderStateComponent>())
-        state->sceneMatrix = rest->matrix;
+        state->sceneMatrix = M;
     const QvViewportComponent viewport = QvGlobals->get<QvViewportComponent>(_viewport);
 
-    if (emptyBuffer(QvGlobals->try_get<QvAnimationBufferComponent>(solver)) ||
-        emptyBuffer(QvGlobals->try_get<QvSimulationBufferComponent>(solver)) ||
-        emptyBuffer(QvGlobals->try_get<QvOutputBufferComponent>(solver)))
+    const auto* animationBuffer = filled<QvAnimationBufferComponent>(solver);
+    const auto* simulationBuffer = animationBuffer != nullptr ? filled<QvSimulationBufferComponent>(solver) : nullptr;
+    const auto* outputBuffer = simulationBuffer != nullptr ? filled<QvOutputBufferComponent>(solver) : nullptr;
+    if (outputBuffer == nullptr)
         return kUninitialised;
+    // Held for the whole submission: a sample stays as it is for as long as it is held.
+    const std::shared_ptr<const QvAnimationSample> A = animationBuffer->at(animationBuffer->currentIndex);
+    const std::shared_ptr<const QvSimulationSample> S = simulationBuffer->at(simulationBuffer->currentIndex);
+    const std::shared_ptr<const QvOutputSample> O = outputBuffer->at(outputBuffer->currentIndex);
+    const double scale = Scene::getSceneScale(solver);
+    const auto substeps = static_cast<int>(settings->substeps);
+    const bool floorEnabled = settings->floorEnabled;
 
-    StandIns::reached(kSubmitters, "Quorvel::QvRendererFn::consolidateRenderDrawables");
+    const bool rebuildMeshes = sceneRender->value;
+    // Lowering the members' flags runs their update listeners, which may move any storage.
+    consolidateRenderDrawables(solver);
     const QvViewportDrawables flags = Render::consolidateViewportDrawables(solver);
-    if (sceneRender->value) {
+    if (rebuildMeshes) {
         Renderer3D::updateLimitMeshes(solver);
         Renderer3D::updateShadedMeshes(solver);
     }
@@ -67,35 +75,52 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     const auto* selection = QvGlobals->ctx().find<QvApplicationSelection>();
     const bool selectionEmpty = selection == nullptr || selection->entities.empty();
     const bool buildMode = Scene::getMode() == kBuildMode;
-    if (flags.trajectories)
+
+    if (flags.inertia)
+        submitSceneInertia(*S);
+    if (flags.shapes) {
+        submitSceneWireframe(O->transforms, solver);
+        submitSceneOutline(O->transforms, solver);
+    }
+    if (viewport.drawAnimationOutline)
+        submitSceneAnimationOutline(A->transforms);
+    if (flags.constraints) {
+        submitScenePins(*A, *S, M, solver);
+        submitSceneClusterConstraints(solver, scale);
+    }
+    if (flags.trajectories) {
         Renderer3D::updateTrajectoryMeshes(solver);
+        submitSceneTrajectories(solver);
+    }
+    submitSceneEndEffectors(*A, M);
+    if (flags.coms)
+        submitSceneComs(*S, scale);
+    if (viewport.drawHCoM)
+        submitSceneHierarchyComs(*S, scale);
+    if (viewport.drawHCoMTrail)
+        submitSceneHierarchyComTrails(*simulationBuffer, solver, scale);
+    if (viewport.drawHCoMAngularMomentum)
+        submitSceneHierarchyAngularMomentum(*simulationBuffer, solver, scale);
+    if (_drawShaded) {
+        if (flags.shapes)
+            submitSceneShaded(O->transforms, solver);
+        if (floorEnabled && viewport.drawShadows)
+            submitSceneFloor(solver);
+        if (viewport.drawAnimationShaded)
+            submitSceneAnimationShaded(A->transforms);
+        if (flags.ghosts)
+            submitSceneGhosting(*outputBuffer, M, solver);
+        if (buildMode && manipulatorLimits)
+            submitSceneLimits(O->transforms, solver);
+    } else {
+        if (flags.contacts)
+            submitSceneContacts(*S, scale, substeps, kSceneContactMask, M);
+        if (selectionEmpty && flags.limits)
+            submitSceneLimits(O->transforms, solver);
+    }
 
-    const Row rows[] = {
-        {"Quorvel::QvRendererFn::submitSceneInertia", flags.inertia},
-        {"Quorvel::QvRendererFn::submitSceneWireframe", flags.shapes},
-        {"Quorvel::QvRendererFn::submitSceneOutline", flags.shapes},
-        {"Quorvel::QvRendererFn::submitSceneAnimationOutline", viewport.drawAnimationOutline},
-        {"Quorvel::QvRendererFn::submitScenePins", flags.constraints},
-        {"Quorvel::QvRendererFn::submitSceneClusterConstraints", flags.constraints},
-        {"Quorvel::QvRendererFn::submitSceneTrajectories", flags.trajectories},
-        {"Quorvel::QvRendererFn::submitSceneEndEffectors", true},
-        {"Quorvel::QvRendererFn::submitSceneComs", flags.coms},
-        {"Quorvel::QvRendererFn::submitSceneHierarchyComs", viewport.drawHCoM},
-        {"Quorvel::QvRendererFn::submitSceneHierarchyComTrails", viewport.drawHCoMTrail},
-        {"Quorvel::QvRendererFn::submitSceneHierarchyAngularMomentum", viewport.drawHCoMAngularMomentum},
-        {"Quorvel::QvRendererFn::submitSceneShaded", _drawShaded && flags.shapes},
-        {"Quorvel::QvRendererFn::submitSceneFloor", _drawShaded && settings->floorEnabled && viewport.drawShadows},
-        {"Quorvel::QvRendererFn::submitSceneAnimationShaded", _drawShaded && viewport.drawAnimationShaded},
-        {"Quorvel::QvRendererFn::submitSceneGhosting", _drawShaded && flags.ghosts},
-        {"Quorvel::QvRendererFn::submitSceneLimits", _drawShaded && buildMode && manipulatorLimits},
-        {"Quorvel::QvRendererFn::submitSceneContacts", !_drawShaded && flags.contacts},
-        {"Quorvel::QvRendererFn::submitSceneLimits", !_drawShaded && selectionEmpty && flags.limits},
-    };
-    for (const Row& row : rows)
-        if (row.gate)
-            StandIns::reached(kSubmitters, row.submitter);
-
-    sceneRender->value = false;
+    if (auto* again = QvGlobals->try_get<QvSceneRenderComponent>(solver))
+        again->value = false;
     return kSuccess;
 }
 

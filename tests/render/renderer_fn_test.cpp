@@ -1,6 +1,6 @@
 // The renderer's function set on a viewport made through the scene, with the render driver's mesh slots faked in
-// its mesh table: the draw lists, the render styles, the immediate primitives and the gates of the scene
-// submission, observed through the draw lists and the stand-ins the gated rows reach.
+// its mesh table: the draw lists, the render styles, the immediate primitives and the colour rules, observed
+// through the draw lists.
 #include "render/renderer_fn.h"
 
 #include "foundation/registry/globals.h"
@@ -12,6 +12,7 @@
 #include "records/drawable.h"
 #include "records/manipulator_records.h"
 #include "records/packed_buffer.h"
+#include "records/physics_records.h"
 #include "records/render_records.h"
 #include "records/selectable.h"
 #include "records/solver.h"
@@ -36,6 +37,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -323,6 +325,47 @@ TEST_F(RendererFnTest, ArcsAnnuliAndPolylines) {
     EXPECT_EQ(items(Technique::kImmediateFilled)[0].primitiveType, Primitive::kAnnulusFilled);
 }
 
+TEST_F(RendererFnTest, NothingThatIsNotFiniteReachesTheLists) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    RenderItem item;
+    item.transform[3][1] = nan;
+    EXPECT_EQ(fn().addItem(item, Technique::kShaded, Layer::kInside), kIgnored);
+    item = RenderItem{};
+    item.color.g = static_cast<float>(inf);
+    EXPECT_EQ(fn().addItem(item, Technique::kShaded, Layer::kInside), kIgnored);
+    item = RenderItem{};
+    item.bounds[4] = static_cast<float>(nan);
+    EXPECT_EQ(fn().addItem(item, Technique::kShaded, Layer::kInside), kIgnored);
+    Line line;
+    line.points = {{0.0f, 0.0f, 0.0f}, {static_cast<float>(inf), 0.0f, 0.0f}};
+    EXPECT_EQ(fn().addLine(line, Layer::kInside), kIgnored);
+    line.points[1] = {1.0f, 0.0f, 0.0f};
+    line.widths = {1.0f, static_cast<float>(nan)};
+    EXPECT_EQ(fn().addLine(line, Layer::kInside), kIgnored);
+
+    Matrix4d broken;
+    broken[0][0] = inf;
+    QvStrokeStyle stroke;
+    stroke.thickness = nan;
+    QvFillStyle fill;
+    fill.color.a = static_cast<float>(nan);
+    EXPECT_EQ(fn().submitBox(broken, {1.0, 1.0, 1.0}, QvFillStyle{}), kIgnored);
+    EXPECT_EQ(fn().submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, stroke), kIgnored);
+    EXPECT_EQ(fn().submitSphere({0.0, nan, 0.0}, 1.0, QvFillStyle{}), kIgnored);
+    EXPECT_EQ(fn().submitCircle(Matrix4d{}, 1.0, fill), kIgnored);
+    EXPECT_EQ(fn().submitHuman(Matrix4d{}, inf, QvFillStyle{}), kIgnored);
+    // A square of no size has no normal matrix to light it by.
+    EXPECT_EQ(fn().submitSquare(Matrix4d{}, {0.0, 0.0}, QvShadedStyle{}), kIgnored);
+    EXPECT_EQ(fn().submitArc(broken, 1.0, 0.0, 1.0, QvStrokeStyle{}), kIgnored);
+    EXPECT_EQ(fn().submitLine({0.0, 0.0, 0.0}, {nan, 0.0, 0.0}, QvStrokeStyle{}), kIgnored);
+    EXPECT_EQ(total(), 0u);
+    EXPECT_TRUE(lines().empty());
+    // The lists still take what is finite, in place of what was refused.
+    ASSERT_EQ(fn().submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvFillStyle{}), kSuccess);
+    EXPECT_EQ(items(Technique::kImmediateFilled).size(), 1u);
+}
+
 TEST_F(RendererFnTest, EveryPrimitiveReportsADeadViewport) {
     Scene::destroy(viewport);
     const QvRendererFn dead{viewport};
@@ -351,60 +394,6 @@ TEST_F(RendererFnTest, WorldUnitsPerScreenPixel) {
     QvViewportFn{viewport}.computeProjectionMatrix();
     // Orthographic: the zoom is the world size of a pixel everywhere.
     EXPECT_NEAR(fn().worldUnitsPerScreenPixel({3.0, -2.0, 7.0}), 0.05, 1e-12);
-}
-
-TEST_F(RendererFnTest, SubmitSceneRunsTheGatedRowsOnceTheSolversBuffersHoldFrames) {
-    const QvEntity solver = Scene::create(kSolver, "submittedSolver", QvNull);
-    QvRegistry.get<QvRestComponent>(solver).matrix = Matrix4d::translation({0.0, 5.0, 0.0});
-    const auto calls = [](const char* submitter) {
-        return StandIns::calls(std::string("Quorvel::QvRendererFn::") + submitter);
-    };
-    const auto before = [&] {
-        return std::vector<std::uint64_t>{calls("submitSceneEndEffectors"), calls("submitSceneShaded"),
-                                          calls("submitSceneContacts"), calls("submitSceneHierarchyComTrails"),
-                                          StandIns::calls("Quorvel::Renderer3D::updateShadedMeshes")};
-    };
-    const auto ran = [&](const std::vector<std::uint64_t>& start) {
-        std::vector<std::uint64_t> now = before();
-        for (std::size_t i = 0; i < now.size(); ++i)
-            now[i] -= start[i];
-        return now;
-    };
-
-    std::vector<std::uint64_t> start = before();
-    EXPECT_EQ(fn().submitScene(solver), kUninitialised);
-    EXPECT_EQ(ran(start), (std::vector<std::uint64_t>{0, 0, 0, 0, 0}));
-    EXPECT_TRUE(QvRegistry.get<QvSceneRenderComponent>(solver).value);
-    EXPECT_EQ(QvGlobals->ctx().get<QvRenderStateComponent>().sceneMatrix, Matrix4d::translation({0.0, 5.0, 0.0}));
-
-    const auto fill = [solver]<class Buffer>(Buffer*) {
-        QvRegistry.get<Buffer>(solver).assign(0, Packing::pack(typename Buffer::SampleType{}, nullptr),
-                                              QvSampleState::kActive);
-    };
-    fill(static_cast<QvAnimationBufferComponent*>(nullptr));
-    fill(static_cast<QvSimulationBufferComponent*>(nullptr));
-    EXPECT_EQ(fn().submitScene(solver), kUninitialised);
-    fill(static_cast<QvOutputBufferComponent*>(nullptr));
-
-    auto& drawing = QvRegistry.get<QvSolverDrawableComponent>(solver);
-    drawing.drawShapes = true;
-    drawing.drawContacts = true;
-    QvRegistry.get<QvViewportComponent>(viewport).drawHCoMTrail = true;
-    struct Case {
-        const char* label;
-        bool drawShaded;
-        std::vector<std::uint64_t> ran;
-    };
-    // End effectors always; shaded bodies only in a shaded viewport, contacts only in a wireframe one; the meshes
-    // are rebuilt once, while the solver asks for it.
-    for (const Case& c : {Case{"shaded", true, {1, 1, 0, 1, 1}}, Case{"wireframe", false, {1, 0, 1, 1, 0}}}) {
-        SCOPED_TRACE(c.label);
-        setDrawShaded(c.drawShaded);
-        start = before();
-        EXPECT_EQ(fn().submitScene(solver), kSuccess);
-        EXPECT_EQ(ran(start), c.ran);
-        EXPECT_FALSE(QvRegistry.get<QvSceneRenderComponent>(solver).value);
-    }
 }
 
 // Bodies drawn for a solver that is not the current scene, so that hover, lead and mode leave them alone.
@@ -474,6 +463,66 @@ TEST_F(RendererColorsTest, InTheCurrentSceneHoverAndModeDecide) {
     ASSERT_EQ(Scene::setMode(kAnimateMode), kSuccess);
     out = fn().computeColor(marker, current);
     EXPECT_EQ(out.color, (QvColor{0.5f, 0.25f, 0.0f, 1.0f}));
+    Scene::setMode(before);
+}
+
+TEST_F(RendererColorsTest, OutsideTheCurrentSceneTheStatisticsDisplaysAreGreysOfTheNormalisedValues) {
+    auto& rigid = QvRegistry.get<QvRigidComponent>(marker);
+    rigid.normalisedMass = 0.25f;
+    rigid.normalisedFriction = 0.5f;
+    rigid.normalisedRestitution = 0.75f;
+    struct Case {
+        const char* label;
+        std::int16_t own, solver;
+        float grey;
+    };
+    for (const Case& c :
+         {Case{"Mass", 4, 3, 0.25f}, Case{"Friction", 5, 3, 0.5f}, Case{"Restitution", 6, 3, 0.75f},
+          Case{"Default in a Mass solver", 0, 4, 0.25f}, Case{"Shaded keeps the colour", 3, 4, -1.0f}}) {
+        SCOPED_TRACE(c.label);
+        QvRegistry.get<QvDrawableComponent>(marker).displayType = c.own;
+        QvRegistry.get<QvDrawableComponent>(solver).displayType = c.solver;
+        const QvComputedColor out = fn().computeColor(marker, solver);
+        // The alpha stays the body's.
+        const QvColor expected =
+            c.grey < 0.0f ? QvColor{0.5f, 0.25f, 0.0f, 0.5f} : QvColor{c.grey, c.grey, c.grey, 0.5f};
+        EXPECT_EQ(out.color, expected);
+        EXPECT_EQ(out.secondaryColor, (QvColor{0.5f, 0.25f, 0.0f, 0.5f}));
+    }
+    // In the current scene the interaction decides instead: build mode greys every body that is not hovered.
+    const QvMode before = Scene::getMode();
+    ASSERT_EQ(Scene::setMode(kBuildMode), kSuccess);
+    QvRegistry.get<QvDrawableComponent>(marker).displayType = 4;
+    EXPECT_EQ(fn().computeColor(marker, Scene::getCurrentScene()).color, (QvColor{0.1f, 0.1f, 0.1f, 1.0f}));
+    Scene::setMode(before);
+}
+
+TEST_F(RendererColorsTest, AMarkerLiveManipulationHoldsIsGreyInTheCurrentSceneWhileAnimating) {
+    const QvEntity current = Scene::getCurrentScene();
+    const QvMode before = Scene::getMode();
+    QvRegistry.emplace<QvLiveMaskComponent>(marker);
+    struct Case {
+        const char* label;
+        QvMode mode;
+        QvEntity scene;
+        QvColor color, secondary;
+    };
+    for (const Case& c :
+         {Case{"animate mode", kAnimateMode, current, {0.1f, 0.1f, 0.1f, 1.0f}, {0.5f, 0.5f, 0.5f, 1.0f}},
+          Case{"playback mode", kPlaybackMode, current, {0.1f, 0.1f, 0.1f, 1.0f}, {0.5f, 0.5f, 0.5f, 1.0f}},
+          Case{"build mode greys it the usual way",
+               kBuildMode,
+               current,
+               {0.1f, 0.1f, 0.1f, 1.0f},
+               {0.2f, 0.2f, 0.2f, 1.0f}},
+          Case{"another solver", kAnimateMode, solver, {0.5f, 0.25f, 0.0f, 0.5f}, {0.5f, 0.25f, 0.0f, 0.5f}}}) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(Scene::setMode(c.mode), kSuccess);
+        const QvComputedColor out = fn().computeColor(marker, c.scene);
+        EXPECT_EQ(out.color, c.color);
+        EXPECT_EQ(out.secondaryColor, c.secondary);
+    }
+    QvRegistry.remove<QvLiveMaskComponent>(marker);
     Scene::setMode(before);
 }
 

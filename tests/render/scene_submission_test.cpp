@@ -1,0 +1,330 @@
+// A solver's whole scene into a viewport: the gates of the submitters, the item counts per technique and layer
+// of a jointed two-marker solver with every drawing flag on, written from what each submitter draws, and a scene
+// of random and broken values that must leave nothing that is not finite in the lists.
+#include "foundation/registry/globals.h"
+#include "records/camera.h"
+#include "records/change_flags.h"
+#include "records/drawable.h"
+#include "records/joint.h"
+#include "records/manipulator_records.h"
+#include "records/mesh_slot_records.h"
+#include "records/packed_buffer.h"
+#include "records/render_records.h"
+#include "records/selectable.h"
+#include "records/solver.h"
+#include "records/solver_drawable.h"
+#include "records/transform_records.h"
+#include "records/viewport.h"
+#include "render/renderer_fn.h"
+#include "scene/host/option_cache.h"
+#include "scene/modes.h"
+#include "scene/selection.h"
+
+#include <quorvel/body_records.h>
+
+#include "qvtest/core.h"
+#include "qvtest/render_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QV_TEST_START_CORE();
+
+using namespace Quorvel;
+using Math::Matrix4d;
+using Technique = QvRenderTechnique;
+using Layer = QvRenderLayer;
+using Counts = std::map<std::pair<Technique, Layer>, std::size_t>;
+
+Counts countsOf(const QvTest::RenderScene& scene) {
+    Counts counts;
+    for (const auto& [technique, layers] : QvGlobals->get<QvRenderItemLists>(scene.viewport))
+        for (const auto& [layer, list] : layers)
+            if (!list.empty())
+                counts[{technique, layer}] = list.size();
+    return counts;
+}
+
+// Marker a at the origin and b at (1, 0, 0), jointed to a with a twist and a swing limit; b is selected and has a
+// contact; a roots a hierarchy with a centre of mass above the ground and a momentum large enough to show. Three
+// buffered frames, the middle one current; every drawing flag of the solver, the options and the viewport on.
+struct JointedScene : QvTest::RenderScene {
+    JointedScene() {
+        a = marker("jointedA");
+        b = marker("jointedB", Matrix4d::translation({1.0, 0.0, 0.0}));
+        for (const QvEntity m : {a, b})
+            QvGlobals->get<SolidMeshIndexComponent>(m).trajectory = 90;
+        auto& joint = QvGlobals->get<QvJointComponent>(b);
+        joint.parent = a;
+        joint.child = b;
+        QvGlobals->emplace_or_replace<LimitMeshIndexComponent>(b, LimitMeshIndexComponent{11, 12, 13});
+        auto& limit = QvGlobals->get<QvLimitComponent>(b);
+        limit = QvLimitComponent{};
+        limit.enabled = true;
+        limit.x = limit.y = limit.z = 0.0f;
+        limit.twist = 0.5f;
+        limit.swing1 = 0.5f;
+        limit.swing2 = 0.0f;
+        EXPECT_EQ(Scene::select(b), kSuccess);
+
+        QvContactPointInfo contact;
+        contact.flags = 1;
+        contact.impulse = {100.0, 0.0, 0.0};
+        simulation.contacts[b] = {contact};
+        auto& com = simulation.coms[a];
+        com.com = {0.0, 2.0, 0.0};
+        com.mass = 1.0;
+        com.angularMomentum = {0.0, 2e6, 0.0};
+        for (std::uint64_t f = 0; f < 3; ++f)
+            store(f);
+        for (auto* buffer : {static_cast<QvBufferComponent*>(&QvGlobals->get<QvAnimationBufferComponent>(solver)),
+                             static_cast<QvBufferComponent*>(&QvGlobals->get<QvSimulationBufferComponent>(solver)),
+                             static_cast<QvBufferComponent*>(&QvGlobals->get<QvOutputBufferComponent>(solver))})
+            buffer->currentIndex = 1;
+
+        auto& camera = QvGlobals->get<QvCameraComponent>(this->camera);
+        camera.far = 100.0;
+        camera.distance = 10.0;
+        camera.transform = Matrix4d::translation({0.0, 0.0, 10.0});
+        setFlags(true);
+        QvGlobals->ctx().get<QvManipulator>().active = false;
+    }
+    ~JointedScene() {
+        Scene::deselectAll();
+        QvGlobals->ctx().get<QvManipulator>().active = true;
+        auto& options = QvGlobals->ctx().get<QvOptionCache>();
+        options.drawTrajectories = false;
+    }
+    void setFlags(bool on) const {
+        auto& drawing = QvGlobals->get<QvSolverDrawableComponent>(solver);
+        drawing.drawShapes = drawing.drawConstraints = drawing.drawTrajectories = drawing.drawGhosts = on;
+        drawing.drawComs = drawing.drawContacts = drawing.drawInertia = on;
+        drawing.drawLimits = on ? 2 : 0;
+        drawing.drawGhostsPast = drawing.drawGhostsFuture = drawing.drawGhostsIncrement = 1;
+        auto& options = QvGlobals->ctx().get<QvOptionCache>();
+        options.drawMarkers = options.drawConstraints = true;
+        options.drawTrajectories = on;
+        options.drawLimits = 1;
+        auto& view = QvGlobals->get<QvViewportComponent>(viewport);
+        view.drawAnimationOutline = view.drawAnimationShaded = view.drawHCoM = view.drawHCoMTrail = on;
+        view.drawHCoMAngularMomentum = view.drawShadows = on;
+        QvGlobals->get<QvSolverComponent>(solver).floorEnabled = on;
+    }
+    QvStatus submit() const { return fn().submitScene(solver); }
+    QvEntity a, b;
+};
+
+TEST(SceneSubmission, EveryRowOfAJointedSolverByTechniqueAndLayer) {
+    struct Case {
+        const char* label;
+        bool shaded;
+        bool bOff;
+        Counts items;
+        std::size_t insideLines, frontLines;
+    };
+    // Shaded viewport: inertia boxes (2) and trajectories (2) as wires; b, the selected lead, outlined on its own in
+    // front; the animation pose outlined (2) and as surfaces (2); the bodies (2) and the floor as surfaces; body
+    // spheres (2), the hierarchy's sphere and its annulus filled in front, its ground circle and two momentum circles
+    // as wires in front; ghosts of both bodies at the frames before and after; the drop line and the trail. Limits
+    // need build mode there. Without shading: contacts and limits instead of surfaces, floor and ghosts; every sphere
+    // an outline, a thin outline for a too; the annulus as two circles of lines.
+    const std::vector<Case> cases = {
+        {"shaded",
+         true,
+         false,
+         {{{Technique::kWireframe, Layer::kInside}, 4},
+          {{Technique::kOutline, Layer::kFront}, 1},
+          {{Technique::kCombinedOutline, Layer::kInside}, 2},
+          {{Technique::kImmediateFilled, Layer::kFront}, 4},
+          {{Technique::kWireframe, Layer::kFront}, 3},
+          {{Technique::kShaded, Layer::kInside}, 5},
+          {{Technique::kGhostFrames, Layer::kInside}, 4}},
+         0,
+         2},
+        {"unshaded",
+         false,
+         false,
+         {{{Technique::kWireframe, Layer::kInside}, 4},
+          {{Technique::kOutline, Layer::kInside}, 3},
+          {{Technique::kOutline, Layer::kFront}, 4},
+          {{Technique::kCombinedOutline, Layer::kInside}, 2},
+          {{Technique::kWireframe, Layer::kFront}, 3},
+          {{Technique::kLimits, Layer::kInside}, 2}},
+         3,
+         4},
+        {"shaded, b displayed Off",
+         true,
+         true,
+         {{{Technique::kWireframe, Layer::kInside}, 2},
+          {{Technique::kCombinedOutline, Layer::kInside}, 1},
+          {{Technique::kImmediateFilled, Layer::kFront}, 3},
+          {{Technique::kWireframe, Layer::kFront}, 3},
+          {{Technique::kShaded, Layer::kInside}, 3},
+          {{Technique::kGhostFrames, Layer::kInside}, 2}},
+         0,
+         2},
+        {"unshaded, b displayed Off",
+         false,
+         true,
+         {{{Technique::kWireframe, Layer::kInside}, 2},
+          {{Technique::kOutline, Layer::kInside}, 1},
+          {{Technique::kOutline, Layer::kFront}, 2},
+          {{Technique::kCombinedOutline, Layer::kInside}, 1},
+          {{Technique::kWireframe, Layer::kFront}, 3}},
+         0,
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        JointedScene scene;
+        scene.setShaded(c.shaded);
+        if (c.bOff)
+            QvGlobals->get<QvDrawableComponent>(scene.b).displayType = -1;
+        ASSERT_EQ(scene.submit(), kSuccess);
+        EXPECT_EQ(countsOf(scene), c.items);
+        EXPECT_EQ(scene.lines(Layer::kInside).size(), c.insideLines);
+        EXPECT_EQ(scene.lines(Layer::kFront).size(), c.frontLines);
+        if (c.bOff) {
+            for (const QvTest::Drawn& drawn : scene.drawn())
+                EXPECT_NE(drawn.entity, scene.b) << drawn;
+        }
+        EXPECT_FALSE(QvGlobals->get<QvSceneRenderComponent>(scene.solver).value);
+        EXPECT_TRUE(QvTest::allFinite(scene));
+    }
+}
+
+TEST(SceneSubmission, WithEveryFlagOffNothingIsDrawn) {
+    for (const bool shaded : {true, false}) {
+        SCOPED_TRACE(shaded ? "shaded" : "unshaded");
+        JointedScene scene;
+        scene.setShaded(shaded);
+        scene.setFlags(false);
+        ASSERT_EQ(scene.submit(), kSuccess);
+        EXPECT_EQ(scene.itemTotal(), 0u);
+        EXPECT_EQ(scene.lineTotal(), 0u);
+    }
+}
+
+TEST(SceneSubmission, EmptyBuffersAndBadHandlesSubmitNothing) {
+    QvTest::RenderScene scene;
+    scene.marker("unbuffered");
+    QvGlobals->get<QvRestComponent>(scene.solver).matrix = Matrix4d::translation({0.0, 5.0, 0.0});
+    EXPECT_EQ(scene.fn().submitScene(scene.solver), kUninitialised);
+    // The scene matrix is taken first; the solver's request for new meshes waits for a frame that draws.
+    EXPECT_EQ(QvGlobals->ctx().get<QvRenderStateComponent>().sceneMatrix, Matrix4d::translation({0.0, 5.0, 0.0}));
+    EXPECT_TRUE(QvGlobals->get<QvSceneRenderComponent>(scene.solver).value);
+    EXPECT_EQ(scene.itemTotal(), 0u);
+    EXPECT_EQ(QvRendererFn{QvNull}.submitScene(scene.solver), kInvalid);
+    EXPECT_EQ(scene.fn().submitScene(QvNull), kIgnored);
+    EXPECT_EQ(scene.fn().submitScene(scene.viewport), kIgnored);
+}
+
+// Random values, one in eight of them broken (not a number, infinite, zero, huge or of the other sign), in every
+// record the submitters read.
+class Fuzz {
+public:
+    explicit Fuzz(unsigned seed) : random_(seed) {}
+    double value(double typical) {
+        switch (std::uniform_int_distribution<int>(0, 39)(random_)) {
+        case 0:
+            return std::numeric_limits<double>::quiet_NaN();
+        case 1:
+            return std::numeric_limits<double>::infinity();
+        case 2:
+            return -std::numeric_limits<double>::infinity();
+        case 3:
+            return 0.0;
+        case 4:
+            return 1e300;
+        default:
+            return std::uniform_real_distribution<double>(-typical, typical)(random_);
+        }
+    }
+    float single(double typical) { return static_cast<float>(value(typical)); }
+    Math::Vector3d vector(double typical) { return {value(typical), value(typical), value(typical)}; }
+    // A turned, moved and scaled frame, now and then with a shear or a projection.
+    Matrix4d matrix() {
+        Matrix4d m = Matrix4d::translation(vector(10.0)) * Matrix4d::rotationX(Math::Rad<double>{value(3.0)}) *
+                     Matrix4d::scaling(Math::Vector3d{value(2.0)});
+        if (pick(8) == 0)
+            m[pick(4)][pick(4)] = value(2.0);
+        return m;
+    }
+    QvColor color() { return {single(1.0), single(1.0), single(1.0), single(1.0)}; }
+    bool coin() { return pick(2) == 1; }
+    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+
+private:
+    std::mt19937 random_;
+};
+
+TEST(SceneSubmission, AFuzzedSceneLeavesOnlyFiniteNumbersInTheLists) {
+    std::size_t drawn = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        Fuzz fuzz(seed);
+        JointedScene scene;
+        for (const QvEntity m : {scene.a, scene.b}) {
+            scene.place(m, fuzz.matrix());
+            scene.output.transforms[m].previousMatrix = fuzz.matrix();
+            for (float& f : scene.output.transforms[m].motionExtras)
+                f = fuzz.single(5.0);
+            auto& rigid = QvGlobals->get<QvRigidComponent>(m);
+            rigid.mass = fuzz.single(100.0);
+            rigid.angularMass = fuzz.vector(3.0);
+            rigid.centerOfMass = fuzz.vector(1.0);
+            rigid.normalisedMass = fuzz.single(1.0);
+            QvGlobals->get<QvColorComponent>(m).value = fuzz.color();
+            QvGlobals->get<QvDrawableComponent>(m).scale = fuzz.value(2.0);
+            const std::int16_t displays[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+            QvGlobals->get<QvDrawableComponent>(m).displayType = displays[fuzz.pick(13)];
+            QvGlobals->get<QvJointComponent>(m).childFrame = fuzz.matrix();
+            QvGlobals->get<QvJointComponent>(m).parentFrame = fuzz.matrix();
+        }
+        QvContactPointInfo contact;
+        contact.flags = 1 | 16;
+        contact.position = fuzz.vector(10.0);
+        contact.impulse = fuzz.vector(1000.0);
+        scene.simulation.contacts[scene.b] = {contact};
+        auto& com = scene.simulation.coms[scene.a];
+        com.com = fuzz.vector(5.0);
+        com.mass = fuzz.value(10.0);
+        com.angularMomentum = fuzz.vector(1e7);
+        com.angularSpeed = fuzz.value(10.0);
+        for (std::uint64_t f = 0; f < 3; ++f)
+            scene.store(f);
+        QvGlobals->get<QvRestComponent>(scene.solver).matrix = fuzz.pick(4) == 0 ? fuzz.matrix() : Matrix4d{};
+        QvGlobals->get<QvSolverComponent>(scene.solver).sceneScale = fuzz.single(2.0);
+        QvGlobals->get<QvSolverComponent>(scene.solver).floorHeight = fuzz.single(5.0);
+        QvGlobals->get<QvTimeComponent>(scene.solver).deltaTime = fuzz.single(1.0);
+        auto& drawing = QvGlobals->get<QvSolverDrawableComponent>(scene.solver);
+        drawing.drawVelocityScale = fuzz.single(2.0);
+        drawing.drawGhostsPastColor = fuzz.color();
+        auto& camera = QvGlobals->get<QvCameraComponent>(scene.camera);
+        camera.far = fuzz.value(1000.0);
+        camera.distance = fuzz.value(10.0);
+        camera.position = fuzz.vector(10.0);
+        camera.transform = fuzz.matrix();
+        QvGlobals->ctx().get<QvOptionCache>().drawForceScale = fuzz.value(1.0);
+        for (const bool shaded : {true, false}) {
+            scene.clear();
+            scene.setShaded(shaded);
+            ASSERT_EQ(scene.submit(), kSuccess);
+            EXPECT_TRUE(QvTest::allFinite(scene));
+            drawn += scene.itemTotal() + scene.lineTotal();
+        }
+    }
+    // Enough is left standing to have been looked at: the scene draws about 30 items and lines a frame unbroken.
+    EXPECT_GT(drawn, 60u * 2u * 5u);
+    QvGlobals->ctx().get<QvOptionCache>().drawForceScale = 0.2;
+}
+
+} // namespace
