@@ -9,9 +9,9 @@
 // - BM_StockBullet, Bullet as it comes: btGeneric6DofSpring2Constraint with Bullet's servo motors for the drives
 //   and its hard stops for the limits, Bullet's contact rows and damping, a plain btDiscreteDynamicsWorld. What a
 //   user would get writing the character against Bullet directly.
-// All three stand for the whole run. Before the first of them is timed at a size, one run of each is played and
-// every character's hip compared frame by frame: more than 5 cm apart ends the program with the frame and worlds
-// that parted; otherwise each reports the furthest apart they came as "hipsApart" (cm).
+// All three stand for the whole run. Before the first of them is timed at a size, one run of each is played (of at
+// most ten characters) and every character's hip compared frame by frame: more than 5 cm apart ends the program with
+// the frame and worlds that parted; otherwise each reports the furthest apart they came as "hipsApart" (cm).
 // The first argument is the number of bodies; the second the iterations each marker asks for, which the world
 // multiplies by the solver's 8: 1 leaves the solver's 8, and 8 is a host's default marker (the marker template's
 // "positionIterations"), 8 x 8 = 64 iterations of Bullet's solver. Bullet has one iteration count for the velocity
@@ -530,25 +530,32 @@ HipsApart hipsApart(const EngineCharacter& engine, int bodies, int markerIterati
     return apart;
 }
 
+// The most bodies the check plays: ten characters, a row of them. A larger world adds rows of the same characters a
+// metre apart, each its own island in all three worlds, and playing its run three times costs more than a minute
+// (at 1,600 bodies the hips came apart by 2.53 cm at the solver's iterations and 1.46 cm at 64, against 2.53 and
+// 1.45 at 160).
+constexpr int kMostBodiesChecked = 10 * kBodiesPerCharacter;
+
 // The worlds are compared once a size, before the first of them is timed at it: the ratios mean nothing unless all
 // three simulate the same standing character. A size whose worlds part ends the program with the reason; otherwise
 // the furthest the hips came apart (cm), which each world's benchmark reports as its counter "hipsApart".
 double requireHipsAlike(int bodies, int markerIterations) {
     static std::map<std::pair<int, int>, double> checked;
-    if (const auto found = checked.find({bodies, markerIterations}); found != checked.end())
+    const int played = std::min(bodies, kMostBodiesChecked);
+    if (const auto found = checked.find({played, markerIterations}); found != checked.end())
         return found->second;
     std::string why;
     const EngineCharacter* engine = engineCharacter(why);
-    const HipsApart apart = engine != nullptr ? hipsApart(*engine, bodies, markerIterations)
+    const HipsApart apart = engine != nullptr ? hipsApart(*engine, played, markerIterations)
                                               : HipsApart{.where = "the engine's character could not be read: " + why};
     if (!(apart.furthest <= kHipTolerance)) {
         std::fprintf(stderr,
                      "solver_bench: at %d bodies and %d marker iterations the three worlds do not simulate the same "
                      "standing character (hips more than %.0f cm apart): %.1f cm %s\n",
-                     bodies, markerIterations, kHipTolerance, apart.furthest, apart.where.c_str());
+                     played, markerIterations, kHipTolerance, apart.furthest, apart.where.c_str());
         std::exit(EXIT_FAILURE);
     }
-    checked[{bodies, markerIterations}] = apart.furthest;
+    checked[{played, markerIterations}] = apart.furthest;
     return apart.furthest;
 }
 

@@ -17,8 +17,9 @@ frames: by default each size is given the time of several runs (0.3 s at 16 bodi
 about eight, five and two runs of 240 frames at 8 iterations), and three times that at 64 iterations, whose frames
 cost more.
 
-The benchmark plays one run of the three worlds before it times a size and stops if any character's hip parts by
-more than 5 cm between two of them; the table gives the furthest they came apart ("hips cm").
+The benchmark plays one run of the three worlds (of at most ten characters) before it times a size and stops if any
+character's hip parts by more than 5 cm between two of them; the table gives the furthest they came apart
+("hips cm").
 
 With --stages it then times the engine's frame stage by stage (BM_SolverStages, at the sizes it has) and prints
 each stage's median time a frame, its share of the frame, and how much of the frame's own time the stages cover.

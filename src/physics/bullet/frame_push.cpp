@@ -1,5 +1,4 @@
 #include "physics/bullet/frame_push.h"
-#include "physics/bullet/bullet_system.h"
 #include "physics/bullet/cluster_breakage.h"
 #include "physics/bullet/cluster_state.h"
 #include "physics/bullet/cluster_step.h"

@@ -3,7 +3,9 @@
 // frame, pushes drives, the animated joints of mixed markers, field forces, fluid forces and live-mode overrides,
 // hands every instrument the value changes gathered for the frame, and steps the world once (PhysicsWorld::step:
 // Bullet's step, our damping and wake times, the break test and the contact records). Constraint forces are
-// recorded after the last substep. Main thread only.
+// recorded after the last substep. simulate finds what the frame reads of its solver once, into the frame's context
+// (solver_frame.h) that every stage takes, and marks the end of each stage in the solver's stage times. Main thread
+// only.
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/cluster_breakage.h"
 #include "physics/bullet/cluster_step.h"
@@ -247,7 +249,7 @@ QvStatus simulate(QvEntity solver, int) {
     }
     // What cluster breakage measures impulses against.
     const auto frameTime = float(dt);
-    for (std::uint32_t i = 1; i <= n; ++i) {
+    for (std::uint32_t i = 1; i <= frame.substeps; ++i) {
         const double fraction = frame.f * double(i);
         moveKinematicBodies(frame, fraction);
         pushJointTargets(frame, i == 1);
@@ -259,7 +261,7 @@ QvStatus simulate(QvEntity solver, int) {
         cluster::updateAnimated(*current, settings.sceneScale);
         // Last before the step: an instrument sees everything this substep pushed.
         dispatchInstruments(frame, i);
-        world->recordJointForces(i == n && frame.recordsJointForces());
+        world->recordJointForces(i == frame.substeps && frame.recordsJointForces());
         frame.endStage(QvSolverStage::kSubstepPushes);
         stepWorld(*world, frame.h);
         cluster::updateBreakage(solver, frame.h, frameTime, &frame.plan.clusters);
