@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -581,6 +582,45 @@ std::string drawings() {
         bytes += bytesOf(GraphLayout::sugiyama_layout(g));
     }
     return bytes;
+}
+
+// The drawings of the fixed random graphs (most of several components, some with clusters), the layout's own graph
+// with its dummy vertices and turned edges, and a graph of many small components and isolated vertices, folded into
+// one FNV-1a digest: how the work is split per component must not change any drawing.
+TEST(GraphDeterminism, TheDrawingsOfFixedGraphsStayAsTheyWere) {
+    std::uint64_t digest = 1469598103934665603ull;
+    const auto fold = [&](const std::string& bytes) {
+        for (unsigned char c : bytes) {
+            digest ^= c;
+            digest *= 1099511628211ull;
+        }
+    };
+    const auto foldGraph = [&](const GraphLayout::graph& g) {
+        std::string bytes;
+        for (const std::vector<int>& out : g.out_edges) {
+            for (int v : out)
+                bytes += std::to_string(v) + ",";
+            bytes += ";";
+        }
+        fold(bytes);
+    };
+    std::mt19937 random(2024);
+    for (int trial = 0; trial < 40; ++trial) {
+        const GraphLayout::graph g = randomGraph(random, 1 + static_cast<int>(random() % 60), true, trial % 3 == 0);
+        const GraphLayout::sugiyama_layout layout(g);
+        fold(bytesOf(layout));
+        foldGraph(layout.g);
+    }
+    GraphLayout::graph scattered = makeGraph(300, {});
+    for (int u = 0; u + 3 < 300; u += 7) {
+        scattered.add_edge(u + 3, u);
+        scattered.add_edge(u, u + 1);
+        scattered.add_edge(u + 1, u + 3);
+    }
+    const GraphLayout::sugiyama_layout layout(scattered);
+    fold(bytesOf(layout));
+    foldGraph(layout.g);
+    EXPECT_EQ(digest, 12057657624519840668ull);
 }
 
 constexpr const char* kDumpVariable = "QV_GRAPH_DRAWING_DUMP";
