@@ -720,6 +720,11 @@ void QvGpuQueueSubmit(QvGpuQueue queue, std::uint32_t count, const QvGpuCommandB
             device->error(QvGpuErrorType_Validation, "submit: a command buffer was submitted before");
             return;
         }
+        // Its Vulkan command buffer can run once per submission.
+        if (std::find(buffers.begin(), buffers.end(), b) != buffers.end()) {
+            device->error(QvGpuErrorType_Validation, "submit: a command buffer is given twice");
+            return;
+        }
         buffers.push_back(b);
     }
     if (submitRecordings(device, buffers))

@@ -330,30 +330,40 @@ void network_simplex_layering::list_if_negative(int u) {
     }
 }
 
-// The renumbering after an exchange starts again at the meeting point's low number but steps over each child whose
-// subtree kept its shape (no node on the two changed paths) and its first number: its numbers are still right.
+// The renumbering after an exchange starts again at the meeting point's low number. A child whose subtree kept its
+// shape (no node on the two changed paths) keeps its numbers but for one shift: at the same first number it is
+// stepped over, elsewhere its run of the numbering moves as a block, read from a copy of the old run.
 void network_simplex_layering::renumber(int meet) {
+    const int first = tree[meet].low;
+    old_run.assign(tree.by_lim.begin() + first, tree.by_lim.begin() + tree[meet].lim + 1);
     std::vector<std::pair<int, std::size_t>> stack{{meet, 0}};
-    int n = tree[meet].low;
+    int n = first;
     while (!stack.empty()) {
         auto& [v, next] = stack.back();
         if (next < tree[v].children.size()) {
             const int c = tree[v].children[next++];
-            if (!dirty[c] && tree[c].low == n) {
-                n = tree[c].lim + 1;
+            if (!dirty[c]) {
+                const int low = tree[c].low;
+                const int lim = tree[c].lim;
+                const int delta = n - low;
+                if (delta != 0)
+                    for (int i = low; i <= lim; ++i) {
+                        const int x = old_run[static_cast<std::size_t>(i - first)];
+                        tree[x].low += delta;
+                        tree[x].lim += delta;
+                        tree.by_lim[static_cast<std::size_t>(i + delta)] = x;
+                    }
+                n = lim + delta + 1;
                 continue;
             }
             tree[c].low = n;
             stack.emplace_back(c, 0);
             continue;
         }
-        if (v == meet) {
-            tree[v].lim = n;
-            tree.by_lim[n] = v;
-        } else {
-            tree[v].lim = n;
-            tree.by_lim[n++] = v;
-        }
+        tree[v].lim = n;
+        tree.by_lim[static_cast<std::size_t>(n)] = v;
+        if (v != meet)
+            ++n;
         stack.pop_back();
     }
 }

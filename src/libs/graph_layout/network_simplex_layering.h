@@ -75,6 +75,7 @@ private:
     std::vector<int> listed_key;
     std::set<std::pair<int, int>> negative;
     std::vector<char> dirty;
+    std::vector<int> old_run; // the meeting point's run of `by_lim` before a renumbering
 };
 
 } // namespace GraphLayout::detail

@@ -4,6 +4,13 @@
 // numbers is drawn as a nested drawing per cluster inside a frame, the frames laid out as one outer drawing.
 // The same graph always gives the same drawing. The stages hold references into the layout, so it is neither
 // copied nor moved.
+//
+// A graph the layout cannot draw is refused by the constructor, which then throws: std::invalid_argument for a
+// setting, size or box that is not a finite number, a min_rank above kMaxMinRank, or edge lists that name no vertex
+// or do not mirror each other; std::length_error for more than kMaxVertices vertices or kMaxEdges edges, or a
+// drawing that would hold more than kMaxVertices vertices once every layer a long edge crosses has its vertex (a
+// complete graph of about 110 vertices already would). The graph passed in is a copy, so nothing of the caller's
+// changes.
 #pragma once
 
 #include "libs/graph_layout/layout_stages.h"
@@ -23,6 +30,10 @@ std::vector<subgraph> split(graph& g);
 
 class sugiyama_layout {
 public:
+    static constexpr int kMaxVertices = 200000;
+    static constexpr std::size_t kMaxEdges = 1000000;
+    static constexpr int kMaxMinRank = 65535;
+
     explicit sugiyama_layout(graph input);
     ~sugiyama_layout();
     sugiyama_layout(const sugiyama_layout&) = delete;
@@ -51,14 +62,13 @@ public:
     detail::layout_settings attr;
 
 private:
-    vec2 process_subgraph(detail::subgraph& component, vec2 origin);
+    // `local` has room for a number per vertex of the input graph.
+    vec2 process_subgraph(detail::subgraph& component, vec2 origin, std::vector<int>& local);
     void build_compound();
 
     std::unique_ptr<detail::cycle_removal> cycle;
     std::unique_ptr<detail::layering> layering;
     std::unique_ptr<detail::crossing_reduction> crossing;
-    std::unique_ptr<detail::positioning> positioning;
-    std::unique_ptr<detail::edge_router> router;
 };
 
 } // namespace GraphLayout

@@ -355,6 +355,13 @@ TEST_F(GpuMisuse, EveryCaseReportsAValidationErrorAndMakesNothing) {
              QvGpuQueueSubmit(queue, 1, &commands);
              QvGpuQueueSubmit(queue, 1, &commands);
          }},
+        {"one command buffer twice in one submit",
+         [&] {
+             QvGpuCommandBuffer commands = finish(encoder());
+             ASSERT_NE(commands, nullptr);
+             QvGpuCommandBuffer twice[2] = {commands, commands};
+             QvGpuQueueSubmit(queue, 2, twice);
+         }},
         {"a null command buffer submitted",
          [&] {
              QvGpuCommandBuffer none = nullptr;

@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +60,79 @@ TEST(GraphDrawing, EmptyGraphDrawsNothing) {
     EXPECT_TRUE(layout.paths.empty());
     EXPECT_EQ(layout.size.x, 0);
     EXPECT_EQ(layout.size.y, 0);
+}
+
+// What the layout cannot draw is refused before any work, with the exception its header names, and the caller's
+// graph is left as it was.
+TEST(GraphDrawing, RefusesWhatItCannotDraw) {
+    struct Case {
+        const char* name;
+        std::function<void(GraphLayout::graph&)> spoil;
+        bool tooLarge;
+    };
+    const std::vector<Case> cases = {
+        {"a NaN node distance", [](GraphLayout::graph& g) { g.node_dist = NAN; }, false},
+        {"an infinite layer distance", [](GraphLayout::graph& g) { g.layer_dist = INFINITY; }, false},
+        {"a NaN cluster distance", [](GraphLayout::graph& g) { g.cluster_node_dist = NAN; }, false},
+        {"a NaN box width", [](GraphLayout::graph& g) { g.attributes[1].box.size.x = NAN; }, false},
+        {"an infinite circle", [](GraphLayout::graph& g) { g.attributes[0].size = -INFINITY; }, false},
+        {"min_rank 2^31 - 1", [](GraphLayout::graph& g) { g.attributes[0].min_rank = 2147483647; }, false},
+        {"min_rank one above the bound",
+         [](GraphLayout::graph& g) { g.attributes[2].min_rank = GraphLayout::sugiyama_layout::kMaxMinRank + 1; },
+         false},
+        {"an edge list naming no vertex", [](GraphLayout::graph& g) { g.out_edges[0].push_back(7); }, false},
+        {"an edge missing from the other list", [](GraphLayout::graph& g) { g.out_edges[2].push_back(0); }, false},
+        {"edge lists for fewer vertices", [](GraphLayout::graph& g) { g.in_edges.pop_back(); }, false},
+        {"a complete graph of 150 vertices",
+         [](GraphLayout::graph& g) {
+             g = makeGraph(150, {});
+             for (int u = 0; u < 150; ++u)
+                 for (int v = 0; v < 150; ++v)
+                     if (u != v)
+                         g.add_edge(u, v);
+         },
+         true},
+        {"a long edge down to the deepest min_rank",
+         [](GraphLayout::graph& g) {
+             g = makeGraph(4, {{0, 1}, {0, 2}, {0, 3}});
+             for (int v = 1; v < 4; ++v)
+                 g.attributes[v].min_rank = GraphLayout::sugiyama_layout::kMaxMinRank;
+             for (int i = 0; i < 3; ++i)
+                 g.add_edge(0, 3);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphLayout::graph g = makeGraph(3, {{0, 1}, {1, 2}});
+        c.spoil(g);
+        const std::vector<std::vector<int>> before = g.out_edges;
+        if (c.tooLarge)
+            EXPECT_THROW(GraphLayout::sugiyama_layout{g}, std::length_error);
+        else
+            EXPECT_THROW(GraphLayout::sugiyama_layout{g}, std::invalid_argument);
+        EXPECT_EQ(g.out_edges, before);
+    }
+    // At the bound itself the drawing is made: the vertex lands in the deepest layer allowed, below as many empty
+    // layers, each of which adds only the distance between layers.
+    GraphLayout::graph deepest = makeGraph(2, {{0, 1}});
+    deepest.attributes[0].min_rank = GraphLayout::sugiyama_layout::kMaxMinRank;
+    const GraphLayout::sugiyama_layout layout(deepest);
+    EXPECT_FLOAT_EQ(layout.nodes[0].pos.y,
+                    25 + deepest.layer_dist * static_cast<float>(GraphLayout::sugiyama_layout::kMaxMinRank));
+}
+
+// Each vertex without edges is a component of its own, drawn side by side; a hundred thousand of them cost what
+// they hold, since every component's tables are as long as the component.
+TEST(GraphDrawing, ManyIsolatedVerticesAreDrawnInARow) {
+    constexpr int kCount = 100000;
+    const GraphLayout::sugiyama_layout layout(makeGraph(kCount, {}));
+    ASSERT_EQ(layout.nodes.size(), static_cast<std::size_t>(kCount));
+    for (int v : {0, 1, 4999, kCount - 1}) {
+        EXPECT_FLOAT_EQ(layout.nodes[v].pos.x, 25 + 70 * static_cast<float>(v)) << v;
+        EXPECT_FLOAT_EQ(layout.nodes[v].pos.y, 25) << v;
+    }
+    EXPECT_FLOAT_EQ(layout.size.x, 70 * static_cast<float>(kCount) - 20);
 }
 
 TEST(GraphDrawing, AddEdgeRefusesIndicesThatNameNoVertex) {
@@ -581,6 +657,45 @@ std::string drawings() {
         bytes += bytesOf(GraphLayout::sugiyama_layout(g));
     }
     return bytes;
+}
+
+// The drawings of the fixed random graphs (most of several components, some with clusters), the layout's own graph
+// with its dummy vertices and turned edges, and a graph of many small components and isolated vertices, folded into
+// one FNV-1a digest: how the work is split per component must not change any drawing.
+TEST(GraphDeterminism, TheDrawingsOfFixedGraphsStayAsTheyWere) {
+    std::uint64_t digest = 1469598103934665603ull;
+    const auto fold = [&](const std::string& bytes) {
+        for (unsigned char c : bytes) {
+            digest ^= c;
+            digest *= 1099511628211ull;
+        }
+    };
+    const auto foldGraph = [&](const GraphLayout::graph& g) {
+        std::string bytes;
+        for (const std::vector<int>& out : g.out_edges) {
+            for (int v : out)
+                bytes += std::to_string(v) + ",";
+            bytes += ";";
+        }
+        fold(bytes);
+    };
+    std::mt19937 random(2024);
+    for (int trial = 0; trial < 40; ++trial) {
+        const GraphLayout::graph g = randomGraph(random, 1 + static_cast<int>(random() % 60), true, trial % 3 == 0);
+        const GraphLayout::sugiyama_layout layout(g);
+        fold(bytesOf(layout));
+        foldGraph(layout.g);
+    }
+    GraphLayout::graph scattered = makeGraph(300, {});
+    for (int u = 0; u + 3 < 300; u += 7) {
+        scattered.add_edge(u + 3, u);
+        scattered.add_edge(u, u + 1);
+        scattered.add_edge(u + 1, u + 3);
+    }
+    const GraphLayout::sugiyama_layout layout(scattered);
+    fold(bytesOf(layout));
+    foldGraph(layout.g);
+    EXPECT_EQ(digest, 12057657624519840668ull);
 }
 
 constexpr const char* kDumpVariable = "QV_GRAPH_DRAWING_DUMP";
