@@ -19,6 +19,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -66,6 +67,8 @@ struct DownloadState {
     std::string error;
     // The body's way to the destination: a temporary file of this download's own, renamed over it once whole.
     FileReplacement file;
+    // The destination as the process-wide list of downloads writing now holds it, until the download ends.
+    std::string target;
     std::thread worker;
 
     ~DownloadState();
@@ -82,6 +85,9 @@ struct Channel {
     std::uint64_t notifications = 0;
     std::size_t liveWorkers = 0;
     std::atomic<bool> stopping{false};
+    // The destinations of the downloads writing now: two to one file would both report success, the later
+    // rename silently taking the place of the earlier one's body.
+    std::set<std::string> targets;
 
     ~Channel() {
         std::unique_lock lock(mutex);
@@ -95,6 +101,28 @@ struct Channel {
 Channel& channel() {
     static Channel instance;
     return instance;
+}
+
+// The file a path names as far as it can be told: links followed as far as the path exists.
+std::string targetOf(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        resolved = std::filesystem::absolute(path, error).lexically_normal();
+    return resolved.string();
+}
+
+bool claimTarget(const std::string& target) {
+    std::lock_guard lock(channel().mutex);
+    return channel().targets.insert(target).second;
+}
+
+void releaseTarget(DownloadState& download) {
+    if (download.target.empty())
+        return;
+    std::lock_guard lock(channel().mutex);
+    channel().targets.erase(download.target);
+    download.target.clear();
 }
 
 // Every request reaches libcurl through the entries loaded at the first one (prepareProcess).
@@ -482,6 +510,7 @@ std::string refusalOf(const ResponseState& state, std::int64_t status) {
 }
 
 void finish(DownloadState& download, const std::string& error) {
+    releaseTarget(download);
     if (!error.empty()) {
         download.file.abandon();
         {
@@ -501,6 +530,7 @@ bool pump(DownloadState& download) {
         return true;
     if (download.cancelled) {
         download.file.abandon();
+        releaseTarget(download);
         return true;
     }
     ResponseState& response = *download.response;
@@ -668,13 +698,26 @@ QvHttpsDownload download(const std::string& url, const std::string& path, std::u
     }
     auto state = std::make_shared<DownloadState>();
     state->destination = path;
-    state->response = startRequest(url, chunkSize, transport);
-    state->request.emplace(state->response);
+    const std::string target = targetOf(path);
+    if (!claimTarget(target)) {
+        const std::string message = "Download target refused: " + path + ": another download is writing it";
+        logger().warn("{}", message);
+        throw std::runtime_error(message);
+    }
+    state->target = target;
+    try {
+        state->response = startRequest(url, chunkSize, transport);
+        state->request.emplace(state->response);
+    } catch (...) {
+        releaseTarget(*state);
+        throw;
+    }
     workerStarted();
     try {
         state->worker = std::thread(runDownload, state);
     } catch (...) {
         workerEnded();
+        releaseTarget(*state);
         throw;
     }
     return QvHttpsDownload(state);

@@ -76,7 +76,9 @@ extern const std::string_view allowedHost;
 QvHttpsResponse get(const std::string& url, std::uint64_t chunkSize);
 // A path holding a NUL byte, or an existing target that is not a regular file once links are followed (a FIFO,
 // device, socket or folder), is refused with std::runtime_error before anything starts; a link to a regular file
-// keeps its link and the file it names is replaced. Missing folders on the path are made.
+// keeps its link and the file it names is replaced, and so is a file another download is writing until that one
+// ends (both would report success, the later rename taking the earlier body's place). Missing folders on the path
+// are made.
 QvHttpsDownload download(const std::string& url, const std::string& path, std::uint64_t chunkSize);
 
 namespace detail {

@@ -204,6 +204,8 @@ QvStatus QvRendererFn::submitSquare(const Matrix4d& placement, const Math::Vecto
 
 QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, double startAngle, double endAngle,
                                  const QvRenderStyle& style, int segments) const {
+    if (segments > kMaxArcSegments)
+        return kFailure;
     if (!(radius > 0.0) || endAngle == startAngle)
         return kIgnored;
     constexpr double kTurn = 2.0 * std::numbers::pi;
@@ -224,6 +226,8 @@ QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, doubl
 
 QvStatus QvRendererFn::submitAnnulus(const Matrix4d& placement, double innerRadius, double outerRadius,
                                      const QvRenderStyle& style, int segments) const {
+    if (segments > kMaxArcSegments)
+        return kFailure;
     if (innerRadius < 0.0 || !(innerRadius < outerRadius))
         return kIgnored;
     segments = segments < 1 ? 60 : std::max(segments, 3);

@@ -139,7 +139,10 @@ public:
     QvStatus submitHuman(const Math::Matrix4d& placement, double scale, const QvRenderStyle& style) const;
     QvStatus submitSquare(const Math::Matrix4d& placement, const Math::Vector2d& size,
                           const QvRenderStyle& style) const;
-    // A polyline in the placement's XY plane; 0 segments or fewer take about 60 per full turn.
+    // The most segments an arc or an annulus's circle is drawn with: each makes a point of the line at once.
+    static constexpr int kMaxArcSegments = 1 << 16;
+    // A polyline in the placement's XY plane; 0 segments or fewer take about 60 per full turn. kFailure, with
+    // nothing submitted, for more than kMaxArcSegments segments.
     QvStatus submitArc(const Math::Matrix4d& placement, double radius, double startAngle, double endAngle,
                        const QvRenderStyle& style, int segments = 0) const;
     QvStatus submitAnnulus(const Math::Matrix4d& placement, double innerRadius, double outerRadius,

@@ -56,7 +56,7 @@ std::vector<QvEntity> QvWindowFn::visibleViewports() const {
 }
 
 QvEntity QvWindowFn::getViewport(int index) const {
-    if (index < 0 || !isValid())
+    if (index < 0 || index >= kMaxViewports || !isValid())
         return QvNull;
     std::vector<QvEntity> members = viewports();
     while (members.size() <= static_cast<std::size_t>(index)) {

@@ -20,11 +20,14 @@ public:
     std::vector<QvEntity> viewports() const;
     // The viewports without a layout node or whose node is visible, in order.
     std::vector<QvEntity> visibleViewports() const;
+    // The most viewports a window has: every one up to an index asked for is made, and stays.
+    static constexpr int kMaxViewports = 64;
+
     // The viewport at the 0-based index. Missing viewports up to it are made (named "<window>_viewport<n>",
     // permanent members of the window); the one returned is given the default camera of its index when no camera
     // feeds it (0 persp, 1 top, 2 left, 3 front, any other persp). The null entity, with nothing made, for a
-    // negative index or an invalid window. Throws std::out_of_range when that default camera is not registered;
-    // the viewports made on the way stay.
+    // negative index, an index of kMaxViewports or more, or an invalid window. Throws std::out_of_range when that
+    // default camera is not registered; the viewports made on the way stay.
     QvEntity getViewport(int index) const;
     QvEntity getFocusedViewport() const;
     // The record's fields; an invalid window reads as (0, 0) and false and ignores the setters.

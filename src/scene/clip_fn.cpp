@@ -24,6 +24,7 @@
 namespace {
 
 using Quorvel::Curves::Keyframe;
+using Quorvel::Curves::Tangent;
 using Quorvel::Curves::kKeyTimeTolerance;
 using Quorvel::Math::Matrix4d;
 using Quorvel::Math::Vector3d;
@@ -150,6 +151,16 @@ QvEntity sceneOf(QvEntity clip) {
 
 QvStatus allSucceeded(bool ok) {
     return ok ? kSuccess : kFailure;
+}
+
+// Every component of a key, checked before the clip is touched: a curve refuses a key that is not finite, and the
+// channel and its other curves would be left part-made.
+template <class Values>
+bool finiteKeys(double time, const Values& values, std::size_t count, const Tangent& tanIn, const Tangent& tanOut) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!Quorvel::Curves::isFiniteKey(time, values[i], tanIn, tanOut))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -344,6 +355,8 @@ QvStatus QvClipFn::setKeyframe(QvEntity entity, const std::string& name, double 
     QvClipAnimation& clip = animation();
     if (!guardKeyed(entity, name))
         return kFailure;
+    if (!finiteKeys(time, value.data(), kMatrixComponents, tanIn, tanOut))
+        return kInvalid;
     clip.touch();
     QvClipChannel& channel = clip.targets[entity].channel(name);
     bool ok = true;
@@ -357,6 +370,8 @@ QvStatus QvClipFn::setKeyframe(QvEntity entity, const std::string& name, double 
     QvClipAnimation& clip = animation();
     if (!guardKeyed(entity, name))
         return kFailure;
+    if (!finiteKeys(time, value, 3, tanIn, tanOut))
+        return kInvalid;
     clip.touch();
     QvClipChannel& channel = clip.targets[entity].channel(name);
     bool ok = true;
@@ -370,6 +385,8 @@ QvStatus QvClipFn::setKeyframe(QvEntity entity, const std::string& name, double 
     QvClipAnimation& clip = animation();
     if (!guardKeyed(entity, name))
         return kFailure;
+    if (!Quorvel::Curves::isFiniteKey(time, value, tanIn, tanOut))
+        return kInvalid;
     clip.touch();
     return clip.targets[entity].channel(name).curve(index.value_or(0)).setKeyframe(time, value, tanIn, tanOut);
 }
@@ -387,6 +404,9 @@ QvStatus QvClipFn::setMatrixKeys(QvEntity entity, const std::string& name, const
     }
     if (!guardKeyed(entity, name))
         return kFailure;
+    for (const QvMatrixKey& key : keys)
+        if (!finiteKeys(key.time, key.value.data(), kMatrixComponents, key.tanIn, key.tanOut))
+            return kInvalid;
     clip.touch();
     std::vector<QvMatrixKey> sorted = keys;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -414,6 +434,8 @@ QvStatus QvClipFn::setInterpolation(QvEntity entity, const std::string& name, in
     QvClipAnimation& clip = animation();
     if (!guardMember(entity))
         return kFailure;
+    if (!Quorvel::Curves::isFiniteTangent(tanIn) || !Quorvel::Curves::isFiniteTangent(tanOut))
+        return kInvalid;
     clip.touch();
     QvClipChannel& channel = clip.targets[entity].channel(name);
     bool ok = true;

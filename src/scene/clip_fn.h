@@ -64,6 +64,7 @@ public:
     // The tangents of the key at the index on the first curve that has it; linear tangents when none has.
     QvTangentPair getInterpolation(QvEntity entity, const std::string& name, int index) const;
 
+    // The key edits refuse a key whose time, value or tangents are not all finite with kInvalid, changing nothing.
     QvStatus setKeyframe(QvEntity entity, const std::string& name, double time, const Quorvel::Math::Matrix4d& value,
                          const Tangent& tanIn = {}, const Tangent& tanOut = {});
     QvStatus setKeyframe(QvEntity entity, const std::string& name, double time, const Quorvel::Math::Vector3d& value,

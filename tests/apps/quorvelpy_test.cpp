@@ -349,6 +349,25 @@ TEST_F(Quorvelpy, StartUpImportsNothingItDoesNotUse) {
         EXPECT_EQ(modules.find(std::string(" ") + unused + " "), std::string::npos) << unused << " in" << modules;
 }
 
+// The GUI module's string lists convert through the core module's list class: a script that imports only the GUI
+// module has it all the same, while start-up still imports neither.
+TEST_F(Quorvelpy, TheGuiModulesStringListsWorkInAScriptThatImportsOnlyIt) {
+    const std::string script = file("combo.py", R"(import sys
+print('quorvelc' in sys.modules)
+import imgui
+imgui.NewFrame()
+imgui.Begin('w')
+print(imgui.Combo('c', 1, ['a', 'b']), imgui.ListBox('l', 0, ['x']))
+imgui.End()
+imgui.Render()
+)");
+    const QvTest::Outcome outcome = quorvelpy({script});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.out.substr(0, outcome.out.find("\n", outcome.out.find('\n') + 1)),
+              "False\n(False, 1) (False, 0)")
+        << outcome.out << outcome.err;
+}
+
 // What scripts see of the embedded package: specs, loaders and finders answer as importlib's own do, the core
 // module comes with the package, and a folder on the module path still wins over the embedded files.
 TEST_F(Quorvelpy, EmbeddedPackageImportsAsScriptsExpect) {

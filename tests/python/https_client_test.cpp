@@ -432,18 +432,34 @@ TEST_F(HttpsClient, DownloadTargetsAreReplacedAtomicallyOrRefusedUntouched) {
     }
 }
 
-// Two downloads to one path at once each write a file of their own; whichever ends last leaves its whole body.
-TEST_F(HttpsClient, TwoDownloadsToOnePathNeverShareAFile) {
+// A second download to a file another download is writing is refused before it starts, by any name of the file:
+// both would report success, the later rename silently taking the earlier body's place. Once the first has ended,
+// the file takes a download again.
+TEST_F(HttpsClient, ASecondDownloadToAFileBeingWrittenIsRefused) {
     QvTest::TemporaryFolder folder;
     const std::string path = (folder / "out.bin").string();
     const QvHttpsDownload first = detail::download(server_->url("/bytes?n=150000"), path, 1000, server_->transport());
-    const QvHttpsDownload second =
-        detail::download(server_->url("/bytes?n=120000&form=chunked"), path, 1000, server_->transport());
-    ASSERT_TRUE(eventually([&] { return first.done() && second.done(); }));
+    const std::size_t requestsBefore = server_->requests().size();
+    for (const std::string& alias : {path, (folder / "." / "out.bin").string()}) {
+        SCOPED_TRACE(alias);
+        try {
+            detail::download(server_->url("/bytes?n=120000&form=chunked"), alias, 1000, server_->transport());
+            ADD_FAILURE() << "the second download started";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("another download is writing it"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(server_->requests().size(), requestsBefore) << "nothing more was requested";
+    ASSERT_TRUE(eventually([&] { return first.done(); }));
     EXPECT_TRUE(first.ok()) << first.error();
-    EXPECT_TRUE(second.ok()) << second.error();
-    const std::string written = QvTest::readFile(path);
-    EXPECT_TRUE(written == text(pattern(150000)) || written == text(pattern(120000))) << written.size() << " bytes";
+    EXPECT_EQ(QvTest::readFile(path), text(pattern(150000)));
+
+    const QvHttpsDownload again =
+        detail::download(server_->url("/bytes?n=120000&form=chunked"), path, 1000, server_->transport());
+    ASSERT_TRUE(eventually([&] { return again.done(); }));
+    EXPECT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(QvTest::readFile(path), text(pattern(120000)));
     EXPECT_TRUE(eventually([] { return detail::liveWorkers() == 0; }));
     EXPECT_EQ(temporaryFiles(folder), 0u);
 }

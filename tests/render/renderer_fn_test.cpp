@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -364,6 +366,21 @@ TEST_F(RendererFnTest, NothingThatIsNotFiniteReachesTheLists) {
     // The lists still take what is finite, in place of what was refused.
     ASSERT_EQ(fn().submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvFillStyle{}), kSuccess);
     EXPECT_EQ(items(Technique::kImmediateFilled).size(), 1u);
+}
+
+// Each segment is a point made at once: more than the bound submit nothing; the bound itself is drawn.
+TEST_F(RendererFnTest, ArcSegmentsAreBounded) {
+    QvStrokeStyle stroke;
+    setDrawShaded(false);
+    for (const int segments : {QvRendererFn::kMaxArcSegments + 1, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(segments);
+        EXPECT_EQ(fn().submitArc(Matrix4d{}, 2.0, 0.0, 1.0, stroke, segments), kFailure);
+        EXPECT_EQ(fn().submitAnnulus(Matrix4d{}, 0.5, 1.0, QvFillStyle{}, segments), kFailure);
+        EXPECT_TRUE(lines().empty());
+    }
+    ASSERT_EQ(fn().submitArc(Matrix4d{}, 2.0, 0.0, 1.0, stroke, QvRendererFn::kMaxArcSegments), kSuccess);
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0].points.size(), std::size_t(QvRendererFn::kMaxArcSegments) + 1);
 }
 
 TEST_F(RendererFnTest, EveryPrimitiveReportsADeadViewport) {

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <stdexcept>
 #include <utility>
 
@@ -86,6 +88,23 @@ TEST(WindowFn, GetViewportMakesTheMissingViewportsAndGivesOnlyTheRequestedOneACa
     EXPECT_EQ(cameraOf(fn.getViewport(0)), front);
     EXPECT_EQ(cameraOf(fn.getViewport(4)), Scene::getDefault(QvDefault::kPerspectiveCamera));
     EXPECT_EQ(fn.viewports().size(), 5u);
+}
+
+// Every viewport up to an index is made, so the index is bounded: past the bound nothing is made, through the C
+// interface too, and the bound's last index is a viewport.
+TEST(WindowFn, AnIndexPastTheBoundGivesNothingAndMakesNothing) {
+    const QvEntity window = Scene::create(kWindow, "bounded", QvNull);
+    const QvWindowFn fn{window};
+    ASSERT_EQ(Renderer5D::beginWindow(window), kSuccess);
+    for (const int index : {QvWindowFn::kMaxViewports, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(fn.getViewport(index), QvNull);
+        EXPECT_EQ(QvRenderGetViewport(index), QvNull);
+        EXPECT_TRUE(fn.viewports().empty());
+    }
+    Renderer5D::endWindow(window);
+    EXPECT_NE(fn.getViewport(QvWindowFn::kMaxViewports - 1), QvNull);
+    EXPECT_EQ(fn.viewports().size(), std::size_t(QvWindowFn::kMaxViewports));
 }
 
 TEST(WindowFn, AnInvalidWindowGivesNothingAndMakesNothing) {

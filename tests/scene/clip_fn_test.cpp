@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -163,6 +164,43 @@ TEST_F(ClipFn, ANonMemberIsNotKeyedAndNothingIsStamped) {
         [&] { return fn.copyKeyframes(a, stranger, 1.0); },
     };
     expectRefused(fn, edits, warning);
+}
+
+// A key that is not finite is refused before the clip is touched: no target, channel or curve is made for it, the
+// stamp stays, and the keys already there evaluate as before.
+TEST_F(ClipFn, KeysThatAreNotFiniteAreRefusedAndMakeNothing) {
+    QvClipFn fn(clip);
+    ASSERT_EQ(fn.setKeyframe(b, "mass", 0.0, 1.0), kSuccess);
+    ASSERT_EQ(fn.setKeyframe(b, "mass", 2.0, 3.0), kSuccess);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Matrix4d poisoned = moved(1.0);
+    poisoned[3][1] = nan;
+    const Tangent noNumber{Curves::TangentType::kFixed, std::numeric_limits<float>::infinity(), 1.0f};
+    const struct {
+        const char* what;
+        std::function<QvStatus()> edit;
+    } edits[] = {
+        {"a value with no number", [&] { return fn.setKeyframe(a, "mass", 1.0, nan); }},
+        {"a matrix with one component with no number", [&] { return fn.setKeyframe(a, "inputMatrix", 1.0, poisoned); }},
+        {"a vector with an infinite component",
+         [&] { return fn.setKeyframe(a, "shapeExtents", 1.0, Math::Vector3d{1, -std::numeric_limits<double>::infinity(), 3}); }},
+        {"matrix keys one of which has no number",
+         [&] {
+             return fn.setMatrixKeys(a, "inputMatrix",
+                                     {QvMatrixKey{0.0, moved(0.0), {}, {}}, QvMatrixKey{1.0, poisoned, {}, {}}});
+         }},
+        {"a tangent with no number", [&] { return fn.setKeyframe(a, "mass", 1.0, 2.0, std::nullopt, noNumber); }},
+        {"interpolation with no number", [&] { return fn.setInterpolation(b, "mass", 0, noNumber, {}); }},
+    };
+    const std::uint64_t before = fn.revision();
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(e.edit(), kInvalid);
+        EXPECT_FALSE(fn.hasTarget(a));
+        EXPECT_EQ(fn.revision(), before);
+        EXPECT_EQ(fn.getInterpolation(b, "mass", 0).tanIn, (Tangent{Curves::TangentType::kLinear, 0.0f, 0.0f}));
+        EXPECT_DOUBLE_EQ(fn.getTarget(b).findChannel("mass")->curves().at(0).evaluate(1.0), 2.0);
+    }
 }
 
 TEST_F(ClipFn, MatrixKeysMergeWithinTheToleranceTheLaterWinning) {

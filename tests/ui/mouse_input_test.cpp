@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -139,6 +141,23 @@ TEST(MouseInput, WheelTurns) {
     EXPECT_EQ(mouse().scrollOffset, (Math::Vector2<float>{0.0f, -2.0f}));
     io.MouseWheel = 0.0f;
     io.MouseWheelH = 0.0f;
+}
+
+// Positions at the two ends of the int range differ by more than an int holds: the change is held to the range.
+TEST(MouseInput, ChangesBetweenExtremePositionsHoldToTheIntRange) {
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    MouseInput::MoveEvent move;
+    move.position = {kLow, kHigh};
+    QvMouseMoved(move);
+    QvMousePressed(button(MouseInput::LeftButton, {kLow, kHigh}));
+    move.position = {kHigh, kLow};
+    QvMouseMoved(move);
+    EXPECT_EQ(mouse().mouseDeltaPosition, (Vector2i{kHigh, kLow}));
+    EXPECT_EQ(mouse().mouseRelativePosition, (Vector2i{kHigh, kLow}));
+    QvMouseReleased(button(MouseInput::LeftButton, {kHigh, kLow}));
+    move.position = {0, 0};
+    QvMouseMoved(move);
 }
 
 TEST(MouseInput, ACursorHoldsForOneGuiFrame) {

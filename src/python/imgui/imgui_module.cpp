@@ -13,6 +13,9 @@ namespace py = pybind11;
 // the value types' own additions last, so they are the last overloads of their names.
 void registerModule(py::module_& module) {
     using namespace Quorvel::ImGuiModule;
+    // The string lists of Combo and ListBox convert through the list class of quorvelc, which exists once quorvelc
+    // is imported: a script that imports only this module finds it all the same, and start-up imports neither.
+    py::module_::import("quorvelc");
     module.attr("FLT_MIN") = py::float_(static_cast<double>(FLT_MIN));
     module.attr("FLT_MAX") = py::float_(static_cast<double>(FLT_MAX));
     registerValueTypes(module);

@@ -188,33 +188,33 @@ void membership(py::module_& m) {
         m, "getScenes", [](QvEntity e) { return Entry::sceneGetScenes(e); }, py::arg("entity"), py::pos_only());
     bindFunction(
         m, "connect",
-        [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
-           const std::string& destinationProperty) {
+        [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
+           const NameArgument& destinationProperty) {
             return Entry::sceneConnect(source, sourceProperty, destination, destinationProperty);
         },
         "", py::arg("source"), py::arg("sourceProperty"), py::arg("destination"), py::arg("destinationProperty"),
         py::pos_only());
     bindFunction(
         m, "disconnect",
-        [](QvEntity source, const std::string& sourceProperty, QvEntity destination,
-           const std::string& destinationProperty) {
+        [](QvEntity source, const NameArgument& sourceProperty, QvEntity destination,
+           const NameArgument& destinationProperty) {
             return Entry::sceneDisconnect(source, sourceProperty, destination, destinationProperty);
         },
         "", py::arg("source"), py::arg("sourceProperty"), py::arg("destination"), py::arg("destinationProperty"),
         py::pos_only());
     bindFunction(
-        m, "getIncoming", [](QvEntity e, const std::string& name) { return Entry::sceneGetIncoming(e, name); },
+        m, "getIncoming", [](QvEntity e, const NameArgument& name) { return Entry::sceneGetIncoming(e, name); },
         py::arg("entity"), py::arg("propertyName"), "Get incoming properties to this property");
     bindFunction(
-        m, "getOutgoing", [](QvEntity e, const std::string& name) { return Entry::sceneGetOutgoing(e, name); },
+        m, "getOutgoing", [](QvEntity e, const NameArgument& name) { return Entry::sceneGetOutgoing(e, name); },
         py::arg("entity"), py::arg("propertyName"));
     bindFunction(
         m, "getInputConnection",
-        [](QvEntity e, const std::string& name) { return Entry::sceneGetInputConnection(e, name); }, py::arg("entity"),
+        [](QvEntity e, const NameArgument& name) { return Entry::sceneGetInputConnection(e, name); }, py::arg("entity"),
         py::arg("propertyName"), "Get entity connected to this property");
     bindFunction(
         m, "getOutputConnection",
-        [](QvEntity e, const std::string& name) { return Entry::sceneGetOutputConnection(e, name); }, py::arg("entity"),
+        [](QvEntity e, const NameArgument& name) { return Entry::sceneGetOutputConnection(e, name); }, py::arg("entity"),
         py::arg("propertyName"), "Get entity connected to this property");
 }
 

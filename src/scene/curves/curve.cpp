@@ -21,6 +21,14 @@ QvCurve::Keyframe withRoundedTime(QvCurve::Keyframe key) {
 
 } // namespace
 
+bool Quorvel::Curves::isFiniteTangent(const Tangent& tangent) {
+    return std::isfinite(tangent.x) && std::isfinite(tangent.y);
+}
+
+bool Quorvel::Curves::isFiniteKey(double time, double value, const Tangent& tanIn, const Tangent& tanOut) {
+    return std::isfinite(time) && std::isfinite(value) && isFiniteTangent(tanIn) && isFiniteTangent(tanOut);
+}
+
 bool QvCurve::keyframeAtIndex(int index, Keyframe& key) const {
     if (!validIndex(index, _keys.size()))
         return false;
@@ -52,7 +60,7 @@ bool QvCurve::last(Keyframe& key) const {
 }
 
 QvStatus QvCurve::setKeyframe(double time, double value, const Tangent& tanIn, const Tangent& tanOut) {
-    if (!std::isfinite(time))
+    if (!Quorvel::Curves::isFiniteKey(time, value, tanIn, tanOut))
         return kInvalid;
     const auto at = std::lower_bound(_keys.begin(), _keys.end(), time,
                                      [](const Keyframe& k, double t) { return k.time + kKeyTimeTolerance < t; });
@@ -67,7 +75,9 @@ QvStatus QvCurve::setKeyframe(double time, double value, const Tangent& tanIn, c
 }
 
 QvStatus QvCurve::setKeyframes(std::vector<Keyframe> keys) {
-    if (!std::all_of(keys.begin(), keys.end(), [](const Keyframe& k) { return std::isfinite(k.time); }))
+    if (!std::all_of(keys.begin(), keys.end(), [](const Keyframe& k) {
+            return Quorvel::Curves::isFiniteKey(k.time, k.value, k.tanIn, k.tanOut);
+        }))
         return kInvalid;
     std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     _keys = std::move(keys);
@@ -78,6 +88,8 @@ QvStatus QvCurve::setKeyframes(std::vector<Keyframe> keys) {
 QvStatus QvCurve::setInterpolation(int index, const Tangent& tanIn, const Tangent& tanOut) {
     if (!validIndex(index, _keys.size()))
         return kIgnored;
+    if (!Quorvel::Curves::isFiniteTangent(tanIn) || !Quorvel::Curves::isFiniteTangent(tanOut))
+        return kInvalid;
     Keyframe& key = _keys[static_cast<std::size_t>(index)];
     key.tanIn = tanIn;
     key.tanOut = tanOut;

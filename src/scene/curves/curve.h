@@ -1,6 +1,6 @@
 // A keyframe curve of one scalar component: its keys in ascending time order, each key's index equal to its
-// position, evaluated by evaluateCurve. Edits keep that order; key times must be finite, and an edit that would
-// bring in a non-finite time is refused with kInvalid and changes nothing. Keys whose times differ by less than
+// position, evaluated by evaluateCurve. Edits keep that order; key times, values and tangents must be finite, and an
+// edit that would bring in one that is not is refused with kInvalid and changes nothing (isFiniteKey). Keys whose times differ by less than
 // kKeyTimeTolerance match. getClosestKeyframe and getKeyframeAtIndex report key times rounded to whole frames
 // (halves away from zero), as the matrix evaluation looks keys up.
 #pragma once

@@ -25,4 +25,9 @@ struct Keyframe {
     friend constexpr bool operator==(const Keyframe&, const Keyframe&) = default;
 };
 
+// Whether a key's time, value and tangents are all finite: a key that is not would be kept and make the segments
+// on either side of it, which read its value and tangents, evaluate to no number.
+bool isFiniteKey(double time, double value, const Tangent& tanIn, const Tangent& tanOut);
+bool isFiniteTangent(const Tangent& tangent);
+
 } // namespace Quorvel::Curves

@@ -23,6 +23,16 @@ namespace {
 
 using Math::Vector3d;
 
+// a - b, each component held to the int range: positions at opposite ends of it differ by more than an int holds.
+Math::Vector2i difference(const Math::Vector2i& a, const Math::Vector2i& b) {
+    Math::Vector2i out;
+    for (std::size_t i = 0; i < 2; ++i)
+        out[i] = static_cast<int>(std::clamp<long long>(static_cast<long long>(a[i]) - b[i],
+                                                         std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    return out;
+}
+
 QvInputState& state() {
     return QvGlobals->ctx().emplace<QvInputState>();
 }
@@ -219,9 +229,9 @@ void moveEvent(const MoveEvent& event) {
     if (mouse == nullptr)
         return;
     mouse->time = mouse->releaseTime = now();
-    mouse->mouseDeltaPosition = event.position - mouse->mousePosition;
+    mouse->mouseDeltaPosition = difference(event.position, mouse->mousePosition);
     mouse->mousePosition = event.position;
-    mouse->mouseRelativePosition = event.position - mouse->pressPosition;
+    mouse->mouseRelativePosition = difference(event.position, mouse->pressPosition);
     const bool held = mouse->heldButtons.any();
     pickRay(*mouse, held ? mouse->pressViewport : focusedViewport(event.window));
     if (ImGui::GetCurrentContext() != nullptr)

@@ -188,6 +188,23 @@ class SceneModuleTest(unittest.TestCase):
         with self.assertRaises(TypeError):
             S.toDot(b"/tmp/x.dot", qv.kSceneGraph)
 
+    def test_property_names_with_a_nul_are_refused(self):
+        # The core would read such a name only up to the NUL, and its warnings would carry the rest.
+        cases = [
+            ("connect", lambda: S.connect(self.hip, "translate\0x", self.knee, "translate")),
+            ("connect to", lambda: S.connect(self.hip, "translate", self.knee, "translate\0x")),
+            ("disconnect", lambda: S.disconnect(self.hip, "translate\0x", self.knee, "translate")),
+            ("getIncoming", lambda: S.getIncoming(self.knee, "translate\0x")),
+            ("getOutgoing", lambda: S.getOutgoing(self.hip, "translate\0x")),
+            ("getInputConnection", lambda: S.getInputConnection(self.knee, "translate\0x")),
+            ("getOutputConnection", lambda: S.getOutputConnection(self.hip, "translate\0x")),
+        ]
+        for name, call in cases:
+            with self.subTest(name=name):
+                with self.assertRaisesRegex(ValueError, "NUL"):
+                    call()
+                self.assertEqual(S.getInputConnection(self.knee, "translate"), qv.types.Entity(0xFFFFFFFF))
+
 
 if __name__ == "__main__":
     unittest.main(argv=["quorvelpy"])

@@ -102,6 +102,35 @@ TEST(QvCurve, NonFiniteTimesAreRefusedAndChangeNothing) {
     EXPECT_EQ(curve.keys()[0].value, 1.0);
 }
 
+// A key that is not finite would be kept and make the segments on either side of it evaluate to no number.
+TEST(QvCurve, NonFiniteValuesAndTangentsAreRefusedAndTheNeighboursKeepEvaluating) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr Tangent kNaNTangent{TangentType::kFixed, std::numeric_limits<float>::quiet_NaN(), 1.0f};
+    const struct {
+        const char* name;
+        QvStatus (*edit)(QvCurve&);
+    } cases[] = {
+        {"a new key with no number", [](QvCurve& c) { return c.setKeyframe(1.5, kNaN, kLinear, kLinear); }},
+        {"an existing key given no number", [](QvCurve& c) { return c.setKeyframe(2.0, kNaN, kLinear, kLinear); }},
+        {"an infinite value", [](QvCurve& c) { return c.setKeyframe(4.0, -kInf, kLinear, kLinear); }},
+        {"a tangent in with no number", [](QvCurve& c) { return c.setKeyframe(1.5, 5.0, kNaNTangent, kLinear); }},
+        {"a tangent out with no number", [](QvCurve& c) { return c.setKeyframe(1.5, 5.0, kLinear, kNaNTangent); }},
+        {"keys one of which has no number",
+         [](QvCurve& c) { return c.setKeyframes({{0.0, 1.0}, {1.0, kNaN}, {2.0, 3.0}}); }},
+        {"interpolation with no number", [](QvCurve& c) { return c.setInterpolation(0, kLinear, kNaNTangent); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QvCurve curve = curveAt({1.0, 2.0, 3.0});
+        const std::vector<Keyframe> before = curve.keys();
+        EXPECT_EQ(c.edit(curve), kInvalid);
+        EXPECT_EQ(curve.keys(), before);
+        EXPECT_DOUBLE_EQ(curve.evaluate(1.5), 1.5);
+        EXPECT_DOUBLE_EQ(curve.evaluate(2.5), 2.5);
+    }
+}
+
 struct EditCase {
     const char* name;
     QvStatus (*edit)(QvCurve&);
