@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 QV_TEST_START_CORE();
@@ -128,6 +131,43 @@ TEST(ConstraintArchetypes, APinDrivesInTheWorldUntilItHasAParentAndClampsItsInfl
     EXPECT_EQ(jointOf(pin).child, child);
     EXPECT_FLOAT_EQ(QvRegistry.get<QvJointAnimation>(pin).influence, 0.0f);
     EXPECT_TRUE(QvRegistry.all_of<QvPinJointComponent>(pin));
+}
+
+// A read may pull other entities, whose computations may remove and add records and so move a storage's records.
+// This host, while a pin reads its parent frame, removes the joint before the pin's in the storage (the pin's moves
+// into its place) and adds another (which takes the place the pin's left). A child frame that is no pose keeps the
+// pin's own last frame, never the record that now stands where the pin's stood.
+class JointMovingHost final : public Host::Interface {
+public:
+    Math::Matrix4<double> getMatrix(QvEntity entity, const std::string& name) const override {
+        if (name == "parentFrame" && QvRegistry.valid(before)) {
+            QvRegistry.destroy(before);
+            after = QvRegistry.create();
+            QvRegistry.emplace<QvJointComponent>(after).childFrame = Math::Matrix4d::translation({7.0, 7.0, 7.0});
+        }
+        return Interface::getMatrix(entity, name);
+    }
+    QvEntity before{QvNull};
+    mutable QvEntity after{QvNull};
+};
+
+TEST(ConstraintArchetypes, APinsInitialStateKeepsItsOwnFrameWhenAReadMovesTheJointStorage) {
+    JointMovingHost moving;
+    moving.before = QvRegistry.create();
+    QvRegistry.emplace<QvJointComponent>(moving.before);
+    const QvEntity pin = Scene::create(kPinConstraint, "pin");
+    const Math::Matrix4d frame = Math::Matrix4d::translation({1.0, 2.0, 3.0});
+    QvRegistry.get<QvJointComponent>(pin).childFrame = frame;
+    ASSERT_EQ(host().setMatrix(pin, "childFrame", Math::Matrix4d::scaling({0.0, 0.0, 0.0}), false), kSuccess);
+
+    Host::Interface* installed = Host::getInterface();
+    Host::setInterface(&moving);
+    moving.getInteger(pin, "startState");
+    Host::setInterface(installed);
+    ASSERT_NE(moving.after, QvNull);
+    EXPECT_EQ(jointOf(pin).childFrame, frame);
+    QvRegistry.destroy(moving.after);
+    Scene::clear();
 }
 
 } // namespace

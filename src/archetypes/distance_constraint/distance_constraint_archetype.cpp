@@ -118,7 +118,8 @@ std::int16_t QvDistanceConstraint::computeCurrentState(QvEntity entity) {
     const auto tolerance = length("tolerance");
     QvDistanceJointUIComponent read = QvRegistry.get<QvDistanceJointUIComponent>(entity);
     FieldReads::readFields<kDistance, Fields::DistanceRead::kCurrent>(*host, entity, read);
-    const QvJointComponent& frames = QvRegistry.get<QvJointComponent>(entity);
+    // Copied: the offsets are kept across reads that may move the storage.
+    const QvJointComponent frames = QvRegistry.get<QvJointComponent>(entity);
     Math::Vector3<double> parentOffset =
         FiniteValues::readLinear3(entity, "parentOffset", frames.parentFrame.translation());
     Math::Vector3<double> childOffset =

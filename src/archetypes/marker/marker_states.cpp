@@ -233,9 +233,11 @@ QvStatus QvMarker::computeLimitState(QvEntity entity) const {
     Host::Interface& reads = host();
     const bool ignoreMass = reads.getBoolean(entity, "ignoreMass");
     const QvEntity parent = Scene::getParent(entity);
-    const QvMarkerUIComponent& current = QvRegistry.get<QvMarkerUIComponent>(entity);
-    const Matrix4d parentFrame = Math::descaleMatrix(frame(entity, "parentFrame", reads, current.parentFrame));
-    const Matrix4d childFrame = Math::descaleMatrix(frame(entity, "childFrame", reads, current.childFrame));
+    // Copied: the frames are kept across reads that may move the storage.
+    const Matrix4d keptParentFrame = QvRegistry.get<QvMarkerUIComponent>(entity).parentFrame;
+    const Matrix4d keptChildFrame = QvRegistry.get<QvMarkerUIComponent>(entity).childFrame;
+    const Matrix4d parentFrame = Math::descaleMatrix(frame(entity, "parentFrame", reads, keptParentFrame));
+    const Matrix4d childFrame = Math::descaleMatrix(frame(entity, "childFrame", reads, keptChildFrame));
     auto& settings = QvRegistry.get<QvMarkerUIComponent>(entity);
     settings.parentFrame = parentFrame;
     settings.childFrame = childFrame;

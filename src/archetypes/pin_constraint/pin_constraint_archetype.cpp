@@ -94,6 +94,7 @@ std::int16_t QvPinConstraint::computeInitialState(QvEntity entity) {
     Host::Interface* host = Host::getInterface();
     // Every value is read before a live record is written: a read may pull other entities, which can add
     // components and move the storages.
+    // Copied: the frames are kept across reads that may move the storage.
     const QvJointComponent current = QvRegistry.get<QvJointComponent>(entity);
     const Matrix4d parentFrame =
         Math::descaleMatrix(FiniteValues::readPose(entity, "parentFrame", current.parentFrame));
