@@ -9,9 +9,9 @@
 // effective mass there (the contact callback scales acceleration springs by it), and implicitly: the impulse is the
 // spring at the start's depth plus half the substep's closing at the end speed, and the damper at the end speed. So
 // for any bodies, moving or not, and any rigid rows between them, kinetic energy plus what the springs hold at the
-// substep's end can only fall, by h v C v + dv M dv / 2, at every substep length (as far as the solve converges). A point out of reach within the
-// substep (still apart, or a spring of nothing) takes no part in the solve: no impulse, and none of the warm start
-// it took while it touched.
+// substep's end can only fall, by h v C v + dv M dv / 2, at every substep length (as far as the solve converges). A
+// point out of reach within the substep (still apart, or a spring of nothing) takes no part in the solve: no impulse,
+// and none of the warm start it took while it touched.
 //
 // Rigid contacts that bounce (restitution above 0, approaching faster than the bounce threshold) let the body reach
 // the surface within the substep, reverse its approach speed times the restitution at the next, and move it out of
