@@ -4,6 +4,10 @@
 // four corners sinks as deep as a sphere.
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
+#include "physics/bullet/physics_world.h"
+#include "records/joint.h"
+#include "records/marker_enumerations.h"
+#include "records/physics_handles.h"
 #include "records/physics_records.h"
 #include "records/solver.h"
 
@@ -12,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <quorvel/joint_records.h>
+
 #include <algorithm>
+#include <numbers>
+#include <vector>
 
 using namespace Quorvel;
 
@@ -100,5 +108,117 @@ TEST(CompliantContact, ARestingBodySinksAsFarAsItsSpringSays) {
         // A box's corners are struck one after another each substep, which leaves it trembling at a few millimetres
         // a second.
         EXPECT_NEAR(scene.simulated(ball, 96).linearVelocity[1], 0.0, c.box ? 0.5 : 0.01) << c.name << ": at rest";
+    }
+}
+
+namespace {
+
+btRigidBody& bodyOf(QvEntity entity) {
+    const PhysicsBody& handle = QvRegistry.get<PhysicsBody>(entity);
+    return *handle.world->slot(handle.slot).body;
+}
+
+// Kinetic and potential energy of the bodies, and what the compliant contacts of their world hold at the bodies'
+// poses (Bullet's units: metres, kilograms, joules).
+struct Energy {
+    double motion{0.0};
+    double springs{0.0};
+};
+
+Energy energyOf(const std::vector<QvEntity>& entities, double gravity) {
+    Energy e;
+    for (const QvEntity entity : entities) {
+        const btRigidBody& body = bodyOf(entity);
+        const double m = 1.0 / double(body.getInvMass());
+        const btVector3 w = body.getAngularVelocity();
+        e.motion += 0.5 * m * double(body.getLinearVelocity().length2()) +
+                    0.5 * double(w.dot(body.getInvInertiaTensorWorld().inverse() * w)) +
+                    m * gravity * double(body.getCenterOfMassPosition().y());
+    }
+    btDispatcher& dispatcher = *QvRegistry.get<PhysicsBody>(entities.front()).world->dynamics().getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        // Each point's spring over its depth where the point lies on the two bodies now, as the contact law measures
+        // it (a copy: the world's own points stay as they are).
+        btPersistentManifold manifold = *dispatcher.getManifoldByIndexInternal(i);
+        manifold.refreshContactPoints(manifold.getBody0()->getWorldTransform(),
+                                      manifold.getBody1()->getWorldTransform());
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            const double depth = -double(point.getDistance());
+            if (depth > 0.0 && (point.m_contactPointFlags & BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING))
+                e.springs += 0.5 * double(point.m_combinedContactStiffness1) * depth * depth;
+        }
+    }
+    return e;
+}
+
+} // namespace
+
+// A forearm folded back onto its upper arm, which lies on the floor, as a hand rests on a thigh: dropped from a
+// little above, it lands and comes to rest on compliant contacts between two moving bodies of one chain, at every
+// substep rate, and no frame holds more energy than the frame before held with its contact springs. (A contact
+// left out of the solve once held the approach speed it started with, and kept pushing with its warm start: the
+// forearm flew off at up to 400 m/s at 16 substeps.)
+TEST(CompliantContact, TwoBodiesOfOneChainComeToRestOnEachOther) {
+    constexpr double kGravity = 982.0, kFps = 60.0;
+    constexpr int kFrames = 180;
+    for (const std::uint32_t substeps : {2u, 4u, 8u, 16u}) {
+        QvTest::BareSolver scene(true);
+        auto& settings = QvRegistry.get<QvSolverComponent>(scene.solver);
+        settings.gravity = {0.0, -kGravity, 0.0};
+        settings.substeps = substeps;
+        QvRegistry.get<QvTimeComponent>(scene.solver).deltaTime = float(1.0 / kFps);
+        // The upper arm: a bar on the floor from x = -20 to 20. The forearm: a capsule folded back along its top from
+        // its joint at the bar's end, lifted 30 degrees about it.
+        const QvEntity upper = scene.marker(Math::Matrix4d::translation({0, 3, 0}), QvTest::boxShape(40, 6, 10));
+        QvGeometryDescriptionComponent capsule;
+        capsule.type = std::int16_t(QvGeometryType::kCapsule);
+        capsule.radius = 3.0f;
+        capsule.length = 24.0f;
+        const Math::Matrix4d anchor = Math::Matrix4d::translation({20, 9, 0});
+        const Math::Matrix4d lift =
+            Math::Matrix4d::rotation(Math::Rad<double>(-30.0 * std::numbers::pi / 180.0), {0, 0, 1});
+        const QvEntity fore = scene.marker(anchor * lift * Math::Matrix4d::translation({-15, 0, 0}), capsule);
+        // A ball joint: its place held, its turning free.
+        QvLimitComponent limit;
+        limit.enabled = true;
+        limit.twist = limit.swing1 = limit.swing2 = 0.0f;
+        scene.join(fore, upper, Math::Matrix4d::translation({20, 6, 0}), Math::Matrix4d::translation({15, 0, 0}),
+                   limit);
+        QvRegistry.get<QvJointComponent>(fore).disableCollision = false;
+        // As a host's markers have them: compliant at stiffness 1, their springs averaged.
+        QvRigidComponent rigid;
+        rigid.contactCombineMode = 0;
+        for (const QvEntity body : {upper, fore}) {
+            QvRegistry.get<QvRigidComponent>(body) = rigid;
+            scene.animation.rigids[body] = rigid;
+        }
+        scene.rebuild();
+        BulletSystem::updateInitialState(scene.solver);
+
+        const std::vector<QvEntity> bodies{upper, fore};
+        const double g = kGravity / 100.0;
+        Energy before = energyOf(bodies, g);
+        double gained = -1e30, landing = 0.0, resting = 0.0;
+        int gainedAt = 0;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            scene.step(frame);
+            const Energy now = energyOf(bodies, g);
+            if (now.motion - (before.motion + before.springs) > gained)
+                gained = now.motion - (before.motion + before.springs), gainedAt = frame;
+            before = now;
+            // The forearm's speed against the upper arm's motion where the forearm is.
+            const btRigidBody& a = bodyOf(upper);
+            const btRigidBody& b = bodyOf(fore);
+            const btVector3 carried = a.getLinearVelocity() + a.getAngularVelocity().cross(b.getCenterOfMassPosition() -
+                                                                                           a.getCenterOfMassPosition());
+            const double relative = double((b.getLinearVelocity() - carried).length()) * 100.0;
+            (frame <= kFrames - int(kFps) ? landing : resting) =
+                std::max(frame <= kFrames - int(kFps) ? landing : resting, relative);
+        }
+        // Single precision keeps a body's height to a micrometre: a microjoule for these bodies.
+        EXPECT_LT(gained, 1e-6) << substeps << " substeps: joules gained at frame " << gainedAt;
+        EXPECT_GT(landing, 20.0) << substeps << " substeps: cm/s as it lands";
+        EXPECT_LT(resting, 0.1) << substeps << " substeps: cm/s in the last second";
     }
 }

@@ -1,7 +1,8 @@
 // Joints against physics, stepped substep by substep on a started core: a pendulum stopped by its swing limit, the
 // joints of many islands solved in batches of any size, a cone that holds a swinging body in every direction, drives
 // that settle with the time constant and overshoot of their stiffness and damping ratio (whatever the mass, for
-// acceleration drives), a rigid distance constraint through a fall and bounces, a fixed joint that breaks above its
+// acceleration drives, and on a lever with the gains scaled by its inertia about its centre over that about the
+// joint), a rigid distance constraint through a fall and bounces, a fixed joint that breaks above its
 // break force or torque and holds below, a pin that holds a body at its target under gravity, what ignoring the
 // mass does to a force drive between two bodies, and a locked twist that holds on a conical pendulum.
 #include "foundation/registry/globals.h"
@@ -246,6 +247,57 @@ INSTANTIATE_TEST_SUITE_P(Joints, AngularDrive,
                                          DriveCase{"twistDriveLightlyDamped", false, true, 0.2, 1.0},
                                          DriveCase{"twistDriveCriticalHeavy", false, true, 1.0, 10.0}),
                          [](const auto& info) { return info.param.name; });
+
+// An acceleration drive scales its gains by its row's own response, the body's inertia about its centre: a body on
+// a lever, turning about its joint, follows the gains scaled by its inertia about its centre over its inertia about
+// the joint. A rod 30 cm long turning about one end (inertia about its centre a quarter of that about its end)
+// swings back from 0.4 rad at the frequency and damping ratio of the scaled gains, not of the gains themselves
+// (which would overshoot by a quarter instead of a half).
+TEST(Joints, AnAccelerationDriveOnALeverFollowsItsGainsScaledByTheInertiaAboutTheJoint) {
+    constexpr double kLength = 30.0, kWidth = 4.0, kStart = 0.4;
+    // The scaled law's natural frequency (rad/s) and damping ratio.
+    constexpr double kOmega = 10.0, kRatio = 0.2;
+    const double centre = (kLength * kLength + kWidth * kWidth) / 12.0;
+    const double share = centre / (centre + kLength * kLength / 4.0);
+    QvTest::BareSolver scene;
+    const QvEntity pivot = scene.marker(at(0, 0, 0), QvTest::boxShape(2, 2, 2), kinematic());
+    const Matrix4d turned = Matrix4d::rotationZ(Math::Rad<double>(kStart));
+    const QvEntity rod = scene.marker(turned * at(kLength / 2.0, 0, 0), QvTest::boxShape(kLength, kWidth, kWidth),
+                                      massive(2.0, kLength * kWidth * kWidth));
+    // Held at its end, turning freely.
+    QvLimitComponent limit;
+    limit.enabled = true;
+    limit.twist = limit.swing1 = limit.swing2 = 0.0f;
+    scene.join(rod, pivot, Matrix4d{}, at(-kLength / 2.0, 0, 0), limit);
+    scene.rebuild();
+    QvDriveComponent drive;
+    drive.linearStiffness = 0.0f;
+    drive.linearDamping = 0.0f;
+    drive.angularStiffness = float(kOmega * kOmega / share);
+    drive.angularDamping = float(2.0 * kRatio * kOmega / share);
+    drive.target = at(kLength / 2.0, 0, 0);
+    const double ratio = kRatio + kStep * kOmega / 2.0;
+    const double root = std::sqrt(1.0 - ratio * ratio);
+    const double damped = kOmega * root;
+    // Early in the swing back, where the scaled law stands at 0.37 rad and the unscaled one would at 0.29.
+    const int quarter = int(std::lround(0.125 * kPi / damped / kStep));
+    double overshoot = 0.0, atQuarter = 0.0;
+    for (int i = 1; i <= 480; ++i) {
+        BulletSystem::updateDrive(rod, drive, nullptr, 1.0f);
+        BulletSystem::stepScene(scene.solver, kStep);
+        const Math::Quaternion<double> q = toQvQuaternion(bodyOf(rod).getOrientation());
+        const double angle = 2.0 * std::atan2(q.vector()[2], q.scalar());
+        overshoot = std::max(overshoot, -angle);
+        if (i == quarter)
+            atQuarter = angle;
+    }
+    // The damped oscillator of the scaled gains, with the damping ratio a substep's implicit integration adds.
+    const double t = quarter * kStep;
+    const double law =
+        kStart * std::exp(-ratio * kOmega * t) * (std::cos(damped * t) + ratio / root * std::sin(damped * t));
+    EXPECT_NEAR(atQuarter, law, 0.02 * kStart) << "at " << t << " s";
+    EXPECT_NEAR(overshoot / kStart, std::exp(-kPi * ratio / root), 0.02);
+}
 
 // A force drive's stiffness is a force per length: the body of mass m oscillates at sqrt(k / m).
 TEST(Joints, ALinearForceDriveOscillatesAtTheFrequencyOfItsStiffnessOverTheMass) {

@@ -33,16 +33,21 @@ btScalar responseOf(const btSolverConstraint& row, const btSolverBody& a, const 
            row.m_angularComponentB.dot(row.m_relpos2CrossNormal);
 }
 
-void inert(btSolverConstraint& row, btScalar response) {
-    row.m_jacDiagABInv = response > 0 ? 1 / response : 0;
+// A row that takes no part in the solve: Bullet's contact rows are bounded below only, so one left with a mass
+// would hold the approach speed it started with as a rigid contact does, and keep the warm start it began with
+// pushing the bodies apart. Marked here, emptied once Bullet's rows are made (ContactLawSolver::convertContacts).
+bool inert(btSolverConstraint& row) {
+    row.m_jacDiagABInv = 0;
     row.m_rhs = 0;
     row.m_rhsPenetration = 0;
     row.m_cfm = 0;
-    // Also takes back a warm start the row began with, and leaves its friction rows without a normal force.
+    row.m_lowerLimit = 0;
     row.m_upperLimit = 0;
+    return true;
 }
 
-void compliantRow(btSolverConstraint& row, const btManifoldPoint& point, btScalar response, btScalar approach,
+// Whether the row is left out of the solve.
+bool compliantRow(btSolverConstraint& row, const btManifoldPoint& point, btScalar response, btScalar approach,
                   btScalar h) {
     const btScalar k = point.m_combinedContactStiffness1;
     const btScalar c = point.m_combinedContactDamping1;
@@ -50,10 +55,8 @@ void compliantRow(btSolverConstraint& row, const btManifoldPoint& point, btScala
     // Within the substep the spring acts only once the points touch: for points still apart, from the touch on.
     btScalar inContact = h;
     if (distance > 0) {
-        if (!(approach * h > distance)) {
-            inert(row, response);
-            return;
-        }
+        if (!(approach * h > distance))
+            return inert(row);
         inContact = h - distance / approach;
     }
     // The impulse over the time t in contact is t (k x_mid + c v_end): the spring at the mean of the depths it acts
@@ -61,10 +64,8 @@ void compliantRow(btSolverConstraint& row, const btManifoldPoint& point, btScala
     // The mean keeps an undamped spring's energy, where the depth at the end alone would take some out at every
     // substep (a fifth of the impact's depth at 200 substeps a second); Bullet's iteration solves it with this mixing.
     const btScalar spring = btScalar(0.5) * h * k + c;
-    if (!(spring > 0) || !(response > 0)) {
-        inert(row, response);
-        return;
-    }
+    if (!(spring > 0) || !(response > 0))
+        return inert(row);
     const btScalar depthShare = distance > 0 ? btScalar(0.5) * k : k;
     const btScalar mixing = 1 / (inContact * spring);
     row.m_jacDiagABInv = 1 / (response + mixing);
@@ -73,16 +74,18 @@ void compliantRow(btSolverConstraint& row, const btManifoldPoint& point, btScala
     row.m_rhsPenetration = 0;
     row.m_lowerLimit = 0;
     row.m_upperLimit = kUnbounded;
+    return false;
 }
 
-void rigidRow(btSolverConstraint& row, const btManifoldPoint& point, btScalar response, btScalar approach,
+// Whether the row is left out of the solve.
+bool rigidRow(btSolverConstraint& row, const btManifoldPoint& point, btScalar response, btScalar approach,
               btScalar approachBefore, const btContactSolverInfo& info) {
     const btScalar h = info.m_timeStep;
     const btScalar distance = point.getDistance();
     const btScalar e = point.m_combinedRestitution;
     // Contacts that do not bounce keep Bullet's row: stopped at the surface ahead of time, penetration taken out.
     if (!(e > 0))
-        return;
+        return false;
     row.m_jacDiagABInv = response > 0 ? 1 / response : 0;
     row.m_cfm = 0;
     row.m_lowerLimit = 0;
@@ -91,16 +94,14 @@ void rigidRow(btSolverConstraint& row, const btManifoldPoint& point, btScalar re
         // It bounces: let it meet the surface now, so that the next substep reverses the speed it met it with.
         // Bullet would stop it short of the surface and bounce it from there with what speed the stop left, and
         // bounce a body still further away than it can come in the substep.
-        if (approach > info.m_restitutionVelocityThreshold && approach * h > distance) {
-            inert(row, response);
-            return;
-        }
+        if (approach > info.m_restitutionVelocityThreshold && approach * h > distance)
+            return inert(row);
         row.m_rhs = row.m_jacDiagABInv * (approach - distance / h);
         row.m_rhsPenetration = 0;
-        return;
+        return false;
     }
     if (!(approachBefore > info.m_restitutionVelocityThreshold))
-        return;
+        return false;
     // The speed it arrived with, reversed and scaled; this substep's gravity acts after the bounce. The split impulse
     // then moves it out by as much as leaves it e^2 of the energy it arrived with, as the step integrates it
     // (speed^2 / 2 + g x - g h speed / 2 is what a substep of free flight keeps): so a bounce rises to e^2 of its
@@ -110,6 +111,7 @@ void rigidRow(btSolverConstraint& row, const btManifoldPoint& point, btScalar re
     row.m_rhs = row.m_jacDiagABInv * (1 + e) * approachBefore;
     const btScalar out = (1 - e * e) * depth + btScalar(0.5) * e * (1 + e) * h * approachBefore;
     row.m_rhsPenetration = row.m_jacDiagABInv * out / h;
+    return false;
 }
 
 } // namespace
@@ -126,11 +128,32 @@ void ContactLawSolver::convertContacts(btPersistentManifold** manifolds, int cou
         const btSolverBody& b = m_tmpSolverBodyPool[row.m_solverBodyIdB];
         const btScalar response = responseOf(row, a, b);
         const btScalar approach = closing(row, a, b, true);
-        if (point->m_contactPointFlags & BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING)
-            compliantRow(row, *point, response, approach, h);
-        else
-            rigidRow(row, *point, response, approach, closing(row, a, b, false), info);
+        const bool out = point->m_contactPointFlags & BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING
+                             ? compliantRow(row, *point, response, approach, h)
+                             : rigidRow(row, *point, response, approach, closing(row, a, b, false), info);
+        if (out)
+            withdraw(i);
     }
+}
+
+void ContactLawSolver::withdraw(int index) {
+    btSolverConstraint& row = m_tmpSolverContactConstraintPool[index];
+    btSolverBody& a = m_tmpSolverBodyPool[row.m_solverBodyIdA];
+    btSolverBody& b = m_tmpSolverBodyPool[row.m_solverBodyIdB];
+    // The warm starts Bullet gave the row and its friction rows, taken back; the friction rows of a row without
+    // impulse are never solved, so theirs would stay.
+    auto takeBack = [&](btSolverConstraint& r) {
+        const btScalar impulse = r.m_appliedImpulse;
+        if (impulse == 0)
+            return;
+        a.internalApplyImpulse(r.m_contactNormal1 * a.internalGetInvMass(), r.m_angularComponentA, -impulse);
+        b.internalApplyImpulse(-r.m_contactNormal2 * b.internalGetInvMass(), -r.m_angularComponentB, impulse);
+        r.m_appliedImpulse = 0;
+    };
+    takeBack(row);
+    btAlignedObjectArray<btSolverConstraint>& friction = m_tmpSolverContactFrictionConstraintPool;
+    for (int f = row.m_frictionIndex; f >= 0 && f < friction.size() && friction[f].m_frictionIndex == index; ++f)
+        takeBack(friction[f]);
 }
 
 void ContactLawSolver::convertJoints(btTypedConstraint** constraints, int count, const btContactSolverInfo& info) {

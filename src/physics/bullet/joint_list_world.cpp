@@ -1,6 +1,7 @@
 #include "physics/bullet/joint_list_world.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace Quorvel {
 
@@ -19,10 +20,33 @@ int islandOf(const btTypedConstraint* joint) {
     return first >= 0 ? first : joint->getRigidBodyB().getIslandTag();
 }
 
-struct ByIsland {
-    bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const { return islandOf(a) < islandOf(b); }
+// A manifold's place in the solve: its two bodies' slots (Bullet keeps a body's slot as its user index), then, for
+// the manifolds a compound keeps for its children, the children its points lie on. Manifolds without points make
+// no rows, so their place does not matter.
+struct ManifoldKey {
+    int body0, body1, part0, index0, part1, index1;
+    explicit ManifoldKey(const btPersistentManifold* manifold)
+        : body0(manifold->getBody0()->getUserIndex()), body1(manifold->getBody1()->getUserIndex()) {
+        if (manifold->getNumContacts() > 0) {
+            const btManifoldPoint& point = manifold->getContactPoint(0);
+            part0 = point.m_partId0, index0 = point.m_index0, part1 = point.m_partId1, index1 = point.m_index1;
+        } else {
+            part0 = index0 = part1 = index1 = -1;
+        }
+    }
+    bool operator<(const ManifoldKey& other) const {
+        return std::tie(body0, body1, part0, index0, part1, index1) <
+               std::tie(other.body0, other.body1, other.part0, other.index0, other.part1, other.index1);
+    }
 };
 
+// The island's manifolds in the order of their bodies' slots, whatever order Bullet's dispatcher keeps them in: it
+// follows the order the pairs met in, which a rewound frame does not share with the first run.
+void sortManifolds(btPersistentManifold** manifolds, int count) {
+    std::sort(manifolds, manifolds + count, [](const btPersistentManifold* a, const btPersistentManifold* b) {
+        return ManifoldKey(a) < ManifoldKey(b);
+    });
+}
 
 // The manifold Bullet keeps for the pair, either way round; null when it has none.
 btPersistentManifold* manifoldOf(btDispatcher& dispatcher, const btCollisionObject* a, const btCollisionObject* b,
@@ -89,11 +113,16 @@ void JointListWorld::solveConstraints(btContactSolverInfo& info) {
         pickUp(*getDispatcher(), carried);
         carried.clear();
     }
-    // What Bullet's pass does, in its order; the sort is Bullet's own, on the same order of islands.
+    // The joints by island, each island's in slot order. The numbers Bullet gives islands follow the order the
+    // world's pairs met in, and its own sort of joints by island is not stable, so the order within an island would
+    // follow that history too.
+    islandOrder_.resize(std::size_t(m_constraints.size()));
+    for (int i = 0; i < m_constraints.size(); ++i)
+        islandOrder_[std::size_t(i)] = {islandOf(m_constraints[i]), i};
+    std::sort(islandOrder_.begin(), islandOrder_.end());
     m_sortedConstraints.resize(m_constraints.size());
     for (int i = 0; i < m_constraints.size(); ++i)
-        m_sortedConstraints[i] = m_constraints[i];
-    m_sortedConstraints.quickSort(ByIsland());
+        m_sortedConstraints[i] = m_constraints[islandOrder_[std::size_t(i)].second];
     islands_.solver = m_constraintSolver;
     islands_.info = &info;
     islands_.drawer = getDebugDrawer();
@@ -111,6 +140,7 @@ void JointListWorld::solveConstraints(btContactSolverInfo& info) {
 
 void JointListWorld::IslandSolve::processIsland(btCollisionObject** islandBodies, int bodyCount,
                                                 btPersistentManifold** islandManifolds, int manifoldCount, int island) {
+    sortManifolds(islandManifolds, manifoldCount);
     if (island < 0) {
         // Islands not split: everything in one group.
         solver->solveGroup(islandBodies, bodyCount, islandManifolds, manifoldCount, sorted, sortedCount, *info, drawer,

@@ -1,11 +1,13 @@
-// Bullet's world whose constraint list is rebuilt from the joint slots. The solver sorts constraints by island with
-// an unstable sort, so their order decides the solve: the list follows from which joints are on, in slot order, and
-// never from the order they were switched, so that a rewound frame steps on as the first run did.
+// Bullet's world whose constraint list is rebuilt from the joint slots: the list follows from which joints are on,
+// in slot order, and never from the order they were switched. Each island is solved with its joints in that order
+// and its contact manifolds in the order of their bodies' slots, never in an order that follows the world's history
+// (the order its pairs met in, the numbers Bullet gives its islands), so that a rewound frame steps on as the first
+// run did.
 //
 // Its islands' joints are found by bisection. Bullet's own pass looks them up for each island with a walk from the
 // start of the sorted list to its end, which reads every joint and a body of it once per island: with a hundred
-// characters, each an island of its own, that walk took a tenth of every substep. The islands, their batches and
-// the order of every solve stay Bullet's.
+// characters, each an island of its own, that walk took a tenth of every substep. The islands and their batches stay
+// Bullet's.
 //
 // At its first solve of a substep it also gives the carried points of the frame before back to the pairs Bullet
 // found touching again (see PhysicsWorld::carryContacts).
@@ -17,6 +19,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <utility>
 #include <vector>
 
 namespace Quorvel {
@@ -54,6 +57,8 @@ private:
         btAlignedObjectArray<btTypedConstraint*> constraints;
     };
     IslandSolve islands_;
+    // Each joint's island and its place in the constraint list, sorted: the order the joints are solved in.
+    std::vector<std::pair<int, int>> islandOrder_;
 };
 
 } // namespace Quorvel

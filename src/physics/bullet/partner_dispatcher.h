@@ -4,6 +4,11 @@
 // its array (a bit for each partner, taken from its address) in its user indices 2 and 3, on the line the search
 // starts from: where neither summary holds the other body, neither array can list it and the search is left out.
 // Which pairs collide never depends on the summary, only how much is read to decide.
+//
+// It also looks for contact points only between bodies whose bounds overlap now. Bullet's broadphase keeps a pair
+// while the bounds it last widened overlap, so which pairs it holds follows the bodies' history, and points are
+// looked for as far ahead as a fast body can come (reachContactsAhead): a rewound frame would find points the first
+// run did not, or miss some, among bodies a few centimetres apart.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -12,7 +17,7 @@ namespace Quorvel {
 
 class PartnerDispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit PartnerDispatcher(btCollisionConfiguration* configuration);
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
     // Brings the body's summary up to date with its array, after Bullet may have changed it.
     static void summarize(btCollisionObject& body);
