@@ -400,7 +400,7 @@ TEST_F(RaytracingTest, LargeMeshesFitTheGpuStackAndAnswerLikeEveryTriangle) {
         const RT::MeshBvh& bvh = RT::GetMeshBvhById(id);
         ASSERT_EQ(bvh.triangles.size(), c.mesh.indices.size() / 3);
         const Shape shape = checkStructure(bvh);
-        EXPECT_LE(shape.depth, std::size_t{Bvh::kMaxLeafDepth}) << "16 levels at most: the GPU stack never drops";
+        EXPECT_LE(shape.depth, 15u) << "16 levels at most: the GPU stack of 16 never drops a child";
         EXPECT_EQ(bvh.nodes.size(), 2 * shape.leaves - 1);
         expectSameTriangles(c.mesh, bvh);
         expectNearestHitsAgree(bvh, c.rays, 11);

@@ -189,4 +189,22 @@ TEST_F(ShadedMeshesTest, PiecesAreHardenedAtTheAngleOfTheCall) {
     }
 }
 
+TEST_F(ShadedMeshesTest, PositionsPastTheLastNormalGetZeroNormals) {
+    // Four indices are no triangle list: hardening leaves the piece as it is, with two normals for four positions.
+    const QvEntity e = cluster("partNormals", 1);
+    QvClusterHullComponent& hull = QvGlobals->get<QvClusterPieces>(e).hulls[0];
+    hull.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    hull.normals = {{0, 0, 1}, {0, 0, 1}};
+    hull.indices = {0, 1, 2, 3};
+    hull.lineIndices = {0, 1};
+    updateShadedMeshes(solver);
+    EXPECT_FALSE(flags(e).reserved0);
+    const QvRenderMeshEntry& entry =
+        table().entries[std::size_t(QvGlobals->get<ClusterMeshIndexComponent>(e).shaded[0])];
+    ASSERT_EQ(entry.vertexCount, 4u);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(table().vertices[entry.vertexOffset + i].normal, (Math::Vector3f{0, 0, i < 2 ? 1.0f : 0.0f})) << i;
+    EXPECT_EQ(entry.bvh, 0u) << "no triangle list, no hierarchy";
+}
+
 } // namespace
