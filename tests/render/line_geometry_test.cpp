@@ -1,4 +1,4 @@
-// Thick polylines as triangles: the vertex and index counts per width (the Part's table of widths, per-point widths
+// Thick polylines as triangles: the vertex and index counts per width (a table of widths, per-point widths
 // and a capped huge width), a width that stays constant in pixels at any distance, clipping beyond the screen edge
 // by a quarter of the screen plus the half-width, what adds nothing, and the colour every vertex carries.
 #include "render/line_geometry.h"

@@ -1,4 +1,4 @@
-// Shadow set-up of a prepared frame: the cascades' levels and item lists (built no further than the Part's
+// Shadow set-up of a prepared frame: the cascades' levels and item lists (built no further than their
 // construction: only a renderer kind without WebGPU draws them), the instances of a ray-traced frame (which items
 // take part, their meshes' roots, the hierarchy id kept across frames) and the ray bias.
 #include "render/shadow_setup.h"
