@@ -22,4 +22,6 @@ struct LimitMeshIndexComponent {
     std::int32_t twist{-1};
     std::int32_t swing{-1};
     std::int32_t linear{-1};
+    // The global scale the drawings were last built at: a change rebuilds them, whichever solver draws them.
+    double globalScale{1.0};
 };

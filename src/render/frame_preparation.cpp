@@ -6,7 +6,9 @@
 #include "records/viewport.h"
 #include "render/draw_commands.h"
 #include "render/frame_state.h"
+#include "render/line_geometry.h"
 #include "render/render_backend.h"
+#include "render/shadow_setup.h"
 #include "render/util3d.h"
 #include "scene/host/option_cache.h"
 
@@ -131,6 +133,32 @@ void buildImmediateDrawInfos() {
         for (const std::size_t i : meshOrder(items, std::move(transparent)))
             layer.immediateFilledTransparent.renderItems.push_back(items[i]);
     }
+}
+
+// The lines filed into the frame, then the viewport's own line lists of the same layer, as triangles; opaque and
+// transparent (alpha below 1) apart.
+void expandLines(QvEntity viewport) {
+    QvRenderFrameState& state = frameState();
+    const ViewportData& data = state.viewportData;
+    const Math::Vector2f size{data.viewport[0], data.viewport[1]};
+    const auto* viewportLines = QvGlobals->valid(viewport) ? QvGlobals->try_get<QvRenderLineLists>(viewport) : nullptr;
+    for (std::size_t at = 0; at < kLayerOrder.size(); ++at)
+        for (const bool transparent : {false, true}) {
+            LayerRenderData& layer = state.renderData.layers[at];
+            std::vector<Vertex>& vertices = transparent ? layer.transparentLineVertices : layer.lineVertices;
+            std::vector<std::uint32_t>& indices = transparent ? layer.transparentLineIndices : layer.lineIndices;
+            Util3D::CreateLinesVertexData(data.viewProjection, data.inverseViewProjection, size,
+                                          transparent ? layer.transparentLines : layer.lines, vertices, indices);
+            if (viewportLines == nullptr)
+                continue;
+            const auto found = viewportLines->find(kLayerOrder[at]);
+            if (found == viewportLines->end())
+                continue;
+            for (const Line& line : found->second)
+                if ((line.color.a < 1.0f) == transparent)
+                    Util3D::CreateLineVertexData(data.viewProjection, data.inverseViewProjection, size, line, vertices,
+                                                 indices);
+        }
 }
 
 } // namespace
@@ -258,14 +286,21 @@ void prepareFrame(QvEntity viewport) {
     sortRenderItemsBackToFront(getCombinedOutlineRenderItems());
 
     // Ray-traced shadows in the scene pass need compute shaders; without them the frame falls back to shadow maps.
+    // Soft ray-traced shadows are prepared by the GPU shadow pass itself.
     if (state.shadowMode == kRaytraced && !supportsComputeShaders())
         state.shadowMode = kShadowMaps;
+    if (state.shadowMode == kRaytraced)
+        prepareRaytracing();
+    else if (state.shadowMode == kShadowMaps)
+        prepareShadowMapping();
     // Shadows are prepared first: culled items still cast them.
     if (state.frustumCulling)
         frustumCulling();
 
     if (frameStateIsDirty())
         state.noiseSeed = std::uniform_int_distribution<std::int32_t>(0, 16777215)(noiseEngine());
+
+    expandLines(viewport);
 
     for (LayerRenderData& layer : state.renderData.layers)
         createDrawCommands(layer.immediateFilledOpaque.renderItems, layer.immediateFilledOpaque.drawCommands,

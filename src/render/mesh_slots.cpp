@@ -7,6 +7,7 @@
 #include "records/mesh_slot_records.h"
 #include "records/render_records.h"
 #include "records/transform_records.h"
+#include "render/raytracing.h"
 #include "render/render_backend.h"
 #include "render/util3d.h"
 #include "scene/text_forms.h"
@@ -54,7 +55,7 @@ void replaceRange(QvRenderMeshTable& table, std::size_t at, const VertexBufferDa
 
 } // namespace
 
-std::uint16_t updateMesh(std::int32_t& slot, const VertexBufferData& data, bool) {
+std::uint16_t updateMesh(std::int32_t& slot, const VertexBufferData& data, bool bvh) {
     if (getAPI() != kWebGPU)
         return 1;
     if (slot < 0 && (data.vertices.empty() || data.indices.empty()))
@@ -74,6 +75,11 @@ std::uint16_t updateMesh(std::int32_t& slot, const VertexBufferData& data, bool)
     replaceRange(table, at, data);
     const AABB box = Util3D::ComputeAABB(data.vertices);
     table.localBounds[at] = {box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]};
+    if (bvh) {
+        QvRenderMeshEntry& entry = table.entries[at];
+        Raytracing::DestroyMeshBvh(entry.bvh);
+        entry.bvh = Raytracing::CreateMeshBvhFromVertexData(data.vertices, data.indices);
+    }
     return 0;
 }
 
@@ -82,8 +88,10 @@ void releaseMeshSlot(std::int32_t slot) {
     if (table == nullptr || slot < 0 || std::size_t(slot) >= table->entries.size())
         return;
     QvRenderMeshEntry& entry = table->entries[std::size_t(slot)];
-    // No hierarchies are built yet; the handle is dropped with the mesh.
-    entry.bvh = 0;
+    if (entry.bvh != 0) {
+        Raytracing::DestroyMeshBvh(entry.bvh);
+        entry.bvh = 0;
+    }
     entry.vertexCount = 0;
     entry.indexCount = 0;
 }
@@ -107,6 +115,13 @@ void onClusterMeshIndexDestroyed(Ecs::Registry& registry, QvEntity entity) {
         Backend::releaseMeshSlot(slot);
     for (const std::int32_t slot : slots.wireframe)
         Backend::releaseMeshSlot(slot);
+}
+
+void onLimitMeshIndexDestroyed(Ecs::Registry& registry, QvEntity entity) {
+    const auto& slots = registry.get<LimitMeshIndexComponent>(entity);
+    Backend::releaseMeshSlot(slots.twist);
+    Backend::releaseMeshSlot(slots.swing);
+    Backend::releaseMeshSlot(slots.linear);
 }
 
 Vertex pointVertex(const Math::Vector3d& p) {
@@ -140,11 +155,13 @@ void appendShape(const QvMeshComponent& mesh, const auto& placePoint, VertexBuff
 void connectMeshSlotRelease() {
     QvGlobals->on_destroy<SolidMeshIndexComponent>().connect<&onSolidMeshIndexDestroyed>();
     QvGlobals->on_destroy<ClusterMeshIndexComponent>().connect<&onClusterMeshIndexDestroyed>();
+    QvGlobals->on_destroy<LimitMeshIndexComponent>().connect<&onLimitMeshIndexDestroyed>();
 }
 
 void disconnectMeshSlotRelease() {
     QvGlobals->on_destroy<SolidMeshIndexComponent>().disconnect<&onSolidMeshIndexDestroyed>();
     QvGlobals->on_destroy<ClusterMeshIndexComponent>().disconnect<&onClusterMeshIndexDestroyed>();
+    QvGlobals->on_destroy<LimitMeshIndexComponent>().disconnect<&onLimitMeshIndexDestroyed>();
 }
 
 VertexBufferData wireframeMeshVertexBufferData(QvEntity entity) {

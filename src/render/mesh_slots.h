@@ -14,7 +14,8 @@ namespace Quorvel::Renderer3D::Backend {
 
 // Stores the data into the slot, allocating a table entry (and writing its number into slot) the first time. 1,
 // storing nothing, for empty data into a slot of -1 or under a renderer kind other than WebGPU; 0 without storing
-// when the device cannot draw with a base vertex. bvh asks for a ray-tracing hierarchy (none is built yet).
+// when the device cannot draw with a base vertex. bvh replaces the slot's ray-tracing hierarchy with one built from
+// the data (none when the data are no triangle list).
 std::uint16_t updateMesh(std::int32_t& slot, const VertexBufferData& data, bool bvh);
 // Empties one slot in place (zero counts, no hierarchy); a slot out of the table changes nothing.
 void releaseMeshSlot(std::int32_t slot);
@@ -23,7 +24,7 @@ void releaseMeshSlot(std::int32_t slot);
 
 namespace Quorvel::Renderer3D {
 
-// Empty the slots of destroyed solid and cluster slot components; connected by init, disconnected by destroy.
+// Empty the slots of destroyed solid, cluster and limit slot components; connected by init, disconnected by destroy.
 void connectMeshSlotRelease();
 void disconnectMeshSlotRelease();
 

@@ -83,18 +83,6 @@ QvStatus renderViewport(QvEntity) {
     return kFailure;
 }
 
-void updateShadedMeshes(QvEntity) {
-    StandIns::reached("render driver", "Quorvel::Renderer3D::updateShadedMeshes");
-}
-
-void updateLimitMeshes(QvEntity) {
-    StandIns::reached("render driver", "Quorvel::Renderer3D::updateLimitMeshes");
-}
-
-void updateTrajectoryMeshes(QvEntity) {
-    StandIns::reached("render driver", "Quorvel::Renderer3D::updateTrajectoryMeshes");
-}
-
 QvStatus renderToImage(const std::string& path) {
     const std::optional<Frame> frame = lastFrame();
     return frame ? writeFrameBmp(frame->rgba, frame->width, frame->height, path) : kFailure;

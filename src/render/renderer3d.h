@@ -7,11 +7,14 @@
 #pragma once
 
 #include <quorvel/render_types.h>
+#include <quorvel/sample_records.h>
 #include <quorvel/types.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct QvSimulationBufferComponent;
 
 namespace Quorvel::Renderer3D {
 
@@ -23,11 +26,14 @@ QvSceneSurface copySceneSurface(const QvSceneSurface& surface);
 
 // Renders the viewport's draw lists. Not built yet: a stand-in that renders nothing and gives kFailure.
 QvStatus renderViewport(QvEntity viewport);
-// The render driver's mesh rebuilds for a solver's members (shaded and wire bodies, limit drawings, trajectories).
-// Not built yet: stand-ins that rebuild nothing.
+// The mesh rebuilds the front end asks for while it submits a solver: the shaded and wire meshes of the solver's
+// drawn markers and its clusters' pieces whose mesh-changed flag is raised (shaded_meshes.cpp); the limit drawings
+// of the bodies of the current output sample whose joint changed or whose drawings were built at another global
+// scale (limit_meshes.cpp); and the centre-of-mass paths of the bodies over the simulated frames
+// (trajectory_meshes.cpp). Failed uploads are logged and skipped.
 void updateShadedMeshes(QvEntity solver);
-void updateLimitMeshes(QvEntity solver);
-void updateTrajectoryMeshes(QvEntity solver);
+void updateLimitMeshes(const Quorvel::QvSampleTable<Quorvel::QvTransformComponent>& transforms);
+void updateTrajectoryMeshes(QvEntity solver, const QvSimulationBufferComponent& buffer);
 
 // The last frame as an uncompressed 24-bit BMP file (alpha dropped); kFailure, logged, when there is no frame or
 // the file cannot be written.

@@ -66,7 +66,7 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     consolidateRenderDrawables(solver);
     const QvViewportDrawables flags = Render::consolidateViewportDrawables(solver);
     if (rebuildMeshes) {
-        Renderer3D::updateLimitMeshes(solver);
+        Renderer3D::updateLimitMeshes(O->transforms);
         Renderer3D::updateShadedMeshes(solver);
     }
 
@@ -89,7 +89,7 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
         submitSceneClusterConstraints(solver, scale);
     }
     if (flags.trajectories) {
-        Renderer3D::updateTrajectoryMeshes(solver);
+        Renderer3D::updateTrajectoryMeshes(solver, *simulationBuffer);
         submitSceneTrajectories(solver);
     }
     submitSceneEndEffectors(*A, M);

@@ -241,6 +241,38 @@ TEST_F(FramePreparationTest, ImmediateFilledDrawInput) {
     EXPECT_TRUE(getImmediateFilledOpaqueDrawInfo(QvRenderLayer::kFront).drawCommands.empty()) << "emptied per frame";
 }
 
+TEST_F(FramePreparationTest, TheViewportsLinesBecomeTrianglesByLayerAndAlpha) {
+    const auto line = [](float alpha, int thickness) {
+        Line l;
+        l.points = {{-1, 0, -5}, {1, 0, -5}};
+        l.color = {1, 0, 0, alpha};
+        l.thickness = thickness;
+        return l;
+    };
+    auto& lines = QvGlobals->emplace_or_replace<QvRenderLineLists>(viewport);
+    lines[QvRenderLayer::kInside] = {line(1.0f, 3), line(0.5f, 1)};
+    lines[QvRenderLayer::kFront] = {line(0.25f, 2)};
+    prepareFrame(viewport);
+    struct Case {
+        QvRenderLayer layer;
+        std::size_t opaque, transparent;
+    };
+    // A segment of thickness t >= 1 is 4 + 2 t vertices (4 + 2 for t = 1).
+    for (const Case& c :
+         {Case{QvRenderLayer::kBehind, 0, 0}, Case{QvRenderLayer::kInside, 10, 6}, Case{QvRenderLayer::kFront, 0, 8}}) {
+        SCOPED_TRACE(int(c.layer));
+        EXPECT_EQ(getLineVertices(c.layer).size(), c.opaque);
+        EXPECT_EQ(getLineTransparentVertices(c.layer).size(), c.transparent);
+        EXPECT_EQ(getLineIndices(c.layer).size(), c.opaque == 0 ? 0u : 24u);
+    }
+    EXPECT_EQ(getLineTransparentVertices(QvRenderLayer::kFront)[0].smoothNormalA[0], 0.25f);
+
+    lines.clear();
+    prepareFrame(viewport);
+    EXPECT_TRUE(getLineVertices(QvRenderLayer::kInside).empty()) << "rebuilt every frame";
+    EXPECT_TRUE(getLineTransparentIndices(QvRenderLayer::kFront).empty());
+}
+
 TEST_F(FramePreparationTest, AViewportWithoutItsCameraKeepsThePreviousOptions) {
     prepareFrame(viewport);
     const float near = getFrameContext().near;

@@ -8,6 +8,7 @@
 #include "records/mesh_slot_records.h"
 #include "records/render_records.h"
 #include "records/transform_records.h"
+#include "render/raytracing.h"
 #include "render/render_backend.h"
 
 #include <quorvel/convex_mesh.h>
@@ -142,6 +143,38 @@ TEST_F(MeshSlotsTest, MarkerMeshRebuild) {
     const auto planeSlots = QvGlobals->get<SolidMeshIndexComponent>(plane);
     EXPECT_EQ(planeSlots.shaded, -1);
     EXPECT_EQ(planeSlots.wireframe, -1);
+}
+
+TEST_F(MeshSlotsTest, UploadsAskingForAHierarchyReplaceItAndReleasesDropIt) {
+    Raytracing::Destroy();
+    VertexBufferData triangles = lineMesh(3);
+    triangles.indices = {0, 1, 2};
+    std::int32_t slot = -1;
+    ASSERT_EQ(Backend::updateMesh(slot, triangles, true), 0);
+    const std::uint64_t first = table().entries[std::size_t(slot)].bvh;
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(Raytracing::MeshBvhExists(first));
+
+    triangles.indices = {0, 1, 2, 2, 1, 0};
+    ASSERT_EQ(Backend::updateMesh(slot, triangles, true), 0);
+    const std::uint64_t second = table().entries[std::size_t(slot)].bvh;
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(Raytracing::MeshBvhExists(first)) << "the old hierarchy goes with the old data";
+    EXPECT_EQ(Raytracing::GetMeshBvhById(second).triangles.size(), 2u);
+
+    // Line indices are no triangle list: the slot has no hierarchy then.
+    ASSERT_EQ(Backend::updateMesh(slot, lineMesh(3), true), 0);
+    EXPECT_EQ(table().entries[std::size_t(slot)].bvh, 0u);
+    EXPECT_FALSE(Raytracing::MeshBvhExists(second));
+
+    ASSERT_EQ(Backend::updateMesh(slot, triangles, true), 0);
+    const std::uint64_t third = table().entries[std::size_t(slot)].bvh;
+    const QvEntity owner = QvGlobals->create();
+    QvGlobals->emplace<SolidMeshIndexComponent>(owner, slot, -1, -1);
+    QvGlobals->destroy(owner);
+    EXPECT_EQ(table().entries[std::size_t(slot)].bvh, 0u);
+    EXPECT_FALSE(Raytracing::MeshBvhExists(third));
+    Raytracing::Destroy();
 }
 
 std::set<std::tuple<float, float, float>> pointsOf(const VertexBufferData& data) {

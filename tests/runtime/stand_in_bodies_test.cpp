@@ -70,9 +70,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         // Start-up's render state is of the WebGPU kind, where a surface that is no copy needs the backend's own.
         {"Quorvel::Renderer3D::Backend::copySceneSurface", [] { Backend::copySceneSurface(QvSceneSurface{}); }},
         {"Quorvel::Renderer3D::renderViewport", [] { Renderer3D::renderViewport(QvNull); }},
-        {"Quorvel::Renderer3D::updateShadedMeshes", [] { Renderer3D::updateShadedMeshes(QvNull); }},
-        {"Quorvel::Renderer3D::updateLimitMeshes", [] { Renderer3D::updateLimitMeshes(QvNull); }},
-        {"Quorvel::Renderer3D::updateTrajectoryMeshes", [] { Renderer3D::updateTrajectoryMeshes(QvNull); }},
         {"Quorvel::Renderer3D::ImageCapture::captureViewport",
          [] {
              ImageCapture::captureViewport(Scene::create(kViewport, "captured", QvNull),

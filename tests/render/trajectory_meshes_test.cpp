@@ -1,0 +1,157 @@
+// Centre-of-mass paths from a simulation buffer built by hand: one point per simulated frame from 1 to the current
+// one (clamped to the last frame), from compact poses and full records alike, bodies appearing and leaving, the
+// single-point path that gets no mesh, and frame 0 emptying the paths.
+#include "render/renderer3d.h"
+
+#include "foundation/registry/globals.h"
+#include "records/mesh_slot_records.h"
+#include "records/packed_buffer.h"
+#include "records/payload_records.h"
+#include "records/render_records.h"
+#include "render/mesh_slots.h"
+#include "render/render_backend.h"
+
+#include <quorvel/body_records.h>
+
+#include "qvtest/core.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QV_TEST_START_CORE();
+
+using namespace Quorvel;
+using namespace Quorvel::Renderer3D;
+using Math::Vector3f;
+
+// One body's pose in a frame: a translation and a turn about Z, stored compactly or as a full record.
+struct Pose {
+    QvEntity body;
+    Vector3f at;
+    float turn{0.0f};
+    bool full{false};
+};
+
+std::shared_ptr<const QvSimulationPayload> payload(std::vector<Pose> poses) {
+    std::sort(poses.begin(), poses.end(),
+              [](const Pose& a, const Pose& b) { return std::uint32_t(a.body) < std::uint32_t(b.body); });
+    auto table = std::make_shared<QvPackedTransforms>();
+    auto keys = std::make_shared<QvKeyList>();
+    for (std::uint32_t i = 0; i < poses.size(); ++i) {
+        const Pose& p = poses[i];
+        keys->push_back(p.body);
+        QvPackedPose compact;
+        compact.translation = {p.at[0], p.at[1], p.at[2]};
+        compact.rotation = {0.0f, 0.0f, std::sin(p.turn / 2), std::cos(p.turn / 2)};
+        if (p.full) {
+            QvTransformComponent record;
+            record.matrix = Math::Matrix4d::translation(Math::Vector3d{p.at}) *
+                            Math::Matrix4d::rotationZ(Math::Rad<double>{double(p.turn)});
+            table->records.push_back({i, record});
+            compact = {};
+        }
+        table->poses.push_back(compact);
+    }
+    table->keys = keys;
+    auto out = std::make_shared<QvSimulationPayload>();
+    out->transforms = table;
+    return out;
+}
+
+class TrajectoryMeshesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QvGlobals->ctx().insert_or_assign<QvRenderMeshTable>();
+        Backend::setDeviceCapabilities();
+        for (int i = 0; i < 3; ++i) {
+            bodies.push_back(QvGlobals->create());
+            // Half a unit along the body's x axis: the turn of the pose shows in the path.
+            QvGlobals->emplace<QvRigidComponent>(bodies.back()).centerOfMass = {0.5, 0, 0};
+        }
+    }
+    void TearDown() override {
+        for (const QvEntity e : bodies)
+            QvGlobals->destroy(e);
+    }
+    static QvRenderMeshTable& table() { return QvGlobals->ctx().get<QvRenderMeshTable>(); }
+    // The path drawn for the body: its trajectory mesh's points, nothing without a slot.
+    static std::vector<Vector3f> path(QvEntity body) {
+        const auto* slots = QvGlobals->try_get<SolidMeshIndexComponent>(body);
+        if (slots == nullptr || slots->trajectory < 0)
+            return {};
+        const QvRenderMeshEntry& e = table().entries[std::size_t(slots->trajectory)];
+        std::vector<Vector3f> points;
+        for (std::uint32_t i = 0; i < e.vertexCount; ++i)
+            points.push_back(table().vertices[e.vertexOffset + i].position);
+        return points;
+    }
+    static std::uint32_t indexCount(QvEntity body) {
+        const std::int32_t slot = QvGlobals->get<SolidMeshIndexComponent>(body).trajectory;
+        return table().entries[std::size_t(slot)].indexCount;
+    }
+    void run(std::uint64_t current) {
+        buffer.currentIndex = current;
+        updateTrajectoryMeshes(QvNull, buffer);
+    }
+
+    std::vector<QvEntity> bodies;
+    QvSimulationBufferComponent buffer;
+};
+
+TEST_F(TrajectoryMeshesTest, OnePointPerSimulatedFrameFromEitherForm) {
+    const QvEntity a = bodies[0], b = bodies[1], late = bodies[2];
+    const float quarter = 1.5707963f;
+    buffer.assign(0, payload({{a, {100, 0, 0}}, {b, {100, 0, 0}}}), QvSampleState::kActive);
+    buffer.assign(1, payload({{a, {0, 0, 0}}, {b, {0, 1, 0}, quarter, true}}), QvSampleState::kActive);
+    buffer.assign(2, payload({{a, {1, 0, 0}, quarter}, {b, {0, 2, 0}}, {late, {5, 5, 5}, 0, true}}),
+                  QvSampleState::kActive);
+    buffer.assign(3, payload({{a, {2, 0, 0}, 0, true}, {late, {6, 5, 5}}}), QvSampleState::kActive);
+
+    run(3);
+    struct Case {
+        QvEntity body;
+        std::vector<Vector3f> points;
+    };
+    // The centre of mass (0.5, 0, 0) in the body: turned a quarter about Z it lies 0.5 along +Y.
+    for (const Case& c : {Case{a, {{0.5f, 0, 0}, {1, 0.5f, 0}, {2.5f, 0, 0}}}, Case{b, {{0, 1.5f, 0}, {0.5f, 2, 0}}},
+                          Case{late, {{5.5f, 5, 5}, {6.5f, 5, 5}}}}) {
+        SCOPED_TRACE(std::uint32_t(c.body));
+        const std::vector<Vector3f> drawn = path(c.body);
+        ASSERT_EQ(drawn.size(), c.points.size()) << "frame 0 is left out";
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(drawn[i][k], c.points[i][k], 1e-5f) << i;
+        EXPECT_EQ(indexCount(c.body), 2 * (c.points.size() - 1)) << "a line list along the path";
+    }
+
+    // Past the last frame the last one repeats.
+    run(5);
+    const std::vector<Vector3f> clamped = path(a);
+    ASSERT_EQ(clamped.size(), 5u);
+    EXPECT_EQ(clamped[2], clamped[3]);
+    EXPECT_EQ(clamped[3], clamped[4]);
+}
+
+TEST_F(TrajectoryMeshesTest, ASinglePointGetsNoMeshAndFrameZeroEmptiesThePaths) {
+    const QvEntity a = bodies[0];
+    buffer.assign(0, payload({{a, {0, 0, 0}}}), QvSampleState::kActive);
+    buffer.assign(1, payload({{a, {1, 0, 0}}}), QvSampleState::kActive);
+    buffer.assign(2, payload({{a, {2, 0, 0}}}), QvSampleState::kActive);
+    run(1);
+    EXPECT_EQ(QvGlobals->get<SolidMeshIndexComponent>(a).trajectory, -1) << "one point and no index: refused";
+
+    run(2);
+    ASSERT_EQ(path(a).size(), 2u);
+    run(0);
+    EXPECT_GE(QvGlobals->get<SolidMeshIndexComponent>(a).trajectory, 0);
+    EXPECT_TRUE(path(a).empty()) << "emptied in place";
+}
+
+} // namespace
