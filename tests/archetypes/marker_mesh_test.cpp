@@ -3,6 +3,7 @@
 // tight piece boxes, and the cooked hulls packed into the output geometry and read back.
 #include "archetypes/marker/marker_archetype.h"
 #include "archetypes/marker/marker_convex_decomposition.h"
+#include "foundation/math/vectors.h"
 #include "foundation/registry/globals.h"
 #include "physics/bullet/bullet_system.h"
 #include "physics/bullet/rigid.h"
@@ -24,6 +25,7 @@
 #include "qvtest/log_capture.h"
 
 #include <quorvel/convex_mesh.h>
+#include <quorvel/geometry.h>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,68 @@ TEST_F(MarkerMesh, AutomaticDecompositionGivesEveryPieceAVolumeAndACubeItsMass) 
         }
         Scene::destroyNow(marker);
     }
+}
+
+// A closed mesh that is its own convex hull is that hull, one piece of the mesh's volume: a decomposition would cut
+// a sphere into as many pieces as it may.
+TEST_F(MarkerMesh, AConvexMeshIsOneHullOfItsVolume) {
+    const QvMesh sphere = Geometry::Sphere3DSolid(12, 12).toMesh();
+    ASSERT_EQ(sphere.indices.size() / 3, 264u);
+    // The enclosed volume by the divergence theorem, from the mesh itself.
+    double volume = 0.0;
+    for (std::size_t t = 0; t + 2 < sphere.indices.size(); t += 3) {
+        const Vector3d& a = sphere.vertices[sphere.indices[t]];
+        const Vector3d& b = sphere.vertices[sphere.indices[t + 1]];
+        const Vector3d& c = sphere.vertices[sphere.indices[t + 2]];
+        volume += Math::dot(a, Math::cross(b, c)) / 6.0;
+    }
+    volume = std::abs(volume);
+    const QvEntity round = meshMarker(sphere, QvConvexDecomposition::kAutomatic);
+    host().setInteger(round, "shapeVertexLimit", 255, false);
+    compute(round);
+    ASSERT_EQ(pieces(round).size(), 1u);
+    EXPECT_EQ(pieces(round)[0].vertices.size(), sphere.vertices.size());
+    BulletSystem::cookConvexMeshComponents(round);
+    // The hull is cooked in single precision.
+    EXPECT_NEAR(BulletSystem::computeMass(round).mass, volume, volume * 1e-3);
+}
+
+TEST(ConvexSurface, OnlyAMeshOnItsOwnHullIsConvex) {
+    QvMesh cube;
+    addCube(cube, {10, 20, 30}, 2);
+    QvMesh dented = cube;
+    dented.vertices[7] = {11, 21, 31};
+    // An L, two units thick: its hull would fill the corner it leaves out.
+    QvMesh bent;
+    const double outline[6][2] = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}};
+    for (const double z : {0.0, 2.0})
+        for (const auto& corner : outline)
+            bent.vertices.push_back({corner[0], corner[1], z});
+    const std::uint32_t faces[][3] = {{0, 2, 1},  {0, 3, 2},  {0, 5, 3},   {3, 5, 4},   {6, 7, 8},   {6, 8, 9},
+                                      {6, 9, 11}, {9, 10, 11}, {0, 1, 7},  {0, 7, 6},   {1, 2, 8},   {1, 8, 7},
+                                      {2, 3, 9},  {2, 9, 8},   {3, 4, 10}, {3, 10, 9},  {4, 5, 11},  {4, 11, 10},
+                                      {5, 0, 6},  {5, 6, 11}};
+    for (const auto& face : faces)
+        bent.indices.insert(bent.indices.end(), std::begin(face), std::end(face));
+    QvMesh pastTheEnd = cube;
+    pastTheEnd.indices.back() = 99;
+    QvMesh flat;
+    flat.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    flat.indices = {0, 1, 2, 1, 3, 2, 0, 2, 1, 1, 2, 3};
+    const struct {
+        const char* what;
+        const QvMesh& mesh;
+        bool convex;
+    } cases[] = {
+        {"a cube away from the origin", cube, true},
+        {"a sphere", Geometry::Sphere3DSolid(20, 20).toMesh(), true},
+        {"a cube with a corner pushed in", dented, false},
+        {"an L", bent, false},
+        {"an index past the vertices", pastTheEnd, false},
+        {"a flat sheet", flat, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isConvexSurface(c.mesh.vertices, c.mesh.indices), c.convex) << c.what;
 }
 
 TEST_F(MarkerMesh, WithoutPiecesAMeshMarkerBecomesAMagentaSphere) {

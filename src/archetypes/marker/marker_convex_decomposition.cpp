@@ -186,6 +186,44 @@ void boundPieces(QvMeshList& pieces) {
 
 } // namespace
 
+// Whether the mesh is its own convex hull: each of its triangles is a face of the hull, every vertex lying on one side
+// of its plane. HACD cuts such a mesh into as many pieces as it is allowed to (a sphere into sixteen), at a cost that
+// grows faster than the square of its triangles (three seconds for a sphere of 760); the hull is what a
+// decomposition should give. The work is the triangles times the vertices.
+bool isConvexSurface(const std::vector<Vector3d>& vertices, const std::vector<std::uint32_t>& indices) {
+    if (vertices.size() < 4 || indices.size() < 12 || !spansVolume(vertices))
+        return false;
+    Vector3d low = vertices.front();
+    Vector3d high = low;
+    for (const Vector3d& v : vertices)
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], v[axis]);
+            high[axis] = std::max(high[axis], v[axis]);
+        }
+    const double tolerance = 1e-7 * (high - low).length();
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        if (indices[t] >= vertices.size() || indices[t + 1] >= vertices.size() || indices[t + 2] >= vertices.size())
+            return false;
+        const Vector3d& a = vertices[indices[t]];
+        const Vector3d normal = Math::cross(vertices[indices[t + 1]] - a, vertices[indices[t + 2]] - a);
+        const double length = normal.length();
+        // A triangle without area has no plane to hold the others to.
+        if (!(length > 0.0))
+            continue;
+        const Vector3d unit = normal / length;
+        bool before = false;
+        bool behind = false;
+        for (const Vector3d& v : vertices) {
+            const double side = Math::dot(unit, v - a);
+            before = before || side > tolerance;
+            behind = behind || side < -tolerance;
+            if (before && behind)
+                return false;
+        }
+    }
+    return true;
+}
+
 template <class Source> void computeMeshComponents(QvEntity marker, bool hard) {
     const Source mesh = QvRegistry.get<Source>(marker);
     const QvGeometryDescriptionComponent shape = QvRegistry.get<QvGeometryDescriptionComponent>(marker);
@@ -230,6 +268,8 @@ template <class Source> void computeMeshComponents(QvEntity marker, bool hard) {
         if (triangles > kMostDecomposedTriangles) {
             log().warn("{} has {} triangles, more than the {} a decomposition takes: it is one convex hull",
                        Scene::getName(marker), triangles, kMostDecomposedTriangles);
+            pieces.push_back(wholeMesh(mesh.vertices, place, hard, shape));
+        } else if (isConvexSurface(mesh.vertices, mesh.indices)) {
             pieces.push_back(wholeMesh(mesh.vertices, place, hard, shape));
         } else if (!decomposeAutomatically(mesh.vertices, mesh.indices, shape, settings, place, hard, pieces)) {
             _QvWarning() << "Decomposition failed\n";

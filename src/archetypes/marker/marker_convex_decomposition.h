@@ -7,16 +7,25 @@
 
 #include "records/geometry_description.h"
 
+#include <quorvel/math/vector.h>
 #include <quorvel/mesh.h>
 #include <quorvel/types.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace Quorvel {
 
 // The mesh source component's vertices, placed by the marker's scale times the source's matrix, split as the
 // marker's shape says: whole (Off, or a mesh without indices), into connected islands of more than 3 vertices, or
-// automatically into at most the shape's vertex limit per piece. The source's indices must all lie below its vertex
-// count (computeMeshState drops every triangle that breaks this).
+// automatically into at most the shape's vertex limit per piece (a mesh that is its own convex hull is that hull,
+// isConvexSurface). The source's indices must all lie below its vertex count (computeMeshState drops every triangle
+// that breaks this).
 template <class Source> void computeMeshComponents(QvEntity marker, bool hard);
+// Whether every vertex of the mesh lies on one side of each triangle's plane (within a ten-millionth of the mesh's
+// size), so that the mesh is its own convex hull: a mesh with a dent, an index past its vertices, fewer than four
+// triangles or no volume is not.
+bool isConvexSurface(const std::vector<Math::Vector3d>& vertices, const std::vector<std::uint32_t>& indices);
 
 // kFailure, leaving the mesh alone, when the marker has no cooked hulls.
 QvStatus composeOutputGeometry(QvEntity marker, QvMesh& mesh);
