@@ -11,6 +11,7 @@
 #include "records/end_effector.h"
 #include "records/geometry_description.h"
 #include "records/mesh_slot_records.h"
+#include "render/item_emplacement.h"
 #include "render/scene_drawing.h"
 #include "scene/archetype_kinds.h"
 #include "scene/entity_state.h"
@@ -82,13 +83,13 @@ QvStatus QvRendererFn::submitSceneTrajectories(QvEntity solver) const {
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(marker);
         if (mesh == nullptr || mesh->trajectory < 0)
             continue;
-        RenderItem item;
-        item.meshIndex = mesh->trajectory;
-        item.transform = R;
-        item.thickness = thick;
-        item.color = computeColor(marker, solver).color;
-        item.entity = marker;
-        addItem(item, QvRenderTechnique::kWireframe, QvRenderLayer::kInside);
+        emplaceItem(QvRenderTechnique::kWireframe, QvRenderLayer::kInside, [&](RenderItem& item) {
+            item.meshIndex = mesh->trajectory;
+            item.transform = R;
+            item.thickness = thick;
+            item.color = computeColor(marker, solver).color;
+            item.entity = marker;
+        });
     }
     return kSuccess;
 }

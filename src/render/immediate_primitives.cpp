@@ -8,8 +8,8 @@
 #include "foundation/registry/globals.h"
 #include "records/camera.h"
 #include "records/viewport.h"
-#include "render/finite_items.h"
 #include "render/item_bounds.h"
+#include "render/item_emplacement.h"
 #include "render/render_backend.h"
 
 #include <quorvel/math/quaternion.h>
@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Quorvel {
 
@@ -38,9 +39,14 @@ Matrix4d scaled(Matrix4d placement, const Vector3d& scale) {
     return placement;
 }
 
+// Within what a pixel count can hold, so that the conversion is defined; the callers refuse what is not finite.
+double pixelRange(double thickness) {
+    return std::clamp(thickness, -2147483648.0, 2147483647.0);
+}
+
 // Whole pixels, halves away from zero, never below 1.
 std::int32_t roundedThickness(double thickness) {
-    return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(thickness)));
+    return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::round(pixelRange(thickness))));
 }
 
 std::vector<Math::Vector3f> narrowed(const std::vector<Vector3d>& points) {
@@ -72,26 +78,18 @@ void QvRendererFn::setImmediatePrimitive(RenderItem& item, RenderItem::Primitive
     }
 }
 
-// Built in place in its list: a render item is large, and primitives come by the thousand. An item that turns out
-// not finite is taken out again, so the list is as it was; `finish` completes the item before that test. Inlined
-// into every primitive: the calls showed in the draw-list benchmark.
+// Placed, styled and given its primitive's mesh in its list; `finish` completes the item before it is tested for
+// finite values. Inlined into every primitive: the calls showed in the draw-list benchmark.
 template <class Finish>
 [[gnu::always_inline]] inline QvStatus
 QvRendererFn::submitMesh(const Matrix4d& transform, const QvRenderStyle& style, RenderItem::PrimitiveType type,
                          QvRenderTechnique technique, const Finish& finish) const {
-    std::vector<RenderItem>* list = listOf(technique, style.layer);
-    if (list == nullptr)
-        return kInvalid;
-    RenderItem& item = list->emplace_back();
-    item.transform = transform;
-    style.applyTo(item);
-    setImmediatePrimitive(item, type);
-    finish(item);
-    if (!Render::isFinite(item)) {
-        list->pop_back();
-        return kIgnored;
-    }
-    return kSuccess;
+    return emplaceItem(technique, style.layer, [&](RenderItem& item) {
+        item.transform = transform;
+        style.applyTo(item);
+        setImmediatePrimitive(item, type);
+        finish(item);
+    });
 }
 
 [[gnu::always_inline]] inline QvStatus QvRendererFn::submitMesh(const Matrix4d& transform, const QvRenderStyle& style,
@@ -171,14 +169,14 @@ QvStatus QvRendererFn::submitCone(const Vector3d& first, const Vector3d& second,
 }
 
 QvStatus QvRendererFn::submitHuman(const Matrix4d& placement, double scale, const QvRenderStyle& style) const {
-    RenderItem item;
-    item.transform = scaled(placement, {scale, scale, scale});
-    style.applyTo(item);
-    // The figure keeps the default bounds.
-    item.isLine = 0;
-    item.primitiveType = Primitive::kHuman;
-    item.meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(Primitive::kHuman);
-    return addItem(item, QvRenderTechnique::kOutline, style.layer);
+    return emplaceItem(QvRenderTechnique::kOutline, style.layer, [&](RenderItem& item) {
+        item.transform = scaled(placement, {scale, scale, scale});
+        style.applyTo(item);
+        // The figure keeps the default bounds.
+        item.isLine = 0;
+        item.primitiveType = Primitive::kHuman;
+        item.meshIndex = Renderer3D::Backend::getPrimitiveMeshIndex(Primitive::kHuman);
+    });
 }
 
 QvStatus QvRendererFn::submitSquare(const Matrix4d& placement, const Math::Vector2d& size,
@@ -206,7 +204,7 @@ QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, doubl
                                  const QvRenderStyle& style, int segments) const {
     if (segments > kMaxArcSegments)
         return kFailure;
-    if (!(radius > 0.0) || endAngle == startAngle)
+    if (!(radius > 0.0) || endAngle == startAngle || !std::isfinite(style.thickness))
         return kIgnored;
     constexpr double kTurn = 2.0 * std::numbers::pi;
     if (segments <= 0) {
@@ -217,11 +215,20 @@ QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, doubl
     line.color = style.color;
     line.thickness = roundedThickness(style.thickness);
     line.points.reserve(static_cast<std::size_t>(segments) + 1);
+    // Each point is the one before turned by the step, rather than a sine and a cosine of its own: the rounding this
+    // adds is far below the single precision the points are kept in, and the turn costs a few products.
+    const double step = (endAngle - startAngle) / segments;
+    const double turnCos = std::cos(step);
+    const double turnSin = std::sin(step);
+    double c = std::cos(startAngle);
+    double s = std::sin(startAngle);
     for (int i = 0; i <= segments; ++i) {
-        const double a = startAngle + i * (endAngle - startAngle) / segments;
-        line.points.emplace_back(placement.transformPoint({radius * std::cos(a), radius * std::sin(a), 0.0}));
+        line.points.emplace_back(placement.transformPoint({radius * c, radius * s, 0.0}));
+        const double next = c * turnCos - s * turnSin;
+        s = s * turnCos + c * turnSin;
+        c = next;
     }
-    return addLine(line, style.layer);
+    return addLine(std::move(line), style.layer);
 }
 
 QvStatus QvRendererFn::submitAnnulus(const Matrix4d& placement, double innerRadius, double outerRadius,
@@ -247,23 +254,30 @@ QvStatus QvRendererFn::submitAnnulus(const Matrix4d& placement, double innerRadi
     return inner == kInvalid ? inner : outer;
 }
 
-QvStatus QvRendererFn::submitLines(const std::vector<Vector3d>& points, const QvStrokeStyle& style) const {
+QvStatus QvRendererFn::strokeLine(std::vector<Math::Vector3f> points, const QvStrokeStyle& style) const {
     if (points.empty())
         return kIgnored;
     Line line;
-    line.points = narrowed(points);
+    line.points = std::move(points);
     line.color = style.color;
-    line.thickness = static_cast<std::int32_t>(style.thickness);
-    return addLine(line, style.layer);
+    // A thickness that is not finite leaves nothing to draw.
+    if (!std::isfinite(style.thickness))
+        return kIgnored;
+    line.thickness = static_cast<std::int32_t>(pixelRange(style.thickness));
+    return addLine(std::move(line), style.layer);
+}
+
+QvStatus QvRendererFn::submitLines(const std::vector<Vector3d>& points, const QvStrokeStyle& style) const {
+    return strokeLine(narrowed(points), style);
 }
 
 QvStatus QvRendererFn::submitLine(const Vector3d& first, const Vector3d& second, const QvStrokeStyle& style) const {
-    return submitLines({first, second}, style);
+    return strokeLine({Math::Vector3f{first}, Math::Vector3f{second}}, style);
 }
 
 QvStatus QvRendererFn::submitPolyLine(const std::vector<Vector3d>& points, const std::vector<double>& widths,
                                       const QvStrokeStyle& style) const {
-    if (points.size() < 2)
+    if (points.size() < 2 || !std::isfinite(style.thickness))
         return kIgnored;
     Line line;
     line.points = narrowed(points);
@@ -271,7 +285,7 @@ QvStatus QvRendererFn::submitPolyLine(const std::vector<Vector3d>& points, const
     line.thickness = roundedThickness(style.thickness);
     if (widths.size() == points.size())
         line.widths.assign(widths.begin(), widths.end());
-    return addLine(line, style.layer);
+    return addLine(std::move(line), style.layer);
 }
 
 double QvRendererFn::worldUnitsPerScreenPixel(const Vector3d& point) const {

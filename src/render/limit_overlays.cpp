@@ -6,8 +6,6 @@
 
 #include "foundation/context_records.h"
 #include "foundation/logging.h"
-#include "foundation/math/decompose.h"
-#include "foundation/math/transforms.h"
 #include "foundation/registry/globals.h"
 #include "records/change_flags.h"
 #include "records/drawable.h"
@@ -15,8 +13,8 @@
 #include "records/manipulator_records.h"
 #include "records/mesh_slot_records.h"
 #include "records/solver_drawable.h"
+#include "render/item_emplacement.h"
 #include "render/scene_drawing.h"
-#include "samples/sampler.h"
 #include "scene/modes.h"
 #include "scene/selection.h"
 
@@ -28,6 +26,13 @@ namespace {
 
 using Math::Matrix4d;
 using Math::Vector3d;
+
+// The entity's matrix in the table; a missing entity contributes the identity, as its default record would.
+const Matrix4d& matrixIn(const QvRendererFn::TransformTable& transforms, QvEntity entity) {
+    static const Matrix4d identity;
+    const auto found = transforms.find(entity);
+    return found != transforms.end() ? found->second.matrix : identity;
+}
 
 enum DrawLimits : std::int16_t {
     kNever = 0,
@@ -41,7 +46,7 @@ QvStatus QvRendererFn::submitSceneLimits(const TransformTable& transforms, QvEnt
     const auto* settings = QvGlobals->try_get<QvSolverDrawableComponent>(solver);
     const std::int16_t mode = settings != nullptr ? settings->drawLimits : std::int16_t{kNever};
     const bool solverSelected = Render::drawableSelected(solver);
-    const Matrix4d R = Render::restMatrixOf(solver);
+    const Render::Rest R = Render::restOf(solver);
     const auto* application = QvGlobals->ctx().find<QvApplicationStateComponent>();
     const double G = application != nullptr ? application->globalScale : 1.0;
     const auto* selection = QvGlobals->ctx().find<QvSelection>();
@@ -78,13 +83,14 @@ QvStatus QvRendererFn::submitSceneLimits(const TransformTable& transforms, QvEnt
             continue;
         }
 
-        const Matrix4d P = Sampler::at(transforms, joint->parent).matrix;
-        RenderItem item;
-        item.transform = R * P;
-        item.entity = marker;
+        const Matrix4d& P = matrixIn(transforms, joint->parent);
+        const Matrix4d placed = R * P;
         const auto add = [&](std::int32_t mesh) {
-            item.meshIndex = mesh;
-            addItem(item, QvRenderTechnique::kLimits, QvRenderLayer::kInside);
+            emplaceItem(QvRenderTechnique::kLimits, QvRenderLayer::kInside, [&](RenderItem& item) {
+                item.transform = placed;
+                item.entity = marker;
+                item.meshIndex = mesh;
+            });
         };
         if (limit->x > 0.0f || limit->y > 0.0f || limit->z > 0.0f)
             add(meshes->linear);
@@ -93,17 +99,18 @@ QvStatus QvRendererFn::submitSceneLimits(const TransformTable& transforms, QvEnt
         if (swing)
             add(meshes->swing);
 
-        const Matrix4d C = Sampler::at(transforms, joint->child).matrix;
-        const Matrix4d Mc = R * C * joint->childFrame;
-        const Matrix4d Mp = R * P * joint->parentFrame;
-        const Vector3d O = Mc.translation();
+        // Only some columns of the joint's frames are drawn: the child frame's origin and x and y axes, the parent
+        // frame's x axis.
+        const Matrix4d childBody = R * matrixIn(transforms, joint->child);
+        const auto childColumn = [&](std::size_t c) { return childBody * joint->childFrame[c]; };
+        const Vector3d O = childColumn(3).xyz();
         const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(marker);
         const double L = G * (drawable != nullptr ? drawable->scale : 1.0);
         if (twist) {
             // The child's y axis with its part along the parent's twist axis taken out; none when they are parallel
             // (up to rounding: both are unit vectors).
-            const Vector3d a = Math::xAxis(Mp);
-            const Vector3d b = Math::yAxis(Mc);
+            const Vector3d a = (placed * joint->parentFrame[0]).xyz().normalized();
+            const Vector3d b = childColumn(1).xyz().normalized();
             const Vector3d v = b - a * (Math::dot(a, b) / a.lengthSquared());
             const double length = v.length();
             if (length > 1e-9) {
@@ -113,7 +120,9 @@ QvStatus QvRendererFn::submitSceneLimits(const TransformTable& transforms, QvEnt
         }
         if (swing) {
             indicator.color = {1.0f, 0.0f, 0.0f, 1.0f};
-            submitLine(O, Math::transformPoint(Mc, {L, 0.0, 0.0}), indicator);
+            // The point (L, 0, 0) of the child frame, which carries the frame's scale.
+            const Math::Vector4d end = childColumn(0) * L + childColumn(3);
+            submitLine(O, end.xyz() / end.w(), indicator);
         }
     }
     return kSuccess;

@@ -66,11 +66,15 @@ QvStatus QvRendererFn::addItem(const RenderItem& item, QvRenderTechnique techniq
 }
 
 QvStatus QvRendererFn::addLine(const Line& line, QvRenderLayer layer) const {
+    return addLine(Line{line}, layer);
+}
+
+QvStatus QvRendererFn::addLine(Line&& line, QvRenderLayer layer) const {
     if (!isValid())
         return kInvalid;
     if (!Render::isFinite(line))
         return kIgnored;
-    QvGlobals->get<QvRenderLineLists>(_viewport)[layer].push_back(line);
+    QvGlobals->get<QvRenderLineLists>(_viewport)[layer].push_back(std::move(line));
     return kSuccess;
 }
 

@@ -50,6 +50,7 @@ public:
     // that is not finite.
     QvStatus addItem(const RenderItem& item, QvRenderTechnique technique, QvRenderLayer layer) const;
     QvStatus addLine(const Line& line, QvRenderLayer layer) const;
+    QvStatus addLine(Line&& line, QvRenderLayer layer) const;
     // Over every layer of the technique; 0 for an invalid handle.
     std::uint64_t itemCount(QvRenderTechnique technique) const;
     // Empties every list, keeping its storage for the next frame (a registry replace, item lists first, so that
@@ -177,12 +178,17 @@ private:
     void setImmediatePrimitive(RenderItem& item, RenderItem::PrimitiveType type) const;
     // The list under the keys, made when missing; null for an invalid handle.
     std::vector<RenderItem>* listOf(QvRenderTechnique technique, QvRenderLayer layer) const;
+    // An item built in place at the end of its list (render/item_emplacement.h).
+    template <class Fill>
+    QvStatus emplaceItem(QvRenderTechnique technique, QvRenderLayer layer, const Fill& fill) const;
     // One placed, styled primitive mesh, which `finish` may complete before it is tested for finite values.
     template <class Finish>
     QvStatus submitMesh(const Math::Matrix4d& transform, const QvRenderStyle& style, RenderItem::PrimitiveType type,
                         QvRenderTechnique technique, const Finish& finish) const;
     QvStatus submitMesh(const Math::Matrix4d& transform, const QvRenderStyle& style, RenderItem::PrimitiveType type,
                         QvRenderTechnique technique) const;
+    // A stroke through the points, its thickness cut to whole pixels.
+    QvStatus strokeLine(std::vector<Math::Vector3f> points, const QvStrokeStyle& style) const;
 
     QvEntity _viewport;
     bool _drawShaded;

@@ -15,6 +15,7 @@
 #include "records/solver.h"
 #include "records/viewport.h"
 #include "render/item_bounds.h"
+#include "render/item_emplacement.h"
 #include "render/render_backend.h"
 #include "render/renderer3d.h"
 #include "render/scene_drawing.h"
@@ -90,7 +91,7 @@ QvStatus QvRendererFn::submitSceneShaded(const TransformTable& transforms, QvEnt
     // While a live pose is released into the animation, outlines stand in for the bodies.
     if (Render::liveRelease())
         return kSuccess;
-    const Matrix4d R = Render::restMatrixOf(solver);
+    const Render::Rest R = Render::restOf(solver);
 
     for (const auto& [body, record] : transforms) {
         if (!visibleDrawable(body))
@@ -110,19 +111,19 @@ QvStatus QvRendererFn::submitSceneShaded(const TransformTable& transforms, QvEnt
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(body);
         if (mesh == nullptr)
             continue;
-        RenderItem item;
-        item.meshIndex = mesh->shaded;
-        item.isLine = 0;
-        item.lit = c.lit && !Render::unlitDisplay(display);
-        item.transform = R * record.matrix;
-        item.normalMatrix = Render::normalMatrixOf(item.transform);
-        item.previousTransform = R * record.previousMatrix;
-        item.color = matte ? c.secondaryColor : c.color;
-        item.matte = matte;
-        item.castShadow = !matte;
-        item.entity = body;
-        boundBody(item, record, R);
-        addItem(item, Technique::kShaded, Layer::kInside);
+        emplaceItem(Technique::kShaded, Layer::kInside, [&](RenderItem& item) {
+            item.meshIndex = mesh->shaded;
+            item.isLine = 0;
+            item.lit = c.lit && !Render::unlitDisplay(display);
+            item.transform = R * record.matrix;
+            item.normalMatrix = Render::normalMatrixOf(item.transform);
+            item.previousTransform = R * record.previousMatrix;
+            item.color = matte ? c.secondaryColor : c.color;
+            item.matte = matte;
+            item.castShadow = !matte;
+            item.entity = body;
+            boundBody(item, record, R.matrix);
+        });
     }
 
     const std::shared_ptr<const QvOutputSample> output = Render::outputSampleOf(solver);
@@ -142,19 +143,19 @@ QvStatus QvRendererFn::submitSceneShaded(const TransformTable& transforms, QvEnt
             if (i >= meshes->shaded.size() || meshes->shaded[i] < 0 || i >= pieces->bounds.size() ||
                 !pieceMatrices(*pieces, sampled, i, current, previous))
                 continue;
-            RenderItem item;
-            item.meshIndex = meshes->shaded[i];
-            item.isLine = 0;
-            item.lit = !Render::unlitDisplay(display);
-            item.matte = matte;
-            item.castShadow = !matte;
-            item.color = computeClusterColor(cluster, solver, *pieces, i).color;
-            item.transform = R * current * S;
-            item.normalMatrix = Render::normalMatrixOf(item.transform);
-            item.previousTransform = R * previous * S;
-            Render::worldBounds(boxOf(pieces->bounds[i]), item.transform, item.bounds);
-            item.entity = cluster;
-            addItem(item, Technique::kShaded, Layer::kInside);
+            emplaceItem(Technique::kShaded, Layer::kInside, [&](RenderItem& item) {
+                item.meshIndex = meshes->shaded[i];
+                item.isLine = 0;
+                item.lit = !Render::unlitDisplay(display);
+                item.matte = matte;
+                item.castShadow = !matte;
+                item.color = computeClusterColor(cluster, solver, *pieces, i).color;
+                item.transform = R * current * S;
+                item.normalMatrix = Render::normalMatrixOf(item.transform);
+                item.previousTransform = R * previous * S;
+                Render::worldBounds(boxOf(pieces->bounds[i]), item.transform, item.bounds);
+                item.entity = cluster;
+            });
         }
     }
     return kSuccess;
@@ -206,7 +207,7 @@ QvStatus QvRendererFn::submitSceneFloor(QvEntity solver) const {
 }
 
 QvStatus QvRendererFn::submitSceneWireframe(const TransformTable& transforms, QvEntity solver) const {
-    const Matrix4d R = Render::restMatrixOf(solver);
+    const Render::Rest R = Render::restOf(solver);
     const auto wired = [](std::int16_t display) {
         return display == Render::kDisplayWire || display == Render::kDisplayShadowMatte;
     };
@@ -215,12 +216,12 @@ QvStatus QvRendererFn::submitSceneWireframe(const TransformTable& transforms, Qv
         if (QvGlobals->all_of<QvSolverComponent>(body) || mesh == nullptr || !visibleDrawable(body) ||
             !wired(Render::displayTypeOf(body, solver)))
             continue;
-        RenderItem item;
-        item.meshIndex = mesh->wireframe;
-        item.color = computeColor(body, solver).color;
-        item.transform = R * record.matrix;
-        item.entity = body;
-        addItem(item, Technique::kWireframe, Layer::kInside);
+        emplaceItem(Technique::kWireframe, Layer::kInside, [&](RenderItem& item) {
+            item.meshIndex = mesh->wireframe;
+            item.color = computeColor(body, solver).color;
+            item.transform = R * record.matrix;
+            item.entity = body;
+        });
     }
 
     const std::shared_ptr<const QvOutputSample> output = Render::outputSampleOf(solver);
@@ -237,12 +238,12 @@ QvStatus QvRendererFn::submitSceneWireframe(const TransformTable& transforms, Qv
             if (i >= meshes->wireframe.size() || meshes->wireframe[i] < 0 ||
                 !pieceMatrices(*pieces, sampled, i, current, previous))
                 continue;
-            RenderItem item;
-            item.meshIndex = meshes->wireframe[i];
-            item.color = computeClusterColor(cluster, solver, *pieces, i).color;
-            item.transform = R * current * S;
-            item.entity = cluster;
-            addItem(item, Technique::kWireframe, Layer::kInside);
+            emplaceItem(Technique::kWireframe, Layer::kInside, [&](RenderItem& item) {
+                item.meshIndex = meshes->wireframe[i];
+                item.color = computeClusterColor(cluster, solver, *pieces, i).color;
+                item.transform = R * current * S;
+                item.entity = cluster;
+            });
         }
     }
     return kSuccess;
@@ -265,15 +266,15 @@ QvStatus QvRendererFn::submitSceneAnimationShaded(const TransformTable& transfor
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(body);
         if (rigid == nullptr || rigid->kinematic || mesh == nullptr || Render::hidden(body))
             continue;
-        RenderItem item;
-        item.meshIndex = mesh->shaded;
-        item.isLine = 0;
-        item.thickness = thick;
-        item.color = kAnimationGrey;
-        item.transform = Z * record.matrix;
-        item.normalMatrix = Render::normalMatrixOf(item.transform);
-        item.entity = body;
-        addItem(item, Technique::kShaded, Layer::kInside);
+        emplaceItem(Technique::kShaded, Layer::kInside, [&](RenderItem& item) {
+            item.meshIndex = mesh->shaded;
+            item.isLine = 0;
+            item.thickness = thick;
+            item.color = kAnimationGrey;
+            item.transform = Z * record.matrix;
+            item.normalMatrix = Render::normalMatrixOf(item.transform);
+            item.entity = body;
+        });
     }
     return kSuccess;
 }

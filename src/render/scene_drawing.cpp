@@ -43,6 +43,10 @@ bool drawableSelected(QvEntity entity) {
     return drawable != nullptr && drawable->selected;
 }
 
+Rest restOf(QvEntity solver) {
+    return Rest{restMatrixOf(solver)};
+}
+
 Math::Matrix4d restMatrixOf(QvEntity solver) {
     const auto* rest = QvGlobals->try_get<QvRestComponent>(solver);
     return rest != nullptr ? rest->matrix : Math::Matrix4d{};

@@ -39,7 +39,18 @@ bool hidden(QvEntity entity);
 bool unlitDisplay(std::int16_t displayType);
 // The selected flag of the entity's drawable; false without one.
 bool drawableSelected(QvEntity entity);
-// The solver's rest matrix (scene space into render space); the identity without one.
+// A solver's rest matrix (scene space into render space), kept with whether it is the identity: most scenes have no
+// rest offset, and then a matrix is taken as it is rather than multiplied.
+struct Rest {
+    Math::Matrix4d matrix;
+    bool identity{true};
+
+    explicit Rest(const Math::Matrix4d& m) : matrix{m}, identity{m == Math::Matrix4d{}} {}
+    Math::Matrix4d operator*(const Math::Matrix4d& m) const { return identity ? m : matrix * m; }
+};
+// The identity without a rest record.
+Rest restOf(QvEntity solver);
+// The solver's rest matrix; the identity without one.
 Math::Matrix4d restMatrixOf(QvEntity solver);
 // The output sample at the solver's current position; the empty sample without an output buffer.
 std::shared_ptr<const QvOutputSample> outputSampleOf(QvEntity solver);

@@ -6,10 +6,12 @@
 #include "foundation/registry/globals.h"
 #include "records/mesh_slot_records.h"
 #include "records/solver_drawable.h"
+#include "render/item_emplacement.h"
 #include "render/scene_drawing.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Quorvel {
@@ -18,16 +20,15 @@ namespace {
 
 using Math::Matrix4d;
 
-RenderItem ghostItem(QvEntity body, const Matrix4d& transform, const QvColor& color, std::int32_t group) {
-    RenderItem item;
-    item.meshIndex = QvGlobals->get<SolidMeshIndexComponent>(body).shaded;
+void fillGhost(RenderItem& item, QvEntity body, std::int32_t mesh, const Matrix4d& transform, const QvColor& color,
+               std::int32_t group) {
+    item.meshIndex = mesh;
     item.transform = transform;
     item.color = color;
     item.isLine = 0;
     item.lit = 0;
     item.ghostGroup = group;
     item.entity = body;
-    return item;
 }
 
 } // namespace
@@ -61,6 +62,15 @@ QvStatus QvRendererFn::submitSceneGhosting(const QvOutputBufferComponent& buffer
     const auto fade = [step](std::uint64_t distance, std::int64_t count) {
         return 1.0f - 0.8f * static_cast<float>(distance - 1) / static_cast<float>(step * count);
     };
+    const Render::Rest R{rest};
+    // Whether a body may be a ghost does not change from frame to frame: asked once per body, with its mesh.
+    std::unordered_map<QvEntity, std::int32_t> meshOf;
+    const auto ghostMesh = [&](QvEntity body) {
+        const auto [found, added] = meshOf.try_emplace(body, -1);
+        if (added && Render::isGhosted(body, solver))
+            found->second = QvGlobals->get<SolidMeshIndexComponent>(body).shaded;
+        return found->second;
+    };
     std::int32_t frameNumber = 0;
     for (const std::uint64_t i : frames) {
         const auto sample = buffer.at(i);
@@ -70,10 +80,13 @@ QvStatus QvRendererFn::submitSceneGhosting(const QvOutputBufferComponent& buffer
         const QvColor& tint = before ? settings->drawGhostsPastColor : settings->drawGhostsFutureColor;
         const QvColor color{tint.r, tint.g, tint.b, before ? fade(c - i, past) : fade(i - c, future)};
         ++frameNumber;
-        for (const auto& [body, record] : sample->transforms)
-            if (Render::isGhosted(body, solver))
-                addItem(ghostItem(body, rest * record.matrix, color, frameNumber), QvRenderTechnique::kGhostFrames,
-                        QvRenderLayer::kInside);
+        for (const auto& [body, record] : sample->transforms) {
+            const std::int32_t mesh = ghostMesh(body);
+            if (mesh >= 0)
+                emplaceItem(QvRenderTechnique::kGhostFrames, QvRenderLayer::kInside, [&](RenderItem& item) {
+                    fillGhost(item, body, mesh, R * record.matrix, color, frameNumber);
+                });
+        }
     }
     return kSuccess;
 }
@@ -84,8 +97,10 @@ QvStatus QvRendererFn::submitGhostAt(QvEntity entity, const Matrix4d& matrix, co
         return kSceneError;
     if (!Render::isGhosted(entity, scene))
         return kIgnored;
-    return addItem(ghostItem(entity, Render::restMatrixOf(scene) * matrix, color, 0), QvRenderTechnique::kGhostFrames,
-                   QvRenderLayer::kInside);
+    return emplaceItem(QvRenderTechnique::kGhostFrames, QvRenderLayer::kInside, [&](RenderItem& item) {
+        fillGhost(item, entity, QvGlobals->get<SolidMeshIndexComponent>(entity).shaded,
+                  Render::restMatrixOf(scene) * matrix, color, 0);
+    });
 }
 
 } // namespace Quorvel

@@ -9,6 +9,7 @@
 #include "records/manipulator_records.h"
 #include "records/membership_components.h"
 #include "records/mesh_slot_records.h"
+#include "render/item_emplacement.h"
 #include "render/scene_drawing.h"
 #include "scene/matrices.h"
 #include "scene/membership.h"
@@ -72,7 +73,7 @@ QvStatus QvRendererFn::submitSceneOutline(const TransformTable& transforms, QvEn
     const QvEntity hovered = manipulator != nullptr ? manipulator->hovered : QvNull;
     const bool live = Render::liveRelease();
     const bool solverSelected = Render::drawableSelected(solver);
-    const Matrix4d R = Render::restMatrixOf(solver);
+    const Render::Rest R = Render::restOf(solver);
     const float thin = Util2D::px(1);
     const float thick = Util2D::px(2);
 
@@ -89,15 +90,15 @@ QvStatus QvRendererFn::submitSceneOutline(const TransformTable& transforms, QvEn
             continue;
         const bool leads = body == hovered || state == QvSelectionState::kLead;
         const Placement placement = bodyPlacement(selected, leads, state, _drawShaded, thin, thick);
-        RenderItem item;
-        item.meshIndex = mesh->shaded;
-        item.transform = R * record.matrix;
-        item.color = computeColor(body, solver).secondaryColor;
-        item.thickness = placement.thickness;
-        item.entity = body;
-        if (selected)
-            item.layer = Layer::kFront;
-        addItem(item, placement.technique, placement.layer);
+        emplaceItem(placement.technique, placement.layer, [&](RenderItem& item) {
+            item.meshIndex = mesh->shaded;
+            item.transform = R * record.matrix;
+            item.color = computeColor(body, solver).secondaryColor;
+            item.thickness = placement.thickness;
+            item.entity = body;
+            if (selected)
+                item.layer = Layer::kFront;
+        });
     }
 
     // Clusters take the opposite choices: outlined in a shaded viewport, merged without one.
@@ -128,17 +129,15 @@ QvStatus QvRendererFn::submitSceneOutline(const TransformTable& transforms, QvEn
                                                                : nullptr;
             if (M0 == nullptr)
                 continue;
-            RenderItem item;
-            item.meshIndex = meshes->shaded[i];
-            item.transform = R * *M0 * S;
-            item.color = computeClusterColor(cluster, solver, *pieces, i).secondaryColor;
-            item.thickness = thickPiece ? thick : thin;
-            item.entity = cluster;
-            item.layer = layer;
-            if (_drawShaded)
-                addItem(item, Technique::kOutline, layer);
-            else
-                addItem(item, Technique::kCombinedOutline, Layer::kInside);
+            emplaceItem(_drawShaded ? Technique::kOutline : Technique::kCombinedOutline,
+                        _drawShaded ? layer : Layer::kInside, [&](RenderItem& item) {
+                            item.meshIndex = meshes->shaded[i];
+                            item.transform = R * *M0 * S;
+                            item.color = computeClusterColor(cluster, solver, *pieces, i).secondaryColor;
+                            item.thickness = thickPiece ? thick : thin;
+                            item.entity = cluster;
+                            item.layer = layer;
+                        });
         }
     }
     return kSuccess;
@@ -151,13 +150,13 @@ QvStatus QvRendererFn::submitSceneAnimationOutline(const TransformTable& transfo
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(body);
         if (rigid == nullptr || rigid->kinematic || mesh == nullptr || Render::hidden(body))
             continue;
-        RenderItem item;
-        item.meshIndex = mesh->shaded;
-        item.thickness = thick;
-        item.color = kAnimationGrey;
-        item.transform = record.matrix;
-        item.entity = body;
-        addItem(item, Technique::kCombinedOutline, Layer::kInside);
+        emplaceItem(Technique::kCombinedOutline, Layer::kInside, [&](RenderItem& item) {
+            item.meshIndex = mesh->shaded;
+            item.thickness = thick;
+            item.color = kAnimationGrey;
+            item.transform = record.matrix;
+            item.entity = body;
+        });
     }
     return kSuccess;
 }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -180,6 +181,45 @@ TEST(LimitOverlays, MeshesInTheParentsFrameAndIndicatorsOfTwistAndSwing) {
             EXPECT_EQ(lines[i].points[0], (Math::Vector3f{1.0f, 0.0f, 0.0f}));
             for (std::size_t axis = 0; axis < 3; ++axis)
                 EXPECT_NEAR(lines[i].points[1][axis], c.lines[i].end[axis], 1e-6);
+        }
+    }
+    manipulator = saved;
+}
+
+// Under a rest matrix that moves everything up 5, a parent turned a quarter about z (its twist axis along y) and a
+// child frame turned an eighth about z and scaled 2: the meshes at the moved parent, the green line along the child's
+// y axis less its part along y, the red one to the child frame's (1, 0, 0).
+TEST(LimitOverlays, IndicatorsUnderARestMatrixATurnedParentAndATurnedScaledChildFrame) {
+    const double pi = std::numbers::pi;
+    auto& manipulator = QvGlobals->ctx().get<QvManipulator>();
+    const QvManipulator saved = manipulator;
+    manipulator.active = false;
+    LimitScene scene;
+    QvGlobals->get<QvLimitComponent>(scene.child).swing1 = 0.5f;
+    QvGlobals->get<QvRestComponent>(scene.solver).matrix = Matrix4d::translation({0.0, 5.0, 0.0});
+    const Matrix4d parentAt = Matrix4d::rotationZ(Math::Rad<double>{pi / 2.0});
+    scene.place(scene.parent, parentAt);
+    QvGlobals->get<QvJointComponent>(scene.child).childFrame =
+        Matrix4d::rotationZ(Math::Rad<double>{pi / 4.0}) * Matrix4d::scaling({2.0, 2.0, 2.0});
+    ASSERT_EQ(scene.limits(), kSuccess);
+
+    const Matrix4d placed = Matrix4d::translation({0.0, 5.0, 0.0}) * parentAt;
+    const auto& items = scene.items(Technique::kLimits);
+    ASSERT_EQ(items.size(), 2u);
+    for (const RenderItem& item : items)
+        for (std::size_t c = 0; c < 4; ++c)
+            for (std::size_t r = 0; r < 4; ++r)
+                EXPECT_NEAR(item.transform[c][r], placed[c][r], 1e-12);
+    const auto& lines = scene.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const double h = std::sqrt(2.0);
+    const Vector3d origin{1.0, 5.0, 0.0};
+    const Vector3d ends[] = {{0.0, 5.0, 0.0}, {1.0 + h, 5.0 + h, 0.0}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(lines[i].points.size(), 2u);
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(lines[i].points[0][axis], origin[axis], 1e-6) << i;
+            EXPECT_NEAR(lines[i].points[1][axis], ends[i][axis], 1e-6) << i;
         }
     }
     manipulator = saved;

@@ -36,6 +36,7 @@
 
 #include <limits>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -381,6 +382,53 @@ TEST_F(RendererFnTest, ArcSegmentsAreBounded) {
     ASSERT_EQ(fn().submitArc(Matrix4d{}, 2.0, 0.0, 1.0, stroke, QvRendererFn::kMaxArcSegments), kSuccess);
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0].points.size(), std::size_t(QvRendererFn::kMaxArcSegments) + 1);
+}
+
+// The points of an arc lie where the angle's sine and cosine put them, over many turns and from an angle far from
+// zero, to the single precision they are kept in; a thickness that is not finite draws nothing.
+TEST_F(RendererFnTest, ArcPointsFollowTheirAnglesAndThicknessesMustBeFinite) {
+    struct Case {
+        double radius, start, end;
+        int segments;
+    };
+    const Matrix4d placement = Matrix4d::translation({3.0, -2.0, 1.0});
+    for (const Case& c : {Case{2.0, 0.0, 1.0, 3}, Case{1000.0, 100.0, 100.0 + 40.0 * std::numbers::pi, 4000},
+                          Case{5.0, -1.0, -7.0, QvRendererFn::kMaxArcSegments}}) {
+        SCOPED_TRACE(c.segments);
+        ASSERT_EQ(fn().clear(), kSuccess);
+        ASSERT_EQ(fn().submitArc(placement, c.radius, c.start, c.end, QvStrokeStyle{}, c.segments), kSuccess);
+        ASSERT_EQ(lines().size(), 1u);
+        const auto& points = lines()[0].points;
+        ASSERT_EQ(points.size(), std::size_t(c.segments) + 1);
+        double worst = 0.0;
+        for (int i = 0; i <= c.segments; ++i) {
+            const double a = c.start + i * (c.end - c.start) / c.segments;
+            const Math::Vector3d want{3.0 + c.radius * std::cos(a), -2.0 + c.radius * std::sin(a), 1.0};
+            for (std::size_t axis = 0; axis < 3; ++axis)
+                worst = std::max(worst, std::abs(points[std::size_t(i)][axis] - want[axis]));
+        }
+        EXPECT_LT(worst, 4e-6 * (c.radius + 3.0));
+    }
+    ASSERT_EQ(fn().clear(), kSuccess);
+    for (const double thickness : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(thickness);
+        QvStrokeStyle stroke;
+        stroke.thickness = thickness;
+        EXPECT_EQ(fn().submitArc(Matrix4d{}, 1.0, 0.0, 1.0, stroke, 0), kIgnored);
+        EXPECT_EQ(fn().submitLine({0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, stroke), kIgnored);
+        EXPECT_EQ(fn().submitLines({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}}, stroke), kIgnored);
+        EXPECT_EQ(fn().submitPolyLine({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}}, {}, stroke), kIgnored);
+    }
+    EXPECT_TRUE(lines().empty());
+    // A thickness past what a pixel count holds is drawn at the largest count.
+    QvStrokeStyle thick;
+    thick.thickness = 1e300;
+    ASSERT_EQ(fn().submitLine({0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, thick), kSuccess);
+    ASSERT_EQ(fn().submitArc(Matrix4d{}, 1.0, 0.0, 1.0, thick, 0), kSuccess);
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[0].thickness, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(lines()[1].thickness, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(RendererFnTest, EveryPrimitiveReportsADeadViewport) {

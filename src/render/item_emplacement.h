@@ -1,0 +1,31 @@
+// How the renderer's function set builds an item in place at the end of its list, so that the large record is
+// written once rather than built and copied: `fill` writes the fields over the defaults, and an item that turns
+// out not finite is taken out again, leaving the list as it was. `fill` must not add to the lists itself.
+#pragma once
+
+#include "render/finite_items.h"
+#include "render/renderer_fn.h"
+
+#include <vector>
+
+namespace Quorvel {
+
+template <class Fill>
+[[gnu::always_inline]] inline QvStatus QvRendererFn::emplaceItem(QvRenderTechnique technique, QvRenderLayer layer,
+                                                                 const Fill& fill) const {
+    std::vector<RenderItem>* list = listOf(technique, layer);
+    if (list == nullptr)
+        return kInvalid;
+    // Copied from a finished default item: building the defaults field by field zero-fills the three matrices
+    // first, which costs more than the copy.
+    static const RenderItem defaults;
+    RenderItem& item = list->emplace_back(defaults);
+    fill(item);
+    if (!Render::isFinite(item)) {
+        list->pop_back();
+        return kIgnored;
+    }
+    return kSuccess;
+}
+
+} // namespace Quorvel
