@@ -1,5 +1,5 @@
 // One GUI frame of the 2D overlays of a 100-marker solver (a chain of bones, a world pin pulling every marker, 20
-// distance constraints and the cache display) against the same frame drawing the same quadrilaterals, lines and
+// distance constraints) against the same frame drawing the same quadrilaterals, lines and
 // circles with plain draw-list calls from pixel positions worked out beforehand. Both run interleaved in one started
 // core; the "ratio" counter is overlay time over plain time (the target is at most 2).
 #include "foundation/registry/globals.h"
@@ -69,7 +69,6 @@ Scene& scene() {
         render.frustumBounds = {{-1.0, -1.0, -1.0}, {1.0, 1.0, 1.0}};
         QvGlobals->get_or_emplace<QvRestComponent>(s.solver).matrix = Matrix4d{};
         QvGlobals->get<QvSolverDrawableComponent>(s.solver).drawHierarchy = true;
-        QvGlobals->get<QvSolverComponent>(s.solver).cacheMethod = 1;
         QvGlobals->ctx().get<QvManipulator>().active = false;
         auto& state = QvGlobals->ctx().get<QvRenderStateComponent>();
         state.windowWidth = 640;

@@ -66,7 +66,8 @@ float distance(const ImVec2& a, const ImVec2& b) {
 void Drives(QvEntity solver, const QvAnimationSample& animation, const QvSimulationSample& simulation,
             QvEntity viewport) {
     ImDrawList* list = Overlay::drawList();
-    if (list == nullptr || !Overlay::viewBox(viewport))
+    const auto view = Overlay::view(viewport);
+    if (list == nullptr || !view)
         return;
     const Math::Matrix4d R = Overlay::restMatrix(solver);
     const auto* settings = QvGlobals->try_get<QvSolverComponent>(solver);
@@ -75,30 +76,45 @@ void Drives(QvEntity solver, const QvAnimationSample& animation, const QvSimulat
         settings != nullptr && settings->solverType == static_cast<std::int16_t>(QvSolverType::kWBC)
             ? kPinConstraint | kEndEffector
             : kPinConstraint;
+    const Scene::EnabledTest enabled;
+    const Overlay::Removal removal;
+    const Overlay::Components<QvArchetypeComponent> archetypes;
+    const Overlay::Components<QvDrawableComponent> drawables;
+    const Overlay::Components<QvDriveDrawableComponent> driveDrawables;
+    const Overlay::Components<QvJointComponent> joints;
+    const Overlay::Components<QvConstraintsChangedComponent> rebuilding;
+    const Overlay::Components<QvColorComponent> colors;
+    const float tooClose = Util2D::px(1);
+    Overlay::ColorPacker pack;
     for (const auto& [entity, drive] : animation.drives) {
-        if (!QvGlobals->valid(entity) || !Archetypes::isarchetype(entity, kinds) || Scene::isRemoved(entity) ||
-            !Scene::isEnabled(entity) || !(drive.linearStiffness > 0.0f))
+        // The cheapest tests first; the removed and enabled state last.
+        if (!(drive.linearStiffness > 0.0f) || !QvRegistry.valid(entity))
             continue;
-        const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(entity);
-        const auto* driveDrawable = QvGlobals->try_get<QvDriveDrawableComponent>(entity);
-        const auto* joint = QvGlobals->try_get<QvJointComponent>(entity);
+        const auto* kind = archetypes.find(entity);
+        if (kind == nullptr || (static_cast<std::uint64_t>(kind->value) & static_cast<std::uint64_t>(kinds)) == 0)
+            continue;
+        const auto* drawable = drawables.find(entity);
+        const auto* driveDrawable = driveDrawables.find(entity);
+        const auto* joint = joints.find(entity);
+        // Only pins to the world are drawn.
         if (drawable == nullptr || !drawable->visible || driveDrawable == nullptr || !driveDrawable->drawDrive ||
-            joint == nullptr || Scene::valid(joint->parent))
+            joint == nullptr || removal.valid(joint->parent))
             continue;
         const QvEntity child = joint->child;
         const auto body = simulation.transforms.find(child);
         if (body == simulation.transforms.end() || !simulation.rigidStates.contains(child))
             continue;
-        if (const auto* changed =
-                QvGlobals->valid(child) ? QvGlobals->try_get<QvConstraintsChangedComponent>(child) : nullptr;
-            changed != nullptr && changed->value)
+        const bool live = QvRegistry.valid(child);
+        if (const auto* changed = live ? rebuilding.find(child) : nullptr; changed != nullptr && changed->value)
             continue;
-        const auto current = Overlay::project(Overlay::framePoint(R, body->second.matrix, joint->childFrame), viewport);
-        const auto target = Overlay::project(Overlay::framePoint(R, drive.target, joint->childFrame), viewport);
-        if (!current || !target || distance(*current, *target) < Util2D::px(1))
+        if (removal.removed(entity) || !enabled(entity))
             continue;
-        const auto* color = QvGlobals->valid(child) ? QvGlobals->try_get<QvColorComponent>(child) : nullptr;
-        const ImU32 c = Overlay::packed(color != nullptr ? color->value : QvColorComponent{}.value);
+        const auto current = view->project(Overlay::framePoint(R, body->second.matrix, joint->childFrame));
+        const auto target = view->project(Overlay::framePoint(R, drive.target, joint->childFrame));
+        if (!current || !target || distance(*current, *target) < tooClose)
+            continue;
+        const auto* color = live ? colors.find(child) : nullptr;
+        const ImU32 c = pack(color != nullptr ? color->value : QvColorComponent{}.value);
         list->AddLine(*current, *target, c, Util2D::px(1));
         list->AddCircleFilled(*current, Util2D::px(2), c);
         list->AddCircleFilled(*target, Util2D::px(2), c);
@@ -108,8 +124,8 @@ void Drives(QvEntity solver, const QvAnimationSample& animation, const QvSimulat
 void DistanceConstraints(QvEntity solver, const QvAnimationSample& animation, const QvSimulationSample& simulation,
                          QvEntity viewport) {
     ImDrawList* list = Overlay::drawList();
-    const auto box = Overlay::viewBox(viewport);
-    if (list == nullptr || !box)
+    const auto view = Overlay::view(viewport);
+    if (list == nullptr || !view)
         return;
     const Math::Matrix4d R = Overlay::restMatrix(solver);
     const bool shaded = QvGlobals->get<QvViewportComponent>(viewport).drawShaded;
@@ -122,11 +138,11 @@ void DistanceConstraints(QvEntity solver, const QvAnimationSample& animation, co
         if (drawable == nullptr || !drawable->visible || (shaded && !drawable->selected) || joint == nullptr)
             continue;
         const auto ends = endsOf(*joint, simulation, R);
-        if (!ends || !Overlay::inside(*box, ends->A) || !Overlay::inside(*box, ends->B))
+        if (!ends || !view->inside(ends->A) || !view->inside(ends->B))
             continue;
         const Vector3d M = (ends->A + ends->B) * 0.5;
         const double d = (ends->A - ends->B).length();
-        if (!Overlay::inside(*box, M) || d < 0.0001)
+        if (!view->inside(M) || d < 0.0001)
             continue;
         const double minimum = settings.minimum;
         const double maximum = settings.maximum;
@@ -134,12 +150,12 @@ void DistanceConstraints(QvEntity solver, const QvAnimationSample& animation, co
         const Vector3d minB = M + (ends->B - M) * (minimum / d);
         const Vector3d maxA = M + (ends->A - M) * (maximum / d);
         const Vector3d maxB = M + (ends->B - M) * (maximum / d);
-        const auto a = Overlay::project(ends->A, viewport);
-        const auto b = Overlay::project(ends->B, viewport);
-        const auto mA = Overlay::project(minA, viewport);
-        const auto mB = Overlay::project(minB, viewport);
-        const auto xA = Overlay::project(maxA, viewport);
-        const auto xB = Overlay::project(maxB, viewport);
+        const auto a = view->project(ends->A);
+        const auto b = view->project(ends->B);
+        const auto mA = view->project(minA);
+        const auto mB = view->project(minB);
+        const auto xA = view->project(maxA);
+        const auto xB = view->project(maxB);
         if (!a || !b || !mA || !mB || !xA || !xB)
             continue;
         const ImU32 c = Overlay::packed(mainColor(*drawable));
@@ -206,8 +222,8 @@ void DistanceConstraints(QvEntity solver, const QvAnimationSample& animation, co
 void FixedConstraints(QvEntity solver, const QvAnimationSample& animation, const QvSimulationSample& simulation,
                       QvEntity viewport) {
     ImDrawList* list = Overlay::drawList();
-    const auto box = Overlay::viewBox(viewport);
-    if (list == nullptr || !box)
+    const auto view = Overlay::view(viewport);
+    if (list == nullptr || !view)
         return;
     const Math::Matrix4d R = Overlay::restMatrix(solver);
     for (const auto& [entity, fixed] : animation.fixedJoints) {
@@ -216,11 +232,10 @@ void FixedConstraints(QvEntity solver, const QvAnimationSample& animation, const
         if (joint == nullptr || !drawable->visible)
             continue;
         const auto ends = endsOf(*joint, simulation, R);
-        if (!ends || !Overlay::inside(*box, ends->A) || !Overlay::inside(*box, ends->B) ||
-            (ends->A - ends->B).length() < 0.0001)
+        if (!ends || !view->inside(ends->A) || !view->inside(ends->B) || (ends->A - ends->B).length() < 0.0001)
             continue;
-        const auto a = Overlay::project(ends->A, viewport);
-        const auto b = Overlay::project(ends->B, viewport);
+        const auto a = view->project(ends->A);
+        const auto b = view->project(ends->B);
         if (!a || !b)
             continue;
         const ImU32 color = Overlay::packed(joint->broken ? kBroken : mainColor(*drawable));

@@ -27,9 +27,10 @@ using Math::Vector3d;
 constexpr QvColor kTwist{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr QvColor kSwing{1.0f, 0.0f, 0.0f, 1.0f};
 
-void limitLine(ImDrawList& list, const Vector3d& from, const Vector3d& to, const QvColor& color, QvEntity viewport) {
-    const auto a = Overlay::project(from, viewport);
-    const auto b = Overlay::project(to, viewport);
+void limitLine(ImDrawList& list, const Vector3d& from, const Vector3d& to, const QvColor& color,
+               const Overlay::View& view) {
+    const auto a = view.project(from);
+    const auto b = view.project(to);
     if (a && b)
         list.AddLine(*a, *b, Overlay::packed(color), Util2D::px(2.0));
 }
@@ -52,7 +53,8 @@ ImU32 simulationStateColor(QvSampleState state) {
 void Limits(QvEntity solver, const QvOutputSample& output, QvEntity viewport) {
     ImDrawList* list = Overlay::drawList();
     const auto* settings = QvGlobals->try_get<QvSolverDrawableComponent>(solver);
-    if (list == nullptr || !Overlay::viewBox(viewport) || settings == nullptr || settings->drawLimits == 0)
+    const auto view = Overlay::view(viewport);
+    if (list == nullptr || !view || settings == nullptr || settings->drawLimits == 0)
         return;
     const Math::Matrix4d R = Overlay::restMatrix(solver);
     const auto* application = QvGlobals->ctx().find<QvApplicationStateComponent>();
@@ -61,8 +63,9 @@ void Limits(QvEntity solver, const QvOutputSample& output, QvEntity viewport) {
                          (solverDrawable != nullptr ? solverDrawable->scale : 1.0);
     const auto* selection = QvGlobals->ctx().find<QvSelection>();
     const QvEntity lead = selection != nullptr ? selection->lead : QvNull;
+    const Scene::EnabledTest enabled;
     for (const QvEntity marker : Scene::findMembers(solver, kMarker, false)) {
-        if (Scene::isRemoved(marker) || !Scene::isEnabled(marker) || QvGlobals->all_of<QvCulledComponent>(marker))
+        if (Scene::isRemoved(marker) || !enabled(marker) || QvGlobals->all_of<QvCulledComponent>(marker))
             continue;
         const auto* drawn = QvGlobals->try_get<QvLimitDrawableComponent>(marker);
         const auto* limit = QvGlobals->try_get<QvLimitComponent>(marker);
@@ -85,10 +88,10 @@ void Limits(QvEntity solver, const QvOutputSample& output, QvEntity viewport) {
             const Vector3d x = Fp[0].xyz();
             const Vector3d y = Fc[1].xyz();
             const Vector3d across = (y - x * (Math::dot(x, y) / Math::dot(x, x))).normalized();
-            limitLine(*list, o, o + across * k, kTwist, viewport);
+            limitLine(*list, o, o + across * k, kTwist, *view);
         }
         if (limit->swing1 > 0.0f || limit->swing2 > 0.0f)
-            limitLine(*list, o, Math::transformPoint(Fc, Vector3d{k, 0.0, 0.0}), kSwing, viewport);
+            limitLine(*list, o, Math::transformPoint(Fc, Vector3d{k, 0.0, 0.0}), kSwing, *view);
     }
 }
 
@@ -99,9 +102,9 @@ void Contacts(QvEntity solver, const QvSimulationSample& simulation, QvEntity vi
         return Overlay::packed(c);
     }();
     ImDrawList* list = Overlay::drawList();
-    const auto box = Overlay::viewBox(viewport);
+    const auto view = Overlay::view(viewport);
     const auto* settings = QvGlobals->try_get<QvSolverComponent>(solver);
-    if (list == nullptr || !box || settings == nullptr)
+    if (list == nullptr || !view || settings == nullptr)
         return;
     const double sceneScale = settings->sceneScale;
     for (const auto& [entity, contacts] : simulation.contacts) {
@@ -110,15 +113,15 @@ void Contacts(QvEntity solver, const QvSimulationSample& simulation, QvEntity vi
         for (const QvContactPointInfo& contact : contacts) {
             const Vector3d p = sceneScale != 0.0 ? contact.position / sceneScale : Vector3d{};
             const Vector3d q = contact.impulse / mass / 100.0 + p;
-            if (!Overlay::inside(*box, p))
+            if (!view->inside(p))
                 break;
-            const auto a = Overlay::project(p, viewport);
+            const auto a = view->project(p);
             if (!a)
                 break;
             list->AddCircleFilled(*a, Util2D::px(3), color);
-            if (!Overlay::inside(*box, q))
+            if (!view->inside(q))
                 break;
-            const auto b = Overlay::project(q, viewport);
+            const auto b = view->project(q);
             if (!b)
                 break;
             list->AddLine(*a, *b, color, Util2D::px(1));

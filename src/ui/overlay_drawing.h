@@ -1,6 +1,11 @@
-// What the 2D overlays share: the solver's rest matrix, the viewport's view box and camera check, the projection of
-// a render-space point into the viewport's pixels, and the current window's draw list. Main thread.
+// What the 2D overlays share: the solver's rest matrix, the viewport as the overlays see it (its world view box and
+// the mapping of render-space points into its pixels, found once per overlay), and the current window's draw list.
+// Main thread.
 #pragma once
+
+#include "foundation/registry/globals.h"
+#include "scene/components/base.h"
+#include "ui/viewport_mapping.h"
 
 #include <quorvel/math/matrix.h>
 #include <quorvel/math/vector.h>
@@ -9,20 +14,78 @@
 
 #include <imgui/imgui.h>
 
+#include <cmath>
 #include <optional>
 
 namespace Quorvel::Renderer2D::Overlay {
 
+struct View {
+    QvBoundingBox box;
+    Util2D::ViewportProjector projector;
+
+    // Strictly inside the view box.
+    bool inside(const Math::Vector3d& point) const;
+    // The point's pixel position; nothing for a point that is not finite or does not map to finite pixels (the
+    // mapping's "no pixel" answer for a point that is not a number would draw at the corner).
+    std::optional<ImVec2> project(const Math::Vector3d& point) const {
+        if (!std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2]))
+            return std::nullopt;
+        const Math::Vector3d pixel = projector.map(point);
+        const ImVec2 narrowed{static_cast<float>(pixel[0]), static_cast<float>(pixel[1])};
+        if (!std::isfinite(narrowed.x) || !std::isfinite(narrowed.y))
+            return std::nullopt;
+        return narrowed;
+    }
+};
+
+// One kind of component looked up for many entities in a walk, its storage found once rather than by type at every
+// lookup. Make one per walk: a storage the registry creates later would go unseen.
+template <class T> class Components {
+public:
+    Components() : storage_(QvRegistry.findStorage<T>()) {}
+    const T* find(QvEntity entity) const { return storage_ != nullptr ? storage_->try_get(entity) : nullptr; }
+
+private:
+    const Ecs::Storage<T>* storage_;
+};
+
+// Soft removal looked up as Scene::isRemoved and Scene::valid do.
+class Removal {
+public:
+    bool removed(QvEntity entity) const {
+        const auto* flag = removed_.find(entity);
+        return flag != nullptr && flag->value;
+    }
+    bool valid(QvEntity entity) const { return QvRegistry.valid(entity) && !removed(entity); }
+
+private:
+    Components<QvRemovedComponent> removed_;
+};
+
+// Packs colours as packed() does, remembering the last one: the members of a rig mostly share their colours.
+class ColorPacker {
+public:
+    ImU32 operator()(const QvColor& color) {
+        if (!known_ || color != last_) {
+            last_ = color;
+            packed_ = static_cast<ImU32>(ImColor{color.r, color.g, color.b, color.a});
+            known_ = true;
+        }
+        return packed_;
+    }
+
+private:
+    QvColor last_{};
+    ImU32 packed_{0};
+    bool known_{false};
+};
+
+// Nothing when the viewport, its records, its camera or the camera record is missing.
+std::optional<View> view(QvEntity viewport);
 // The current window's draw list; null without a window.
 ImDrawList* drawList();
 // Identity without a rest record.
 Math::Matrix4d restMatrix(QvEntity solver);
-// What an overlay needs of the viewport: its world view box; nothing when the viewport, its render record, its
-// camera or the camera record is missing.
-std::optional<QvBoundingBox> viewBox(QvEntity viewport);
-bool inside(const QvBoundingBox& box, const Math::Vector3d& point);
-// The point's pixel position (z 0); nothing for a point that is not finite or does not project to finite pixels.
-std::optional<ImVec2> project(const Math::Vector3d& point, QvEntity viewport);
 // Packed as the draw lists take it, without the style's alpha.
 ImU32 packed(const QvColor& color);
 // The translation of R x matrix x frame.

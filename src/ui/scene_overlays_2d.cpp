@@ -9,10 +9,10 @@
 #include "records/physics_records.h"
 #include "records/solver.h"
 #include "records/solver_drawable.h"
+#include "records/transform_records.h"
 #include "records/viewport.h"
 #include "scene/entity_state.h"
 #include "scene/host/option_cache.h"
-#include "scene/matrices.h"
 #include "scene/membership.h"
 #include "scene/modes.h"
 #include "scene/sample_buffer_calls.h"
@@ -77,7 +77,7 @@ QvStatus submitScene(QvEntity solver, QvEntity viewport) {
         return kFailure;
     if (simulationBuffer == nullptr || static_cast<const QvBufferComponent*>(simulationBuffer)->empty())
         return kFailure;
-    if (!Overlay::viewBox(viewport))
+    if (!Overlay::view(viewport))
         return kSuccess;
     const auto& render = QvGlobals->get<QvViewportRenderComponent>(viewport);
 
@@ -116,27 +116,43 @@ QvStatus submitScene(QvEntity solver, QvEntity viewport) {
 void Hierarchy(QvEntity solver, const QvSimulationSample& simulation, QvEntity viewport) {
     static const float boneWidth = Util2D::px(3);
     ImDrawList* list = Overlay::drawList();
-    const auto box = Overlay::viewBox(viewport);
-    if (list == nullptr || !box)
+    const auto view = Overlay::view(viewport);
+    if (list == nullptr || !view)
         return;
     const Math::Matrix4d R = Overlay::restMatrix(solver);
+    const Scene::EnabledTest enabled;
+    const Overlay::Removal removal;
+    const Overlay::Components<QvJointComponent> joints;
+    const Overlay::Components<QvDistanceJointComponent> distances;
+    const Overlay::Components<QvFixedJointComponent> fixedJoints;
+    const Overlay::Components<QvPivotComponent> pivots;
+    const Overlay::Components<QvColorComponent> colors;
+    Overlay::ColorPacker pack;
+    // A solver at rest where the world is leaves the sampled matrices as they are.
+    const bool identityRest = R == Math::Matrix4d{};
+    const auto atRest = [&](const Math::Matrix4d& matrix) { return identityRest ? matrix : R * matrix; };
+    const auto pivotOf = [&](QvEntity entity) {
+        const auto* pivot = pivots.find(entity);
+        return pivot != nullptr ? pivot->rotatePivot : Vector3d{};
+    };
     for (const QvEntity member : Scene::findMembers(solver, kAny, false)) {
-        if (Scene::isRemoved(member) || !Scene::isEnabled(member))
-            continue;
-        const auto* joint = QvGlobals->try_get<QvJointComponent>(member);
-        if (joint == nullptr || QvGlobals->any_of<QvDistanceJointComponent, QvFixedJointComponent>(member))
+        // The cheapest tests first: most members that are no bone (constraints, roots) fail on their parent.
+        const auto* joint = joints.find(member);
+        if (joint == nullptr)
             continue;
         const auto parent = simulation.transforms.find(joint->parent);
+        if (parent == simulation.transforms.end())
+            continue;
         const auto child = simulation.transforms.find(joint->child);
-        if (parent == simulation.transforms.end() || child == simulation.transforms.end())
+        if (child == simulation.transforms.end() || distances.find(member) != nullptr ||
+            fixedJoints.find(member) != nullptr || removal.removed(member) || !enabled(member))
             continue;
-        const Vector3d A = Math::transformPoint(R * parent->second.matrix, Scene::pivot(joint->parent));
-        const Vector3d B = Math::transformPoint(R * child->second.matrix, Scene::pivot(joint->child));
-        if (!Overlay::inside(*box, A) || !Overlay::inside(*box, B))
+        const Vector3d A = Math::transformPoint(atRest(parent->second.matrix), pivotOf(joint->parent));
+        const Vector3d B = Math::transformPoint(atRest(child->second.matrix), pivotOf(joint->child));
+        if (!view->inside(A) || !view->inside(B))
             continue;
-        const auto a = Overlay::project(A, viewport);
-        const auto b = Overlay::project(B, viewport);
-        const auto* color = QvGlobals->try_get<QvColorComponent>(joint->parent);
+        const auto a = view->project(A);
+        const auto b = view->project(B);
         if (!a || !b)
             continue;
         const ImVec2 d{b->x - a->x, b->y - a->y};
@@ -145,17 +161,18 @@ void Hierarchy(QvEntity solver, const QvSimulationSample& simulation, QvEntity v
             continue;
         const ImVec2 e{d.y / length * boneWidth, -d.x / length * boneWidth};
         const ImVec2 q{e.x / 4.0f, e.y / 4.0f};
+        const auto* color = colors.find(joint->parent);
         list->AddQuadFilled(ImVec2{a->x + e.x, a->y + e.y}, ImVec2{b->x + q.x, b->y + q.y},
                             ImVec2{b->x - q.x, b->y - q.y}, ImVec2{a->x - e.x, a->y - e.y},
-                            Overlay::packed(brightened(color != nullptr ? color->value : QvColorComponent{}.value)));
+                            pack(brightened(color != nullptr ? color->value : QvColorComponent{}.value)));
     }
 }
 
 void Fields(QvEntity solver, const QvSimulationSample&, QvEntity viewport) {
     ImDrawList* list = Overlay::drawList();
-    const auto box = Overlay::viewBox(viewport);
+    const auto view = Overlay::view(viewport);
     const auto* drawable = QvGlobals->try_get<QvFieldsDrawableComponent>(solver);
-    if (list == nullptr || !box || drawable == nullptr)
+    if (list == nullptr || !view || drawable == nullptr)
         return;
     const Math::Matrix4d R = Overlay::restMatrix(solver);
     // A point without a colour of its own is drawn white.
@@ -168,14 +185,14 @@ void Fields(QvEntity solver, const QvSimulationSample&, QvEntity viewport) {
     };
     std::vector<ImVec2> points;
     for (const QvFieldsDrawableComponent::Line& line : drawable->lines) {
-        if (line.reserved0.size() <= 2 || !Overlay::inside(*box, Math::transformPoint(R, line.reserved0[0])))
+        if (line.reserved0.size() <= 2 || !view->inside(Math::transformPoint(R, line.reserved0[0])))
             continue;
         points.clear();
         for (const Vector3d& point : line.reserved0) {
             const Vector3d world = Math::transformPoint(R, point);
-            if (!Overlay::inside(*box, world))
+            if (!view->inside(world))
                 break;
-            const auto pixel = Overlay::project(world, viewport);
+            const auto pixel = view->project(world);
             if (!pixel)
                 break;
             points.push_back(*pixel);

@@ -13,43 +13,26 @@ namespace {
 using Math::Vector3d;
 using Math::Vector4d;
 
-struct Resolved {
-    const QvViewportComponent* viewport{nullptr};
-    const QvViewportRenderComponent* render{nullptr};
-    const QvCameraComponent* camera{nullptr};
-};
-
-Resolved resolve(QvEntity entity) {
-    Resolved found;
-    if (!QvGlobals->valid(entity))
-        return found;
-    const auto* viewport = QvGlobals->try_get<QvViewportComponent>(entity);
-    const auto* render = QvGlobals->try_get<QvViewportRenderComponent>(entity);
-    if (viewport == nullptr || render == nullptr || !QvGlobals->valid(viewport->camera))
-        return found;
-    const auto* camera = QvGlobals->try_get<QvCameraComponent>(viewport->camera);
-    if (camera == nullptr)
-        return found;
-    return {viewport, render, camera};
-}
-
 } // namespace
 
+std::optional<ViewportProjector> ViewportProjector::of(QvEntity entity) {
+    if (!QvGlobals->valid(entity))
+        return std::nullopt;
+    ViewportProjector found;
+    found.viewport_ = QvGlobals->try_get<QvViewportComponent>(entity);
+    found.render_ = QvGlobals->try_get<QvViewportRenderComponent>(entity);
+    if (found.viewport_ == nullptr || found.render_ == nullptr || !QvGlobals->valid(found.viewport_->camera))
+        return std::nullopt;
+    found.camera_ = QvGlobals->try_get<QvCameraComponent>(found.viewport_->camera);
+    if (found.camera_ == nullptr)
+        return std::nullopt;
+    found.clipFromWorld_ = found.render_->projection * found.camera_->viewMatrix;
+    return found;
+}
+
 Vector3d WorldToViewport(const Vector4d& point, QvEntity viewport) {
-    const Vector3d none{-1.0, -1.0, 0.0};
-    const Resolved found = resolve(viewport);
-    if (found.camera == nullptr)
-        return none;
-    const Vector4d clip = found.render->projection * (found.camera->viewMatrix * point);
-    if (!(clip[3] > 0.0))
-        return none;
-    const double width = found.render->size[0];
-    const double height = found.render->size[1];
-    if (width <= 0.0 || height <= 0.0)
-        return none;
-    const double x = (clip[0] / clip[3] + 1.0) * width * 0.5 + found.render->position[0];
-    const double y = (1.0 - clip[1] / clip[3]) * height * 0.5 + found.render->position[1];
-    return {x, y, 0.0};
+    const auto projector = ViewportProjector::of(viewport);
+    return projector ? projector->map(point) : Vector3d{-1.0, -1.0, 0.0};
 }
 
 Vector3d WorldToViewport(const Vector3d& point, QvEntity viewport) {
@@ -57,15 +40,15 @@ Vector3d WorldToViewport(const Vector3d& point, QvEntity viewport) {
 }
 
 void ViewportToWorld(QvEntity viewport, double x, double y, Vector3d& near, Vector3d& far) {
-    const Resolved found = resolve(viewport);
-    if (found.camera == nullptr) {
+    const auto found = ViewportProjector::of(viewport);
+    if (!found) {
         near = Vector3d{};
         far = Vector3d{};
         return;
     }
-    const Vector3d eye = found.camera->transform.translation();
-    const double w = found.viewport->size[0];
-    const double h = found.viewport->size[1];
+    const Vector3d eye = found->camera_->transform.translation();
+    const double w = found->viewport_->size[0];
+    const double h = found->viewport_->size[1];
     if (w <= 0.0 || h <= 0.0) {
         near = eye;
         far = eye;
@@ -73,11 +56,10 @@ void ViewportToWorld(QvEntity viewport, double x, double y, Vector3d& near, Vect
     }
     const double ndcX = 2.0 * x / w - 1.0;
     const double ndcY = 2.0 * (h - y) / h - 1.0;
-    const Vector4d q =
-        (found.render->projection * found.camera->viewMatrix).inverted() * Vector4d{ndcX, ndcY, -0.5, 1.0};
+    const Vector4d q = found->clipFromWorld_.inverted() * Vector4d{ndcX, ndcY, -0.5, 1.0};
     const Vector3d p = q.xyz() / q[3];
     near = eye;
-    far = found.camera->orthographic ? p + eye : p;
+    far = found->camera_->orthographic ? p + eye : p;
 }
 
 Vector3d GetMousePos3D(QvEntity viewport, const Vector3d& mouse, const Vector3d& planePoint,
@@ -87,12 +69,12 @@ Vector3d GetMousePos3D(QvEntity viewport, const Vector3d& mouse, const Vector3d&
     static Vector3d result;
     static float t = 0.0f;
     ViewportToWorld(viewport, mouse[0], mouse[1], near, far);
-    const Resolved found = resolve(viewport);
-    if (found.camera == nullptr)
+    const auto found = ViewportProjector::of(viewport);
+    if (!found)
         return planePoint;
-    if (found.camera->orthographic) {
+    if (found->camera_->orthographic) {
         result = far - near;
-        const Vector3d forward = -found.camera->transform[2].xyz();
+        const Vector3d forward = -found->camera_->transform[2].xyz();
         for (int axis = 0; axis < 3; ++axis) {
             if (std::abs(forward[axis]) >= 1e-6) {
                 result[axis] = planePoint[axis];

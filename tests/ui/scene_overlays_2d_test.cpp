@@ -264,6 +264,9 @@ TEST_F(Overlays, BonesTaperFromParentToChild) {
     QvGlobals->get_or_emplace<QvDistanceJointComponent>(distance).stiffness = 0.0f;
     const ImU32 bright = ImColor(1.0f, 0.3f, 0.75f, 1.0f);
     expectScene({quad(bright, {100.0f, 47.0f}, {150.0f, 49.25f}, {150.0f, 50.75f}, {100.0f, 53.0f})});
+    // The solver's rest matrix takes the sampled bodies where they are drawn.
+    QvGlobals->get<QvRestComponent>(scene.solver).matrix = Matrix4d::translation({0.1, 0.2, 0.0});
+    expectScene({quad(bright, {110.0f, 37.0f}, {160.0f, 39.25f}, {160.0f, 40.75f}, {110.0f, 43.0f})});
 
     settings().drawHierarchy = false;
     expectScene({});
@@ -366,6 +369,11 @@ TEST_F(Overlays, FixedConstraintsAndDrives) {
     const std::vector<Shape> intact{line(kWhite, pixel(-0.5, 0), pixel(0.5, 0.5), 2), circle(kWhite, pixel(-0.5, 0), 2),
                                     circle(kWhite, pixel(0.5, 0.5), 2)};
     expectScene(intact);
+    // The joint's frames place its ends on the bodies.
+    QvGlobals->get<QvJointComponent>(fixed).childFrame = Matrix4d::translation({0.0, -0.5, 0.0});
+    expectScene({line(kWhite, pixel(-0.5, 0), pixel(0.5, 0), 2), circle(kWhite, pixel(-0.5, 0), 2),
+                 circle(kWhite, pixel(0.5, 0), 2)});
+    QvGlobals->get<QvJointComponent>(fixed).childFrame = Matrix4d{};
     for (const bool selected : {false, true}) {
         QvGlobals->get<QvDrawableComponent>(fixed).selected = selected;
         QvGlobals->get<QvJointComponent>(fixed).broken = true;
