@@ -48,13 +48,12 @@ struct Ends {
 };
 
 std::optional<Ends> endsOf(const QvJointComponent& joint, const QvSimulationSample& simulation,
-                           const Math::Matrix4d& R) {
+                           const Overlay::Rest& R) {
     const auto parent = simulation.transforms.find(joint.parent);
     const auto child = simulation.transforms.find(joint.child);
     if (parent == simulation.transforms.end() || child == simulation.transforms.end())
         return std::nullopt;
-    return Ends{Overlay::framePoint(R, parent->second.matrix, joint.parentFrame),
-                Overlay::framePoint(R, child->second.matrix, joint.childFrame)};
+    return Ends{R.point(parent->second.matrix, joint.parentFrame), R.point(child->second.matrix, joint.childFrame)};
 }
 
 float distance(const ImVec2& a, const ImVec2& b) {
@@ -69,7 +68,7 @@ void Drives(QvEntity solver, const QvAnimationSample& animation, const QvSimulat
     const auto view = Overlay::view(viewport);
     if (list == nullptr || !view)
         return;
-    const Math::Matrix4d R = Overlay::restMatrix(solver);
+    const Overlay::Rest R(solver);
     const auto* settings = QvGlobals->try_get<QvSolverComponent>(solver);
     // A whole-body controller pulls end effectors as it pulls pins.
     const QvArchetype kinds =
@@ -109,8 +108,8 @@ void Drives(QvEntity solver, const QvAnimationSample& animation, const QvSimulat
             continue;
         if (removal.removed(entity) || !enabled(entity))
             continue;
-        const auto current = view->project(Overlay::framePoint(R, body->second.matrix, joint->childFrame));
-        const auto target = view->project(Overlay::framePoint(R, drive.target, joint->childFrame));
+        const auto current = view->project(R.point(body->second.matrix, joint->childFrame));
+        const auto target = view->project(R.point(drive.target, joint->childFrame));
         if (!current || !target || distance(*current, *target) < tooClose)
             continue;
         const auto* color = live ? colors.find(child) : nullptr;
@@ -127,7 +126,7 @@ void DistanceConstraints(QvEntity solver, const QvAnimationSample& animation, co
     const auto view = Overlay::view(viewport);
     if (list == nullptr || !view)
         return;
-    const Math::Matrix4d R = Overlay::restMatrix(solver);
+    const Overlay::Rest R(solver);
     const bool shaded = QvGlobals->get<QvViewportComponent>(viewport).drawShaded;
     for (const auto& [entity, settings] : animation.distanceJoints) {
         if (settings.stiffness == 0.0f || !QvGlobals->valid(entity))
@@ -225,7 +224,7 @@ void FixedConstraints(QvEntity solver, const QvAnimationSample& animation, const
     const auto view = Overlay::view(viewport);
     if (list == nullptr || !view)
         return;
-    const Math::Matrix4d R = Overlay::restMatrix(solver);
+    const Overlay::Rest R(solver);
     for (const auto& [entity, fixed] : animation.fixedJoints) {
         const auto* drawable = QvGlobals->valid(entity) ? QvGlobals->try_get<QvDrawableComponent>(entity) : nullptr;
         const auto* joint = drawable != nullptr ? QvGlobals->try_get<QvJointComponent>(entity) : nullptr;

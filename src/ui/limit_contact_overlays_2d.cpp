@@ -56,7 +56,7 @@ void Limits(QvEntity solver, const QvOutputSample& output, QvEntity viewport) {
     const auto view = Overlay::view(viewport);
     if (list == nullptr || !view || settings == nullptr || settings->drawLimits == 0)
         return;
-    const Math::Matrix4d R = Overlay::restMatrix(solver);
+    const Overlay::Rest R(solver);
     const auto* application = QvGlobals->ctx().find<QvApplicationStateComponent>();
     const auto* solverDrawable = QvGlobals->try_get<QvDrawableComponent>(solver);
     const double scale = (application != nullptr ? application->globalScale : 1.0) *
@@ -79,8 +79,8 @@ void Limits(QvEntity solver, const QvOutputSample& output, QvEntity viewport) {
             continue;
         if (settings->drawLimits == 1 && marker != lead)
             continue;
-        const Math::Matrix4d Fc = R * child->second.matrix * joint->childFrame;
-        const Math::Matrix4d Fp = R * parent->second.matrix * joint->parentFrame;
+        const Math::Matrix4d Fc = R.of(child->second.matrix * joint->childFrame);
+        const Math::Matrix4d Fp = R.of(parent->second.matrix * joint->parentFrame);
         const Vector3d o = Fp.translation();
         const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(marker);
         const double k = scale * (drawable != nullptr ? drawable->scale : 1.0);

@@ -30,18 +30,15 @@ ImDrawList* drawList() {
     return context->CurrentWindow->DrawList;
 }
 
-Math::Matrix4d restMatrix(QvEntity solver) {
+Rest::Rest(QvEntity solver) {
     const auto* rest = QvGlobals->valid(solver) ? QvGlobals->try_get<QvRestComponent>(solver) : nullptr;
-    return rest != nullptr ? rest->matrix : Math::Matrix4d{};
+    if (rest != nullptr)
+        matrix_ = rest->matrix;
+    identity_ = matrix_ == Math::Matrix4d{};
 }
 
 ImU32 packed(const QvColor& color) {
     return static_cast<ImU32>(Util2D::ToImColor(color));
-}
-
-Math::Vector3d framePoint(const Math::Matrix4d& rest, const Math::Matrix4d& matrix, const Math::Matrix4d& frame) {
-    // Only the frame's origin is carried: two products with a column instead of two with a matrix.
-    return (rest * (matrix * frame[3])).xyz();
 }
 
 } // namespace Quorvel::Renderer2D::Overlay

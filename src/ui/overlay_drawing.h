@@ -84,11 +84,26 @@ private:
 std::optional<View> view(QvEntity viewport);
 // The current window's draw list; null without a window.
 ImDrawList* drawList();
-// Identity without a rest record.
-Math::Matrix4d restMatrix(QvEntity solver);
+// The solver's rest matrix R, which takes the solver-relative sample matrices into render space (the identity without
+// a rest record); when it is exactly the identity the matrices are taken as they are.
+class Rest {
+public:
+    explicit Rest(QvEntity solver);
+    const Math::Matrix4d& matrix() const { return matrix_; }
+    // R x matrix.
+    Math::Matrix4d of(const Math::Matrix4d& matrix) const { return identity_ ? matrix : matrix_ * matrix; }
+    // The translation of R x matrix x frame: only the frame's origin is carried, two products with a column
+    // instead of two with a matrix.
+    Math::Vector3d point(const Math::Matrix4d& matrix, const Math::Matrix4d& frame) const {
+        const Math::Vector4d origin = matrix * frame[3];
+        return (identity_ ? origin : matrix_ * origin).xyz();
+    }
+
+private:
+    Math::Matrix4d matrix_;
+    bool identity_{true};
+};
 // Packed as the draw lists take it, without the style's alpha.
 ImU32 packed(const QvColor& color);
-// The translation of R x matrix x frame.
-Math::Vector3d framePoint(const Math::Matrix4d& rest, const Math::Matrix4d& matrix, const Math::Matrix4d& frame);
 
 } // namespace Quorvel::Renderer2D::Overlay

@@ -119,7 +119,7 @@ void Hierarchy(QvEntity solver, const QvSimulationSample& simulation, QvEntity v
     const auto view = Overlay::view(viewport);
     if (list == nullptr || !view)
         return;
-    const Math::Matrix4d R = Overlay::restMatrix(solver);
+    const Overlay::Rest R(solver);
     const Scene::EnabledTest enabled;
     const Overlay::Removal removal;
     const Overlay::Components<QvJointComponent> joints;
@@ -128,9 +128,6 @@ void Hierarchy(QvEntity solver, const QvSimulationSample& simulation, QvEntity v
     const Overlay::Components<QvPivotComponent> pivots;
     const Overlay::Components<QvColorComponent> colors;
     Overlay::ColorPacker pack;
-    // A solver at rest where the world is leaves the sampled matrices as they are.
-    const bool identityRest = R == Math::Matrix4d{};
-    const auto atRest = [&](const Math::Matrix4d& matrix) { return identityRest ? matrix : R * matrix; };
     const auto pivotOf = [&](QvEntity entity) {
         const auto* pivot = pivots.find(entity);
         return pivot != nullptr ? pivot->rotatePivot : Vector3d{};
@@ -147,8 +144,8 @@ void Hierarchy(QvEntity solver, const QvSimulationSample& simulation, QvEntity v
         if (child == simulation.transforms.end() || distances.find(member) != nullptr ||
             fixedJoints.find(member) != nullptr || removal.removed(member) || !enabled(member))
             continue;
-        const Vector3d A = Math::transformPoint(atRest(parent->second.matrix), pivotOf(joint->parent));
-        const Vector3d B = Math::transformPoint(atRest(child->second.matrix), pivotOf(joint->child));
+        const Vector3d A = Math::transformPoint(R.of(parent->second.matrix), pivotOf(joint->parent));
+        const Vector3d B = Math::transformPoint(R.of(child->second.matrix), pivotOf(joint->child));
         if (!view->inside(A) || !view->inside(B))
             continue;
         const auto a = view->project(A);
@@ -174,7 +171,7 @@ void Fields(QvEntity solver, const QvSimulationSample&, QvEntity viewport) {
     const auto* drawable = QvGlobals->try_get<QvFieldsDrawableComponent>(solver);
     if (list == nullptr || !view || drawable == nullptr)
         return;
-    const Math::Matrix4d R = Overlay::restMatrix(solver);
+    const Overlay::Rest R(solver);
     // A point without a colour of its own is drawn white.
     const auto colorOf = [](const QvFieldsDrawableComponent::Line& line, std::size_t k) {
         if (k >= line.reserved1.size())
@@ -185,11 +182,11 @@ void Fields(QvEntity solver, const QvSimulationSample&, QvEntity viewport) {
     };
     std::vector<ImVec2> points;
     for (const QvFieldsDrawableComponent::Line& line : drawable->lines) {
-        if (line.reserved0.size() <= 2 || !view->inside(Math::transformPoint(R, line.reserved0[0])))
+        if (line.reserved0.size() <= 2 || !view->inside(Math::transformPoint(R.matrix(), line.reserved0[0])))
             continue;
         points.clear();
         for (const Vector3d& point : line.reserved0) {
-            const Vector3d world = Math::transformPoint(R, point);
+            const Vector3d world = Math::transformPoint(R.matrix(), point);
             if (!view->inside(world))
                 break;
             const auto pixel = view->project(world);
