@@ -154,6 +154,9 @@ QvStatus init(void*) {
         if (resources == nullptr)
             throw std::runtime_error("no embedded resources are registered");
         files = findFontFiles(*resources);
+        // The sheets are uploaded later by the GPU side; a build without them is refused here, where nothing changed.
+        for (const IconGrid& grid : kIconGrids)
+            resources->findResource(grid.file);
     } catch (const std::exception& e) {
         spdlog::error("Renderer2D::init: {}", e.what());
         return kFailure;

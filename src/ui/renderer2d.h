@@ -24,8 +24,8 @@ enum Context : std::int32_t {
 
 // Destroys the start-up GUI context, builds the shared atlas with the twelve fonts, makes both contexts with the
 // platform glue, fills the icon tables, and triggers QvRendererInitialisedEvent; the UI context is current after it.
-// kFailure, with the reason logged and nothing changed, when a font file is missing from the resources or the layer
-// is already initialised. The host handle is not read.
+// kFailure, with the reason logged and nothing changed, when a font file or an icon sheet is missing from the
+// resources or the layer is already initialised. The host handle is not read.
 QvStatus init(void* hostHandle);
 // A context not made yet is made current as it is (none).
 void useContext(Context context);
