@@ -13,7 +13,8 @@
 #   qv_add_resource_groups(<target>)
 #
 # embeds the core's own groups "data_assets", "data_python" and "data_shaders" from resources/. "data_assets" also
-# holds "human.zip", the built-in human figure, which tools/assets/human_figure.py writes at build time.
+# holds "human.zip", the built-in human figure, which tools/assets/human_figure.py writes at build time, and the
+# interface's fonts and icon sheets (cmake/InterfaceAssets.cmake).
 # "data_shaders" holds SPIR-V, one module per entry point under "<module>.<entry>.spv", compiled at build time from
 # the GLSL sources of resources/shaders/ (cmake/GpuShaders.cmake), which are not embedded themselves.
 #
@@ -22,6 +23,7 @@
 # manifest, on every embedded file and on the tool, so any change regenerates exactly the groups it touches.
 
 include(${CMAKE_CURRENT_LIST_DIR}/GpuShaders.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/InterfaceAssets.cmake)
 
 if(NOT TARGET qv_embed)
   add_executable(qv_embed ${CMAKE_SOURCE_DIR}/tools/embed/embed_resources.cpp)
@@ -124,7 +126,8 @@ function(qv_add_resource_groups target)
     DEPENDS "${human_generator}"
     COMMENT "Generating the built-in human figure"
     VERBATIM)
-  qv_embed_resource_group(${target} GROUP data_assets DIR "${root}/assets" FLAT FILES "${human}")
+  qv_interface_assets(interface)
+  qv_embed_resource_group(${target} GROUP data_assets DIR "${root}/assets" FLAT FILES "${human}" ${interface})
   qv_embed_resource_group(${target} GROUP data_python DIR "${root}/python" FILES ${templates})
   qv_compile_shaders(spirv "${root}/shaders" "${CMAKE_CURRENT_BINARY_DIR}/qv_shaders")
   qv_embed_resource_group(${target} GROUP data_shaders DIR "${root}/shaders" FLAT EXCLUDE "\\.(vert|frag|comp)$"

@@ -26,6 +26,8 @@ set -euo pipefail
 #   suppressions by source file cannot match: llvm
 #   the FBX export's checks: a second reader of the files (assimp info, assimp export -f assjson) assimp-utils,
 #   and the binary files the format's SDK wrote, from which the format's masks are derived assimp-testmodels
+#   the interface fonts the core embeds (cmake/InterfaceAssets.cmake): fonts-open-sans fonts-karla fonts-hack
+#   fonts-inter
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
@@ -39,6 +41,7 @@ PACKAGES=(
   libvulkan-dev mesa-vulkan-drivers glslang-tools vulkan-validationlayers vulkan-tools
   python3-mypy llvm python3-numpy
   assimp-utils assimp-testmodels
+  fonts-open-sans fonts-karla fonts-hack fonts-inter
 )
 
 missing=()

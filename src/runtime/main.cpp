@@ -81,6 +81,7 @@
 #include <quorvel/commands.h>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdint>
@@ -215,9 +216,19 @@ void registerViewportMaps() {
     QvGlobals->ctx().insert_or_assign<QvViewportMaps>(maps);
 }
 
+// The 2D layer's start-up destroys this context and makes its own; the life cycle then forgets it.
+void forgetGuiContext(ImGuiContext* context, ImGuiContextHook*) {
+    if (Main::lifeCycle().guiContext == context)
+        Main::lifeCycle().guiContext = nullptr;
+}
+
 void createGuiContext(QvContextState state) {
     Main::lifeCycle().guiContext = ImGui::CreateContext();
     CircleSegments::install(Main::lifeCycle().guiContext);
+    ImGuiContextHook forget;
+    forget.Type = ImGuiContextHookType_Shutdown;
+    forget.Callback = &forgetGuiContext;
+    ImGui::AddContextHook(Main::lifeCycle().guiContext, &forget);
     // The GUI's clipboard is the host's, with or without a window.
     ImGui::GetIO().GetClipboardTextFn = &ImGui_ImplQuorvel_GetClipboardText;
     ImGui::GetIO().SetClipboardTextFn = &ImGui_ImplQuorvel_SetClipboardText;

@@ -5,7 +5,6 @@
 #include "foundation/stopwatch.h"
 #include "records/render_records.h"
 #include "scene/host/host.h"
-#include "ui/input/mouse_input.h"
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
@@ -81,8 +80,6 @@ void Quorvel::GuiPlatform::newFrame(float dt) {
 }
 
 void ImGui_ImplQuorvel_NewFrame() {
-    // A cursor a script asks for lasts one frame.
-    Quorvel::MouseInput::resetCursor();
     BackendRecord* backend = record();
     if (backend == nullptr)
         return;

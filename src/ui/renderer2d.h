@@ -1,20 +1,53 @@
-// The 2D layer as the rest of the core sees it: its start and stop and its GUI frames.
+// The 2D layer: two GUI contexts on one shared font atlas (the UI context for the window that owns the user
+// interface, the overlay context for every other window), the interface font and icon tables, and the start and end
+// of every GUI frame. The render driver initialises it before the 3D layer, picks a context per window, begins a
+// frame, lets the overlays and the scripts draw, renders the frame and leaves the UI context current between windows.
 //
-// Stand-in until the 2D layer arrives: it has no GUI context, so it does not start and no GUI frame can be begun
-// or rendered (kFailure); endDrawable is final and does nothing. Main thread only.
+// The GPU side of a frame (begin, draw, present, shut down) is reached through QvGuiRendererCalls, which the render
+// side registers; without it, or under another render API than kWebGPU, those steps are skipped and the frame still
+// ends. Statuses are kSuccess, or kFailure when there is nothing to act on. Main thread only.
 #pragma once
 
 #include <quorvel/types.h>
 
+#include <cstdint>
+
+struct ImGuiContext;
+
 namespace Quorvel::Renderer2D {
 
+enum Context : std::int32_t {
+    kUI = 0,
+    // Any value other than kUI selects the overlay context.
+    kOverlay = 1,
+};
+
+// Destroys the start-up GUI context, builds the shared atlas with the twelve fonts, makes both contexts with the
+// platform glue, fills the icon tables, and triggers QvRendererInitialisedEvent; the UI context is current after it.
+// kFailure, with the reason logged and nothing changed, when a font file or an icon sheet is missing from the
+// resources or the layer is already initialised. The host handle is not read.
 QvStatus init(void* hostHandle);
-QvStatus destroy();
-// Starts a GUI frame; kFailure when no GUI context exists.
+// A context not made yet is made current as it is (none).
+void useContext(Context context);
+// Starts a GUI frame in the current context; kFailure without a current context or with a frame already open, or
+// when the context could not begin a frame (the reason is logged).
 QvStatus beginDrawable();
-// Ends, renders and presents the GUI frame.
+// Ends the current context's frame, draws and presents it; kFailure without a current context or an open frame.
+// Windows and stacks a script left open are closed first, with a warning naming them.
 QvStatus renderFrame();
 // Does nothing; kSuccess.
 QvStatus endDrawable();
+// Destroys both contexts and the shared atlas; kFailure when there are none. The font and texture tables stay.
+QvStatus destroy();
+// The render self-test window "Test Window" in the current frame; kSuccess.
+QvStatus renderTest();
+
+ImGuiContext* uiContext();
+ImGuiContext* overlayContext();
+// The shared atlas's frame count, advanced by every beginDrawable of either context.
+std::int32_t sharedAtlasFrame();
+// Seconds until the text caret next shows or hides, from the caret's animation time: visible for the first 0.8 s of
+// every 1.2 s, and for a while after typing (a negative time).
+double caretBlinkDelay(float animationTime);
 
 } // namespace Quorvel::Renderer2D

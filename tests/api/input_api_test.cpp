@@ -141,7 +141,7 @@ TEST(PublicInterface, FontsGraphViewsAndStubs) {
     ensureCore();
     EXPECT_FALSE(QvPushFont("NoSuchFont"));
     EXPECT_FALSE(QvPushFont(""));
-    EXPECT_EQ(QvGetFont(), "") << "no font is loaded without the 2D layer";
+    EXPECT_EQ(QvGetFont(), "Unknown") << "no font is loaded without the 2D layer";
     EXPECT_FALSE(QvUIIsAnyItemHovered());
     EXPECT_EQ(QvUIDependencyGraph(nullptr), kFailure);
     EXPECT_EQ(QvUISceneGraph(nullptr), kFailure);

@@ -277,8 +277,9 @@ TEST_F(RenderApi, RendererEntryPointsWithoutARendererReportFailureAndChangeNoSta
     EXPECT_EQ(QvRenderBegin(), kFailure);
     EXPECT_EQ(QvGetContextState(), state);
     EXPECT_EQ(QvRenderEnd(), kFailure);
-    EXPECT_EQ(QvRenderBegin2D(), kFailure);
-    EXPECT_EQ(QvRender2D(), kFailure);
+    // The 2D layer starts without a GPU: its frames run headless.
+    EXPECT_EQ(QvRenderBegin2D(), kSuccess);
+    EXPECT_EQ(QvRender2D(), kSuccess);
     EXPECT_EQ(QvRenderEnd2D(), kSuccess);
     EXPECT_EQ(QvRenderTest(), kFailure);
     EXPECT_EQ(QvRenderFlushDeferred(), kSuccess);

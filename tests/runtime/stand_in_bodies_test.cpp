@@ -9,8 +9,6 @@
 #include "render/webgpu/interop.h"
 #include "scene/creation.h"
 #include "ui/graph_views.h"
-#include "ui/renderer2d.h"
-#include "ui/util2d.h"
 
 #include "qvtest/core.h"
 
@@ -98,11 +96,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         {"Quorvel::Renderer3D::WebGPU::interopSyncSemaphoreDupFd", [] { WebGPU::interopSyncSemaphoreDupFd(); }},
         {"Quorvel::Renderer3D::WebGPU::interopSyncPending", [] { WebGPU::interopSyncPending(); }},
         {"Quorvel::Renderer3D::WebGPU::interopSyncConsumed", [] { WebGPU::interopSyncConsumed(); }},
-        {"Quorvel::Util2D::getFont", [] { Util2D::getFont(); }},
-        {"Quorvel::Util2D::pushFont", [] { Util2D::pushFont("Regular"); }},
-        {"Quorvel::Renderer2D::init", [] { Renderer2D::init(nullptr); }},
-        {"Quorvel::Renderer2D::beginDrawable", [] { Renderer2D::beginDrawable(); }},
-        {"Quorvel::Renderer2D::renderFrame", [] { Renderer2D::renderFrame(); }},
         {"Quorvel::Renderer2D::renderDependencyGraph", [] { Renderer2D::renderDependencyGraph(nullptr); }},
         {"Quorvel::Renderer2D::renderSceneGraph", [] { Renderer2D::renderSceneGraph(nullptr); }},
     };

@@ -11,8 +11,8 @@
 #include "scene/creation.h"
 #include "scene/current_scene.h"
 #include "scene/host/host.h"
-#include "ui/imgui_impl_quorvel.h"
 #include "ui/input/mouse_input.h"
+#include "ui/renderer2d.h"
 
 #include "qvtest/core.h"
 #include "qvtest/physics_scene.h"
@@ -160,7 +160,7 @@ TEST(MouseInput, ChangesBetweenExtremePositionsHoldToTheIntRange) {
     QvMouseMoved(move);
 }
 
-TEST(MouseInput, ACursorHoldsForOneGuiFrame) {
+TEST(MouseInput, ACursorHoldsForOneGuiFrameOfTheLayer) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(100.0f, 100.0f);
     io.DeltaTime = 1.0f / 60.0f;
@@ -169,8 +169,7 @@ TEST(MouseInput, ACursorHoldsForOneGuiFrame) {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     QvUISetMouseCursor(MouseInput::Cursor::kArrowFreeze);
     EXPECT_EQ(QvUIGetMouseCursor(), MouseInput::Cursor::kArrowFreeze);
-    ImGui_ImplQuorvel_NewFrame();
-    ImGui::NewFrame();
+    ASSERT_EQ(Renderer2D::beginDrawable(), kSuccess);
     EXPECT_EQ(QvUIGetMouseCursor(), MouseInput::Cursor::kArrow);
     QvUISetMouseCursor(MouseInput::Cursor::kHand);
     EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand) << "the GUI's own shapes go to the GUI";

@@ -117,7 +117,9 @@ TEST(QvCurve, NonFiniteValuesAndTangentsAreRefusedAndTheNeighboursKeepEvaluating
         {"a tangent in with no number", [](QvCurve& c) { return c.setKeyframe(1.5, 5.0, kNaNTangent, kLinear); }},
         {"a tangent out with no number", [](QvCurve& c) { return c.setKeyframe(1.5, 5.0, kLinear, kNaNTangent); }},
         {"keys one of which has no number",
-         [](QvCurve& c) { return c.setKeyframes({{0.0, 1.0}, {1.0, kNaN}, {2.0, 3.0}}); }},
+         [](QvCurve& c) {
+             return c.setKeyframes({{0.0, 1.0}, {1.0, kNaN}, {2.0, 3.0}});
+         }},
         {"interpolation with no number", [](QvCurve& c) { return c.setInterpolation(0, kLinear, kNaNTangent); }},
     };
     for (const auto& c : cases) {
