@@ -106,7 +106,7 @@ TEST(QvCurve, NonFiniteTimesAreRefusedAndChangeNothing) {
 TEST(QvCurve, NonFiniteValuesAndTangentsAreRefusedAndTheNeighboursKeepEvaluating) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    constexpr Tangent kNaNTangent{TangentType::kFixed, std::numeric_limits<float>::quiet_NaN(), 1.0f};
+    static constexpr Tangent kNaNTangent{TangentType::kFixed, std::numeric_limits<float>::quiet_NaN(), 1.0f};
     const struct {
         const char* name;
         QvStatus (*edit)(QvCurve&);
