@@ -6,7 +6,6 @@
 // the recording thread, where the scene pass's preparation shows undiluted by the rasteriser. Runs on whichever
 // Vulkan driver the loader picks; set VK_ICD_FILENAMES to choose one.
 #include "foundation/registry/globals.h"
-#include "foundation/resources/resource_index.h"
 #include "records/render_records.h"
 #include "render/frame_state.h"
 #include "render/mesh_slots.h"
@@ -16,6 +15,7 @@
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
 
+#include <quorvel/core.h>
 #include <quorvel/geometry.h>
 
 #include <benchmark/benchmark.h>
@@ -42,22 +42,20 @@ double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The core is started once per process (and left to the process's end); the GPU backend once per run of the
+// benchmark, so that nothing of the device outlives the run.
+bool startCore() {
+    static const bool started = QvInit(nullptr, kIdle) == kSuccess;
+    return started;
+}
+
 struct Setup {
     QvEntity viewport = QvNull;
     bool ready = false;
 
-    // The backend's records are made first, so that they outlive this one at exit.
-    Setup() {
-        WebGPU::state();
-        WebGPU::passes();
-    }
+    Setup() { ready = startCore() && make(); }
 
     bool make() {
-        Resources::registerEmbeddedGroups();
-        auto& context = QvGlobals->ctx();
-        if (context.find<QvResource>() == nullptr)
-            context.emplace<QvResource>("data");
-        context.emplace<QvRenderStateComponent>().api = kWebGPU;
         if (Backend::init(nullptr) != kSuccess)
             return false;
         // The 17 solid primitives and three more spheres make the 20 meshes.
@@ -91,8 +89,7 @@ struct Setup {
         WebGPU::ensureViewportTextures();
         WebGPU::syncSceneVertexIndexBuffers();
         WebGPU::passes().scene->prepareInstances();
-        ready = WebGPU::passes().scene->bindGroup != nullptr && WebGPU::state().sceneVertexBuffer != nullptr;
-        return ready;
+        return WebGPU::passes().scene->bindGroup != nullptr && WebGPU::state().sceneVertexBuffer != nullptr;
     }
 
     ~Setup() {
@@ -101,13 +98,6 @@ struct Setup {
         Backend::destroy();
     }
 };
-
-Setup& setup() {
-    static Setup made;
-    static const bool started = made.make();
-    (void)started;
-    return made;
-}
 
 // Records the frame's HDR pass with `draw` inside, submits it and waits.
 template <class Draw> void frame(Draw&& draw) {
@@ -129,7 +119,7 @@ template <class Draw> void frame(Draw&& draw) {
 }
 
 void ScenePassAgainstDirectDraws(benchmark::State& state) {
-    Setup& s = setup();
+    const Setup s;
     if (!s.ready) {
         state.SkipWithError("the GPU backend did not start");
         return;
