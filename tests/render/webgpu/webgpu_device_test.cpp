@@ -187,4 +187,38 @@ TEST_F(WebGpuDeviceTest, TargetsFollowTheViewportSizeAndStayOnePixelForAnEmptyFr
     EXPECT_TRUE(state().retiringTextures.empty());
 }
 
+TEST_F(WebGpuDeviceTest, HelpersReportFailureByANullResultAndAMissingShaderOnce) {
+    EXPECT_EQ(WebGPU::loadShader("wgpu_scene", "vs_main", "NoDevice"), nullptr) << "no device, no message";
+    ASSERT_EQ(Backend::init(nullptr), kSuccess);
+    QvTest::LogCapture log;
+    EXPECT_EQ(WebGPU::loadShader("wgpu_absent", "fs_main", "Absent"), nullptr);
+    EXPECT_EQ(log.warnings.str(), "WebGPU: shader resource not found: wgpu_absent.fs_main.spv\n");
+
+    QvGpuBuffer empty = WebGPU::createBufferWithData(QvGpuBufferUsage_Uniform, nullptr, 64, "NoData");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(QvGpuBufferGetSize(empty), 64u);
+    WebGPU::releaseHandle(empty);
+    EXPECT_EQ(empty, nullptr);
+
+    WebGPU::Cubemap cube;
+    cube.destroy();
+    EXPECT_EQ(cube.size, 0u);
+    EXPECT_EQ(cube.mipLevels, 1u);
+}
+
+TEST_F(WebGpuDeviceTest, TheInstanceBufferGrowsToTheExactNeedAboveSixtyFour) {
+    ASSERT_EQ(Backend::init(nullptr), kSuccess);
+    WebGPU::ScenePass& scene = *passes().scene;
+    EXPECT_TRUE(scene.ensureInstanceCapacity(10));
+    EXPECT_EQ(scene.instanceCapacity, 64u);
+    EXPECT_FALSE(scene.ensureInstanceCapacity(64));
+    state().sceneBindGroupDirty = false;
+    EXPECT_TRUE(scene.ensureInstanceCapacity(65));
+    EXPECT_EQ(scene.instanceCapacity, 65u) << "no doubling";
+    EXPECT_TRUE(state().sceneBindGroupDirty) << "the group bound the old buffer";
+    scene.rebuildBindGroup();
+    EXPECT_NE(scene.bindGroup, nullptr);
+    EXPECT_FALSE(state().sceneBindGroupDirty);
+}
+
 } // namespace
