@@ -218,14 +218,20 @@ void initInput(py::module_& module) {
         },
         py::arg("corner"), py::arg("oppositeCorner"), py::arg("viewport") = QvNull, kRectangleOverlapDoc);
     // The entry points log what they refuse; a script hears of a modifier key refused inside its GUI frame.
-    bindFunction(m, "onKeyboardPressed", [](const KeyboardInput::KeyEvent& event) {
-        KeyboardInput::refuseModifierInsideFrame(event, "quorvelc.hid.onKeyboardPressed");
-        Entry::keyboardPressed(event);
-    });
-    bindFunction(m, "onKeyboardReleased", [](const KeyboardInput::KeyEvent& event) {
-        KeyboardInput::refuseModifierInsideFrame(event, "quorvelc.hid.onKeyboardReleased");
-        Entry::keyboardReleased(event);
-    });
+    bindFunction(
+        m, "onKeyboardPressed",
+        [](const KeyboardInput::KeyEvent& event) {
+            KeyboardInput::refuseModifierInsideFrame(event, "quorvelc.hid.onKeyboardPressed");
+            Entry::keyboardPressed(event);
+        },
+        py::arg("event"), py::pos_only());
+    bindFunction(
+        m, "onKeyboardReleased",
+        [](const KeyboardInput::KeyEvent& event) {
+            KeyboardInput::refuseModifierInsideFrame(event, "quorvelc.hid.onKeyboardReleased");
+            Entry::keyboardReleased(event);
+        },
+        py::arg("event"), py::pos_only());
     deliver(m, "onKeyboardRepeated", &Entry::keyboardRepeated);
     deliver(m, "onKeyboardChar", &Entry::keyboardChar);
 }
