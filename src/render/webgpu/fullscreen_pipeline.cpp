@@ -6,7 +6,7 @@ namespace Quorvel::Renderer3D::WebGPU {
 
 QvGpuRenderPipeline createFullscreenPipeline(const FullscreenPipeline& p) {
     State& g = state();
-    if (g.device == nullptr || p.vertexModule == nullptr || p.fragmentModule == nullptr)
+    if (g.device == nullptr || p.layout == nullptr || p.vertexModule == nullptr || p.fragmentModule == nullptr)
         return nullptr;
     const QvGpuColorTarget target{p.format, nullptr, p.writeMask};
     QvGpuRenderPipelineDescriptor descriptor{};

@@ -18,7 +18,7 @@ struct FullscreenPipeline {
     std::uint32_t sampleCount = 1;
 };
 
-// Null without a device or a module, or when the pipeline cannot be made.
+// Null without a device, a layout or a module, or when the pipeline cannot be made.
 QvGpuRenderPipeline createFullscreenPipeline(const FullscreenPipeline& pipeline);
 
 } // namespace Quorvel::Renderer3D::WebGPU

@@ -65,36 +65,14 @@ void createLightingStubs() {
             stubImage("MatcapStub", QvGpuTextureFormat_RGBA8Unorm, 1, QvGpuViewDimension_2DArray, white.data(), 4);
         g.matcapLayers = 0;
     }
-    if (g.environmentSampler == nullptr) {
-        const QvGpuSamplerDescriptor sampler{"EnvSampler",
-                                             QvGpuAddressMode_ClampToEdge,
-                                             QvGpuAddressMode_ClampToEdge,
-                                             QvGpuAddressMode_ClampToEdge,
-                                             QvGpuFilter_Linear,
-                                             QvGpuFilter_Linear,
-                                             QvGpuFilter_Linear,
-                                             0.0f,
-                                             32.0f,
-                                             QvGpuCompare_Always};
-        g.environmentSampler = QvGpuDeviceCreateSampler(g.device, &sampler);
-    }
+    if (g.environmentSampler == nullptr)
+        g.environmentSampler = createClampSampler("EnvSampler", QvGpuFilter_Linear, QvGpuFilter_Linear);
     const float visible = 1.0f;
     if (g.shadowVisibility.view == nullptr)
         g.shadowVisibility =
             stubImage("ShadowVisibilityStub", QvGpuTextureFormat_R32Float, 1, QvGpuViewDimension_2D, &visible, 4);
-    if (g.shadowSampler == nullptr) {
-        const QvGpuSamplerDescriptor sampler{"ShadowSampler",
-                                             QvGpuAddressMode_ClampToEdge,
-                                             QvGpuAddressMode_ClampToEdge,
-                                             QvGpuAddressMode_ClampToEdge,
-                                             QvGpuFilter_Nearest,
-                                             QvGpuFilter_Nearest,
-                                             QvGpuFilter_Nearest,
-                                             0.0f,
-                                             32.0f,
-                                             QvGpuCompare_Always};
-        g.shadowSampler = QvGpuDeviceCreateSampler(g.device, &sampler);
-    }
+    if (g.shadowSampler == nullptr)
+        g.shadowSampler = createClampSampler("ShadowSampler", QvGpuFilter_Nearest, QvGpuFilter_Nearest);
     // 1.0 as a half float.
     const std::uint16_t unoccluded = 0x3C00;
     if (g.ssao.view == nullptr)

@@ -2,6 +2,7 @@
 
 #include "foundation/logging.h"
 #include "render/render_backend.h"
+#include "render/webgpu/fullscreen_pipeline.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
 #include "render/webgpu/post_pass.h"
@@ -124,19 +125,8 @@ bool buildHdrTarget() {
     if (g.sampleCount >= 2)
         makeTarget(g.hdrColorMsaa, "HdrColorMsaa", "HdrColorMsaaView", g.hdrFormat, g.sampleCount,
                    QvGpuTextureUsage_RenderAttachment, QvGpuTextureUsage_RenderAttachment, width, height);
-    if (g.hdrSampler == nullptr) {
-        const QvGpuSamplerDescriptor sampler{"HdrSampler",
-                                             QvGpuAddressMode_ClampToEdge,
-                                             QvGpuAddressMode_ClampToEdge,
-                                             QvGpuAddressMode_ClampToEdge,
-                                             QvGpuFilter_Linear,
-                                             QvGpuFilter_Linear,
-                                             QvGpuFilter_Nearest,
-                                             0.0f,
-                                             32.0f,
-                                             QvGpuCompare_Always};
-        g.hdrSampler = QvGpuDeviceCreateSampler(g.device, &sampler);
-    }
+    if (g.hdrSampler == nullptr)
+        g.hdrSampler = createClampSampler("HdrSampler", QvGpuFilter_Linear, QvGpuFilter_Nearest);
     return g.hdrColor.view != nullptr && g.hdrSampler != nullptr;
 }
 
@@ -154,22 +144,9 @@ void buildDepthResolvePipeline() {
         const QvGpuBindGroupLayoutEntry entry = textureEntry(0, QvGpuSampleType_Depth, QvGpuViewDimension_2D);
         g.depthResolveBgl = createBindGroupLayout("DepthResolveBGL", 1, &entry);
         g.depthResolveLayout = createPipelineLayout("DepthResolvePipelineLayout", g.depthResolveBgl);
-        const QvGpuColorTarget target{QvGpuTextureFormat_R32Float, nullptr, QvGpuColorWrite_Red};
-        QvGpuRenderPipelineDescriptor descriptor{};
-        descriptor.label = "DepthResolvePipeline";
-        descriptor.layout = g.depthResolveLayout;
-        descriptor.vertexModule = g.depthResolveVertex;
-        descriptor.vertexEntry = "vs_main";
-        descriptor.topology = QvGpuTopology_TriangleList;
-        descriptor.frontFace = QvGpuFrontFace_CCW;
-        descriptor.cullMode = QvGpuCullMode_None;
-        descriptor.sampleCount = 1;
-        descriptor.fragmentModule = g.depthResolveShader;
-        descriptor.fragmentEntry = "fs_main";
-        descriptor.targetCount = 1;
-        descriptor.targets = &target;
-        if (g.depthResolveLayout != nullptr)
-            g.depthResolvePipeline = QvGpuDeviceCreateRenderPipeline(g.device, &descriptor);
+        g.depthResolvePipeline =
+            createFullscreenPipeline({"DepthResolvePipeline", g.depthResolveLayout, g.depthResolveVertex,
+                                      g.depthResolveShader, QvGpuTextureFormat_R32Float, QvGpuColorWrite_Red});
         if (g.depthResolvePipeline != nullptr)
             return;
         logger().warn("WebGPU: depth-resolve pipeline creation failed.");

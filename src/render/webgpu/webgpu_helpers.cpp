@@ -12,27 +12,35 @@
 
 namespace Quorvel::Renderer3D::WebGPU {
 
+namespace {
+
+template <class H> void releaseWith(H& handle, void (*release)(H)) {
+    if (handle != nullptr)
+        release(handle);
+    handle = nullptr;
+}
+
+void destroyTexture(QvGpuTexture texture) {
+    QvGpuTextureDestroy(texture);
+    QvGpuTextureRelease(texture);
+}
+
+void destroyBuffer(QvGpuBuffer buffer) {
+    QvGpuBufferDestroy(buffer);
+    QvGpuBufferRelease(buffer);
+}
+
+} // namespace
+
 void Texture2D::destroy() {
-    if (view != nullptr)
-        QvGpuTextureViewRelease(view);
-    view = nullptr;
-    if (texture != nullptr) {
-        QvGpuTextureDestroy(texture);
-        QvGpuTextureRelease(texture);
-    }
-    texture = nullptr;
+    releaseHandle(view);
+    releaseWith(texture, &destroyTexture);
     width = height = 0;
 }
 
 void Cubemap::destroy() {
-    if (view != nullptr)
-        QvGpuTextureViewRelease(view);
-    view = nullptr;
-    if (texture != nullptr) {
-        QvGpuTextureDestroy(texture);
-        QvGpuTextureRelease(texture);
-    }
-    texture = nullptr;
+    releaseHandle(view);
+    releaseWith(texture, &destroyTexture);
     size = 0;
     mipLevels = 1;
 }
@@ -105,10 +113,8 @@ void deferDestroyTexture2D(Texture2D& texture) {
 namespace {
 
 void destroyAll(std::vector<QvGpuTexture>& textures, std::vector<QvGpuTextureView>& views) {
-    for (QvGpuTexture texture : textures) {
-        QvGpuTextureDestroy(texture);
-        QvGpuTextureRelease(texture);
-    }
+    for (QvGpuTexture texture : textures)
+        destroyTexture(texture);
     for (QvGpuTextureView view : views)
         QvGpuTextureViewRelease(view);
     textures.clear();
@@ -134,46 +140,45 @@ void flushDeferredDestruction() {
 }
 
 void releaseHandle(QvGpuShaderModule& handle) {
-    if (handle != nullptr)
-        QvGpuShaderModuleRelease(handle);
-    handle = nullptr;
+    releaseWith(handle, &QvGpuShaderModuleRelease);
 }
 void releaseHandle(QvGpuBindGroupLayout& handle) {
-    if (handle != nullptr)
-        QvGpuBindGroupLayoutRelease(handle);
-    handle = nullptr;
+    releaseWith(handle, &QvGpuBindGroupLayoutRelease);
 }
 void releaseHandle(QvGpuPipelineLayout& handle) {
-    if (handle != nullptr)
-        QvGpuPipelineLayoutRelease(handle);
-    handle = nullptr;
+    releaseWith(handle, &QvGpuPipelineLayoutRelease);
 }
 void releaseHandle(QvGpuRenderPipeline& handle) {
-    if (handle != nullptr)
-        QvGpuRenderPipelineRelease(handle);
-    handle = nullptr;
+    releaseWith(handle, &QvGpuRenderPipelineRelease);
 }
 void releaseHandle(QvGpuBindGroup& handle) {
-    if (handle != nullptr)
-        QvGpuBindGroupRelease(handle);
-    handle = nullptr;
+    releaseWith(handle, &QvGpuBindGroupRelease);
 }
 void releaseHandle(QvGpuSampler& handle) {
-    if (handle != nullptr)
-        QvGpuSamplerRelease(handle);
-    handle = nullptr;
+    releaseWith(handle, &QvGpuSamplerRelease);
 }
 void releaseHandle(QvGpuTextureView& handle) {
-    if (handle != nullptr)
-        QvGpuTextureViewRelease(handle);
-    handle = nullptr;
+    releaseWith(handle, &QvGpuTextureViewRelease);
 }
 void releaseHandle(QvGpuBuffer& handle) {
-    if (handle != nullptr) {
-        QvGpuBufferDestroy(handle);
-        QvGpuBufferRelease(handle);
-    }
-    handle = nullptr;
+    releaseWith(handle, &destroyBuffer);
+}
+
+QvGpuSampler createClampSampler(const char* label, QvGpuFilter filter, QvGpuFilter mipmapFilter) {
+    State& g = state();
+    if (g.device == nullptr)
+        return nullptr;
+    const QvGpuSamplerDescriptor descriptor{label,
+                                            QvGpuAddressMode_ClampToEdge,
+                                            QvGpuAddressMode_ClampToEdge,
+                                            QvGpuAddressMode_ClampToEdge,
+                                            filter,
+                                            filter,
+                                            mipmapFilter,
+                                            0.0f,
+                                            32.0f,
+                                            QvGpuCompare_Always};
+    return QvGpuDeviceCreateSampler(g.device, &descriptor);
 }
 
 QvGpuBindGroupLayoutEntry uniformEntry(std::uint32_t binding, std::uint32_t visibility) {

@@ -73,6 +73,10 @@ void releaseHandle(QvGpuTextureView& handle);
 // Destroys the buffer, then releases it.
 void releaseHandle(QvGpuBuffer& handle);
 
+// A sampler clamped to the edge on every axis, the same filter for magnifying and minifying, no comparison; null
+// without a device.
+QvGpuSampler createClampSampler(const char* label, QvGpuFilter filter, QvGpuFilter mipmapFilter);
+
 // Shorthands for the descriptors every pass fills.
 QvGpuBindGroupLayoutEntry uniformEntry(std::uint32_t binding, std::uint32_t visibility);
 QvGpuBindGroupLayoutEntry storageEntry(std::uint32_t binding, std::uint32_t visibility);
