@@ -248,6 +248,47 @@ TEST_F(WebGpuFrameTest, ALitRedBoxCoversThePixelOfItsCentreOverTheConstantBackgr
     EXPECT_EQ(mirrored.a, 255) << "the sky is opaque";
 }
 
+TEST_F(WebGpuFrameTest, TheSkyIsTheGradientOfSkyHorizonAndGroundAlongTheViewRay) {
+    view().backgroundSky = {1, 0, 0, 1};
+    view().backgroundHorizon = {0, 1, 0, 1};
+    view().backgroundGround = {0, 0, 1, 1};
+    Backend::prepareFrame(viewport);
+    render();
+    const Backend::ViewportData& data = Backend::getViewportData();
+    for (const int y : {0, 16, 31, 48, 63}) {
+        // The ray through the pixel centre, as the sky pass unprojects it, and the gradient's closed form.
+        const double ndcY = 1.0 - (y + 0.5) / kSize * 2.0;
+        const double ndcX = (32 + 0.5) / kSize * 2.0 - 1.0;
+        const Math::Vector4d h = Math::Matrix4d{data.inverseProjection} * Math::Vector4d{ndcX, ndcY, 1.0, 1.0};
+        const Math::Vector3d d = (Math::Matrix4d{data.inverseView}.rotationScaling() * (h.xyz() / h[3])).normalized();
+        const auto smooth = [](double t) { return t * t * (3.0 - 2.0 * t); };
+        const double top = smooth(std::clamp(d[1], 0.0, 1.0));
+        const double bottom = smooth(std::clamp(-d[1], 0.0, 1.0));
+        const double side = 1.0 - std::abs(d[1]);
+        const double sum = top + bottom + side;
+        const Rgba got = at(32, y);
+        SCOPED_TRACE(::testing::Message() << "row " << y);
+        EXPECT_NEAR(got.r, 255.0 * top / sum, 1.0);
+        EXPECT_NEAR(got.g, 255.0 * side / sum, 1.0);
+        EXPECT_NEAR(got.b, 255.0 * bottom / sum, 1.0);
+    }
+}
+
+TEST_F(WebGpuFrameTest, LightingModelsOtherThanPbrAndMatcapShadeAsPhong) {
+    shadedItems().push_back(item(RenderItem::kSphereShaded, Math::Matrix4d::scaling({2, 2, 2}), {0.2f, 0.4f, 0.6f, 1}));
+    std::vector<Rgba> seen;
+    for (const std::int16_t model : {0, 7}) {
+        view().lightingModel = model;
+        Backend::prepareFrame(viewport);
+        render();
+        seen.push_back(at(36, 28));
+    }
+    EXPECT_EQ(seen[0].r, seen[1].r);
+    EXPECT_EQ(seen[0].g, seen[1].g);
+    EXPECT_EQ(seen[0].b, seen[1].b);
+    EXPECT_GT(seen[0].b, seen[0].r) << "the sphere's own colour, lit";
+}
+
 TEST_F(WebGpuFrameTest, ToneMapsFollowTheirFormulasAndAlphaPassesUnchanged) {
     options().drawBackground = false;
     Backend::prepareFrame(viewport);
@@ -301,19 +342,23 @@ TEST_F(WebGpuFrameTest, AShadowMatteCarriesItsDarknessAsAlphaInAHost) {
     const struct {
         QvColor colour;
         bool occlude;
+        bool flat;
         double darkness;
-    } cases[] = {{{1, 1, 1, 1}, false, 0.75},
-                 {{0.5, 0.5, 0.5, 1}, false, 0.375},
-                 {{0, 0, 0, 1}, false, 0.0},
-                 {{1, 1, 1, 1}, true, 0.75}};
+    } cases[] = {{{1, 1, 1, 1}, false, false, 0.75},
+                 {{0.5, 0.5, 0.5, 1}, false, false, 0.375},
+                 {{0, 0, 0, 1}, false, false, 0.0},
+                 {{1, 1, 1, 1}, true, false, 0.75},
+                 {{1, 1, 1, 1}, true, true, 0.75}};
     for (const auto& c : cases) {
         shadedItems().clear();
         RenderItem matte = item(RenderItem::kSquareShaded, facingCamera, c.colour);
         matte.matte = true;
         matte.occlude = c.occlude;
+        matte.flat = c.flat;
         shadedItems().push_back(matte);
         render();
-        SCOPED_TRACE(::testing::Message() << "luma " << c.colour.g << (c.occlude ? ", occluding" : ", open"));
+        SCOPED_TRACE(::testing::Message()
+                     << "luma " << c.colour.g << (c.occlude ? ", occluding" : ", open") << (c.flat ? ", flat" : ""));
         const Rgba got = at(32, 32);
         EXPECT_EQ(got.r + got.g + got.b, 0) << "the matte's colour is black";
         EXPECT_NEAR(got.a, c.darkness * 255.0, 1.0);
