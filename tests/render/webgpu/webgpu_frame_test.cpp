@@ -289,6 +289,28 @@ TEST_F(WebGpuFrameTest, LightingModelsOtherThanPbrAndMatcapShadeAsPhong) {
     EXPECT_GT(seen[0].b, seen[0].r) << "the sphere's own colour, lit";
 }
 
+TEST_F(WebGpuFrameTest, PbrUnderTheLinearMapEncodesItsOwnResult) {
+    // Facing the light and the camera (N = V = L = H): D = 1 / (pi a^2), G = 1, F = F0; the gradient's grey lights
+    // the ambient term, and the BRDF table stand-in adds no specular ambient.
+    view().lightingModel = 1;
+    view().pbrRoughness = 0.9;
+    view().pbrMetallic = 0.1;
+    shadedItems().push_back(item(RenderItem::kSphereShaded, Math::Matrix4d::scaling({3, 3, 3}), {0.5f, 0.5f, 0.5f, 1}));
+    Backend::prepareFrame(viewport);
+    render();
+    const double r = 0.9, metallic = 0.1, base = std::pow(0.5, 2.2);
+    const double f0 = 0.04 * (1.0 - metallic) + base * metallic;
+    const double a = r * r;
+    const double specular = 1.0 / (M_PI * a * a) * f0 / (4.0 + 0.0001);
+    const double direct = ((1.0 - f0) * (1.0 - metallic) * base / M_PI + specular) * 5.0;
+    const double ambient = (1.0 - f0) * (1.0 - metallic) * 0.2 * base;
+    const double lit = direct + ambient;
+    const double expected = std::pow(lit / (lit + 1.0), 1.0 / 2.2);
+    const Rgba got = at(32, 32);
+    for (int channel : {got.r, got.g, got.b})
+        EXPECT_NEAR(channel, 255.0 * expected, 2.0);
+}
+
 TEST_F(WebGpuFrameTest, ToneMapsFollowTheirFormulasAndAlphaPassesUnchanged) {
     options().drawBackground = false;
     Backend::prepareFrame(viewport);
