@@ -62,7 +62,7 @@ VkImageLayout sampledLayout(const FormatInfo& format) {
     if ((format.aspect & both) == both)
         return VK_IMAGE_LAYOUT_DEPTH_STENCIL_READ_ONLY_OPTIMAL;
     return (format.aspect & VK_IMAGE_ASPECT_COLOR_BIT) != 0 ? VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL
-                                                             : VK_IMAGE_LAYOUT_READ_ONLY_OPTIMAL;
+                                                            : VK_IMAGE_LAYOUT_READ_ONLY_OPTIMAL;
 }
 
 VkFormat vertexFormat(QvGpuVertexFormat format) {
