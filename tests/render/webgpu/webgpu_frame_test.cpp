@@ -39,7 +39,7 @@ struct Rgba {
     int r, g, b, a;
 };
 
-// The Part's tone maps in double precision, the AgX matrices read by rows.
+// The tone maps in double precision, the AgX matrices read by rows.
 std::array<double, 3> toneMapped(int tonemap, double exposure, std::array<double, 3> hdr) {
     std::array<double, 3> lit{};
     for (int i = 0; i < 3; ++i)
