@@ -130,6 +130,6 @@ function(qv_add_resource_groups target)
   qv_embed_resource_group(${target} GROUP data_assets DIR "${root}/assets" FLAT FILES "${human}" ${interface})
   qv_embed_resource_group(${target} GROUP data_python DIR "${root}/python" FILES ${templates})
   qv_compile_shaders(spirv "${root}/shaders" "${CMAKE_CURRENT_BINARY_DIR}/qv_shaders")
-  qv_embed_resource_group(${target} GROUP data_shaders DIR "${root}/shaders" FLAT EXCLUDE "\\.(vert|frag|comp)$"
+  qv_embed_resource_group(${target} GROUP data_shaders DIR "${root}/shaders" FLAT EXCLUDE "\\.(vert|frag|comp|glsl)$"
     FILES ${spirv})
 endfunction()

@@ -25,3 +25,17 @@ QV_EXPORT QvGpuInstance QvGpuCreateInstance(const QvGpuInstanceDescriptor* descr
 // Drops one reference; null is ignored.
 QV_EXPORT void QvGpuInstanceRelease(QvGpuInstance instance);
 }
+
+extern "C" {
+
+// What a host hands the renderer's initialisation (a pointer to it, or null to render headless with an instance of
+// the renderer's own). A null surface asks for offscreen images shared with the host instead of a window.
+typedef struct QvGpuHostHandle {
+    QvGpuInstance instance;
+    void* surface;
+    unsigned int width;
+    unsigned int height;
+    // Non-zero: wait for the vertical blank.
+    unsigned int vsync;
+} QvGpuHostHandle;
+}

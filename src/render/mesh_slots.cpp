@@ -10,6 +10,7 @@
 #include "render/raytracing.h"
 #include "render/render_backend.h"
 #include "render/util3d.h"
+#include "render/webgpu/webgpu_device.h"
 #include "scene/text_forms.h"
 
 #include <quorvel/convex_mesh.h>
@@ -73,6 +74,7 @@ std::uint16_t updateMesh(std::int32_t& slot, const VertexBufferData& data, bool 
         at = std::size_t(slot);
     }
     replaceRange(table, at, data);
+    WebGPU::setSceneGeometryDirty();
     const AABB box = Util3D::ComputeAABB(data.vertices);
     table.localBounds[at] = {box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]};
     if (bvh) {

@@ -2,14 +2,18 @@
 
 #include "foundation/registry/globals.h"
 #include "foundation/stand_ins.h"
+#include "render/frame_preparation.h"
 #include "render/frame_state.h"
 #include "render/image_codec.h"
 #include "render/outline_offsets.h"
+#include "render/primitive_meshes.h"
 #include "render/webgpu/capture.h"
+#include "render/webgpu/webgpu_device.h"
 #include "scene/context.h"
 #include "scene/host/option_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <string_view>
@@ -48,6 +52,32 @@ DrawInfo& emptyDrawInfo() {
     return empty;
 }
 
+// The hemisphere samples of the ambient occlusion, each weighted by how far it lies inside the falloff.
+void appendSsaoKernel(SSAOSettings& ssao) {
+    static constexpr std::array<std::array<float, 3>, 16> kSamples{{{-0.0979f, 0.0203f, 0.0002f},
+                                                                    {-0.00504f, 0.0213f, 0.101f},
+                                                                    {0.0682f, 0.0836f, 0.037f},
+                                                                    {0.0772f, -0.0701f, 0.0803f},
+                                                                    {-0.0754f, 0.00521f, 0.137f},
+                                                                    {-0.0592f, -0.178f, 0.00327f},
+                                                                    {0.186f, -0.127f, 0.028f},
+                                                                    {-0.203f, -0.156f, 0.0915f},
+                                                                    {0.0815f, -0.314f, 0.0115f},
+                                                                    {0.128f, 0.122f, 0.342f},
+                                                                    {-0.117f, 0.389f, 0.198f},
+                                                                    {0.116f, -0.476f, 0.189f},
+                                                                    {0.0243f, 0.37f, 0.479f},
+                                                                    {0.339f, 0.562f, 0.226f},
+                                                                    {0.0484f, 0.524f, 0.588f},
+                                                                    {-0.852f, -0.122f, 0.229f}}};
+    for (const auto& p : kSamples) {
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        const float t = (length - ssao.falloffStart) / (1.0f - ssao.falloffStart);
+        const float inside = t < 0.0f ? 1.0f : t > 1.0f ? 0.0f : 1.0f - t * t * (3.0f - 2.0f * t);
+        ssao.kernel.push_back({p[0], p[1], p[2], std::pow(inside, ssao.falloffExponent)});
+    }
+}
+
 } // namespace
 
 QvRenderFrameState& frameState() {
@@ -59,12 +89,30 @@ QvRenderFrameState& frameState() {
     return state;
 }
 
-QvStatus init(void*) {
-    StandIns::reached(kPart, "Quorvel::Renderer3D::Backend::init");
-    return kFailure;
+QvStatus init(void* hostHandle) {
+    QvRenderFrameState& state = frameState();
+    setDeviceCapabilities();
+    state.multisampleMode = kMultisampleOff;
+    appendSsaoKernel(state.ssao);
+    computeSquareOutlineOffsets();
+    if (getAPI() != kWebGPU)
+        return kFailure;
+    if (WebGPU::init(hostHandle) != 0) {
+        // Nothing of a failed start is left for the next one to trip over.
+        WebGPU::destroy();
+        return kFailure;
+    }
+    createPrimitiveMeshes();
+    return kSuccess;
 }
 
 QvStatus destroy() {
+    if (getAPI() == kWebGPU)
+        WebGPU::destroy();
+    if (auto* table = QvGlobals->ctx().find<QvRenderMeshTable>())
+        *table = QvRenderMeshTable{};
+    resetRenderData();
+    frameState().ssao.kernel.clear();
     return kSuccess;
 }
 

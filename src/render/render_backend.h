@@ -2,8 +2,8 @@
 // prepared last and their getters, frame counts, render-target size and tiles, the settings read per frame, the
 // presentation mode, the guest flag, scene surfaces and the read-back of the last presented frame.
 //
-// init, getSceneSurface and copySceneSurface are stand-ins until the GPU backend and its frames arrive: no GPU
-// backend starts and there is no scene texture (the empty surface). Main thread only.
+// getSceneSurface and copySceneSurface are stand-ins until the GPU backend's frames arrive: there is no scene
+// texture (the empty surface). Main thread only.
 #pragma once
 
 #include "foundation/registry/globals.h"
@@ -19,8 +19,11 @@
 
 namespace Quorvel::Renderer3D::Backend {
 
-// kFailure: there is no GPU backend to start.
+// Starts the GPU backend with the host's QvGpuHostHandle (null: headless) and registers the built-in primitive
+// meshes; also the device capabilities, the SSAO kernel and the outline offsets. kFailure under a renderer kind
+// other than WebGPU, or when the GPU backend does not start (it is then shut down again and no mesh is made).
 QvStatus init(void* hostHandle);
+// Shuts the GPU backend down and empties the mesh table, the prepared frame and the SSAO kernel; always kSuccess.
 QvStatus destroy();
 
 // The renderer kind of the render state; kRenderApiNone before start-up.

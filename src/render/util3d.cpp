@@ -36,6 +36,21 @@ Math::Matrix4d ToWebGPUClipSpace(const Math::Matrix4d& projection) {
     return result;
 }
 
+VertexBufferData meshToVB(const QvMeshComponent& mesh) {
+    VertexBufferData data;
+    data.vertices.reserve(mesh.vertices.size());
+    const bool withNormals = mesh.normals.size() == mesh.vertices.size();
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        Vertex v;
+        v.position = Math::Vector3f{mesh.vertices[i]};
+        if (withNormals)
+            v.normal = v.smoothNormalA = v.smoothNormalB = Math::Vector3f{mesh.normals[i]};
+        data.vertices.push_back(v);
+    }
+    data.indices = mesh.indices;
+    return data;
+}
+
 Renderer3D::AABB ComputeAABB(const std::vector<Vertex>& vertices) {
     Math::Vector3f min{1e30f, 1e30f, 1e30f};
     Math::Vector3f max{-1e30f, -1e30f, -1e30f};

@@ -5,6 +5,8 @@
 #include "records/frame_records.h"
 #include "render/frustum.h"
 
+#include <quorvel/mesh.h>
+
 #include <quorvel/math/matrix.h>
 #include <quorvel/math/vector.h>
 
@@ -26,6 +28,10 @@ Math::Matrix4d ToWebGPUClipSpace(const Math::Matrix4d& projection);
 
 // An empty list gives the empty box (min +1e30, max -1e30).
 Renderer3D::AABB ComputeAABB(const std::vector<Vertex>& vertices);
+
+// A mesh as vertex data in single precision: positions, and the normals (also as both smooth normals) only when the
+// mesh has one per position; indices unchanged.
+VertexBufferData meshToVB(const QvMeshComponent& mesh);
 
 // Keeps the part of the segment a..b on the positive side of the plane p (homogeneous); false when nothing stays.
 bool ClipSegmentToPlane(Math::Vector4<float>& a, Math::Vector4<float>& b, float px, float py, float pz, float pw);

@@ -79,7 +79,12 @@ TEST_F(ResourceTest, CoreListIsEachGroupInAliasOrderInSuffixOrder) {
         expected.insert(expected.end(), files.begin(), files.end());
     }
     EXPECT_EQ(Res::list(index), expected);
-    EXPECT_EQ(Res::Group("data_shaders").fileCount(), 0u) << "an empty group must still be registered";
+    // The shader group holds compiled modules alone, one per entry point; their GLSL sources stay out.
+    const auto shaders = Res::Group("data_shaders").list();
+    EXPECT_FALSE(shaders.empty());
+    for (const std::string& name : shaders)
+        EXPECT_TRUE(name.ends_with(".spv")) << name;
+    EXPECT_TRUE(Res::Group("data_shaders").hasFile("wgpu_scene.fs_main.spv"));
 }
 
 TEST_F(ResourceTest, SuffixedGroupsAreCoveredInSuffixOrderEachSortedByAlias) {

@@ -62,7 +62,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         {"Quorvel::Renderer5D::renderEnd", [] { Renderer5D::renderEnd(); }},
         {"Quorvel::Renderer5D::renderWindow", [] { Renderer5D::renderWindow(QvNull); }},
         {"Quorvel::Renderer5D::renderTest", [] { Renderer5D::renderTest(); }},
-        {"Quorvel::Renderer3D::Backend::init", [] { Backend::init(nullptr); }},
         {"Quorvel::Renderer3D::Backend::getSceneSurface",
          [] { Backend::getSceneSurface(QvSceneSurfaceType::kFinalImage); }},
         // Start-up's render state is of the WebGPU kind, where a surface that is no copy needs the backend's own.

@@ -54,10 +54,15 @@ bool isDepthOrStencil(const FormatInfo& format) {
 
 // A depth-stencil image sampled through one aspect is still in one layout for both, which the validation layer
 // names by its depth-stencil name inside a secondary command buffer: the descriptor and the barriers name it so too.
+// A colour image is named by its shader-read name for the same reason: a barrier of a primary command buffer into
+// the generic read-only layout is recorded under that name, and a secondary that expects the generic name is then
+// reported as executed in the wrong layout.
 VkImageLayout sampledLayout(const FormatInfo& format) {
     const VkImageAspectFlags both = VK_IMAGE_ASPECT_DEPTH_BIT | VK_IMAGE_ASPECT_STENCIL_BIT;
-    return (format.aspect & both) == both ? VK_IMAGE_LAYOUT_DEPTH_STENCIL_READ_ONLY_OPTIMAL
-                                          : VK_IMAGE_LAYOUT_READ_ONLY_OPTIMAL;
+    if ((format.aspect & both) == both)
+        return VK_IMAGE_LAYOUT_DEPTH_STENCIL_READ_ONLY_OPTIMAL;
+    return (format.aspect & VK_IMAGE_ASPECT_COLOR_BIT) != 0 ? VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL
+                                                            : VK_IMAGE_LAYOUT_READ_ONLY_OPTIMAL;
 }
 
 VkFormat vertexFormat(QvGpuVertexFormat format) {

@@ -1,0 +1,12 @@
+#version 450
+#extension GL_GOOGLE_include_directive : require
+#extension GL_EXT_samplerless_texture_functions : require
+#include "wgpu_scene_common.glsl"
+#include "wgpu_scene_fragment.glsl"
+layout(location = 0) out vec4 outColour;
+void main() {
+    vec3 n;
+    // A hair in front of the pre-written depth, so that the less-equal test passes against it.
+    gl_FragDepth = flatMatteDepth(flatMattePoint(n)) * 0.999999;
+    outColour = vec4(0.0, 0.0, 0.0, matteDarkness(n));
+}
