@@ -7,6 +7,8 @@
 #include "render/image_codec.h"
 #include "render/outline_offsets.h"
 #include "render/primitive_meshes.h"
+#include "render/raytracing.h"
+#include "render/shadow_setup.h"
 #include "render/webgpu/capture.h"
 #include "render/webgpu/webgpu_device.h"
 #include "scene/context.h"
@@ -113,6 +115,8 @@ QvStatus destroy() {
         *table = QvRenderMeshTable{};
     resetRenderData();
     frameState().ssao.kernel.clear();
+    clearShadowMapping();
+    Raytracing::Destroy();
     return kSuccess;
 }
 

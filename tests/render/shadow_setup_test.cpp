@@ -166,3 +166,23 @@ TEST_F(ShadowSetupTest, RayBiasGrowsWithTheCameraDistance) {
 }
 
 } // namespace
+
+// The backend's shut-down leaves no cascade and no hierarchy for a later start to draw with.
+TEST_F(ShadowSetupTest, TheBackendsShutDownDropsTheCascadesAndTheHierarchies) {
+    const std::int32_t traced = cubeSlot(true);
+    ASSERT_NE(QvGlobals->ctx().get<QvRenderMeshTable>().entries[std::size_t(traced)].bvh, 0u);
+    Raytracing::FlatternMeshBvhNodes();
+    ASSERT_FALSE(Raytracing::GetMeshGpuBvhNodes().empty());
+    // Cascades are made only by a renderer kind without WebGPU.
+    QvGlobals->ctx().get<QvRenderStateComponent>().api = kVulkan;
+    shadedItems() = {caster(traced, 0)};
+    prepareFrame(viewport);
+    ASSERT_FALSE(getShadowCascadeLevels().empty());
+    ASSERT_FALSE(getLightSpaceMatrices().empty());
+
+    EXPECT_EQ(Backend::destroy(), kSuccess);
+    EXPECT_TRUE(getShadowCascadeLevels().empty());
+    EXPECT_TRUE(getLightSpaceMatrices().empty());
+    EXPECT_TRUE(Raytracing::GetMeshGpuBvhNodes().empty());
+    EXPECT_TRUE(Raytracing::GetMeshBvhRootNodeOffsets().empty());
+}
