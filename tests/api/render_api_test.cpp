@@ -269,11 +269,13 @@ TEST_F(RenderApi, AViewportWithoutACameraGivesNoViewAxis) {
     QvGetHostInterface()->remove(viewport);
 }
 
-TEST_F(RenderApi, RendererEntryPointsWithoutARendererReportFailureAndChangeNoState) {
+// The renderer starts headless (the software driver stands in for a GPU) and only once; the frame steps that are
+// not built yet report failure and change no state.
+TEST_F(RenderApi, TheRendererStartsOnceHeadlessAndUnbuiltFrameStepsReportFailure) {
     const QvContextState state = QvGetContextState();
 
-    EXPECT_EQ(QvRenderInit(nullptr), kFailure);
-    EXPECT_EQ(QvRenderInit(nullptr), kFailure);
+    EXPECT_EQ(QvRenderInit(nullptr), kSuccess);
+    EXPECT_EQ(QvRenderInit(nullptr), kFailure) << "already started";
     EXPECT_EQ(QvRenderBegin(), kFailure);
     EXPECT_EQ(QvGetContextState(), state);
     EXPECT_EQ(QvRenderEnd(), kFailure);
@@ -292,7 +294,8 @@ TEST_F(RenderApi, RendererEntryPointsWithoutARendererReportFailureAndChangeNoSta
     EXPECT_EQ(QvRenderGetSceneRenderCount(), 0u);
     EXPECT_EQ(QvRenderGetRenderTargetSize(), (Quorvel::Math::Vector2i{1, 1}));
     EXPECT_EQ(QvRenderDestroy(), kSuccess);
-    EXPECT_EQ(QvRenderInit(nullptr), kFailure);
+    EXPECT_EQ(QvRenderInit(nullptr), kSuccess) << "started again after its shut-down";
+    EXPECT_EQ(QvRenderDestroy(), kSuccess);
 }
 
 TEST_F(RenderApi, SurfacesAndCapturesWithoutARendererAreEmpty) {
