@@ -3,18 +3,17 @@
 // validation layer, and a missing driver gives a null instance instead of a crash.
 #include <quorvel/gpu_instance.h>
 
+#include "qvtest/software_vulkan.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr const char* kLavapipe = "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json";
 
 void useDriver(const char* file) {
     setenv("VK_ICD_FILENAMES", file, 1);
@@ -32,13 +31,8 @@ TEST(GpuInstanceApi, EntryPointsHaveUnmangledNames) {
 }
 
 TEST(GpuInstanceApi, HostCreatesAndReleasesAnInstance) {
-    if (access(kLavapipe, R_OK) != 0)
-        GTEST_SKIP() << "Mesa's software Vulkan driver is not installed (" << kLavapipe << ")";
-    // The driver and the validation layer stay loaded after the loader lets them go, so that a leak report of the
-    // sanitizer build can name them (their own leaks are suppressed by tests/libs/gpu/gpu_lsan.supp).
-    for (const char* library : {"libvulkan_lvp.so", "libVkLayer_khronos_validation.so"})
-        dlopen(library, RTLD_NOW | RTLD_NODELETE);
-    useDriver(kLavapipe);
+    if (!QvTest::useSoftwareVulkan())
+        GTEST_SKIP() << "Mesa's software Vulkan driver is not installed (" << QvTest::kLavapipe << ")";
 
     QvGpuInstance plain = QvGpuCreateInstance(nullptr);
     EXPECT_NE(plain, nullptr);

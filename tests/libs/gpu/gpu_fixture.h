@@ -6,10 +6,10 @@
 
 #include "libs/gpu/gpu.h"
 
+#include "qvtest/software_vulkan.h"
+
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,8 +21,6 @@
 #include <vector>
 
 namespace GpuTest {
-
-inline constexpr const char* kLavapipe = "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json";
 
 inline void releaseHandle(QvGpuBuffer h) {
     QvGpuBufferRelease(h);
@@ -79,14 +77,8 @@ inline std::ostream& operator<<(std::ostream& out, const Rgba& c) {
 class GpuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (access(kLavapipe, R_OK) != 0)
-            GTEST_SKIP() << "Mesa's software Vulkan driver is not installed (" << kLavapipe << ")";
-        // The driver and the validation layer stay loaded after the loader lets them go, so that a leak report of
-        // the sanitizer build can name them (and the suppressions of tests/libs/gpu/gpu_lsan.supp can match them).
-        for (const char* library : {"libvulkan_lvp.so", "libVkLayer_khronos_validation.so"})
-            dlopen(library, RTLD_NOW | RTLD_NODELETE);
-        setenv("VK_ICD_FILENAMES", kLavapipe, 1);
-        setenv("VK_DRIVER_FILES", kLavapipe, 1);
+        if (!QvTest::useSoftwareVulkan())
+            GTEST_SKIP() << "Mesa's software Vulkan driver is not installed (" << QvTest::kLavapipe << ")";
         QvGpuInstanceDescriptor descriptor{1, &GpuFixture::onMessage, this};
         instance = QvGpuCreateInstance(&descriptor);
         ASSERT_NE(instance, nullptr);

@@ -7,30 +7,20 @@
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
 
+#include "qvtest/software_vulkan.h"
+
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace QvTest {
 
-inline constexpr const char* kLavapipe = "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json";
-
 class GpuBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (access(kLavapipe, R_OK) != 0)
+        if (!useSoftwareVulkan())
             GTEST_SKIP() << "Mesa's software Vulkan driver is not installed (" << kLavapipe << ")";
-        // The driver and the layer stay loaded after the loader lets them go, so that the sanitizer build's leak
-        // report can name them for its suppressions.
-        for (const char* library : {"libvulkan_lvp.so", "libVkLayer_khronos_validation.so"})
-            dlopen(library, RTLD_NOW | RTLD_NODELETE);
-        setenv("VK_ICD_FILENAMES", kLavapipe, 1);
-        setenv("VK_DRIVER_FILES", kLavapipe, 1);
         Quorvel::Renderer3D::WebGPU::setHeadlessValidation(
             [](const char* message, void* self) { static_cast<GpuBackendTest*>(self)->messages.emplace_back(message); },
             this);
