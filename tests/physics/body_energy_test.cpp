@@ -9,6 +9,7 @@
 
 #include "records/solver.h"
 
+#include "qvtest/body_energy.h"
 #include "qvtest/core.h"
 #include "qvtest/physics_scene.h"
 
@@ -26,11 +27,6 @@ namespace {
 
 QV_TEST_START_CORE();
 
-btRigidBody& bodyOf(QvEntity entity) {
-    const PhysicsBody& handle = QvRegistry.get<PhysicsBody>(entity);
-    return *handle.world->slot(handle.slot).body;
-}
-
 PhysicsWorld& solverWorld(QvEntity entity) {
     return *QvRegistry.get<PhysicsBody>(entity).world;
 }
@@ -38,14 +34,8 @@ PhysicsWorld& solverWorld(QvEntity entity) {
 // Kinetic plus potential energy of the bodies (world units: metres, kilograms).
 double energyOf(const std::vector<const btRigidBody*>& bodies, const btVector3& g) {
     double e = 0.0;
-    for (const btRigidBody* body : bodies) {
-        const double m = 1.0 / double(body->getInvMass());
-        const btVector3 v = body->getLinearVelocity();
-        const btVector3 w = body->getAngularVelocity();
-        const btMatrix3x3 inertia = body->getInvInertiaTensorWorld().inverse();
-        e += 0.5 * m * double(v.length2()) + 0.5 * double(w.dot(inertia * w)) -
-             m * double(g.dot(body->getCenterOfMassPosition()));
-    }
+    for (const btRigidBody* body : bodies)
+        e += QvTest::energyOf(*body, g);
     return e;
 }
 
@@ -53,7 +43,7 @@ class EnergyWatch {
 public:
     EnergyWatch(QvEntity any, std::vector<QvEntity> entities) {
         for (const QvEntity entity : entities)
-            bodies_.push_back(&bodyOf(entity));
+            bodies_.push_back(&QvTest::bodyOf(entity));
         solverWorld(any).dynamics().setInternalTickCallback(&EnergyWatch::tick, this);
     }
     std::vector<double> energies;
@@ -81,7 +71,7 @@ TEST(BodyEnergy, AFreelySpinningBodySlowsAsItsAngularDampingSays) {
     const QvEntity box = scene.marker(Matrix4d::translation({0, 0, 0}), QvTest::boxShape(10, 20, 40), undamped());
     scene.rebuild();
     BulletSystem::setDamping(box, 0.0f, float(c));
-    btRigidBody& body = bodyOf(box);
+    btRigidBody& body = QvTest::bodyOf(box);
     body.setAngularVelocity(btVector3(0, 0, btScalar(w0)));
     body.activate(true);
     for (int i = 1; i <= 240; ++i) {
@@ -133,7 +123,7 @@ TEST(BodyEnergy, ABoxOnRigidContactsNeverGainsEnergy) {
         BulletSystem::updateInitialState(scene.solver);
         if (!c.frames)
             BulletSystem::setGravity(scene.solver, {0, -982.0, 0});
-        const btRigidBody& body = bodyOf(box);
+        const btRigidBody& body = QvTest::bodyOf(box);
         const double mg = 9.82 / double(body.getInvMass());
         const double bound = mg * std::max(c.height, kHalf) / 100.0;
         EnergyWatch watch(box, {box});
@@ -167,10 +157,10 @@ TEST(BodyEnergy, ADampedJointedPairInFreeFlightNeverGainsEnergy) {
         scene.rebuild();
         BulletSystem::setDamping(a, 0.0f, c);
         BulletSystem::setDamping(b, 0.0f, c);
-        bodyOf(a).setAngularVelocity(btVector3(3, 0, 10));
-        bodyOf(b).setAngularVelocity(btVector3(-3, 8, -10));
-        bodyOf(a).activate(true);
-        bodyOf(b).activate(true);
+        QvTest::bodyOf(a).setAngularVelocity(btVector3(3, 0, 10));
+        QvTest::bodyOf(b).setAngularVelocity(btVector3(-3, 8, -10));
+        QvTest::bodyOf(a).activate(true);
+        QvTest::bodyOf(b).activate(true);
         EnergyWatch watch(a, {a, b});
         for (int i = 0; i < 480; ++i)
             BulletSystem::stepScene(scene.solver, 1.0 / 240.0);

@@ -7,6 +7,7 @@
 #include "physics/bullet/physics_world.h"
 #include "records/physics_handles.h"
 
+#include "qvtest/body_energy.h"
 #include "qvtest/core.h"
 
 #include <quorvel/quorvel.h>
@@ -25,11 +26,6 @@ QV_TEST_START_CORE(&host);
 
 constexpr int kFps = 60;
 
-const btRigidBody& bodyOf(QvEntity marker) {
-    const PhysicsBody& handle = QvRegistry.get<PhysicsBody>(marker);
-    return *handle.world->slot(handle.slot).body;
-}
-
 struct Frame {
     // Of the fastest body, cm/s.
     double fastest{0.0};
@@ -40,12 +36,8 @@ struct Frame {
 Frame measure(const std::vector<QvEntity>& markers, double gravity) {
     Frame frame;
     for (const QvEntity marker : markers) {
-        const btRigidBody& body = bodyOf(marker);
-        const double m = 1.0 / double(body.getInvMass());
-        const btVector3 w = body.getAngularVelocity();
-        frame.energy += 0.5 * m * double(body.getLinearVelocity().length2()) +
-                        0.5 * double(w.dot(body.getInvInertiaTensorWorld().inverse() * w)) +
-                        m * gravity * double(body.getCenterOfMassPosition().y());
+        const btRigidBody& body = QvTest::bodyOf(marker);
+        frame.energy += QvTest::energyOf(body, btVector3(0, btScalar(-gravity), 0));
         frame.fastest = std::max(frame.fastest, double(body.getLinearVelocity().length()) * 100.0);
     }
     return frame;

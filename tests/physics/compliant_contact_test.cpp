@@ -11,6 +11,7 @@
 #include "records/physics_records.h"
 #include "records/solver.h"
 
+#include "qvtest/body_energy.h"
 #include "qvtest/core.h"
 #include "qvtest/physics_scene.h"
 
@@ -113,11 +114,6 @@ TEST(CompliantContact, ARestingBodySinksAsFarAsItsSpringSays) {
 
 namespace {
 
-btRigidBody& bodyOf(QvEntity entity) {
-    const PhysicsBody& handle = QvRegistry.get<PhysicsBody>(entity);
-    return *handle.world->slot(handle.slot).body;
-}
-
 // Kinetic and potential energy of the bodies, and what the compliant contacts of their world hold at the bodies'
 // poses (Bullet's units: metres, kilograms, joules).
 struct Energy {
@@ -128,12 +124,7 @@ struct Energy {
 Energy energyOf(const std::vector<QvEntity>& entities, double gravity) {
     Energy e;
     for (const QvEntity entity : entities) {
-        const btRigidBody& body = bodyOf(entity);
-        const double m = 1.0 / double(body.getInvMass());
-        const btVector3 w = body.getAngularVelocity();
-        e.motion += 0.5 * m * double(body.getLinearVelocity().length2()) +
-                    0.5 * double(w.dot(body.getInvInertiaTensorWorld().inverse() * w)) +
-                    m * gravity * double(body.getCenterOfMassPosition().y());
+        e.motion += QvTest::energyOf(QvTest::bodyOf(entity), btVector3(0, btScalar(-gravity), 0));
     }
     btDispatcher& dispatcher = *QvRegistry.get<PhysicsBody>(entities.front()).world->dynamics().getDispatcher();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
@@ -208,8 +199,8 @@ TEST(CompliantContact, TwoBodiesOfOneChainComeToRestOnEachOther) {
                 gained = now.motion - (before.motion + before.springs), gainedAt = frame;
             before = now;
             // The forearm's speed against the upper arm's motion where the forearm is.
-            const btRigidBody& a = bodyOf(upper);
-            const btRigidBody& b = bodyOf(fore);
+            const btRigidBody& a = QvTest::bodyOf(upper);
+            const btRigidBody& b = QvTest::bodyOf(fore);
             const btVector3 carried = a.getLinearVelocity() + a.getAngularVelocity().cross(b.getCenterOfMassPosition() -
                                                                                            a.getCenterOfMassPosition());
             const double relative = double((b.getLinearVelocity() - carried).length()) * 100.0;
