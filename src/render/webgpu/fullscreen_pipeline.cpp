@@ -26,4 +26,12 @@ QvGpuRenderPipeline createFullscreenPipeline(const FullscreenPipeline& p) {
     return QvGpuDeviceCreateRenderPipeline(g.device, &descriptor);
 }
 
+void drawFullscreen(QvGpuRenderPass renderPass, QvGpuRenderPipeline pipeline, QvGpuBindGroup bindGroup) {
+    if (pipeline == nullptr || bindGroup == nullptr)
+        return;
+    QvGpuRenderPassSetPipeline(renderPass, pipeline);
+    QvGpuRenderPassSetBindGroup(renderPass, 0, bindGroup, 0, nullptr);
+    QvGpuRenderPassDraw(renderPass, 3, 1, 0, 0);
+}
+
 } // namespace Quorvel::Renderer3D::WebGPU

@@ -21,4 +21,8 @@ struct FullscreenPipeline {
 // Null without a device, a layout or a module, or when the pipeline cannot be made.
 QvGpuRenderPipeline createFullscreenPipeline(const FullscreenPipeline& pipeline);
 
+// Draws the full-screen triangle with the pipeline and its one bind group; nothing when either is missing (a pass
+// whose start failed).
+void drawFullscreen(QvGpuRenderPass renderPass, QvGpuRenderPipeline pipeline, QvGpuBindGroup bindGroup);
+
 } // namespace Quorvel::Renderer3D::WebGPU

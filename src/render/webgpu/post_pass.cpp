@@ -75,11 +75,7 @@ void PostPass::draw(QvGpuCommandEncoder encoder) {
     QvGpuRenderPass renderPass = QvGpuCommandEncoderBeginRenderPass(encoder, &descriptor);
     if (renderPass == nullptr)
         return;
-    if (pass.pipeline != nullptr && pass.bindGroup != nullptr) {
-        QvGpuRenderPassSetPipeline(renderPass, pass.pipeline);
-        QvGpuRenderPassSetBindGroup(renderPass, 0, pass.bindGroup, 0, nullptr);
-        QvGpuRenderPassDraw(renderPass, 3, 1, 0, 0);
-    }
+    drawFullscreen(renderPass, pass.pipeline, pass.bindGroup);
     QvGpuRenderPassEnd(renderPass);
     QvGpuRenderPassRelease(renderPass);
 }

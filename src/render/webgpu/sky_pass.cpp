@@ -98,11 +98,7 @@ void SkyPass::draw(QvGpuRenderPass renderPass) {
     const auto* options = QvGlobals->ctx().find<QvOptionCache>();
     if (options == nullptr || !options->drawBackground)
         return;
-    if (pass.pipeline == nullptr || pass.bindGroup == nullptr)
-        return;
-    QvGpuRenderPassSetPipeline(renderPass, pass.pipeline);
-    QvGpuRenderPassSetBindGroup(renderPass, 0, pass.bindGroup, 0, nullptr);
-    QvGpuRenderPassDraw(renderPass, 3, 1, 0, 0);
+    drawFullscreen(renderPass, pass.pipeline, pass.bindGroup);
 }
 
 } // namespace Quorvel::Renderer3D::WebGPU

@@ -41,11 +41,7 @@ bool SwapCompositePass::rebuildBindGroup() {
 }
 
 void SwapCompositePass::draw(QvGpuRenderPass renderPass) {
-    if (pass.pipeline == nullptr || pass.bindGroup == nullptr)
-        return;
-    QvGpuRenderPassSetPipeline(renderPass, pass.pipeline);
-    QvGpuRenderPassSetBindGroup(renderPass, 0, pass.bindGroup, 0, nullptr);
-    QvGpuRenderPassDraw(renderPass, 3, 1, 0, 0);
+    drawFullscreen(renderPass, pass.pipeline, pass.bindGroup);
 }
 
 } // namespace Quorvel::Renderer3D::WebGPU
