@@ -3,6 +3,7 @@
 #include "api_fixture.h"
 
 #include "qvtest/files.h"
+#include "qvtest/software_vulkan.h"
 
 #include <quorvel/quorvel.h>
 
@@ -272,6 +273,8 @@ TEST_F(RenderApi, AViewportWithoutACameraGivesNoViewAxis) {
 // The renderer starts headless (the software driver stands in for a GPU) and only once; the frame steps that are
 // not built yet report failure and change no state.
 TEST_F(RenderApi, TheRendererStartsOnceHeadlessAndUnbuiltFrameStepsReportFailure) {
+    if (!QvTest::useSoftwareVulkan())
+        GTEST_SKIP() << "Mesa's software Vulkan driver is not installed (" << QvTest::kLavapipe << ")";
     const QvContextState state = QvGetContextState();
 
     EXPECT_EQ(QvRenderInit(nullptr), kSuccess);
