@@ -40,10 +40,11 @@ QvImageCapture captureFromSurface(const QvSceneSurface& surface) {
     return captureFromWebGPUSurface(surface);
 }
 
-QvImageCapture captureFromWebGPUSurface(const QvSceneSurface&) {
-    if (Backend::getPresentationMode() == QvPresentationMode::kSceneTexture)
-        return WebGPU::captureSceneTexture();
-    return WebGPU::captureLastFrame();
+QvImageCapture captureFromWebGPUSurface(const QvSceneSurface& surface) {
+    // A viewport's copy, or the scene image: what the surface names, not whatever was rendered last.
+    if (!surface.valid())
+        return {};
+    return WebGPU::captureSurface(surface);
 }
 
 QvImageCapture captureSwapMirror() {

@@ -1,8 +1,7 @@
 // Read-backs of rendered images into CPU captures, and their encoding as PNG bytes.
 //
-// The encoder is final. The captures read back through the GPU backend's capture pass (webgpu/capture.h), which
-// does not exist yet, so for now every capture is the invalid capture. No capture logs; the encoder logs only a
-// failed resize or write. Main thread only.
+// The captures read back through the GPU backend's capture pass (webgpu/capture.h). No capture logs; the encoder
+// logs only a failed resize or write. Main thread only.
 #pragma once
 
 #include <quorvel/render_types.h>
@@ -13,8 +12,8 @@
 
 namespace Quorvel::Renderer3D::ImageCapture {
 
-// Under the WebGPU kind: the offscreen scene texture with presentation mode kSceneTexture, else the last presented
-// frame. The surface's own fields select nothing.
+// Under the WebGPU kind the image the surface names: the scene image or a viewport's copy of it; the invalid capture
+// for an empty surface or one whose image is gone.
 QvImageCapture captureFromSurface(const QvSceneSurface& surface);
 QvImageCapture captureFromWebGPUSurface(const QvSceneSurface& surface);
 // The last presented frame (3D image, GUI and extra draw lists, as presented).

@@ -2,6 +2,7 @@
 
 #include "foundation/logging.h"
 #include "render/render_backend.h"
+#include "render/webgpu/capture.h"
 #include "render/webgpu/fullscreen_pipeline.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
@@ -194,6 +195,7 @@ void releaseDeviceObjects() {
     g.hdrColorMsaa.destroy();
     g.hdrColor.destroy();
     g.captureTexture.destroy();
+    g.swapCaptureFrames = 0;
     g.sceneImage.destroy();
     for (auto& [viewport, copy] : g.sceneCopies)
         copy.texture.destroy();
@@ -294,6 +296,7 @@ bool createPasses() {
         return false;
     if (replace(p.swapComposite)->pass.pipeline == nullptr)
         return false;
+    replace(p.capture);
     g.sceneBindGroupDirty = true;
     return true;
 }
@@ -380,6 +383,7 @@ int init(void* hostHandle) {
 void destroy() {
     waitForDeviceWork();
     Passes& p = passes();
+    p.capture.reset();
     p.swapComposite.reset();
     p.post.reset();
     p.instancedMeshProgram.reset();
