@@ -238,6 +238,14 @@ QvSceneSurface copySceneSurface(const QvSceneSurface& surface) {
     return copy;
 }
 
+std::uint32_t maxImageSide() {
+    const State& g = state();
+    QvGpuLimits limits{};
+    if (g.device == nullptr || QvGpuDeviceGetLimits(g.device, &limits) == 0)
+        return 0;
+    return limits.maxTextureDimension2D;
+}
+
 const Texture2D* textureOfSurface(const QvSceneSurface& surface) {
     const State& g = state();
     if (surface.handle == 0)

@@ -9,6 +9,8 @@
 
 #include "libs/gpu/gpu.h"
 
+#include <cstdint>
+
 namespace Quorvel::Renderer3D::WebGPU {
 
 // Records and submits the scene of the viewport whose frame records were prepared last. False when nothing was
@@ -25,6 +27,8 @@ void armSwapCapture();
 QvSceneSurface getSceneSurface();
 // The viewport's own copy of a final image; a copy unchanged; the empty surface for anything else.
 QvSceneSurface copySceneSurface(const QvSceneSurface& surface);
+// The largest side of an image the device makes; 0 without a device.
+std::uint32_t maxImageSide();
 // The texture a surface names (the scene image or a viewport copy), or null.
 const struct Texture2D* textureOfSurface(const QvSceneSurface& surface);
 

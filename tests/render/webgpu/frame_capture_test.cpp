@@ -1,17 +1,27 @@
 // Whole frames of headless viewports through the 3D layer's entry (prepare, record, tone-map, copy per viewport),
 // their scene surfaces, and the read-backs of images into CPU memory: the row pitch the GPU copies at, the staging
 // buffer's reuse, the last-frame mirror and a device that goes away under a capture.
+#include "foundation/logging.h"
 #include "foundation/registry/globals.h"
+#include "io/base64.h"
+#include "io/serialise.h"
 #include "records/camera.h"
 #include "records/render_records.h"
 #include "records/viewport.h"
 #include "render/frame_preparation.h"
 #include "render/image_capture.h"
 #include "render/renderer3d.h"
+#include "render/renderer5d.h"
+#include "render/renderer_fn.h"
 #include "render/viewport_fn.h"
 #include "render/webgpu/capture.h"
 #include "render/webgpu/frame.h"
+#include "scene/connections.h"
+#include "scene/creation.h"
 #include "scene/host/option_cache.h"
+#include "scene/removal.h"
+
+#include <stb_image.h>
 
 #include "gpu_backend_fixture.h"
 #include "qvtest/core.h"
@@ -20,6 +30,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,16 +71,18 @@ protected:
         if (camera != QvNull) {
             options().drawBackground = QvOptionCache{}.drawBackground;
             for (QvEntity v : viewports)
-                QvGlobals->destroy(v);
+                QvGlobals->get<QvRenderItemLists>(v) = {};
             QvGlobals->destroy(camera);
         }
         QvTest::GpuBackendTest::TearDown();
     }
 
     QvEntity makeViewport(int width = kWidth, int height = kHeight) {
-        const QvEntity v = QvGlobals->create();
-        QvGlobals->emplace<QvRenderItemLists>(v);
-        auto& view = QvGlobals->emplace<QvViewportComponent>(v);
+        if (window == QvNull)
+            window = Scene::create(kWindow, "frameWindow", QvNull);
+        const QvEntity v = Scene::create(kViewport, "frameViewport", window);
+        QvGlobals->emplace_or_replace<QvRenderItemLists>(v);
+        auto& view = QvGlobals->get<QvViewportComponent>(v);
         view.camera = camera;
         view.size = {width, height};
         view.drawShaded = true;
@@ -77,7 +91,7 @@ protected:
         view.lightDirection = {0, 0, -1};
         view.lightAmbientStrength = 0.25;
         view.lightDiffuseStrength = 1.0;
-        QvGlobals->emplace<QvViewportRenderComponent>(v);
+        QvGlobals->emplace_or_replace<QvViewportRenderComponent>(v);
         QvViewportFn{v}.computeProjectionMatrix();
         viewports.push_back(v);
         return v;
@@ -108,6 +122,7 @@ protected:
     }
 
     QvEntity camera{QvNull};
+    QvEntity window{QvNull};
     QvEntity first{QvNull};
     std::vector<QvEntity> viewports;
 };
@@ -248,6 +263,96 @@ TEST_F(FrameCaptureTest, ALostDeviceFailsCapturesAndRendersWithoutWaiting) {
     EXPECT_FALSE(ImageCapture::captureFromSurface(surface).isValid());
     EXPECT_FALSE(WebGPU::captureLastFrame().isValid());
     EXPECT_EQ(renderViewport(first), kFailure);
+}
+
+TEST_F(FrameCaptureTest, CapturingAViewportRendersItAtTheAskedSizeAndPutsItBack) {
+    // The capture evaluates the viewport, which takes its camera from its connection.
+    const QvEntity sceneCamera = Scene::create(kCamera, "frameCamera", QvNull);
+    ASSERT_EQ(Scene::connect(sceneCamera, "startState", first, "cameraState"), kSuccess);
+    QvViewportFn fn{first};
+    fn.setPosition({5, 7});
+    const QvEntity gone = makeViewport();
+    Scene::remove(gone);
+    const int tooLarge = int(WebGPU::maxImageSide()) + 1;
+    const struct {
+        QvEntity viewport;
+        int width, height;
+        bool valid;
+    } cases[] = {{first, 40, 30, true}, {first, 0, 30, false},        {first, 40, -1, false},
+                 {gone, 40, 30, false}, {first, tooLarge, 30, false}, {window, 40, 30, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        const QvImageCapture capture =
+            ImageCapture::captureViewport(c.viewport, QvSceneSurfaceType::kFinalImage, c.width, c.height);
+        EXPECT_EQ(capture.isValid(), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(capture.width, c.width);
+            EXPECT_EQ(capture.height, c.height);
+        }
+        EXPECT_EQ(fn.getSize(), (Math::Vector2i{kWidth, kHeight}));
+        EXPECT_EQ(QvGlobals->get<QvViewportRenderComponent>(first).size, (Math::Vector2i{kWidth, kHeight}))
+            << "the projection of the viewport's own size";
+        EXPECT_EQ(fn.getPosition(), (Math::Vector2i{5, 7}));
+        EXPECT_EQ(Backend::getPresentationMode(), QvPresentationMode::kPresentedFrame);
+    }
+}
+
+TEST_F(FrameCaptureTest, ASavedSceneCarriesAThumbnailOfTheCachedViewport) {
+    ASSERT_EQ(Renderer3D::init(nullptr), kSuccess) << "the 3D layer registers the thumbnail source";
+    addRedMarker(first, {0, 0, 0});
+    ASSERT_EQ(Scene::connect(first, "startState", window, "inputStart"), kSuccess);
+    ASSERT_EQ(Renderer5D::beginWindow(window), kSuccess);
+    Renderer5D::endWindow(window);
+    ASSERT_EQ(renderViewport(first), kSuccess);
+    QvRendererFn{first}.cacheSurface(true);
+    const QvEntity second = makeViewport();
+    ASSERT_EQ(renderViewport(second), kSuccess) << "a later viewport overwrites the scene image, not the copy";
+
+    const std::string text = ImageCapture::documentThumbnail();
+    ASSERT_FALSE(text.empty());
+    const std::vector<unsigned char> png = base64::decode(text.data(), text.size());
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(png.data(), int(png.size()), &width, &height, &channels, 4);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    EXPECT_GT(decoded[(std::size_t(kHeight / 2) * kWidth + kWidth / 2) * 4], 200) << "the first viewport's marker";
+    stbi_image_free(decoded);
+    EXPECT_NE(Serialise::toJson(false, false, false).find(text), std::string::npos);
+    EXPECT_EQ(Renderer3D::destroy(), kSuccess);
+}
+
+TEST_F(FrameCaptureTest, SurfaceAndSwapPassEdges) {
+    ASSERT_EQ(renderViewport(first), kSuccess);
+    for (const QvSceneSurfaceType type : {QvSceneSurfaceType(1), QvSceneSurfaceType(8)}) {
+        const QvSceneSurface other = getSceneSurface(type);
+        EXPECT_FALSE(other.valid());
+        EXPECT_EQ(other.uv0, (Math::Vector2f{0.0f, 0.0f}));
+        EXPECT_EQ(other.uv1, (Math::Vector2f{1.0f, 1.0f}));
+    }
+    EXPECT_FALSE(copySceneSurface(QvSceneSurface{}).valid());
+    // An empty surface reads the scene texture under presentation mode kSceneTexture.
+    Backend::setPresentationMode(QvPresentationMode::kSceneTexture);
+    EXPECT_TRUE(ImageCapture::captureFromSurface(QvSceneSurface{}).isValid());
+    Backend::setPresentationMode(QvPresentationMode::kPresentedFrame);
+
+    // Closing twice warns once.
+    WebGPU::openSwapPass(QvGpuLoadOp_Load);
+    EXPECT_TRUE(WebGPU::isSwapPassOpen());
+    std::ostringstream captured;
+    std::ostream& previous = getLoggingErrorStream();
+    setLoggingErrorStream(&captured);
+    WebGPU::closeSwapPass();
+    WebGPU::closeSwapPass();
+    setLoggingErrorStream(&previous);
+    const std::string warnings = captured.str();
+    EXPECT_FALSE(WebGPU::isSwapPassOpen());
+    std::size_t count = 0;
+    for (std::size_t at = warnings.find("No swap-pass to close"); at != std::string::npos;
+         at = warnings.find("No swap-pass to close", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u);
+    WebGPU::presentFrame();
 }
 
 } // namespace
