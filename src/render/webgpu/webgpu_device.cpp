@@ -194,6 +194,14 @@ void releaseDeviceObjects() {
     releaseHandle(g.hdrSampler);
     g.hdrColorMsaa.destroy();
     g.hdrColor.destroy();
+    // A frame still open at the shut-down is dropped unsubmitted.
+    if (g.swapPass != nullptr)
+        QvGpuRenderPassRelease(g.swapPass);
+    if (g.swapEncoder != nullptr)
+        QvGpuCommandEncoderRelease(g.swapEncoder);
+    g.swapPass = nullptr;
+    g.swapEncoder = nullptr;
+    g.frameOpen = false;
     g.captureTexture.destroy();
     g.swapCaptureFrames = 0;
     g.sceneImage.destroy();

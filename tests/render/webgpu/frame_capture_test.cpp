@@ -353,6 +353,9 @@ TEST_F(FrameCaptureTest, SurfaceAndSwapPassEdges) {
         ++count;
     EXPECT_EQ(count, 1u);
     WebGPU::presentFrame();
+    // A frame left open is dropped, unsubmitted, by the shut-down.
+    WebGPU::openSwapPass(QvGpuLoadOp_Clear);
+    EXPECT_TRUE(WebGPU::isSwapPassOpen());
 }
 
 } // namespace
