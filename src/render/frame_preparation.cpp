@@ -10,6 +10,7 @@
 #include "render/render_backend.h"
 #include "render/shadow_setup.h"
 #include "render/util3d.h"
+#include "render/webgpu/frame.h"
 #include "scene/host/option_cache.h"
 
 #include <quorvel/math/fuzzy.h>
@@ -186,9 +187,12 @@ void resetRenderData() {
         layer.Reset();
 }
 
-void renderFrame(QvEntity viewport) {
+QvStatus renderFrame(QvEntity viewport) {
     ++frameState().sceneRenderCount;
     prepareFrame(viewport);
+    if (getAPI() != kWebGPU)
+        return kSuccess;
+    return WebGPU::renderFrame(viewport) ? kSuccess : kFailure;
 }
 
 void prepareFrame(QvEntity viewport) {

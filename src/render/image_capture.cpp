@@ -1,11 +1,17 @@
 #include "render/image_capture.h"
 
+#include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
+#include "io/base64.h"
+#include "render/frame_preparation.h"
 #include "render/image_codec.h"
 #include "render/render_backend.h"
+#include "render/renderer5d.h"
+#include "render/renderer_fn.h"
 #include "render/viewport_fn.h"
 #include "render/webgpu/capture.h"
+#include "render/webgpu/frame.h"
+#include "render/window_fn.h"
 #include "scene/properties/property_block.h"
 
 #include <spdlog/spdlog.h>
@@ -32,6 +38,25 @@ private:
     QvPresentationMode _previous;
 };
 
+// Puts the viewport back where and as large as it was, with its projection, on every way out of a capture.
+class ScopedViewportGeometry {
+public:
+    explicit ScopedViewportGeometry(const QvViewportFn& fn)
+        : _fn{fn}, _position{fn.getPosition()}, _size{fn.getSize()} {}
+    ~ScopedViewportGeometry() {
+        _fn.setPosition(_position);
+        _fn.setSize(_size);
+        _fn.computeProjectionMatrix();
+    }
+    ScopedViewportGeometry(const ScopedViewportGeometry&) = delete;
+    ScopedViewportGeometry& operator=(const ScopedViewportGeometry&) = delete;
+
+private:
+    QvViewportFn _fn;
+    Math::Vector2i _position;
+    Math::Vector2i _size;
+};
+
 } // namespace
 
 QvImageCapture captureFromSurface(const QvSceneSurface& surface) {
@@ -40,7 +65,10 @@ QvImageCapture captureFromSurface(const QvSceneSurface& surface) {
     return captureFromWebGPUSurface(surface);
 }
 
-QvImageCapture captureFromWebGPUSurface(const QvSceneSurface&) {
+QvImageCapture captureFromWebGPUSurface(const QvSceneSurface& surface) {
+    // A viewport's copy, or the scene image: what the surface names, not whatever was rendered last.
+    if (surface.valid())
+        return WebGPU::captureSurface(surface);
     if (Backend::getPresentationMode() == QvPresentationMode::kSceneTexture)
         return WebGPU::captureSceneTexture();
     return WebGPU::captureLastFrame();
@@ -52,16 +80,45 @@ QvImageCapture captureSwapMirror() {
     return WebGPU::captureLastFrame();
 }
 
-QvImageCapture captureViewport(QvEntity viewport, QvSceneSurfaceType, int, int) {
-    if (!QvViewportFn{viewport}.isValid())
+QvImageCapture captureViewport(QvEntity viewport, QvSceneSurfaceType, int width, int height) {
+    const QvViewportFn fn{viewport};
+    if (!fn.isValid() || width <= 0 || height <= 0)
         return {};
+    const std::uint32_t largest = WebGPU::maxImageSide();
+    // Without a device there is nothing to render with.
+    if (largest == 0)
+        return {};
+    if (std::uint32_t(width) > largest || std::uint32_t(height) > largest) {
+        spdlog::error("captureViewport(): {} x {} is larger than the device's largest image side, {}", width, height,
+                      largest);
+        return {};
+    }
     // The value is not used: reading it brings the viewport's evaluation up to date.
     if (const auto* block = QvGlobals->try_get<QvPropertyBlock>(viewport))
         block->getInteger("startState", 0);
     const ScopedPresentationMode mode{QvPresentationMode::kSceneTexture};
-    // Sizing the viewport for the capture and rendering it need the renderer front end; until then there are no
-    // pixels to read.
-    StandIns::reached("renderer front end", "Quorvel::Renderer3D::ImageCapture::captureViewport");
+    const ScopedViewportGeometry geometry{fn};
+    fn.setPosition({0, 0});
+    fn.setSize({width, height});
+    fn.computeProjectionMatrix();
+    if (Backend::renderFrame(viewport) != kSuccess)
+        return {};
+    return WebGPU::captureSceneTexture();
+}
+
+std::string documentThumbnail() {
+    const std::vector<QvEntity> viewports = QvWindowFn{Renderer5D::lastWindow()}.viewports();
+    if (viewports.empty()) {
+        _QvWarning() << "Quorvel: No viewport to capture from\n";
+        return {};
+    }
+    for (const QvEntity viewport : viewports) {
+        const QvSceneSurface surface = QvRendererFn{viewport}.getSurface(QvSceneSurfaceType::kFinalImage);
+        if (!surface.valid())
+            continue;
+        const std::vector<std::uint8_t> png = encodeToPng(captureFromSurface(surface), 0);
+        return png.empty() ? std::string{} : base64::encode(png.data(), png.size());
+    }
     return {};
 }
 

@@ -1,7 +1,6 @@
 #include "render/render_backend.h"
 
 #include "foundation/registry/globals.h"
-#include "foundation/stand_ins.h"
 #include "render/frame_preparation.h"
 #include "render/frame_state.h"
 #include "render/image_codec.h"
@@ -10,6 +9,7 @@
 #include "render/raytracing.h"
 #include "render/shadow_setup.h"
 #include "render/webgpu/capture.h"
+#include "render/webgpu/frame.h"
 #include "render/webgpu/webgpu_device.h"
 #include "scene/context.h"
 #include "scene/host/option_cache.h"
@@ -24,8 +24,6 @@
 namespace Quorvel::Renderer3D::Backend {
 
 namespace {
-
-constexpr std::string_view kPart = "frame preparation";
 
 QvRenderBackendSettings& settings() {
     return QvGlobals->ctx().emplace<QvRenderBackendSettings>();
@@ -339,19 +337,16 @@ void setGuestRenderer(bool guest) {
         context->isPlugin = guest;
 }
 
-QvSceneSurface getSceneSurface(QvSceneSurfaceType) {
-    StandIns::reached(kPart, "Quorvel::Renderer3D::Backend::getSceneSurface");
-    return {};
+QvSceneSurface getSceneSurface(QvSceneSurfaceType type) {
+    if (getAPI() != kWebGPU || type != QvSceneSurfaceType::kFinalImage)
+        return {};
+    return WebGPU::getSceneSurface();
 }
 
 QvSceneSurface copySceneSurface(const QvSceneSurface& surface) {
     if (getAPI() != kWebGPU)
         return surface;
-    if (surface.valid() && surface.isCopy)
-        return surface;
-    // The backend keeps no copy of a final image yet.
-    StandIns::reached(kPart, "Quorvel::Renderer3D::Backend::copySceneSurface");
-    return {};
+    return WebGPU::copySceneSurface(surface);
 }
 
 bool hasViewportSizeOverride() {

@@ -1,9 +1,6 @@
 // The frame-preparation layer under the 3D layer as the rest of the core sees it: the frame records of the viewport
 // prepared last and their getters, frame counts, render-target size and tiles, the settings read per frame, the
-// presentation mode, the guest flag, scene surfaces and the read-back of the last presented frame.
-//
-// getSceneSurface and copySceneSurface are stand-ins until the GPU backend's frames arrive: there is no scene
-// texture (the empty surface). Main thread only.
+// presentation mode, the guest flag, scene surfaces and the read-back of the last presented frame. Main thread only.
 #pragma once
 
 #include "foundation/registry/globals.h"

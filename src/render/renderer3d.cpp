@@ -1,7 +1,9 @@
 #include "render/renderer3d.h"
 
-#include "foundation/stand_ins.h"
 #include "io/base64.h"
+#include "records/serialise_records.h"
+#include "render/frame_preparation.h"
+#include "render/image_capture.h"
 #include "render/image_codec.h"
 #include "render/mesh_slots.h"
 #include "render/render_backend.h"
@@ -58,11 +60,13 @@ std::optional<Frame> lastFrame() {
 
 QvStatus init(void* hostHandle) {
     connectMeshSlotRelease();
+    QvGlobals->ctx().insert_or_assign<QvDocumentThumbnail>(QvDocumentThumbnail{&ImageCapture::documentThumbnail});
     return Backend::init(hostHandle);
 }
 
 QvStatus destroy() {
     disconnectMeshSlotRelease();
+    QvGlobals->ctx().erase<QvDocumentThumbnail>();
     return Backend::destroy();
 }
 
@@ -78,9 +82,17 @@ QvSceneSurface copySceneSurface(const QvSceneSurface& surface) {
     return Backend::copySceneSurface(surface);
 }
 
-QvStatus renderViewport(QvEntity) {
-    StandIns::reached("render driver", "Quorvel::Renderer3D::renderViewport");
-    return kFailure;
+QvStatus beginDrawable() {
+    Backend::resetRenderData();
+    return kSuccess;
+}
+
+QvStatus endDrawable() {
+    return kSuccess;
+}
+
+QvStatus renderViewport(QvEntity viewport) {
+    return Backend::renderFrame(viewport);
 }
 
 QvStatus renderToImage(const std::string& path) {

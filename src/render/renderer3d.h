@@ -1,9 +1,9 @@
 // The 3D layer as the rest of the core sees it: its start and stop, the guest flag, scene surfaces
 // and the two one-shot outputs of the last rendered frame (a BMP file and the Base64 text of a PNG).
 //
-// The life, guest flag and surface calls forward to the frame-preparation layer (render_backend.h), a stand-in
-// until the render driver arrives. The image outputs are final and read the last frame through it, so they fail
-// ("Failed to renderToChar") until frames are presented. Main thread only.
+// The life, guest flag and surface calls forward to the frame-preparation layer (render_backend.h). The image
+// outputs read the last presented frame through it, so they fail ("Failed to renderToChar") until a frame was
+// presented with the mirror armed. Main thread only.
 #pragma once
 
 #include <quorvel/render_types.h>
@@ -24,7 +24,10 @@ bool isGuestRenderer();
 QvSceneSurface getSceneSurface(QvSceneSurfaceType type);
 QvSceneSurface copySceneSurface(const QvSceneSurface& surface);
 
-// Renders the viewport's draw lists. Not built yet: a stand-in that renders nothing and gives kFailure.
+// A window's frame of 3D work opens by emptying the prepared draw data; its close has nothing to do under WebGPU.
+QvStatus beginDrawable();
+QvStatus endDrawable();
+// Prepares and draws the viewport's frame; kFailure when the GPU backend drew nothing (no device, a lost device).
 QvStatus renderViewport(QvEntity viewport);
 // The mesh rebuilds the front end asks for while it submits a solver: the shaded and wire meshes of the solver's
 // drawn markers and its clusters' pieces whose mesh-changed flag is raised (shaded_meshes.cpp); the limit drawings

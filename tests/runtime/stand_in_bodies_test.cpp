@@ -62,18 +62,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         {"Quorvel::Renderer5D::renderEnd", [] { Renderer5D::renderEnd(); }},
         {"Quorvel::Renderer5D::renderWindow", [] { Renderer5D::renderWindow(QvNull); }},
         {"Quorvel::Renderer5D::renderTest", [] { Renderer5D::renderTest(); }},
-        {"Quorvel::Renderer3D::Backend::getSceneSurface",
-         [] { Backend::getSceneSurface(QvSceneSurfaceType::kFinalImage); }},
-        // Start-up's render state is of the WebGPU kind, where a surface that is no copy needs the backend's own.
-        {"Quorvel::Renderer3D::Backend::copySceneSurface", [] { Backend::copySceneSurface(QvSceneSurface{}); }},
-        {"Quorvel::Renderer3D::renderViewport", [] { Renderer3D::renderViewport(QvNull); }},
-        {"Quorvel::Renderer3D::ImageCapture::captureViewport",
-         [] {
-             ImageCapture::captureViewport(Scene::create(kViewport, "captured", QvNull),
-                                           QvSceneSurfaceType::kFinalImage, 8, 8);
-         }},
-        {"Quorvel::Renderer3D::WebGPU::captureSceneTexture", [] { WebGPU::captureSceneTexture(); }},
-        {"Quorvel::Renderer3D::WebGPU::captureLastFrame", [] { WebGPU::captureLastFrame(); }},
         {"Quorvel::Renderer3D::WebGPU::interopColourAvailable", [] { WebGPU::interopColourAvailable(); }},
         {"Quorvel::Renderer3D::WebGPU::interopOverlayAvailable", [] { WebGPU::interopOverlayAvailable(); }},
         {"Quorvel::Renderer3D::WebGPU::interopDepthAvailable", [] { WebGPU::interopDepthAvailable(); }},

@@ -2,6 +2,7 @@
 
 #include "foundation/logging.h"
 #include "render/render_backend.h"
+#include "render/webgpu/capture.h"
 #include "render/webgpu/fullscreen_pipeline.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
@@ -193,7 +194,16 @@ void releaseDeviceObjects() {
     releaseHandle(g.hdrSampler);
     g.hdrColorMsaa.destroy();
     g.hdrColor.destroy();
+    // A frame still open at the shut-down is dropped unsubmitted.
+    if (g.swapPass != nullptr)
+        QvGpuRenderPassRelease(g.swapPass);
+    if (g.swapEncoder != nullptr)
+        QvGpuCommandEncoderRelease(g.swapEncoder);
+    g.swapPass = nullptr;
+    g.swapEncoder = nullptr;
+    g.frameOpen = false;
     g.captureTexture.destroy();
+    g.swapCaptureFrames = 0;
     g.sceneImage.destroy();
     for (auto& [viewport, copy] : g.sceneCopies)
         copy.texture.destroy();
@@ -294,6 +304,7 @@ bool createPasses() {
         return false;
     if (replace(p.swapComposite)->pass.pipeline == nullptr)
         return false;
+    replace(p.capture);
     g.sceneBindGroupDirty = true;
     return true;
 }
@@ -380,6 +391,7 @@ int init(void* hostHandle) {
 void destroy() {
     waitForDeviceWork();
     Passes& p = passes();
+    p.capture.reset();
     p.swapComposite.reset();
     p.post.reset();
     p.instancedMeshProgram.reset();

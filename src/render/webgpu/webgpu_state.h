@@ -23,6 +23,7 @@ class SkyPass;
 class PostPass;
 class SwapCompositePass;
 class InstancedMeshProgram;
+class CapturePass;
 
 struct State {
     struct ViewportSceneCopy {
@@ -86,6 +87,12 @@ struct State {
 
     Texture2D dummy;
     std::vector<Texture2D> uploadedImages;
+    // The frame being drawn for presentation: in a window the surface texture and its view; headless and as a
+    // guest only the encoder and the pass on the scene image.
+    QvGpuTexture swapTexture = nullptr;
+    QvGpuTextureView swapView = nullptr;
+    QvGpuCommandEncoder swapEncoder = nullptr;
+    QvGpuRenderPass swapPass = nullptr;
     Texture2D captureTexture;
     std::int32_t swapCaptureFrames = 0;
     Texture2D sceneImage;
@@ -128,6 +135,7 @@ struct Passes {
     std::unique_ptr<InstancedMeshProgram> instancedMeshProgram;
     std::unique_ptr<PostPass> post;
     std::unique_ptr<SwapCompositePass> swapComposite;
+    std::unique_ptr<CapturePass> capture;
 
     Passes();
     ~Passes();
