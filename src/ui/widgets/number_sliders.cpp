@@ -178,8 +178,10 @@ SliderScalar::ReturnValue SliderScalar::draw(double argument, bool editable, boo
     const bool bounded = minVal && maxVal;
     const bool ranged = bounded && hi - lo > 0.0;
 
-    const bool itemHovered = !textEditing && ImGui::IsItemHovered();
-    const bool itemActive = !textEditing && ImGui::IsItemActive();
+    // The base pass's answers for its own item: none while the text entry has taken the item over, or when no item
+    // was placed (no width or height).
+    const bool itemHovered = !textEditing && hovered;
+    const bool itemActive = !textEditing && active;
     ImU32 background = backgroundColor.value_or(itemHovered ? kBackgroundHovered : kBackground);
     ImU32 fill = itemActive ? kFillActive : itemHovered ? kFillHovered : kFill;
     ImU32 text = ImGui::GetColorU32(ImGuiCol_Text);
@@ -217,7 +219,7 @@ SliderScalar::ReturnValue SliderScalar::draw(double argument, bool editable, boo
         }
     }
 
-    if (step > 0.0 && E && (ImGui::IsItemActive() || isDeactivated()))
+    if (step > 0.0 && E && (itemActive || isDeactivated()))
         V = logarithmic ? std::exp2(std::round(log2Clamped(V) / step) * step) : std::round(V / step) * step;
 
     bool resetEdit = false;
@@ -319,8 +321,10 @@ SliderInteger::ReturnValue SliderInteger::draw(std::int32_t argument, bool edita
     const bool bounded = minVal && maxVal;
     const bool ranged = bounded && hi - lo > 0;
 
-    const bool itemHovered = !textEditing && ImGui::IsItemHovered();
-    const bool itemActive = !textEditing && ImGui::IsItemActive();
+    // The base pass's answers for its own item: none while the text entry has taken the item over, or when no item
+    // was placed (no width or height).
+    const bool itemHovered = !textEditing && hovered;
+    const bool itemActive = !textEditing && active;
     ImU32 background = itemHovered ? kBackgroundHovered : kBackground;
     ImU32 fill = itemActive ? kFillActive : itemHovered ? kFillHovered : kFill;
     ImU32 text = ImGui::GetColorU32(ImGuiCol_Text);
