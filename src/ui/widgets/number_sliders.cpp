@@ -398,4 +398,52 @@ SliderInteger::ReturnValue SliderInteger::draw(std::int32_t argument, bool edita
     return result;
 }
 
+// ---- SliderScalar3
+
+SliderScalar3::SliderScalar3(Yoga::Node* parent, const std::string& label, std::optional<Vector> minVal,
+                             std::optional<Vector> maxVal, const std::string& fmt)
+    : QvWidget(parent) {
+    const char* suffixes[3] = {" X", " Y", " Z"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<double> lo = minVal ? std::optional<double>((*minVal)[i]) : std::nullopt;
+        const std::optional<double> hi = maxVal ? std::optional<double>((*maxVal)[i]) : std::nullopt;
+        components[i] = std::make_unique<SliderScalar>(this, label + suffixes[i], lo, hi, fmt);
+        components[i]->setMinHeight(20.0f);
+        components[i]->setMinWidth(100.0f);
+    }
+}
+
+bool SliderScalar3::isActive() const {
+    return components[0]->isActive() || components[1]->isActive() || components[2]->isActive();
+}
+
+bool SliderScalar3::isActivated() const {
+    return components[0]->isActivated() || components[1]->isActivated() || components[2]->isActivated();
+}
+
+bool SliderScalar3::isDeactivated() const {
+    return components[0]->isDeactivated() || components[1]->isDeactivated() || components[2]->isDeactivated();
+}
+
+bool SliderScalar3::isDeactivatedAfterEdit() const {
+    return components[0]->isDeactivatedAfterEdit() || components[1]->isDeactivatedAfterEdit() ||
+           components[2]->isDeactivatedAfterEdit();
+}
+
+SliderScalar3::ReturnValue SliderScalar3::draw(const Vector& argument, bool editable) {
+    // The components' states of their last draw: the one pressed in the previous frame starts the gesture.
+    if (editable && isActivated())
+        clickValue = argument;
+    ReturnValue result{argument, clickValue, false, false};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto part = components[i]->draw(argument[i], editable, false);
+        result.value[i] = part.value;
+        value[i] = part.value;
+        result.edited = result.edited || part.edited;
+        result.editing = result.editing || part.editing;
+    }
+    result.clickValue = clickValue;
+    return result;
+}
+
 } // namespace UI

@@ -9,7 +9,10 @@
 
 #include "ui/widgets/qv_widget.h"
 
+#include <quorvel/math/vector.h>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -106,6 +109,41 @@ private:
     bool textActivated{false};
     bool textDeactivated{false};
     bool textCommitted{false};
+};
+
+// A row of three scalar sliders, the components x, y and z, labelled with the label and " X", " Y", " Z". The
+// container's own layout is the caller's; it places no item of its own.
+class SliderScalar3 : public QvWidget {
+public:
+    using Vector = Quorvel::Math::Vector3<double>;
+    struct ReturnValue {
+        Vector value;
+        Vector clickValue;
+        bool edited;
+        bool editing;
+    };
+
+    SliderScalar3(Yoga::Node* parent, const std::string& label, std::optional<Vector> minVal = std::nullopt,
+                  std::optional<Vector> maxVal = std::nullopt, const std::string& fmt = "{:.2f}");
+
+    ReturnValue draw(const Vector& value, bool editable = true);
+
+    // True when true for any component.
+    bool isActive() const override;
+    bool isActivated() const override;
+    bool isDeactivated() const override;
+    bool isDeactivatedAfterEdit() const override;
+
+    const Vector& getValue() const { return value; }
+    const Vector& getClickValue() const { return clickValue; }
+    SliderScalar& component(std::size_t i) { return *components[i]; }
+
+private:
+    void draw() override {}
+
+    std::unique_ptr<SliderScalar> components[3];
+    Vector value;
+    Vector clickValue;
 };
 
 } // namespace UI

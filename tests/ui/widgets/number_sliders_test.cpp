@@ -334,4 +334,48 @@ TEST_F(NumberSliders, IntegerTypedValuesCommitWithEnter) {
     EXPECT_EQ(s.edits.size(), 1u);
 }
 
+TEST_F(NumberSliders, ThreeComponentsEditOneAtATime) {
+    using Vector = UI::SliderScalar3::Vector;
+    UI::SliderScalar3 slider(&frames.root, "Offset", Vector{0.0, 0.0, 0.0}, Vector{10.0, 10.0, 10.0});
+    slider.setPositionType(Yoga::YGPositionTypeAbsolute);
+    slider.setPosition(20.0f, Yoga::YGEdgeLeft);
+    slider.setPosition(20.0f, Yoga::YGEdgeTop);
+    slider.setFlexDirection(Yoga::YGFlexDirectionRow);
+    for (std::size_t i = 0; i < 3; ++i) {
+        slider.component(i).setWidth(100.0f);
+        slider.component(i).setHeight(20.0f);
+    }
+    Vector value{1.0, 2.0, 3.0};
+    std::vector<Vector> edits;
+    auto step = [&] {
+        UI::SliderScalar3::ReturnValue result{};
+        frames.frame([&] { result = slider.draw(value); });
+        value = result.value;
+        if (result.edited)
+            edits.push_back(result.value);
+        return result;
+    };
+    frames.move(390, 290);
+    for (int i = 0; i < 30; ++i)
+        step();
+    // The y component spans x 120..220: 20 pixels of 100 move it by 2.
+    frames.move(150, 30);
+    step();
+    frames.press();
+    step();
+    EXPECT_TRUE(slider.isActive());
+    frames.move(170, 30);
+    const auto moving = step();
+    EXPECT_TRUE(moving.editing);
+    EXPECT_EQ(moving.clickValue, (Vector{1.0, 2.0, 3.0}));
+    frames.release();
+    step();
+    EXPECT_TRUE(slider.isDeactivated());
+    step();
+    EXPECT_EQ(value, (Vector{1.0, 4.0, 3.0}));
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0], value);
+    EXPECT_EQ(slider.getValue(), value);
+}
+
 } // namespace
