@@ -1,39 +1,23 @@
 #include "ui/widgets/choice_sliders.h"
 
+#include "ui/widgets/slider_common.h"
+
 #include <cmath>
 #include <cstdlib>
 
 namespace UI {
 
-namespace {
-
-void layOutSlider(QvWidget& slider) {
-    slider.setMinHeight(20.0f);
-    slider.setMinWidth(100.0f);
-    slider.setPadding(5.0f, Yoga::YGEdgeAll);
-}
-
-std::string shownLabel(const std::string& label) {
-    return label.substr(0, label.find('#'));
-}
-
-void paintText(ImDrawList* list, ImVec2 at, ImU32 color, const std::string& text) {
-    list->AddText(at, color, text.c_str(), text.c_str() + text.size());
-}
-
-} // namespace
-
 // ---- SliderBoolean
 
 SliderBoolean::SliderBoolean(Yoga::Node* parent, const std::string& label) : QvWidget(parent), label(label) {
-    layOutSlider(*this);
+    SliderCommon::layOut(*this);
 }
 
 bool SliderBoolean::draw(bool shown, bool editable) {
     QvWidget::draw();
     const bool E = editable && !ImGui::GetIO().KeyAlt;
     const std::string text = shown ? "True" : "False";
-    const std::string name = shownLabel(label);
+    const std::string name = SliderCommon::shownLabel(label);
     const ImVec2 labelSize = ImGui::CalcTextSize(name.c_str());
     const float textWidth = ImGui::CalcTextSize(text.c_str()).x;
     const ImVec2 tl = getTopLeft(), br = getBottomRight();
@@ -52,8 +36,8 @@ bool SliderBoolean::draw(bool shown, bool editable) {
         const float padding = ImGui::GetStyle().FramePadding.x;
         const float y = tl.y + h / 2.0f - labelSize.y / 2.0f;
         list->AddRectFilled(tl, br, background, 1.0f);
-        paintText(list, ImVec2{tl.x + padding, y}, textColor, name);
-        paintText(list, ImVec2{tl.x + w - textWidth - padding, y}, textColor, text);
+        SliderCommon::paintText(list, ImVec2{tl.x + padding, y}, textColor, name);
+        SliderCommon::paintText(list, ImVec2{tl.x + w - textWidth - padding, y}, textColor, text);
         list->AddRect(tl, br, 0xff000000, 1.0f, 0, 1.0f);
     }
     if (E && isDeactivated()) {
@@ -70,7 +54,7 @@ bool SliderBoolean::draw(bool shown, bool editable) {
 SliderEnum::SliderEnum(Yoga::Node* parent, const std::string& label, std::vector<std::int16_t> indices,
                        std::vector<std::string> fields)
     : QvWidget(parent), label(label), indices(std::move(indices)), fields(std::move(fields)) {
-    layOutSlider(*this);
+    SliderCommon::layOut(*this);
 }
 
 SliderEnum::ReturnValue SliderEnum::draw(std::int16_t argument, bool editable) {
@@ -140,10 +124,10 @@ SliderEnum::ReturnValue SliderEnum::draw(std::int16_t argument, bool editable) {
                                     2.0f);
             }
         }
-        const std::string shown = shownLabel(label);
+        const std::string shown = SliderCommon::shownLabel(label);
         const float y = tl.y + h / 2.0f - ImGui::CalcTextSize(shown.c_str()).y / 2.0f;
-        paintText(list, ImVec2{tl.x + 3.0f, y}, text, shown);
-        paintText(list, ImVec2{tl.x + w - ImGui::CalcTextSize(name.c_str()).x - 3.0f, y}, text, name);
+        SliderCommon::paintText(list, ImVec2{tl.x + 3.0f, y}, text, shown);
+        SliderCommon::paintText(list, ImVec2{tl.x + w - ImGui::CalcTextSize(name.c_str()).x - 3.0f, y}, text, name);
         list->AddRect(tl, br, 0xff000000, 1.0f, 0, 1.0f);
     }
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/number_sliders.h"
 
+#include "ui/widgets/slider_common.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -24,17 +26,6 @@ constexpr ImU32 kDisabledText = 0xff999999;
 constexpr ImU32 kBorder = 0xff000000;
 constexpr ImU32 kAnimated = 0xff0000ff;
 constexpr float kDragThreshold = 4.0f;
-
-void layOutSlider(QvWidget& slider) {
-    slider.setMinHeight(20.0f);
-    slider.setMinWidth(100.0f);
-    slider.setPadding(5.0f, Yoga::YGEdgeAll);
-}
-
-// The label up to its first "#": the rest only tells sliders of one label apart.
-std::string shownLabel(const std::string& label) {
-    return label.substr(0, label.find('#'));
-}
 
 double log2Clamped(double x) {
     return std::log2(std::max(x, 1e-9));
@@ -109,10 +100,6 @@ bool runTextEntry(QvWidget& slider, ImGuiID id, ImVec2 tl, ImVec2 br, float valu
     return changed && enterHeld();
 }
 
-void paintText(ImDrawList* list, ImVec2 at, ImU32 color, const std::string& text) {
-    list->AddText(at, color, text.c_str(), text.c_str() + text.size());
-}
-
 } // namespace
 
 // ---- SliderScalar
@@ -122,7 +109,7 @@ SliderScalar::SliderScalar(Yoga::Node* parent, const std::string& label, std::op
     : QvWidget(parent), label(label), minVal(minVal), maxVal(maxVal), fmt(fmt) {
     if ((minVal && std::isnan(*minVal)) || (maxVal && std::isnan(*maxVal)))
         throw std::invalid_argument("SliderScalar: a bound is NaN");
-    layOutSlider(*this);
+    SliderCommon::layOut(*this);
 }
 
 void SliderScalar::setColors(std::uint32_t background, std::uint32_t fill, std::uint32_t handle) {
@@ -157,7 +144,7 @@ SliderScalar::ReturnValue SliderScalar::draw(double argument, bool editable, boo
     const bool E = editable && !ImGui::GetIO().KeyAlt;
     double V = argument;
 
-    const std::string shown = shownLabel(label);
+    const std::string shown = SliderCommon::shownLabel(label);
     const ImVec2 labelSize = ImGui::CalcTextSize(shown.c_str());
     const ImVec2 size = getSize();
     const float w = size.x, h = size.y;
@@ -268,11 +255,11 @@ SliderScalar::ReturnValue SliderScalar::draw(double argument, bool editable, boo
         const float padding = ImGui::GetStyle().FramePadding.x;
         const float y = tl.y + h / 2.0f - labelSize.y / 2.0f;
         if (labelVisible)
-            paintText(list, ImVec2{tl.x + padding, y}, text, shown);
+            SliderCommon::paintText(list, ImVec2{tl.x + padding, y}, text, shown);
         if (valueVisible && !textEditing) {
             const std::string valueText = formatted(fmt, V);
             const float width = ImGui::CalcTextSize(valueText.c_str()).x;
-            paintText(list, ImVec2{tl.x + w - width - padding, y}, text, valueText);
+            SliderCommon::paintText(list, ImVec2{tl.x + w - width - padding, y}, text, valueText);
         }
     }
 
@@ -294,7 +281,7 @@ SliderScalar::ReturnValue SliderScalar::draw(double argument, bool editable, boo
 SliderInteger::SliderInteger(Yoga::Node* parent, const std::string& label, std::optional<std::int32_t> minVal,
                              std::optional<std::int32_t> maxVal, const std::string& fmt)
     : QvWidget(parent), label(label), minVal(minVal), maxVal(maxVal), fmt(fmt) {
-    layOutSlider(*this);
+    SliderCommon::layOut(*this);
 }
 
 SliderInteger::ReturnValue SliderInteger::draw(std::int32_t argument, bool editable, bool animated) {
@@ -302,7 +289,7 @@ SliderInteger::ReturnValue SliderInteger::draw(std::int32_t argument, bool edita
     // Worked in 64 bits so that a drag past either end clamps instead of wrapping.
     std::int64_t V = argument;
 
-    const std::string shown = shownLabel(label);
+    const std::string shown = SliderCommon::shownLabel(label);
     const ImVec2 labelSize = ImGui::CalcTextSize(shown.c_str());
     const ImVec2 size = getSize();
     const float w = size.x, h = size.y;
@@ -381,11 +368,11 @@ SliderInteger::ReturnValue SliderInteger::draw(std::int32_t argument, bool edita
         list->AddRect(tl, br, kBorder, 1.0f, 0, 1.0f);
         const float padding = ImGui::GetStyle().FramePadding.x;
         const float y = tl.y + h / 2.0f - labelSize.y / 2.0f;
-        paintText(list, ImVec2{tl.x + padding, y}, text, shown);
+        SliderCommon::paintText(list, ImVec2{tl.x + padding, y}, text, shown);
         if (!textEditing) {
             const std::string valueText = formatted(fmt, result32);
             const float width = ImGui::CalcTextSize(valueText.c_str()).x;
-            paintText(list, ImVec2{tl.x + w - width - padding, y}, text, valueText);
+            SliderCommon::paintText(list, ImVec2{tl.x + w - width - padding, y}, text, valueText);
         }
     }
 
