@@ -3,10 +3,12 @@
 #include "foundation/logging.h"
 #include "render/render_backend.h"
 #include "render/webgpu/fullscreen_pipeline.h"
+#include "render/webgpu/grid_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
+#include "render/webgpu/shadow_buffers.h"
 #include "render/webgpu/sky_pass.h"
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_state.h"
@@ -184,8 +186,7 @@ void releaseDeviceObjects() {
     State& g = state();
     destroyShadowStubs();
     destroyImageLightingStubs();
-    releaseHandle(g.sceneVertexBuffer);
-    releaseHandle(g.sceneIndexBuffer);
+    destroyRaytracingBuffers();
     for (Texture2D& image : g.uploadedImages)
         image.destroy();
     g.uploadedImages.clear();
@@ -281,6 +282,7 @@ bool createPasses() {
     Passes& p = passes();
     State& g = state();
     createLightingStubs();
+    ensureShadowBuffersExist();
     logger().warn("WebGPU: IBL prefilter failed; sky/scene will use stub data.");
     logger().warn("WebGPU: matcap atlas not built; kMatcap mode will fall back.");
     if (replace(p.scene)->pipelines[ScenePass::kScene] == nullptr)
@@ -290,6 +292,8 @@ bool createPasses() {
     if (!replace(p.instancedMeshProgram)->complete())
         logger().warn("WebGPU: failed to build instanced-mesh program; wireframe/ghost/immediate pipelines will be "
                       "disabled.");
+    if (replace(p.grid)->pass.pipeline == nullptr)
+        logger().warn("WebGPU: failed to build grid pipeline; the viewport grid will be disabled.");
     if (replace(p.post)->pass.pipeline == nullptr)
         return false;
     if (replace(p.swapComposite)->pass.pipeline == nullptr)
@@ -382,6 +386,7 @@ void destroy() {
     Passes& p = passes();
     p.swapComposite.reset();
     p.post.reset();
+    p.grid.reset();
     p.instancedMeshProgram.reset();
     destroyShadowStubs();
     p.sky.reset();

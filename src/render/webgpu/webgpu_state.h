@@ -20,6 +20,7 @@ using HostHandle = QvGpuHostHandle;
 
 class ScenePass;
 class SkyPass;
+class GridPass;
 class PostPass;
 class SwapCompositePass;
 class InstancedMeshProgram;
@@ -66,6 +67,9 @@ struct State {
     std::uint64_t maxBufferSize = 268435456;
     bool shadowDataOverLimit = false;
     bool shadowDataEmpty = true;
+    // The soft-shadow kernels' bind group over the four buffers, dropped whenever one is made anew.
+    QvGpuBindGroup shadowBindGroup = nullptr;
+    bool shadowBindGroupDirty = true;
 
     Texture2D depth;
     QvGpuTextureFormat depthFormat = QvGpuTextureFormat_Depth24PlusStencil8;
@@ -125,6 +129,7 @@ State& state();
 struct Passes {
     std::unique_ptr<ScenePass> scene;
     std::unique_ptr<SkyPass> sky;
+    std::unique_ptr<GridPass> grid;
     std::unique_ptr<InstancedMeshProgram> instancedMeshProgram;
     std::unique_ptr<PostPass> post;
     std::unique_ptr<SwapCompositePass> swapComposite;
