@@ -72,8 +72,10 @@ protected:
 
     // A grey floor 10 x 10 with its top at y = 0.1 and a unit box floating at y = 3 above the origin.
     void addScene() {
-        addBox(Math::Matrix4d::scaling({10, 0.2, 10}), {0.5f, 0.5f, 0.5f, 1});
-        addBox(Math::Matrix4d::translation({0, 3, 0}), {0.5f, 0.5f, 0.5f, 1});
+        // The box mesh spans -1 to 1 on each axis.
+        addBox(Math::Matrix4d::scaling({10, 0.1, 10}), {0.5f, 0.5f, 0.5f, 1});
+        addBox(Math::Matrix4d::translation({0, 3, 0}) * Math::Matrix4d::scaling({0.5, 0.5, 0.5}),
+               {0.5f, 0.5f, 0.5f, 1});
     }
 
     void frame() {
