@@ -65,7 +65,7 @@ void main() {
     vec3 N = normalize(worldNormal);
     vec3 L = normalize(cam.light_direction.xyz);
     float NdotL = max(dot(N, L), 0.0);
-    float visibility = shadowVisibility(NdotL, gl_FragCoord);
+    float visibility = shadowVisibility(N, L, gl_FragCoord);
     float ssao = screenTexel(ssaoImage, gl_FragCoord);
     vec3 B = instanceColour.rgb;
     vec3 V = normalize(cam.view_pos.xyz - worldPosition);

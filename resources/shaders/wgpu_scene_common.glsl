@@ -1,5 +1,5 @@
 // What every stage of the scene pass shares: the camera and lighting block, the instance records, the lighting
-// resources of the scene bind group, and the shadow lookup.
+// resources of the scene bind group.
 layout(set = 0, binding = 0) uniform Camera {
     mat4 projection_view;
     vec4 light_direction;
@@ -42,15 +42,4 @@ layout(set = 0, binding = 13) uniform texture2D ssaoImage;
 float screenTexel(texture2D image, vec4 fragCoord) {
     ivec2 last = max(textureSize(image, 0) - 1, ivec2(0));
     return texelFetch(image, clamp(ivec2(fragCoord.xy), ivec2(0), last), 0).r;
-}
-
-// 1 where the light reaches the point, 0 where something blocks it. Only lit faces are traced; the hard shadow's
-// in-line ray needs the scene hierarchy, whose buffers come with the ray-traced shadow pass and hold no occluder
-// until then, so the ray reaches the light.
-float shadowVisibility(float NdotL, vec4 fragCoord) {
-    if (!(NdotL > 0.0 && cam.shadow_flags.x > 0u))
-        return 1.0;
-    if (int(cam.shadow_biases.w) <= 1)
-        return 1.0;
-    return screenTexel(softShadowImage, fragCoord);
 }

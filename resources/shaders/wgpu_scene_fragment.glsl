@@ -4,11 +4,27 @@ layout(location = 1) in vec4 instanceColour;
 layout(location = 2) in vec3 worldPosition;
 layout(location = 3) flat in uint instanceIndex;
 
+#define SHADOW_TRACE_SET 0
+#define SHADOW_TRACE_BINDING 2
+#include "wgpu_shadow_trace.glsl"
+
+// 1 where the light reaches the point, 0 where something blocks it. Only lit faces are traced: one ray towards the
+// light from just off the surface for hard shadows, the soft-shadow image under the pixel otherwise.
+float shadowVisibility(vec3 N, vec3 L, vec4 fragCoord) {
+    if (!(max(dot(N, L), 0.0) > 0.0 && cam.shadow_flags.x > 0u))
+        return 1.0;
+    if (int(cam.shadow_biases.w) <= 1) {
+        vec3 origin = worldPosition + N * cam.shadow_biases.x + L * cam.shadow_biases.y;
+        return traceAnyHit(origin, L, 0.001, cam.shadow_biases.z) ? 0.0 : 1.0;
+    }
+    return screenTexel(softShadowImage, fragCoord);
+}
+
 // How much a shadow matte darkens what lies behind it: a black matte shows no shadow, a white one full shadow.
 float matteDarkness(vec3 normal) {
     vec3 N = normalize(normal);
     vec3 L = normalize(cam.light_direction.xyz);
-    float visibility = shadowVisibility(max(dot(N, L), 0.0), gl_FragCoord);
+    float visibility = shadowVisibility(N, L, gl_FragCoord);
     float luma = clamp(dot(instanceColour.rgb, vec3(0.2126, 0.7152, 0.0722)), 0.0, 1.0);
     return (1.0 - visibility) * luma;
 }

@@ -8,7 +8,7 @@ QvGpuRenderPipeline createFullscreenPipeline(const FullscreenPipeline& p) {
     State& g = state();
     if (g.device == nullptr || p.layout == nullptr || p.vertexModule == nullptr || p.fragmentModule == nullptr)
         return nullptr;
-    const QvGpuColorTarget target{p.format, nullptr, p.writeMask};
+    const QvGpuColorTarget target{p.format, p.blend, p.writeMask};
     QvGpuRenderPipelineDescriptor descriptor{};
     descriptor.label = p.label;
     descriptor.layout = p.layout;

@@ -1,5 +1,6 @@
 // The render pipeline of a full-screen pass: one triangle from the vertex index, no vertex buffers, no culling, one
-// colour target without blending. Rendering thread only.
+// colour target (without blending unless one is given). Other shapes drawn from the vertex index alone use it too.
+// Rendering thread only.
 #pragma once
 
 #include "libs/gpu/gpu.h"
@@ -16,6 +17,8 @@ struct FullscreenPipeline {
     // Null: no depth or stencil.
     const QvGpuDepthStencilState* depthStencil = nullptr;
     std::uint32_t sampleCount = 1;
+    // Null: no blending.
+    const QvGpuBlendState* blend = nullptr;
 };
 
 // Null without a device, a layout or a module, or when the pipeline cannot be made.

@@ -40,13 +40,6 @@ void stubCube(Cubemap& cube, const char* label) {
     cube = {image.texture, image.view, 1, 1};
 }
 
-void stubBuffer(QvGpuBuffer& buffer, std::uint64_t& capacity, std::uint64_t recordBytes, const char* label) {
-    if (buffer != nullptr)
-        return;
-    buffer = createBufferWithData(QvGpuBufferUsage_Storage, nullptr, recordBytes, label);
-    capacity = buffer != nullptr ? 1 : 0;
-}
-
 } // namespace
 
 void createLightingStubs() {
@@ -77,10 +70,6 @@ void createLightingStubs() {
     const std::uint16_t unoccluded = 0x3C00;
     if (g.ssao.view == nullptr)
         g.ssao = stubImage("SsaoStub", QvGpuTextureFormat_R16Float, 1, QvGpuViewDimension_2D, &unoccluded, 2);
-    stubBuffer(g.shadowSceneNodes, g.shadowSceneNodeCapacity, 32, "ShadowSceneNodesStub");
-    stubBuffer(g.shadowMeshNodes, g.shadowMeshNodeCapacity, 32, "ShadowMeshNodesStub");
-    stubBuffer(g.shadowInstances, g.shadowInstanceCapacity, 80, "ShadowInstancesStub");
-    stubBuffer(g.shadowTriangles, g.shadowTriangleCapacity, 48, "ShadowTrianglesStub");
     g.shadowDataEmpty = true;
     g.sceneBindGroupDirty = true;
 }
@@ -102,11 +91,6 @@ void destroyShadowStubs() {
     g.shadowVisibility.destroy();
     releaseHandle(g.shadowSampler);
     g.ssao.destroy();
-    releaseHandle(g.shadowSceneNodes);
-    releaseHandle(g.shadowMeshNodes);
-    releaseHandle(g.shadowInstances);
-    releaseHandle(g.shadowTriangles);
-    g.shadowSceneNodeCapacity = g.shadowMeshNodeCapacity = g.shadowInstanceCapacity = g.shadowTriangleCapacity = 0;
 }
 
 } // namespace Quorvel::Renderer3D::WebGPU

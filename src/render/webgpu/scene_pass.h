@@ -42,6 +42,9 @@ public:
     void draw(QvGpuRenderPass pass);
 
     const std::vector<Backend::DrawCommand>& shadedDrawCommands() const;
+    // The commands' indexed draws into a pass whose pipeline, bind group and scene buffers are set; lines and slots
+    // without a mesh are skipped. Also used by the G-buffer pass.
+    void drawList(QvGpuRenderPass pass, const std::vector<Backend::DrawCommand>& commands) const;
     const std::vector<Backend::DrawCommand>& matteDrawCommands() const;
 
     std::array<QvGpuShaderModule, 6> modules{};
@@ -56,7 +59,6 @@ public:
 private:
     // Binds the group and the shared buffers; false when one is missing.
     bool bindShared(QvGpuRenderPass pass) const;
-    void drawList(QvGpuRenderPass pass, const std::vector<Backend::DrawCommand>& commands) const;
     void writeCamera() const;
 };
 

@@ -4,11 +4,15 @@
 #include "render/render_backend.h"
 #include "render/webgpu/capture.h"
 #include "render/webgpu/fullscreen_pipeline.h"
+#include "render/webgpu/grid_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
+#include "render/webgpu/shadow_buffers.h"
+#include "render/webgpu/shadow_pass.h"
 #include "render/webgpu/sky_pass.h"
+#include "render/webgpu/ssao_pass.h"
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_state.h"
 
@@ -71,24 +75,6 @@ void onDeviceLost(QvGpuDevice, QvGpuDeviceLostReason reason, const char* message
 
 std::uint32_t targetSide(std::uint32_t target, std::uint32_t surface) {
     return target != 0 ? target : surface != 0 ? surface : 1;
-}
-
-bool makeTarget(Texture2D& target, const char* label, const char* viewLabel, QvGpuTextureFormat format,
-                std::uint32_t samples, std::uint32_t usage, std::uint32_t viewUsage, std::uint32_t width,
-                std::uint32_t height) {
-    State& g = state();
-    const QvGpuTextureDescriptor descriptor{label, usage, width, height, 1, 1, samples, format};
-    target.texture = QvGpuDeviceCreateTexture(g.device, &descriptor);
-    if (target.texture == nullptr)
-        return false;
-    const QvGpuTextureViewDescriptor view{viewLabel, format, QvGpuViewDimension_2D, 0,        1,
-                                          0,         1,      QvGpuAspect_All,       viewUsage};
-    target.view = QvGpuTextureCreateView(target.texture, &view);
-    if (target.view == nullptr)
-        return false;
-    target.width = width;
-    target.height = height;
-    return true;
 }
 
 bool buildDepthResources() {
@@ -185,8 +171,7 @@ void releaseDeviceObjects() {
     State& g = state();
     destroyShadowStubs();
     destroyImageLightingStubs();
-    releaseHandle(g.sceneVertexBuffer);
-    releaseHandle(g.sceneIndexBuffer);
+    destroyRaytracingBuffers();
     for (Texture2D& image : g.uploadedImages)
         image.destroy();
     g.uploadedImages.clear();
@@ -291,15 +276,23 @@ bool createPasses() {
     Passes& p = passes();
     State& g = state();
     createLightingStubs();
+    ensureShadowBuffersExist();
     logger().warn("WebGPU: IBL prefilter failed; sky/scene will use stub data.");
     logger().warn("WebGPU: matcap atlas not built; kMatcap mode will fall back.");
     if (replace(p.scene)->pipelines[ScenePass::kScene] == nullptr)
         return false;
+    p.shadow = std::make_unique<ShadowPass>(*p.scene);
+    if (p.shadow->gbuffer.pipeline == nullptr)
+        logger().warn("WebGPU: failed to build gbuffer / shadow compute; soft raytraced shadows will be disabled.");
+    if (replace(p.ssao)->pass.pipeline == nullptr)
+        logger().warn("WebGPU: failed to build SSAO pipeline; screen-space ambient occlusion will be disabled.");
     if (replace(p.sky)->pass.pipeline == nullptr)
         return false;
     if (!replace(p.instancedMeshProgram)->complete())
         logger().warn("WebGPU: failed to build instanced-mesh program; wireframe/ghost/immediate pipelines will be "
                       "disabled.");
+    if (replace(p.grid)->pass.pipeline == nullptr)
+        logger().warn("WebGPU: failed to build grid pipeline; the viewport grid will be disabled.");
     if (replace(p.post)->pass.pipeline == nullptr)
         return false;
     if (replace(p.swapComposite)->pass.pipeline == nullptr)
@@ -394,9 +387,12 @@ void destroy() {
     p.capture.reset();
     p.swapComposite.reset();
     p.post.reset();
+    p.grid.reset();
     p.instancedMeshProgram.reset();
     destroyShadowStubs();
     p.sky.reset();
+    p.ssao.reset();
+    p.shadow.reset();
     destroyImageLightingStubs();
     p.scene.reset();
     releaseDeviceObjects();
@@ -421,6 +417,10 @@ void ensureViewportTextures() {
         logger().warn("WebGPU: failed to rebuild depth target on viewport resize.");
     if (passes().post != nullptr && !passes().post->rebuildBindGroup())
         logger().warn("WebGPU: failed to rebuild post bind group on viewport resize.");
+    if (passes().shadow != nullptr)
+        passes().shadow->ensureTextures(width, height);
+    if (passes().ssao != nullptr)
+        passes().ssao->ensureTexture(width, height);
 }
 
 } // namespace Quorvel::Renderer3D::WebGPU

@@ -232,4 +232,22 @@ QvGpuPipelineLayout createPipelineLayout(const char* label, QvGpuBindGroupLayout
     return QvGpuDeviceCreatePipelineLayout(g.device, &descriptor);
 }
 
+bool makeTarget(Texture2D& target, const char* label, const char* viewLabel, QvGpuTextureFormat format,
+                std::uint32_t samples, std::uint32_t usage, std::uint32_t viewUsage, std::uint32_t width,
+                std::uint32_t height) {
+    State& g = state();
+    const QvGpuTextureDescriptor descriptor{label, usage, width, height, 1, 1, samples, format};
+    target.texture = QvGpuDeviceCreateTexture(g.device, &descriptor);
+    if (target.texture == nullptr)
+        return false;
+    const QvGpuTextureViewDescriptor view{viewLabel, format, QvGpuViewDimension_2D, 0,        1,
+                                          0,         1,      QvGpuAspect_All,       viewUsage};
+    target.view = QvGpuTextureCreateView(target.texture, &view);
+    if (target.view == nullptr)
+        return false;
+    target.width = width;
+    target.height = height;
+    return true;
+}
+
 } // namespace Quorvel::Renderer3D::WebGPU

@@ -77,6 +77,12 @@ void releaseHandle(QvGpuBuffer& handle);
 // without a device.
 QvGpuSampler createClampSampler(const char* label, QvGpuFilter filter, QvGpuFilter mipmapFilter);
 
+// A single-level 2D image of that format and sample count with its view (of usage viewUsage); false, with the
+// record partly filled, when either cannot be made.
+bool makeTarget(Texture2D& target, const char* label, const char* viewLabel, QvGpuTextureFormat format,
+                std::uint32_t samples, std::uint32_t usage, std::uint32_t viewUsage, std::uint32_t width,
+                std::uint32_t height);
+
 // Shorthands for the descriptors every pass fills.
 QvGpuBindGroupLayoutEntry uniformEntry(std::uint32_t binding, std::uint32_t visibility);
 QvGpuBindGroupLayoutEntry storageEntry(std::uint32_t binding, std::uint32_t visibility);

@@ -20,6 +20,9 @@ using HostHandle = QvGpuHostHandle;
 
 class ScenePass;
 class SkyPass;
+class GridPass;
+class ShadowPass;
+class SsaoPass;
 class PostPass;
 class SwapCompositePass;
 class InstancedMeshProgram;
@@ -67,6 +70,9 @@ struct State {
     std::uint64_t maxBufferSize = 268435456;
     bool shadowDataOverLimit = false;
     bool shadowDataEmpty = true;
+    // The soft-shadow kernels' bind group over the four buffers, dropped whenever one is made anew.
+    QvGpuBindGroup shadowBindGroup = nullptr;
+    bool shadowBindGroupDirty = true;
 
     Texture2D depth;
     QvGpuTextureFormat depthFormat = QvGpuTextureFormat_Depth24PlusStencil8;
@@ -79,6 +85,13 @@ struct State {
     bool vsync = true;
     bool resizing = false;
     std::int64_t resizeStart = 0;
+
+    // The G-buffer of world normals and world positions with its depth, made for the viewport size.
+    Texture2D gbufferNormal;
+    Texture2D gbufferWorldPos;
+    Texture2D gbufferDepth;
+    std::uint32_t shadowImageWidth = 0;
+    std::uint32_t shadowImageHeight = 0;
 
     // The soft-shadow visibility image (R32Float) with its sampler, and the ambient-occlusion image (R16Float).
     Texture2D shadowVisibility;
@@ -132,6 +145,9 @@ State& state();
 struct Passes {
     std::unique_ptr<ScenePass> scene;
     std::unique_ptr<SkyPass> sky;
+    std::unique_ptr<GridPass> grid;
+    std::unique_ptr<ShadowPass> shadow;
+    std::unique_ptr<SsaoPass> ssao;
     std::unique_ptr<InstancedMeshProgram> instancedMeshProgram;
     std::unique_ptr<PostPass> post;
     std::unique_ptr<SwapCompositePass> swapComposite;

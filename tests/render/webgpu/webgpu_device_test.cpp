@@ -168,7 +168,8 @@ TEST_F(WebGpuDeviceTest, TargetsFollowTheViewportSizeAndStayOnePixelForAnEmptyFr
     WebGPU::ensureViewportTextures();
     EXPECT_EQ(state().hdrColor.width, 40u);
     EXPECT_EQ(state().depth.height, 24u);
-    EXPECT_EQ(state().pendingTextures.size(), 2u) << "the old targets wait for the present after next";
+    EXPECT_EQ(state().pendingTextures.size(), 3u)
+        << "the old targets (HDR, depth, the one-pixel occlusion image) wait for the present after next";
     const QvGpuTexture built = state().hdrColor.texture;
     WebGPU::ensureViewportTextures();
     EXPECT_EQ(state().hdrColor.texture, built) << "the same size rebuilds nothing";
@@ -182,7 +183,7 @@ TEST_F(WebGpuDeviceTest, TargetsFollowTheViewportSizeAndStayOnePixelForAnEmptyFr
 
     WebGPU::rotateDeferredDestruction();
     EXPECT_TRUE(state().pendingTextures.empty());
-    EXPECT_EQ(state().retiringTextures.size(), 4u);
+    EXPECT_EQ(state().retiringTextures.size(), 9u) << "and then HDR, depth, the three G-buffer images, occlusion";
     WebGPU::rotateDeferredDestruction();
     EXPECT_TRUE(state().retiringTextures.empty());
 }

@@ -15,6 +15,7 @@
 
 #include "gpu_backend_fixture.h"
 #include "qvtest/core.h"
+#include "scene_image_readback.h"
 
 #include <gtest/gtest.h>
 
@@ -154,64 +155,14 @@ protected:
 
     // Records and submits one frame with the HDR pass cleared to `clear`, and reads the scene image back.
     void render(QvGpuColor clear = {0, 0, 0, 0}) {
-        WebGPU::State& g = state();
-        WebGPU::ensureViewportTextures();
-        if (g.sceneImage.texture == nullptr) {
-            const QvGpuTextureDescriptor descriptor{"SceneTexture",
-                                                    QvGpuTextureUsage_RenderAttachment |
-                                                        QvGpuTextureUsage_TextureBinding | QvGpuTextureUsage_CopySrc,
-                                                    kSize,
-                                                    kSize,
-                                                    1,
-                                                    1,
-                                                    1,
-                                                    g.surfaceFormat};
-            g.sceneImage.texture = QvGpuDeviceCreateTexture(g.device, &descriptor);
-            g.sceneImage.view = QvGpuTextureCreateView(g.sceneImage.texture, nullptr);
-            g.sceneImage.width = g.sceneImage.height = kSize;
-        }
-        WebGPU::syncSceneVertexIndexBuffers();
-        passes().scene->prepareInstances();
-        QvGpuCommandEncoder encoder = QvGpuDeviceCreateCommandEncoder(g.device, "TestFrame");
-        const QvGpuColorAttachment colour{g.hdrColor.view, nullptr, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, clear};
-        const QvGpuDepthStencilAttachment depth{
-            g.depth.view, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, 1.0f, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, 0};
-        const QvGpuRenderPassDescriptor hdr{"HdrScenePass", 1, &colour, &depth};
-        QvGpuRenderPass pass = QvGpuCommandEncoderBeginRenderPass(encoder, &hdr);
-        passes().sky->draw(pass);
-        passes().scene->drawMatteDepth(pass);
-        passes().scene->draw(pass);
-        QvGpuRenderPassEnd(pass);
-        QvGpuRenderPassRelease(pass);
-        passes().post->draw(encoder);
-        const std::uint32_t pitch = 256;
-        const QvGpuBufferDescriptor stagingDescriptor{
-            "TestReadback", QvGpuBufferUsage_MapRead | QvGpuBufferUsage_CopyDst, std::uint64_t(pitch) * kSize};
-        QvGpuBuffer staging = QvGpuDeviceCreateBuffer(g.device, &stagingDescriptor);
-        const QvGpuTexelCopyTexture source{g.sceneImage.texture, 0, {0, 0, 0}, QvGpuAspect_All};
-        const QvGpuTexelCopyBuffer destination{staging, {0, pitch, kSize}};
-        const QvGpuExtent3D extent{kSize, kSize, 1};
-        QvGpuCommandEncoderCopyTextureToBuffer(encoder, &source, &destination, &extent);
-        QvGpuCommandBuffer commands = QvGpuCommandEncoderFinish(encoder, "TestFrame");
-        ASSERT_NE(commands, nullptr);
-        QvGpuQueueSubmit(g.queue, 1, &commands);
-        QvGpuCommandBufferRelease(commands);
-        QvGpuCommandEncoderRelease(encoder);
-        bool mapped = false;
-        QvGpuBufferMapAsync(
-            staging, 0, std::uint64_t(pitch) * kSize,
-            [](QvGpuMapStatus status, const char*, void* done) {
-                *static_cast<bool*>(done) = status == QvGpuMapStatus_Success;
+        QvTest::renderSceneImage(
+            kSize, clear,
+            [](QvGpuRenderPass pass) {
+                passes().sky->draw(pass);
+                passes().scene->drawMatteDepth(pass);
+                passes().scene->draw(pass);
             },
-            &mapped);
-        for (int i = 0; i < 100 && !mapped; ++i)
-            QvGpuDevicePoll(g.device, 1);
-        ASSERT_TRUE(mapped);
-        const auto* bytes =
-            static_cast<const std::uint8_t*>(QvGpuBufferGetConstMappedRange(staging, 0, std::uint64_t(pitch) * kSize));
-        pixels.assign(bytes, bytes + std::size_t(pitch) * kSize);
-        QvGpuBufferUnmap(staging);
-        QvGpuBufferRelease(staging);
+            pixels);
     }
 
     Rgba at(int x, int y) const {

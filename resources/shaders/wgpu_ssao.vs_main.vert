@@ -1,0 +1,6 @@
+#version 450
+#extension GL_GOOGLE_include_directive : require
+#include "wgpu_fullscreen.glsl"
+void main() {
+    gl_Position = vec4(fullscreenCorner(gl_VertexIndex), 0.0, 1.0);
+}
