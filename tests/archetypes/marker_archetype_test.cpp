@@ -151,7 +151,7 @@ TEST_F(MarkerKind, ANewMarkerStartsWithItsFlagsRaisedAndItsOutputsUncomputed) {
 }
 
 // A record read before the first compute (by the renderer, the scene writer, a solver) must not change meaning
-// once the marker computes; the Part's creation value of the limit's enabled flag is the one exception.
+// once the marker computes; the limit's enabled flag, whose value at creation is set apart, is the one exception.
 TEST_F(MarkerKind, ANewMarkerAlreadyHoldsWhatItsFirstComputeWrites) {
     const QvEntity entity = marker();
     const QvRigidComponent rigid = QvRegistry.get<QvRigidComponent>(entity);
