@@ -56,14 +56,7 @@ protected:
             return;
         ASSERT_EQ(Backend::init(nullptr), kSuccess);
         options().drawBackground = false;
-        camera = QvGlobals->create();
-        auto& c = QvGlobals->emplace<QvCameraComponent>(camera);
-        c.fov = 0.8;
-        c.near = 0.5;
-        c.far = 200;
-        c.distance = 10;
-        c.viewMatrix = Math::Matrix4d::translation({0, 0, -10});
-        c.transform = Math::Matrix4d::translation({0, 0, 10});
+        camera = makeCamera(Math::Matrix4d::translation({0, 0, 10}));
         first = makeViewport();
     }
 

@@ -3,6 +3,8 @@
 // layer fails the test. Needs a started core (the shaders are embedded resources).
 #pragma once
 
+#include "foundation/registry/globals.h"
+#include "records/camera.h"
 #include "render/render_backend.h"
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
@@ -33,6 +35,19 @@ protected:
         for (const std::string& m : messages)
             all += m + "\n";
         EXPECT_TRUE(messages.empty()) << "validation layer messages:\n" << all;
+    }
+
+    // The tests' camera: 10 units from what it looks at, a field of view of 0.8, near 0.5 and far 200.
+    static QvEntity makeCamera(const Quorvel::Math::Matrix4d& transform) {
+        const QvEntity camera = QvGlobals->create();
+        auto& c = QvGlobals->emplace<QvCameraComponent>(camera);
+        c.fov = 0.8;
+        c.near = 0.5;
+        c.far = 200;
+        c.distance = 10;
+        c.transform = transform;
+        c.viewMatrix = transform.inverted();
+        return camera;
     }
 
 public:

@@ -38,14 +38,7 @@ protected:
         using namespace Quorvel;
         ASSERT_EQ(Renderer3D::Backend::init(nullptr), kSuccess);
         QvGlobals->ctx().get<QvOptionCache>().drawBackground = true;
-        camera = QvGlobals->create();
-        auto& c = QvGlobals->emplace<QvCameraComponent>(camera);
-        c.fov = 0.8;
-        c.near = 0.5;
-        c.far = 200;
-        c.distance = 10;
-        c.transform = lookingDown(10.0);
-        c.viewMatrix = c.transform.inverted();
+        camera = makeCamera(lookingDown(10.0));
         viewport = QvGlobals->create();
         QvGlobals->emplace<QvRenderItemLists>(viewport);
         auto& v = QvGlobals->emplace<QvViewportComponent>(viewport);
