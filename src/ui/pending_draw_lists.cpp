@@ -35,8 +35,8 @@ void destroyPendingDrawLists() {
     cleanupPendingQueue();
 }
 
-std::size_t pendingDrawListCount() {
-    return gPendingDrawLists.size();
+const std::vector<QvPendingDrawList>& pendingDrawLists() {
+    return gPendingDrawLists;
 }
 
 } // namespace Quorvel::Renderer2D

@@ -6,7 +6,7 @@
 
 #include "ui/imgui_ext.h"
 
-#include <cstddef>
+#include <vector>
 
 struct QvPendingDrawList {
     ImDrawList* drawList{nullptr};
@@ -19,6 +19,7 @@ namespace Quorvel::Renderer2D {
 void queuePendingDrawList(ImDrawList* drawList, QvDrawListEffects effects);
 void renderPendingDrawLists();
 void destroyPendingDrawLists();
-std::size_t pendingDrawListCount();
+// The queue as it stands, oldest first, for the passes that draw it.
+const std::vector<QvPendingDrawList>& pendingDrawLists();
 
 } // namespace Quorvel::Renderer2D

@@ -9,6 +9,7 @@ from . import handlers as handlers
 from . import hid as hid
 from . import host as host
 from . import https as https
+from . import imgui_ext as imgui_ext
 from . import instrument as instrument
 from . import io as io
 from . import layout as layout

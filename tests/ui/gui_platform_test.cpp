@@ -152,9 +152,9 @@ TEST_F(Frame, ASubmittedListIsFreedOnceAtTheEndOfTheFrame) {
     ImGuiExt::SubmitDrawList(list, {QvGlowParams{}, QvOpacityParams{0.5f}});
     ImGuiExt::SubmitDrawList(list, {});
     ImGuiExt::SubmitDrawList(nullptr, {QvGaussianBlurParams{}});
-    EXPECT_EQ(Quorvel::Renderer2D::pendingDrawListCount(), 2u) << "a null list is ignored";
+    EXPECT_EQ(Quorvel::Renderer2D::pendingDrawLists().size(), 2u) << "a null list is ignored";
     ImGuiExt::RenderPendingDrawLists();
-    EXPECT_EQ(Quorvel::Renderer2D::pendingDrawListCount(), 0u);
+    EXPECT_EQ(Quorvel::Renderer2D::pendingDrawLists().size(), 0u);
 
     ImGuiExt::SubmitDrawList(ImGuiExt::CreateDrawList(), {});
     // Left in the queue: destroy frees it.

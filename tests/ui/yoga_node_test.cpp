@@ -330,13 +330,13 @@ TEST_F(GuiFrame, DrawListsComeFromTheNearestNodeThatHasOne) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(child.getDrawList(), own);
     root.submitDrawList();
-    EXPECT_EQ(Quorvel::Renderer2D::pendingDrawListCount(), 1u);
+    EXPECT_EQ(Quorvel::Renderer2D::pendingDrawLists().size(), 1u);
     EXPECT_EQ(child.getDrawList(), ImGui::GetWindowDrawList());
     // A created list that is never submitted goes with its node.
     child.createDrawList();
     child.createDrawList();
     Quorvel::Renderer2D::renderPendingDrawLists();
-    EXPECT_EQ(Quorvel::Renderer2D::pendingDrawListCount(), 0u);
+    EXPECT_EQ(Quorvel::Renderer2D::pendingDrawLists().size(), 0u);
 }
 
 } // namespace

@@ -272,7 +272,8 @@ void bindLayout(py::class_<Node>& node) {
     bindFunction(node, "isVisible", method(&Node::isVisible));
     bindFunction(node, "isHidden", method(&Node::isHidden));
     bindFunction(node, "getDrawList", method(&Node::getDrawList), ref);
-    bindFunction(node, "setDrawList", method(&Node::setDrawList), py::arg("drawlist") = py::none());
+    bindFunction(node, "setDrawList", method(&Node::setDrawList), py::arg("drawlist") = py::none(),
+                 py::keep_alive<1, 2>());
     bindFunction(node, "createDrawList", method(&Node::createDrawList), ref);
     bindFunction(node, "submitDrawList", method(&Node::submitDrawList));
     bindFunction(node, "setMeasureFunc", [](py::args) { notSupported("setMeasureFunc", "measure callback class"); });

@@ -232,6 +232,7 @@ void py_init_module_quorvelc(py::module_& module) {
     exportSubmodule(module);
     initRegistry(module);
     initComponents(module);
+    initImGuiExt(module);
 }
 
 } // namespace Quorvel::PythonModule
