@@ -22,6 +22,7 @@ from . import resources as resources
 from . import scene as scene
 from . import types as types
 from . import ui as ui
+from . import widgets as widgets
 from enum import Enum
 from enum import IntEnum
 import os

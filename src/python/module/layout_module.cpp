@@ -10,6 +10,7 @@
 #include "python/imgui/imgui_references.h"
 #include "python/module/binding_support.h"
 #include "python/module/core_binding.h"
+#include "python/module/layout_views.h"
 #include "python/module/quorvelc_module.h"
 
 #include "ui/layout/yoga_node.h"
@@ -45,9 +46,7 @@ Node* retired() {
 }
 
 Node& live(Node* node) {
-    if (node == nullptr || node == retired())
-        throw std::runtime_error("The layout node no longer exists");
-    return *node;
+    return liveNode(node);
 }
 
 float number(const Yoga::YGValue& value) {
@@ -319,6 +318,12 @@ void bindEnumerations(py::module_& m) {
 }
 
 } // namespace
+
+Node& liveNode(Node* node) {
+    if (node == nullptr || node == retired())
+        throw std::runtime_error("The layout node no longer exists");
+    return *node;
+}
 
 void initLayout(py::module_& module) {
     py::module_ m = module.def_submodule("layout", "Layout module");

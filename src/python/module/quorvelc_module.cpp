@@ -213,6 +213,7 @@ void py_init_module_quorvelc(py::module_& module) {
     module.attr("__version__") = kVersionString;
     initTypes(module);
     initLayout(module);
+    initWidgets(module);
     topLevel(module);
     initMath(module);
     initLogging(module);

@@ -35,6 +35,7 @@ void initInstruments(pybind11::module_& module);
 void initResources(pybind11::module_& module);
 void initHttps(pybind11::module_& module);
 void initImGuiExt(pybind11::module_& module);
+void initWidgets(pybind11::module_& module);
 void initComponents(pybind11::module_& module);
 void initHost(pybind11::module_& module);
 // quorvelc.layout, right after the types: widget classes derive from its Node.
