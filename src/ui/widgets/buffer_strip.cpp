@@ -65,12 +65,17 @@ void Buffer::draw(int type, QvEntity entity) {
     list->AddLine(ImVec2{tl.x - 1.0f, tl.y + h / 2.0f}, ImVec2{br.x + 1.0f, br.y - h / 2.0f}, kLines, 1.0f);
     list->AddLine(ImVec2{tl.x - 1.0f, tl.y + h / 4.0f}, ImVec2{tl.x - 1.0f, br.y - h / 4.0f}, kLines, 1.0f);
     list->AddLine(ImVec2{br.x + 1.0f, tl.y + h / 4.0f}, ImVec2{br.x + 1.0f, br.y - h / 4.0f}, kLines, 1.0f);
-    for (std::uint64_t i = 0; i < n; ++i) {
-        const ImU32 color = cellColor(type, buffer.getSampleState(i));
-        if (color == 0)
-            continue;
-        const float x0 = tl.x + static_cast<float>(i) * cell;
-        list->AddRectFilled(ImVec2{x0, tl.y}, ImVec2{x0 + cell, br.y}, color, 0.0f);
+    // Neighbouring frames of one colour are filled as one run: the same picture, and a long recording stays within
+    // what one draw list can index.
+    for (std::uint64_t first = 0; first < n;) {
+        const ImU32 color = cellColor(type, buffer.getSampleState(first));
+        std::uint64_t last = first + 1;
+        while (last < n && cellColor(type, buffer.getSampleState(last)) == color)
+            ++last;
+        if (color != 0)
+            list->AddRectFilled(ImVec2{tl.x + static_cast<float>(first) * cell, tl.y},
+                                ImVec2{tl.x + static_cast<float>(last) * cell, br.y}, color, 0.0f);
+        first = last;
     }
     const float x = tl.x + static_cast<float>(buffer.getCurrentIndex()) * cell;
     list->AddLine(ImVec2{x, tl.y}, ImVec2{x, br.y}, kLines, 2.0f);

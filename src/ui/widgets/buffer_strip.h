@@ -1,6 +1,7 @@
 // UI::Buffer: one solver's animation, simulation or output buffer as a strip of frame cells, each coloured by the
 // frame's sample state (nothing for a frame never recorded, the buffer's colour for a recorded one, dark grey for
-// one recorded past a move back, green for a copy), with a marker at the buffer's current frame. It reads the
+// one recorded past a move back, green for a copy), with a marker at the buffer's current frame. Neighbouring frames
+// of one colour are filled as one run. It reads the
 // registry at every draw and takes no input. An invalid entity, or one without the buffer, draws nothing; a buffer
 // without frames draws the background and border only; so does a strip of no width. Main thread only.
 #pragma once

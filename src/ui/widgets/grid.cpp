@@ -270,27 +270,33 @@ void Grid::paint() {
     list->AddRectFilled(tl, br, s.colors.at(GridColor::kRow), 0.0f);
     list->PushClipRect(tl, br, false);
 
-    // Only the rows and columns in view; the cell index runs in double precision so that no pan overflows it.
-    const double rowShift =
-        std::clamp(std::round(static_cast<double>(s.pan.y) / zoom.y), -kMaximumPanCells, kMaximumPanCells);
-    const double rows = static_cast<double>(s.size.y) / zoom.y;
-    for (double t = -rowShift; t < rows - rowShift; t += 1.0) {
-        const float y = tl.y + static_cast<float>(t) * zoom.y + s.pan.y;
-        if (static_cast<std::int64_t>(t) % 2 == 0)
-            list->AddRectFilled(ImVec2{tl.x, y}, ImVec2{br.x, y + zoom.y}, s.colors.at(GridColor::kRowDark), 0.0f);
-        list->AddLine(ImVec2{tl.x, y}, ImVec2{br.x, y}, s.colors.at(GridColor::kHorizontalLine), px(1));
+    // Only the rows and columns in view, and only while they are at least a pixel apart: denser lines would fill the
+    // canvas with one colour anyway, and would overflow what one draw list can index. The cell index runs in double
+    // precision so that no pan overflows it.
+    if (zoom.y >= 1.0f) {
+        const double shift =
+            std::clamp(std::round(static_cast<double>(s.pan.y) / zoom.y), -kMaximumPanCells, kMaximumPanCells);
+        const double rows = static_cast<double>(s.size.y) / zoom.y;
+        for (double t = -shift; t < rows - shift; t += 1.0) {
+            const float y = tl.y + static_cast<float>(t) * zoom.y + s.pan.y;
+            if (static_cast<std::int64_t>(t) % 2 == 0)
+                list->AddRectFilled(ImVec2{tl.x, y}, ImVec2{br.x, y + zoom.y}, s.colors.at(GridColor::kRowDark), 0.0f);
+            list->AddLine(ImVec2{tl.x, y}, ImVec2{br.x, y}, s.colors.at(GridColor::kHorizontalLine), px(1));
+        }
     }
-    const double columnShift =
-        std::clamp(std::round(static_cast<double>(s.pan.x) / zoom.x), -kMaximumPanCells, kMaximumPanCells);
-    const double columns = static_cast<double>(s.size.x) / zoom.x;
     const std::int64_t interval = s.interval > 0 ? s.interval : 1;
-    for (double e = -columnShift; e < columns - columnShift; e += 1.0) {
-        const auto column = static_cast<std::int64_t>(e);
-        const float x = tl.x + static_cast<float>(e) * zoom.x + s.pan.x;
-        if (column % (5 * interval) == 0)
-            list->AddLine(ImVec2{x, tl.y}, ImVec2{x, br.y}, s.colors.at(GridColor::kVerticalLineDark), px(2));
-        else if (column % interval == 0)
-            list->AddLine(ImVec2{x, tl.y}, ImVec2{x, br.y}, s.colors.at(GridColor::kVerticalLine), px(1));
+    if (static_cast<float>(interval) * zoom.x >= 1.0f) {
+        const double shift =
+            std::clamp(std::round(static_cast<double>(s.pan.x) / zoom.x), -kMaximumPanCells, kMaximumPanCells);
+        const double columns = static_cast<double>(s.size.x) / zoom.x;
+        for (double e = -shift; e < columns - shift; e += 1.0) {
+            const auto column = static_cast<std::int64_t>(e);
+            const float x = tl.x + static_cast<float>(e) * zoom.x + s.pan.x;
+            if (column % (5 * interval) == 0)
+                list->AddLine(ImVec2{x, tl.y}, ImVec2{x, br.y}, s.colors.at(GridColor::kVerticalLineDark), px(2));
+            else if (column % interval == 0)
+                list->AddLine(ImVec2{x, tl.y}, ImVec2{x, br.y}, s.colors.at(GridColor::kVerticalLine), px(1));
+        }
     }
 
     if ((s.selecting[0] || s.selecting[1] || s.selecting[2]) && s.drawSelector) {

@@ -8,8 +8,9 @@
 // the middle button pans, Alt with a right drag zooms (Shift: vertically), and otherwise the held button drags a
 // selection from the cell of the press. A release records whether a selection was made (isSelected) and hides its
 // overlay; its coordinates stay readable. A canvas of no width or height draws nothing and takes no input. Zoom
-// components below kMinimumZoom (or not numbers) are used as kMinimumZoom, so conversions never divide by zero and
-// the row and column loops stay bounded. Main thread, inside a GUI frame and window.
+// components below kMinimumZoom (or not numbers) are used as kMinimumZoom, so conversions never divide by zero; rows
+// less than a pixel high, and column lines less than a pixel apart, are not drawn, which keeps the drawing within
+// what one draw list can index. Main thread, inside a GUI frame and window.
 #pragma once
 
 #include "records/rect_records.h"

@@ -66,6 +66,8 @@ OutlinerItem::OutlinerItem(Yoga::Node* parent, int level)
     iconArea->setWidth(20.0f);
     iconArea->setHeight(20.0f);
     labelArea->setFlexGrow(1.0f);
+    // The label takes the room the other parts leave, never the room its growing text would like.
+    labelArea->setFlexBasis(0.0f);
     labelArea->setHeight(kRowHeight);
     labelArea->setFlexDirection(Yoga::YGFlexDirectionRow);
     labelArea->setAlignItems(Yoga::YGAlignCenter);
