@@ -39,13 +39,15 @@ public:
         std::string key(1, static_cast<char>(static_cast<std::uint8_t>(renderApi())));
         key.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         auto found = entries_.find(key);
-        if (found == entries_.end()) {
+        const bool miss = found == entries_.end();
+        if (miss)
             found = entries_.emplace(std::move(key), Image::CachedPicture{load(bytes)}).first;
-            trim();
-        }
         Image::CachedPicture& picture = found->second;
         ++picture.users;
         picture.lastUse = ++clock_;
+        // Only now, in use, is the new picture safe from the trim.
+        if (miss)
+            trim();
         return &picture;
     }
 
