@@ -82,10 +82,11 @@ void Grid::setZoom(ImVec2 zoom, ImVec2 pivot) {
                   pivot.y - (s.zoomTarget.y / old.y) * (pivot.y - s.panTarget.y)});
 }
 
+// The pivot is relative to the canvas, as for the two-argument form, so that the visible centre keeps its cell
+// wherever the canvas lies on the screen.
 void Grid::setZoom(ImVec2 zoom) {
     const GridState& s = *state;
-    setZoom(zoom, ImVec2{(s.canvasMax.x - s.canvasMin.x) / 2.0f + s.canvasMin.x,
-                         (s.canvasMax.y - s.canvasMin.y) / 2.0f + s.canvasMin.y});
+    setZoom(zoom, ImVec2{(s.canvasMax.x - s.canvasMin.x) / 2.0f, (s.canvasMax.y - s.canvasMin.y) / 2.0f});
 }
 
 QvCoord2D Grid::fromPixels(ImVec2 point) const {

@@ -45,7 +45,7 @@ public:
     // Clamped per axis to the zoom limits; a request within 0.01 of the target on both axes is ignored. The pan
     // target moves so that the pivot (relative to the canvas top-left) keeps its cell.
     void setZoom(ImVec2 zoom, ImVec2 pivot);
-    // Pivots on the canvas centre, in screen pixels.
+    // Pivots on the canvas centre.
     void setZoom(ImVec2 zoom);
     ImVec2 getPan() const { return state->pan; }
     ImVec2 getZoom() const { return state->zoom; }

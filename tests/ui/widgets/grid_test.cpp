@@ -40,27 +40,33 @@ protected:
             frames.frame([&] { grid.draw(); });
     }
 
-    // Whether the last frame drew the selection's fill.
-    bool selectionDrawn() {
-        bool drawn = false;
+    // Whether the frame drew the selection's fill, and the hovered cell's.
+    struct Overlays {
+        bool selection{false};
+        bool hovered{false};
+    };
+    Overlays overlays() {
+        Overlays drawn;
         frames.frame([&] {
             ImDrawList* list = grid.getDrawList();
             const int before = list->VtxBuffer.Size;
             grid.draw();
-            for (const WidgetTest::FilledRect& rect : WidgetTest::filledRects(*list, before))
-                drawn = drawn || rect.color == 0x335DFF0Eu;
+            for (const WidgetTest::FilledRect& rect : WidgetTest::filledRects(*list, before)) {
+                drawn.selection = drawn.selection || rect.color == 0x335DFF0Eu;
+                drawn.hovered = drawn.hovered || rect.color == 0x22FFFFFFu;
+            }
         });
         return drawn;
     }
 
-    // Presses at one cell, drags to another, and releases; whether the selection was drawn during the drag.
-    bool drag(int x0, int y0, int x1, int y1) {
+    // Presses at one cell, drags to another, and releases; what was drawn during the drag.
+    Overlays drag(int x0, int y0, int x1, int y1) {
         frames.move(x0, y0);
         step();
         frames.press();
         step();
         frames.move(x1, y1);
-        const bool drawn = selectionDrawn();
+        const Overlays drawn = overlays();
         const QvRect2Di cells = grid.getSelectionCoordinates();
         dragged = {cells.topLeft.x, cells.topLeft.y, cells.bottomRight.x, cells.bottomRight.y};
         selectingDuringDrag = grid.isSelecting(0);
@@ -106,10 +112,11 @@ TEST_F(GridWidget, DragsSelectWholeCells) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         grid.setSelectEnabled(c.selectEnabled);
-        const bool drawn = drag(c.x0, c.y0, c.x1, c.y1);
+        const Overlays drawn = drag(c.x0, c.y0, c.x1, c.y1);
         EXPECT_EQ(dragged, c.cells);
         EXPECT_EQ(selectingDuringDrag, c.selectEnabled);
-        EXPECT_EQ(drawn, c.selectEnabled && c.cells[0] != c.cells[2] && c.cells[1] != c.cells[3]);
+        EXPECT_EQ(drawn.selection, c.selectEnabled);
+        EXPECT_EQ(drawn.hovered, !c.selectEnabled) << "the hovered cell only while nothing is selecting";
         EXPECT_EQ(grid.isSelected(), c.selected);
         EXPECT_FALSE(grid.isSelecting(0)) << "a release ends the selecting";
     }
@@ -146,6 +153,22 @@ TEST_F(GridWidget, PanAndZoomTargetsKeepTheirThresholdsAndLimits) {
         grid.setPan(ImVec2{0.0f, 0.0f});
         step(120);
     }
+}
+
+TEST_F(GridWidget, ZoomingPivotsOnTheCanvasCentreWhereverItLies) {
+    grid.setPositionType(Yoga::YGPositionTypeAbsolute);
+    grid.setPosition(100.0f, Yoga::YGEdgeLeft);
+    grid.setPosition(50.0f, Yoga::YGEdgeTop);
+    grid.setFlexGrow(0.0f);
+    grid.setHeight(200.0f);
+    grid.setPanMin(ImVec2{-1000.0f, -1000.0f});
+    grid.setPanMax(ImVec2{1000.0f, 1000.0f});
+    step();
+    grid.setZoom(ImVec2{2.0f, 2.0f});
+    step(120);
+    // The centre (49.5, 100) from the canvas's corner keeps its cell: pan = centre - 2 (centre - 0).
+    EXPECT_NEAR(grid.getPan().x, -49.5f, 0.011f);
+    EXPECT_NEAR(grid.getPan().y, -100.0f, 0.011f);
 }
 
 TEST_F(GridWidget, AltRightDragZoomsOneAxis) {
