@@ -76,7 +76,8 @@ void Grid::setZoom(ImVec2 zoom, ImVec2 pivot) {
                          std::fmin(std::fmax(zoom.y, s.zoomMin.y), s.zoomMax.y)};
     if (std::fabs(clamped.x - s.zoomTarget.x) < kZoomEpsilon && std::fabs(clamped.y - s.zoomTarget.y) < kZoomEpsilon)
         return;
-    const ImVec2 old = s.zoomTarget;
+    // A target of no zoom (lower limits of 0 allow it) scales the pan as the smallest usable zoom would.
+    const ImVec2 old{usable(s.zoomTarget.x), usable(s.zoomTarget.y)};
     s.zoomTarget = clamped;
     setPan(ImVec2{pivot.x - (s.zoomTarget.x / old.x) * (pivot.x - s.panTarget.x),
                   pivot.y - (s.zoomTarget.y / old.y) * (pivot.y - s.panTarget.y)});
