@@ -1,7 +1,7 @@
 #include "ui/widgets/image.h"
 
 #include "foundation/registry/globals.h"
-#include "io/base64.h"
+#include "foundation/base64.h"
 #include "records/gui_renderer_records.h"
 #include "records/render_records.h"
 #include "ui/image_loading.h"

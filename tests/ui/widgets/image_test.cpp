@@ -7,7 +7,7 @@
 #include "widget_frames.h"
 
 #include "foundation/registry/globals.h"
-#include "io/base64.h"
+#include "foundation/base64.h"
 #include "records/gui_renderer_records.h"
 #include "render/image_capture.h"
 
