@@ -2,7 +2,7 @@
 
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "io/base64.h"
+#include "foundation/base64.h"
 #include "render/frame_preparation.h"
 #include "render/image_codec.h"
 #include "render/render_backend.h"

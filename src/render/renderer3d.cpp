@@ -1,6 +1,6 @@
 #include "render/renderer3d.h"
 
-#include "io/base64.h"
+#include "foundation/base64.h"
 #include "records/serialise_records.h"
 #include "render/frame_preparation.h"
 #include "render/image_capture.h"

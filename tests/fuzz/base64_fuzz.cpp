@@ -1,7 +1,7 @@
 // Arbitrary bytes through the Base64 decoder, and back through the encoder. Decoding never reads past its input
 // and gives at most three bytes per four significant characters, plus two; encoding any bytes and decoding the text
 // gives the bytes back. Anything else, a crash or a sanitizer report, is a finding.
-#include "io/base64.h"
+#include "foundation/base64.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Image captures and their encodings on a core started once without a renderer: the PNG encoder's pixels read
 // back with stb_image, Base64 text against the standard's vectors, the last-frame encodings on hand-made frames,
 // and the presentation mode and surface copies around the captures.
-#include "io/base64.h"
+#include "foundation/base64.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
 #include "render/renderer3d.h"

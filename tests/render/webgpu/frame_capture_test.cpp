@@ -3,7 +3,7 @@
 // buffer's reuse, the last-frame mirror and a device that goes away under a capture.
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "io/base64.h"
+#include "foundation/base64.h"
 #include "io/serialise.h"
 #include "records/camera.h"
 #include "records/render_records.h"

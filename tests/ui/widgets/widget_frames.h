@@ -1,7 +1,8 @@
 // Headless GUI frames for the widget tests: a GUI context of the test's own, a root layout node of the display's
 // size, and the input entry points the window driver calls (cursor moves, button presses and releases, keys and
 // typed characters) delivered between frames. Each frame runs the layout pass, then the drawing callback inside one
-// full-display window. Needs a started core (the mouse and keyboard devices).
+// full-display window. Needs a started core (the mouse and keyboard devices). filledRects reads back the axis-aligned
+// filled rectangles and images a draw list holds.
 #pragma once
 
 #include "ui/layout/yoga_node.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace WidgetTest {
 
@@ -76,5 +78,44 @@ private:
     ImGuiContext* context_{nullptr};
     Quorvel::Math::Vector2<int> at_{0, 0};
 };
+
+// A rectangle filled with one colour, or an image, as the GUI library stores it: four vertices, top-left, top-right,
+// bottom-right, bottom-left.
+struct FilledRect {
+    ImVec2 min;
+    ImVec2 max;
+    ImU32 color;
+    // The texture coordinates at min and max; the font atlas's white pixel for a plain fill.
+    ImVec2 uvMin{0.0f, 0.0f};
+    ImVec2 uvMax{0.0f, 0.0f};
+};
+
+// The filled rectangles among the list's vertices from the given one on, in drawing order. Strokes and text do not
+// lay their vertices out that way and are left out.
+inline std::vector<FilledRect> filledRects(const ImDrawList& list, int fromVertex = 0) {
+    std::vector<FilledRect> rects;
+    const ImVector<ImDrawVert>& v = list.VtxBuffer;
+    for (int i = fromVertex; i + 3 < v.Size; ++i) {
+        const ImDrawVert &a = v[i], &b = v[i + 1], &c = v[i + 2], &d = v[i + 3];
+        const bool sameColor = a.col == b.col && b.col == c.col && c.col == d.col;
+        const bool rect = a.pos.y == b.pos.y && b.pos.x == c.pos.x && c.pos.y == d.pos.y && d.pos.x == a.pos.x &&
+                          a.pos.x < b.pos.x && a.pos.y < d.pos.y;
+        if (sameColor && rect) {
+            rects.push_back({a.pos, c.pos, a.col, a.uv, c.uv});
+            i += 3;
+        }
+    }
+    return rects;
+}
+
+// Whether two packed colours are within one step of 255 in every channel, as colours packed by truncation are.
+inline bool nearColor(ImU32 seen, ImU32 wanted) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((seen >> shift) & 0xffu), b = static_cast<int>((wanted >> shift) & 0xffu);
+        if (a - b > 1 || b - a > 1)
+            return false;
+    }
+    return true;
+}
 
 } // namespace WidgetTest

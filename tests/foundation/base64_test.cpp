@@ -1,5 +1,5 @@
 // Base64 text and bytes both ways: the RFC 4648 vectors, the URL-safe alphabet, wrapped text and malformed input.
-#include "io/base64.h"
+#include "foundation/base64.h"
 
 #include <gtest/gtest.h>
 
