@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -93,6 +95,68 @@ Rgb hue(double h) {
     return {channel(5.0), channel(3.0), channel(1.0)};
 }
 
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(value >> shift));
+}
+
+void appendChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    appendBigEndian(out, std::uint32_t(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    appendBigEndian(out, crc32(&out[start], out.size() - start));
+}
+
+// An RGBA PNG whose rows are unfiltered and whose deflate stream holds stored blocks: larger than a compressed one,
+// but the renderer decodes all 32 matcaps at every start, and these decode at the speed of a copy.
+bool writeStoredPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgba.begin() + std::ptrdiff_t(y) * width * 4,
+                   rgba.begin() + std::ptrdiff_t(y + 1) * width * 4);
+    }
+    std::vector<std::uint8_t> zlib{0x78, 0x01};
+    for (std::size_t at = 0; at < raw.size();) {
+        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
+        zlib.push_back(at + length == raw.size() ? 1 : 0);
+        zlib.push_back(std::uint8_t(length));
+        zlib.push_back(std::uint8_t(length >> 8));
+        zlib.push_back(std::uint8_t(~length));
+        zlib.push_back(std::uint8_t(~length >> 8));
+        zlib.insert(zlib.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + length));
+        at += length;
+    }
+    std::uint32_t a = 1, b = 0;
+    for (const std::uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    appendBigEndian(zlib, (b << 16) | a);
+    std::vector<std::uint8_t> header;
+    appendBigEndian(header, std::uint32_t(width));
+    appendBigEndian(header, std::uint32_t(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", zlib);
+    appendChunk(png, "IEND", {});
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return bool(out);
+}
+
 struct Material {
     Rgb albedo;
     double specular;
@@ -150,7 +214,7 @@ bool writeMatcap(const std::string& path, int k) {
             out[3] = 255;
         }
     }
-    return stbi_write_png(path.c_str(), kMatcapSize, kMatcapSize, 4, rgba.data(), kMatcapSize * 4) != 0;
+    return writeStoredPng(path, kMatcapSize, kMatcapSize, rgba);
 }
 
 } // namespace

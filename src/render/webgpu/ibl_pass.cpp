@@ -128,14 +128,13 @@ bool uploadBrdf(Texture2D& table, std::uint32_t size, const std::uint8_t* data) 
 }
 
 // The baked images, when they were baked from exactly this environment file at the sizes the renderer uses.
-const std::uint8_t* bakedImages(std::string_view environment, int width, int height) {
+const std::uint8_t* bakedImages(std::string_view environment) {
     const std::string_view baked = embedded(kBakedFile);
     Format::Header header{};
     if (baked.size() < sizeof header)
         return nullptr;
     std::memcpy(&header, baked.data(), sizeof header);
     if (!Format::matchesRenderer(header) || baked.size() != sizeof header + Format::payloadBytes(header) ||
-        header.sourceWidth != std::uint32_t(width) || header.sourceHeight != std::uint32_t(height) ||
         header.sourceKey != Format::sourceKey(environment.data(), environment.size()))
         return nullptr;
     return reinterpret_cast<const std::uint8_t*>(baked.data()) + sizeof header;
@@ -149,6 +148,21 @@ bool uploadLighting(const std::uint8_t* data) {
            uploadCube(g.prefilter, "PrefilterCubemap", "PrefilterCubemapView", Format::kPrefilterSize,
                       Format::kPrefilterMips, data) &&
            uploadBrdf(g.brdfLut, Format::kBrdfSize, data);
+}
+
+// Hands the uploads written so far to the GPU, which copies them while the backend's start goes on; every later
+// submit runs after them.
+void submitUploads(const char* label) {
+    State& g = state();
+    QvGpuCommandEncoder encoder = QvGpuDeviceCreateCommandEncoder(g.device, label);
+    if (encoder == nullptr)
+        return;
+    QvGpuCommandBuffer commands = QvGpuCommandEncoderFinish(encoder, label);
+    if (commands != nullptr) {
+        QvGpuQueueSubmit(g.queue, 1, &commands);
+        QvGpuCommandBufferRelease(commands);
+    }
+    QvGpuCommandEncoderRelease(encoder);
 }
 
 bool failWithPlaceholders() {
@@ -199,17 +213,19 @@ bool IblPass::buildIbl() {
         _QvWarning() << "WebGPU IBL: HDR resource '" << kEnvironmentFile << "' not found.\n";
         return failWithPlaceholders();
     }
-    int width = 0, height = 0, channels = 0;
-    float* pixels = stbi_loadf_from_memory(reinterpret_cast<const stbi_uc*>(environment.data()),
-                                           int(environment.size()), &width, &height, &channels, 4);
-    if (pixels == nullptr) {
-        _QvWarning() << "WebGPU IBL: failed to decode HDR '" << kEnvironmentFile << "': " << stbi_failure_reason()
-                     << "\n";
-        return failWithPlaceholders();
-    }
-    stbi_image_free(pixels);
-    const std::uint8_t* baked = bakedImages(environment, width, height);
+    // The bake read exactly these bytes, so they decode; any other file is decoded here to tell a broken image from
+    // one the build did not bake.
+    const std::uint8_t* baked = bakedImages(environment);
     if (baked == nullptr) {
+        int width = 0, height = 0, channels = 0;
+        float* pixels = stbi_loadf_from_memory(reinterpret_cast<const stbi_uc*>(environment.data()),
+                                               int(environment.size()), &width, &height, &channels, 4);
+        if (pixels == nullptr) {
+            _QvWarning() << "WebGPU IBL: failed to decode HDR '" << kEnvironmentFile << "': " << stbi_failure_reason()
+                         << "\n";
+            return failWithPlaceholders();
+        }
+        stbi_image_free(pixels);
         _QvWarning() << "WebGPU IBL: baked lighting '" << kBakedFile << "' is missing or was not baked from '"
                      << kEnvironmentFile << "'.\n";
         return failWithPlaceholders();
@@ -221,6 +237,7 @@ bool IblPass::buildIbl() {
         g.environment.destroy();
         return failWithPlaceholders();
     }
+    submitUploads("IblUpload");
     g.iblBuilt = true;
     _QvDebug() << "WebGPU IBL: prefilter chain built (env " << g.environment.size << "^2 / irradiance "
                << g.irradiance.size << "^2 / prefilter " << g.prefilter.size << "^2 x " << g.prefilter.mipLevels
@@ -307,6 +324,7 @@ bool IblPass::buildMatcapAtlas() {
     g.matcapAtlas.height = height;
     if (g.matcapAtlas.view == nullptr)
         return placeholderAtlas();
+    submitUploads("MatcapUpload");
     g.matcapLayers = layers;
     return true;
 }
