@@ -9,7 +9,9 @@
 #include "qvtest/core.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -144,6 +146,69 @@ TEST_F(EmbeddedBake, TheFirstPrefilterMipMirrorsTheEnvironment) {
     }
     // The mirror reads the full-size mip at the texel centre, halfway between the four texels the average holds.
     EXPECT_LT(worst, 0.01);
+}
+
+// The cosine-weighted mean of the environment over the hemisphere around N, (1 / pi) x the integral of L (N . w)
+// over the directions w, summed over the decoded image's pixels with their solid angles.
+std::array<double, 3> cosineMean(const std::vector<float>& rgb, int width, int height, const double N[3]) {
+    std::array<double, 3> sum{};
+    for (int j = 0; j < height; ++j) {
+        const double elevation = (0.5 - (j + 0.5) / height) * M_PI;
+        const double solidAngle = std::cos(elevation) * (M_PI / height) * (2.0 * M_PI / width);
+        for (int i = 0; i < width; ++i) {
+            const double azimuth = ((i + 0.5) / width - 0.5) * 2.0 * M_PI;
+            const double w[3] = {std::cos(elevation) * std::cos(azimuth), std::sin(elevation),
+                                 std::cos(elevation) * std::sin(azimuth)};
+            const double cosine = N[0] * w[0] + N[1] * w[1] + N[2] * w[2];
+            if (cosine <= 0.0)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                sum[std::size_t(c)] += rgb[(std::size_t(j) * width + i) * 3 + c] * cosine * solidAngle;
+        }
+    }
+    for (double& v : sum)
+        v /= M_PI;
+    return sum;
+}
+
+// The irradiance cube against the environment it was baked from, at the centres of the faces looking up, down and
+// towards the sun's side: the sky lights the top, the darker ground the bottom.
+TEST_F(EmbeddedBake, TheIrradianceIsTheCosineWeightedEnvironment) {
+    const std::string file = embeddedFile("newport_loft.hdr");
+    int width = 0, height = 0, channels = 0;
+    float* pixels = stbi_loadf_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), int(file.size()), &width,
+                                           &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    const std::vector<float> rgb(pixels, pixels + std::size_t(width) * height * 3);
+    stbi_image_free(pixels);
+    const std::size_t irradiance = sizeof header + Format::cubeBytes(header.environmentSize, header.environmentMips);
+    const std::uint32_t size = header.irradianceSize;
+    // Texel (16, 16) of a face: just off its centre, the direction the cube sampler gives it.
+    const double off = (16.5 / size) * 2.0 - 1.0;
+    const struct {
+        const char* what;
+        std::uint32_t layer;
+        double direction[3];
+    } cases[] = {{"+X", 0, {1.0, -off, -off}},
+                 {"+Y, the sky", 2, {off, 1.0, off}},
+                 {"-Y, the ground", 3, {off, -1.0, -off}},
+                 {"+Z", 4, {off, -off, 1.0}}};
+    std::array<double, 3> up{}, down{};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double length = std::sqrt(c.direction[0] * c.direction[0] + c.direction[1] * c.direction[1] +
+                                        c.direction[2] * c.direction[2]);
+        const double N[3] = {c.direction[0] / length, c.direction[1] / length, c.direction[2] / length};
+        const std::array<double, 3> expected = cosineMean(rgb, width, height, N);
+        const std::size_t at = irradiance + ((std::size_t(c.layer) * size + 16) * size + 16) * 8;
+        for (std::size_t ch = 0; ch < 3; ++ch)
+            EXPECT_NEAR(halfAt(baked, at + ch * 2), expected[ch], 0.02 * expected[ch] + 0.002) << "channel " << ch;
+        if (c.layer == 2)
+            up = expected;
+        if (c.layer == 3)
+            down = expected;
+    }
+    EXPECT_GT(up[2], 2.0 * down[2]) << "a blue sky over a darker ground";
 }
 
 // The split-sum integrands of the half vector H (in the frame of N = +Z, V in the x-z plane), which the bake sums
