@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,27 @@ Rgb environment(const double d[3]) {
     return colour;
 }
 
+// Writes the bytes unless the file already holds them, so that a file left unchanged keeps its time and what is
+// made from it (the baked lighting) is not made again.
+bool writeIfChanged(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<std::uint8_t> existing((std::istreambuf_iterator<char>(in)),
+                                                 std::istreambuf_iterator<char>());
+        if (in.good() || in.eof())
+            if (existing == bytes)
+                return true;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+}
+
 bool writeEnvironment(const std::string& path) {
     std::vector<float> rgb(std::size_t(kWidth) * kHeight * 3);
     for (int j = 0; j < kHeight; ++j) {
@@ -83,7 +105,9 @@ bool writeEnvironment(const std::string& path) {
             out[2] = float(c.b);
         }
     }
-    return stbi_write_hdr(path.c_str(), kWidth, kHeight, 3, rgb.data()) != 0;
+    std::vector<std::uint8_t> bytes;
+    return stbi_write_hdr_to_func(&appendBytes, &bytes, kWidth, kHeight, 3, rgb.data()) != 0 &&
+           writeIfChanged(path, bytes);
 }
 
 Rgb hue(double h) {
@@ -152,9 +176,7 @@ bool writeStoredPng(const std::string& path, int width, int height, const std::v
     appendChunk(png, "IHDR", header);
     appendChunk(png, "IDAT", zlib);
     appendChunk(png, "IEND", {});
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(out);
+    return writeIfChanged(path, png);
 }
 
 struct Material {
