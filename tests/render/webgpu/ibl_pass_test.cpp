@@ -26,6 +26,7 @@
 
 QV_DECLARE_RESOURCE_GROUP(ibl_broken)
 QV_DECLARE_RESOURCE_GROUP(ibl_odd_matcaps)
+QV_DECLARE_RESOURCE_GROUP(ibl_other_hdr)
 
 namespace {
 
@@ -270,6 +271,7 @@ protected:
             return;
         Resources::registerGroup_ibl_broken();
         Resources::registerGroup_ibl_odd_matcaps();
+        Resources::registerGroup_ibl_other_hdr();
         saved = QvGlobals->ctx().get<QvResource>();
     }
 
@@ -299,6 +301,10 @@ TEST_F(IblAssetsTest, MissingOrBrokenAssetsWarnAndLeaveImagesThatBind) {
     } cases[] = {
         {"ibl_odd_matcaps", "WebGPU IBL: HDR resource 'newport_loft.hdr' not found.\n", 3, false},
         {"ibl_broken", "WebGPU IBL: failed to decode HDR 'newport_loft.hdr': ", 0, true},
+        // A good image, but not the one the build baked (and no baked lighting beside it).
+        {"ibl_other_hdr",
+         "WebGPU IBL: baked lighting 'newport_loft.ibl' is missing or was not baked from 'newport_loft.hdr'.\n", 0,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);
