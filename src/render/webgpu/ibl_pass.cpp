@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,10 +171,14 @@ bool failWithPlaceholders() {
     return false;
 }
 
+struct FreeDecoded {
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
 struct Matcap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    std::unique_ptr<stbi_uc, FreeDecoded> rgba;
 };
 
 } // namespace
@@ -261,16 +266,10 @@ bool IblPass::buildMatcapAtlas() {
             continue;
         Matcap matcap;
         int channels = 0;
-        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
-                                                &matcap.width, &matcap.height, &channels, 4);
-        if (pixels == nullptr)
-            continue;
-        const bool sameSize =
-            kept.empty() || (matcap.width == kept.front().width && matcap.height == kept.front().height);
-        if (sameSize)
-            matcap.rgba.assign(pixels, pixels + std::size_t(matcap.width) * matcap.height * 4);
-        stbi_image_free(pixels);
-        if (sameSize)
+        matcap.rgba.reset(stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
+                                                &matcap.width, &matcap.height, &channels, 4));
+        if (matcap.rgba != nullptr &&
+            (kept.empty() || (matcap.width == kept.front().width && matcap.height == kept.front().height)))
             kept.push_back(std::move(matcap));
     }
     const auto placeholderAtlas = [&g] {
@@ -298,17 +297,13 @@ bool IblPass::buildMatcapAtlas() {
     g.matcapAtlas.texture = QvGpuDeviceCreateTexture(g.device, &descriptor);
     if (g.matcapAtlas.texture == nullptr)
         return placeholderAtlas();
-    // Rows as they are, padded to the copy alignment.
-    const std::uint32_t bytesPerRow = (width * 4 + 255) / 256 * 256;
-    std::vector<std::uint8_t> padded(std::size_t(bytesPerRow) * height);
+    // Rows as decoded, top row first; the GPU layer takes any row pitch.
     for (std::uint32_t layer = 0; layer < layers; ++layer) {
-        for (std::uint32_t row = 0; row < height; ++row)
-            std::memcpy(&padded[std::size_t(row) * bytesPerRow], &kept[layer].rgba[std::size_t(row) * width * 4],
-                        std::size_t(width) * 4);
         const QvGpuTexelCopyTexture destination{g.matcapAtlas.texture, 0, {0, 0, layer}, QvGpuAspect_All};
-        const QvGpuTexelCopyLayout layout{0, bytesPerRow, height};
+        const QvGpuTexelCopyLayout layout{0, width * 4, height};
         const QvGpuExtent3D extent{width, height, 1};
-        QvGpuQueueWriteTexture(g.queue, &destination, padded.data(), padded.size(), &layout, &extent);
+        QvGpuQueueWriteTexture(g.queue, &destination, kept[layer].rgba.get(), std::size_t(width) * height * 4, &layout,
+                               &extent);
     }
     const QvGpuTextureViewDescriptor view{"MatcapAtlasView",
                                           QvGpuTextureFormat_RGBA8Unorm,
