@@ -14,7 +14,8 @@
 #
 # embeds the core's own groups "data_assets", "data_python" and "data_shaders" from resources/. "data_assets" also
 # holds "human.zip", the built-in human figure, which tools/assets/human_figure.py writes at build time, and the
-# interface's fonts and icon sheets (cmake/InterfaceAssets.cmake).
+# interface's fonts and icon sheets (cmake/InterfaceAssets.cmake), and the environment, its baked image-based lighting
+# and the matcaps (cmake/LightingAssets.cmake).
 # "data_shaders" holds SPIR-V, one module per entry point under "<module>.<entry>.spv", compiled at build time from
 # the GLSL sources of resources/shaders/ (cmake/GpuShaders.cmake), which are not embedded themselves.
 #
@@ -24,6 +25,7 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/GpuShaders.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/InterfaceAssets.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/LightingAssets.cmake)
 
 if(NOT TARGET qv_embed)
   add_executable(qv_embed ${CMAKE_SOURCE_DIR}/tools/embed/embed_resources.cpp)
@@ -127,7 +129,9 @@ function(qv_add_resource_groups target)
     COMMENT "Generating the built-in human figure"
     VERBATIM)
   qv_interface_assets(interface)
-  qv_embed_resource_group(${target} GROUP data_assets DIR "${root}/assets" FLAT FILES "${human}" ${interface})
+  qv_lighting_assets(lighting)
+  qv_embed_resource_group(${target} GROUP data_assets DIR "${root}/assets" FLAT FILES "${human}" ${interface}
+    ${lighting})
   qv_embed_resource_group(${target} GROUP data_python DIR "${root}/python" FILES ${templates})
   qv_compile_shaders(spirv "${root}/shaders" "${CMAKE_CURRENT_BINARY_DIR}/qv_shaders")
   qv_embed_resource_group(${target} GROUP data_shaders DIR "${root}/shaders" FLAT EXCLUDE "\\.(vert|frag|comp|glsl)$"

@@ -1,16 +1,20 @@
-// Stand-ins for the lighting images the scene and sky passes bind, until the image-based lighting, soft-shadow
-// and ambient-occlusion passes make their own: 1x1 images that light nothing, shadow nothing and occlude nothing
-// (black environment, visibility 1, occlusion 1), so that the gradient sky and the scene still draw. Rendering thread
-// only.
+// Stand-ins for the shadow and ambient-occlusion images the scene pass binds, until their passes make their own:
+// 1x1 images that shadow nothing and occlude nothing (visibility 1, occlusion 1), so that the scene still draws; and
+// the 1x1 image maker they share with the fallbacks of the image-based lighting. Rendering thread only.
 #pragma once
+
+#include "render/webgpu/webgpu_helpers.h"
+
+#include <cstdint>
 
 namespace Quorvel::Renderer3D::WebGPU {
 
-// Fills the state's environment, irradiance, prefilter and BRDF images, the environment sampler, the matcap array,
-// the shadow image and sampler and the occlusion image that are still missing.
+// A 1 x 1 image of `layers` layers, every texel the given bytes, with its view of that dimension; the record stays
+// empty without a device.
+Texture2D stubImage(const char* label, QvGpuTextureFormat format, std::uint32_t layers, QvGpuViewDimension dimension,
+                    const void* texel, std::uint32_t texelBytes);
+// Fills the state's shadow image and sampler and the occlusion image that are still missing.
 void createLightingStubs();
-// Releases the IBL and matcap resources.
-void destroyImageLightingStubs();
 // Releases the shadow and occlusion images and the shadow sampler.
 void destroyShadowStubs();
 

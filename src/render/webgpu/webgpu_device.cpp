@@ -5,6 +5,7 @@
 #include "render/webgpu/capture.h"
 #include "render/webgpu/fullscreen_pipeline.h"
 #include "render/webgpu/grid_pass.h"
+#include "render/webgpu/ibl_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
 #include "render/webgpu/post_pass.h"
@@ -170,7 +171,7 @@ bool buildDummy() {
 void releaseDeviceObjects() {
     State& g = state();
     destroyShadowStubs();
-    destroyImageLightingStubs();
+    passes().ibl.reset();
     destroyRaytracingBuffers();
     for (Texture2D& image : g.uploadedImages)
         image.destroy();
@@ -275,10 +276,13 @@ template <class T> T* replace(std::unique_ptr<T>& slot) {
 bool createPasses() {
     Passes& p = passes();
     State& g = state();
+    IblPass* ibl = replace(p.ibl);
+    if (!ibl->buildIbl())
+        logger().warn("WebGPU: IBL prefilter failed; sky/scene will use stub data.");
+    if (!ibl->buildMatcapAtlas())
+        logger().warn("WebGPU: matcap atlas not built; kMatcap mode will fall back.");
     createLightingStubs();
     ensureShadowBuffersExist();
-    logger().warn("WebGPU: IBL prefilter failed; sky/scene will use stub data.");
-    logger().warn("WebGPU: matcap atlas not built; kMatcap mode will fall back.");
     if (replace(p.scene)->pipelines[ScenePass::kScene] == nullptr)
         return false;
     p.shadow = std::make_unique<ShadowPass>(*p.scene);
@@ -393,7 +397,7 @@ void destroy() {
     p.sky.reset();
     p.ssao.reset();
     p.shadow.reset();
-    destroyImageLightingStubs();
+    p.ibl.reset();
     p.scene.reset();
     releaseDeviceObjects();
 }

@@ -27,6 +27,7 @@ class PostPass;
 class SwapCompositePass;
 class InstancedMeshProgram;
 class CapturePass;
+class IblPass;
 
 struct State {
     struct ViewportSceneCopy {
@@ -143,6 +144,7 @@ State& state();
 
 // The pass objects init makes; null before init, after destroy and for a pass that init did not reach.
 struct Passes {
+    std::unique_ptr<IblPass> ibl;
     std::unique_ptr<ScenePass> scene;
     std::unique_ptr<SkyPass> sky;
     std::unique_ptr<GridPass> grid;

@@ -47,7 +47,7 @@ TEST_F(WebGpuDeviceTest, AHeadlessStartHasItsOwnDeviceOneSampleAndOnePixelTarget
     EXPECT_NE(g.depthResolvePipeline, nullptr);
     EXPECT_NE(g.dummy.view, nullptr);
     EXPECT_NE(passes().scene, nullptr);
-    EXPECT_NE(passes().sky->pass.bindGroup, nullptr) << "the sky binds the stand-in environment";
+    EXPECT_NE(passes().sky->pass.bindGroup, nullptr) << "the sky binds the environment cube";
     EXPECT_NE(passes().post->pass.bindGroup, nullptr);
     EXPECT_TRUE(passes().instancedMeshProgram->complete());
     EXPECT_TRUE(Backend::supportsDrawIndexedBaseVertex());

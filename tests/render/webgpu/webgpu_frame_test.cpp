@@ -14,6 +14,7 @@
 #include "scene/host/option_cache.h"
 
 #include "gpu_backend_fixture.h"
+#include "ibl_bake.h"
 #include "qvtest/core.h"
 #include "scene_image_readback.h"
 
@@ -235,7 +236,7 @@ TEST_F(WebGpuFrameTest, LightingModelsOtherThanPbrAndMatcapShadeAsPhong) {
 
 TEST_F(WebGpuFrameTest, PbrUnderTheLinearMapEncodesItsOwnResult) {
     // Facing the light and the camera (N = V = L = H): D = 1 / (pi a^2), G = 1, F = F0; the gradient's grey lights
-    // the ambient term, and the BRDF table stand-in adds no specular ambient.
+    // the ambient term, its specular part scaled by the BRDF table's texel at NdotV 1 and roughness 0.9.
     view().lightingModel = 1;
     view().pbrRoughness = 0.9;
     view().pbrMetallic = 0.1;
@@ -247,7 +248,9 @@ TEST_F(WebGpuFrameTest, PbrUnderTheLinearMapEncodesItsOwnResult) {
     const double a = r * r;
     const double specular = 1.0 / (M_PI * a * a) * f0 / (4.0 + 0.0001);
     const double direct = ((1.0 - f0) * (1.0 - metallic) * base / M_PI + specular) * 5.0;
-    const double ambient = (1.0 - f0) * (1.0 - metallic) * 0.2 * base;
+    float scale = 0, bias = 0;
+    IblBake::brdfTexel(511, 460, 512, scale, bias);
+    const double ambient = (1.0 - f0) * (1.0 - metallic) * 0.2 * base + 0.2 * (f0 * scale + bias);
     const double lit = direct + ambient;
     const double expected = std::pow(lit / (lit + 1.0), 1.0 / 2.2);
     const Rgba got = at(32, 32);
