@@ -281,6 +281,8 @@ bool createPasses() {
     logger().warn("WebGPU: matcap atlas not built; kMatcap mode will fall back.");
     if (replace(p.scene)->pipelines[ScenePass::kScene] == nullptr)
         return false;
+    // The old pass gives back the state's shadow images and sampler before the new one looks for them.
+    p.shadow.reset();
     p.shadow = std::make_unique<ShadowPass>(*p.scene);
     if (p.shadow->gbuffer.pipeline == nullptr)
         logger().warn("WebGPU: failed to build gbuffer / shadow compute; soft raytraced shadows will be disabled.");
