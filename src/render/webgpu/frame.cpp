@@ -4,7 +4,10 @@
 #include "render/render_backend.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
+#include "render/webgpu/shadow_buffers.h"
+#include "render/webgpu/shadow_pass.h"
 #include "render/webgpu/sky_pass.h"
+#include "render/webgpu/ssao_pass.h"
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
@@ -61,8 +64,15 @@ void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity) {
     State& g = state();
     Passes& p = passes();
     syncSceneVertexIndexBuffers();
+    prepareShadowBvhSbos();
     if (p.scene != nullptr)
         p.scene->prepareInstances();
+    if (p.shadow != nullptr) {
+        p.shadow->drawGbuffer(encoder);
+        p.shadow->drawShadow(encoder);
+    }
+    if (p.ssao != nullptr)
+        p.ssao->draw(encoder);
     const bool msaa = g.sampleCount >= 2 && g.hdrColorMsaa.view != nullptr;
     // Without a window the scene stays transparent where nothing is drawn, so a host composites it over its own.
     const double alpha = g.surface != nullptr ? 1.0 : 0.0;

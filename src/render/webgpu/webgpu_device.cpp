@@ -285,8 +285,10 @@ bool createPasses() {
     ensureShadowBuffersExist();
     if (replace(p.scene)->pipelines[ScenePass::kScene] == nullptr)
         return false;
+    // The old pass gives back the state's shadow images and sampler before the new one looks for them.
+    p.shadow.reset();
     p.shadow = std::make_unique<ShadowPass>(*p.scene);
-    if (p.shadow->gbuffer.pipeline == nullptr)
+    if (p.shadow->gbuffer.pipeline == nullptr || p.shadow->kernels[ShadowPass::kSingleRay] == nullptr)
         logger().warn("WebGPU: failed to build gbuffer / shadow compute; soft raytraced shadows will be disabled.");
     if (replace(p.ssao)->pass.pipeline == nullptr)
         logger().warn("WebGPU: failed to build SSAO pipeline; screen-space ambient occlusion will be disabled.");

@@ -94,9 +94,12 @@ struct State {
     std::uint32_t shadowImageWidth = 0;
     std::uint32_t shadowImageHeight = 0;
 
-    // The soft-shadow visibility image (R32Float) with its sampler, and the ambient-occlusion image (R16Float).
+    // The soft-shadow visibility image (R32Float, viewport size) with its sampler, the means of its 32 x 32 tiles,
+    // the 64 x 64 blue noise of the shadow rays, and the ambient-occlusion image (R16Float).
     Texture2D shadowVisibility;
     QvGpuSampler shadowSampler = nullptr;
+    Texture2D shadowTileMean;
+    Texture2D shadowBlueNoise;
     Texture2D ssao;
 
     Texture2D dummy;

@@ -1,10 +1,11 @@
-// Records one frame as the frame renderer will (the G-buffer and the ambient occlusion, the HDR pass with the draws
-// the test gives, then the post pass into the scene image of a size x size viewport) and reads the scene image back as
-// RGBA rows, each padded to the copy alignment of 256 bytes.
+// Records one frame as the frame renderer will (the G-buffer, the soft shadows and the ambient occlusion, the HDR pass
+// with the draws the test gives, then the post pass into the scene image of a size x size viewport) and reads the scene
+// image back as RGBA rows, each padded to the copy alignment of 256 bytes.
 #pragma once
 
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
+#include "render/webgpu/shadow_buffers.h"
 #include "render/webgpu/shadow_pass.h"
 #include "render/webgpu/ssao_pass.h"
 #include "render/webgpu/webgpu_device.h"
@@ -42,10 +43,13 @@ inline void renderSceneImage(std::uint32_t size, QvGpuColor clear, const std::fu
         g.sceneImage.width = g.sceneImage.height = size;
     }
     WebGPU::syncSceneVertexIndexBuffers();
+    WebGPU::prepareShadowBvhSbos();
     WebGPU::passes().scene->prepareInstances();
     QvGpuCommandEncoder encoder = QvGpuDeviceCreateCommandEncoder(g.device, "TestFrame");
-    if (WebGPU::passes().shadow != nullptr)
+    if (WebGPU::passes().shadow != nullptr) {
         WebGPU::passes().shadow->drawGbuffer(encoder);
+        WebGPU::passes().shadow->drawShadow(encoder);
+    }
     if (WebGPU::passes().ssao != nullptr)
         WebGPU::passes().ssao->draw(encoder);
     const QvGpuColorAttachment colour{g.hdrColor.view, nullptr, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, clear};

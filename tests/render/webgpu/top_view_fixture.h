@@ -1,6 +1,7 @@
-// The GPU backend started headless with one 64 x 64 viewport whose camera looks straight down from 10 units above
-// the origin (+x to the right, -z up on screen), the sky a constant grey 0.2 and the Linear tone map, so that pixels
-// read back are the scene's own values. Frames are recorded by the test through renderSceneImage.
+// The GPU backend started headless with one square viewport (64 x 64 unless a fixture sets `size` before SetUp) whose
+// camera looks straight down from 10 units above the origin (+x to the right, -z up on screen), the sky a constant grey
+// 0.2 and the Linear tone map, so that pixels read back are the scene's own values. Frames are recorded by the test
+// through renderSceneImage.
 #pragma once
 
 #include "foundation/registry/globals.h"
@@ -43,7 +44,7 @@ protected:
         QvGlobals->emplace<QvRenderItemLists>(viewport);
         auto& v = QvGlobals->emplace<QvViewportComponent>(viewport);
         v.camera = camera;
-        v.size = {int(kSize), int(kSize)};
+        v.size = {int(size), int(size)};
         v.tonemap = 3;
         v.drawShaded = true;
         v.lightColor = {1, 1, 1, 1};
@@ -71,12 +72,13 @@ protected:
         const auto& render = QvGlobals->get<QvViewportRenderComponent>(viewport);
         const Math::Vector4d clip =
             render.projection * QvGlobals->get<QvCameraComponent>(camera).viewMatrix * Math::Vector4d{p, 1.0};
-        return {int((clip[0] / clip[3] + 1.0) * 0.5 * kSize), int((1.0 - clip[1] / clip[3]) * 0.5 * kSize)};
+        return {int((clip[0] / clip[3] + 1.0) * 0.5 * size), int((1.0 - clip[1] / clip[3]) * 0.5 * size)};
     }
 
     // The red channel of a pixel of the last frame read back.
-    int red(int x, int y) const { return pixels.at(std::size_t(y) * readbackPitch(kSize) + std::size_t(x) * 4); }
+    int red(int x, int y) const { return pixels.at(std::size_t(y) * readbackPitch(size) + std::size_t(x) * 4); }
 
+    std::uint32_t size = kSize;
     QvEntity camera{QvNull};
     QvEntity viewport{QvNull};
     std::vector<std::uint8_t> pixels;

@@ -168,8 +168,8 @@ TEST_F(WebGpuDeviceTest, TargetsFollowTheViewportSizeAndStayOnePixelForAnEmptyFr
     WebGPU::ensureViewportTextures();
     EXPECT_EQ(state().hdrColor.width, 40u);
     EXPECT_EQ(state().depth.height, 24u);
-    EXPECT_EQ(state().pendingTextures.size(), 3u)
-        << "the old targets (HDR, depth, the one-pixel occlusion image) wait for the present after next";
+    EXPECT_EQ(state().pendingTextures.size(), 4u)
+        << "the old targets (HDR, depth, the one-pixel occlusion and shadow images) wait for the present after next";
     const QvGpuTexture built = state().hdrColor.texture;
     WebGPU::ensureViewportTextures();
     EXPECT_EQ(state().hdrColor.texture, built) << "the same size rebuilds nothing";
@@ -183,7 +183,8 @@ TEST_F(WebGpuDeviceTest, TargetsFollowTheViewportSizeAndStayOnePixelForAnEmptyFr
 
     WebGPU::rotateDeferredDestruction();
     EXPECT_TRUE(state().pendingTextures.empty());
-    EXPECT_EQ(state().retiringTextures.size(), 9u) << "and then HDR, depth, the three G-buffer images, occlusion";
+    EXPECT_EQ(state().retiringTextures.size(), 12u)
+        << "and then HDR, depth, the three G-buffer images, occlusion, the shadow image and its tile means";
     WebGPU::rotateDeferredDestruction();
     EXPECT_TRUE(state().retiringTextures.empty());
 }

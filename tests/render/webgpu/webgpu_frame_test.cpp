@@ -7,6 +7,7 @@
 #include "records/viewport.h"
 #include "render/frame_preparation.h"
 #include "render/frame_state.h"
+#include "render/item_bounds.h"
 #include "render/viewport_fn.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
@@ -295,17 +296,11 @@ TEST_F(WebGpuFrameTest, ToneMapsFollowTheirFormulasAndAlphaPassesUnchanged) {
 
 TEST_F(WebGpuFrameTest, AShadowMatteCarriesItsDarknessAsAlphaInAHost) {
     view().drawShadows = true;
-    Backend::prepareFrame(viewport);
-    Backend::setShadowMode(kRaytracedSoft);
-    // A quarter of the light reaches the matte.
-    WebGPU::State& g = state();
-    g.shadowDataEmpty = false;
-    const float visibility = 0.25f;
-    const QvGpuTexelCopyTexture destination{g.shadowVisibility.texture, 0, {0, 0, 0}, QvGpuAspect_All};
-    const QvGpuTexelCopyLayout layout{0, 4, 1};
-    const QvGpuExtent3D extent{1, 1, 1};
-    QvGpuQueueWriteTexture(g.queue, &destination, &visibility, 4, &layout, &extent);
-
+    // A box behind the camera, out of its view, keeps all of the light from the matte's middle.
+    RenderItem caster =
+        item(RenderItem::kBoxShaded, Math::Matrix4d::translation({0, 0, 20}) * Math::Matrix4d::scaling({5, 5, 5}),
+             {1, 1, 1, 1});
+    Render::worldBounds(*Backend::getMeshByIndex(caster.meshIndex), caster.transform, caster.bounds);
     const Math::Matrix4d facingCamera =
         Math::Matrix4d::rotationX(Math::Rad<double>{M_PI / 2}) * Math::Matrix4d::scaling({20, 20, 20});
     const struct {
@@ -313,18 +308,22 @@ TEST_F(WebGpuFrameTest, AShadowMatteCarriesItsDarknessAsAlphaInAHost) {
         bool occlude;
         bool flat;
         double darkness;
-    } cases[] = {{{1, 1, 1, 1}, false, false, 0.75},
-                 {{0.5, 0.5, 0.5, 1}, false, false, 0.375},
+    } cases[] = {{{1, 1, 1, 1}, false, false, 1.0},
+                 {{0.5, 0.5, 0.5, 1}, false, false, 0.5},
                  {{0, 0, 0, 1}, false, false, 0.0},
-                 {{1, 1, 1, 1}, true, false, 0.75},
-                 {{1, 1, 1, 1}, true, true, 0.75}};
+                 {{1, 1, 1, 1}, true, false, 1.0},
+                 {{1, 1, 1, 1}, true, true, 1.0}};
     for (const auto& c : cases) {
         shadedItems().clear();
+        shadedItems().push_back(caster);
         RenderItem matte = item(RenderItem::kSquareShaded, facingCamera, c.colour);
         matte.matte = true;
+        matte.castShadow = false;
         matte.occlude = c.occlude;
         matte.flat = c.flat;
         shadedItems().push_back(matte);
+        Backend::prepareFrame(viewport);
+        Backend::setShadowMode(kRaytracedSoft);
         render();
         SCOPED_TRACE(::testing::Message()
                      << "luma " << c.colour.g << (c.occlude ? ", occluding" : ", open") << (c.flat ? ", flat" : ""));
