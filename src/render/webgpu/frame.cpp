@@ -2,6 +2,7 @@
 
 #include "foundation/logging.h"
 #include "render/render_backend.h"
+#include "render/webgpu/interop.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/sky_pass.h"
@@ -88,18 +89,58 @@ void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity) {
     QvGpuRenderPassRelease(pass);
 }
 
-// The scene image at the size of the targets; false when it cannot be had.
+// The scene depth, one float per pixel, into the host's depth image once it asked for one.
+void recordDepthResolve(QvGpuCommandEncoder encoder) {
+    State& g = state();
+    if (g.interopDepth.view == nullptr || g.depthResolvePipeline == nullptr)
+        return;
+    if (g.depthResolveBindGroup == nullptr && g.depthSampleView != nullptr && g.depthResolveBgl != nullptr) {
+        QvGpuBindGroupEntry entry{};
+        entry.binding = 0;
+        entry.view = g.depthSampleView;
+        const QvGpuBindGroupDescriptor descriptor{"DepthResolveBindGroup", g.depthResolveBgl, 1, &entry};
+        g.depthResolveBindGroup = QvGpuDeviceCreateBindGroup(g.device, &descriptor);
+    }
+    if (g.depthResolveBindGroup == nullptr)
+        return;
+    const QvGpuColorAttachment colour{
+        g.interopDepth.view, nullptr, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, {1.0, 0.0, 0.0, 0.0}};
+    const QvGpuRenderPassDescriptor descriptor{"DepthResolvePass", 1, &colour, nullptr};
+    QvGpuRenderPass pass = QvGpuCommandEncoderBeginRenderPass(encoder, &descriptor);
+    if (pass == nullptr)
+        return;
+    QvGpuRenderPassSetPipeline(pass, g.depthResolvePipeline);
+    QvGpuRenderPassSetBindGroup(pass, 0, g.depthResolveBindGroup, 0, nullptr);
+    QvGpuRenderPassDraw(pass, 3, 1, 0, 0);
+    QvGpuRenderPassEnd(pass);
+    QvGpuRenderPassRelease(pass);
+}
+
+// The scene image at the size of the targets: without a window the shared colour image whenever it exists (so the
+// post pass writes straight into the host's memory), else an image of its own. False when none can be had.
 bool ensureSceneImage() {
     State& g = state();
     const std::uint32_t width = g.targetWidth != 0 ? g.targetWidth : g.width;
     const std::uint32_t height = g.targetHeight != 0 ? g.targetHeight : g.height;
-    if (g.sceneImage.texture != nullptr && g.sceneImage.width == width && g.sceneImage.height == height)
+    ensureGuestInteropImages(width, height);
+    const bool shared = g.interopColour.texture != nullptr && g.interopColour.view != nullptr;
+    if (g.sceneImage.texture != nullptr && g.sceneImage.width == width && g.sceneImage.height == height &&
+        g.sceneImageIsInteropColour == shared && (!shared || g.sceneImage.texture == g.interopColour.texture))
         return true;
-    deferDestroyTexture2D(g.sceneImage);
+    if (g.sceneImageIsInteropColour)
+        g.sceneImage = {};
+    else
+        deferDestroyTexture2D(g.sceneImage);
+    g.sceneImageIsInteropColour = false;
     if (width == 0 || height == 0)
         return false;
-    if (!makeImage(g.sceneImage, "SceneTexture", "SceneTextureView", kSceneImageUsage, width, height))
+    if (shared) {
+        g.sceneImage = {g.interopColour.texture, g.interopColour.view, g.interopColour.image.width,
+                        g.interopColour.image.height};
+        g.sceneImageIsInteropColour = true;
+    } else if (!makeImage(g.sceneImage, "SceneTexture", "SceneTextureView", kSceneImageUsage, width, height)) {
         return false;
+    }
     if (passes().swapComposite != nullptr)
         passes().swapComposite->rebuildBindGroup();
     return true;
@@ -124,6 +165,7 @@ bool recordViewportCopy(QvGpuCommandEncoder encoder) {
 
 bool recordScene(QvGpuCommandEncoder encoder, QvEntity viewport) {
     recordHdrScene(encoder, viewport);
+    recordDepthResolve(encoder);
     if (!ensureSceneImage()) {
         Logging::get(QvLoggingName::kRenderer)->warn("WebGPU: the scene image could not be created.");
         return false;
@@ -157,6 +199,38 @@ void fillLastFrameCopy(QvGpuCommandEncoder encoder) {
     copyWhole(encoder, *shown, g.captureTexture);
 }
 
+// Without a window: the GUI's commands and the last-frame copy go out with the semaphore signal or a CPU wait, so
+// the shared images are complete when the host reads them. A lost device drops the frame unsubmitted.
+void presentGuestFrame() {
+    State& g = state();
+    if (g.deviceLost) {
+        if (g.swapPass != nullptr)
+            QvGpuRenderPassRelease(g.swapPass);
+        if (g.swapEncoder != nullptr)
+            QvGpuCommandEncoderRelease(g.swapEncoder);
+        g.swapPass = nullptr;
+        g.swapEncoder = nullptr;
+        g.frameOpen = false;
+        return;
+    }
+    if (g.swapEncoder == nullptr && g.swapCaptureFrames > 0)
+        g.swapEncoder = QvGpuDeviceCreateCommandEncoder(g.device, "QuorvelEncoder");
+    QvGpuCommandBuffer commands = nullptr;
+    if (g.swapEncoder != nullptr) {
+        if (g.swapPass != nullptr)
+            closeSwapPass();
+        fillLastFrameCopy(g.swapEncoder);
+        commands = QvGpuCommandEncoderFinish(g.swapEncoder, "GuestImguiOverlayCmd");
+        QvGpuCommandEncoderRelease(g.swapEncoder);
+        g.swapEncoder = nullptr;
+    }
+    submitGuestFrame(commands);
+    if (commands != nullptr)
+        QvGpuCommandBufferRelease(commands);
+    rotateDeferredDestruction();
+    g.frameOpen = false;
+}
+
 } // namespace
 
 bool renderFrame(QvEntity viewport) {
@@ -181,23 +255,10 @@ void presentFrame() {
     State& g = state();
     if (g.device == nullptr || g.queue == nullptr)
         return;
-    // Headless and as a guest a frame may end without the 2D layer having drawn into it.
-    if (g.swapEncoder == nullptr && g.surface == nullptr)
-        g.swapEncoder = QvGpuDeviceCreateCommandEncoder(g.device, "QuorvelEncoder");
-    if (g.swapEncoder == nullptr)
+    if (g.surface == nullptr) {
+        presentGuestFrame();
         return;
-    if (g.swapPass != nullptr)
-        closeSwapPass();
-    fillLastFrameCopy(g.swapEncoder);
-    QvGpuCommandBuffer commands = QvGpuCommandEncoderFinish(g.swapEncoder, "QuorvelCmd");
-    QvGpuCommandEncoderRelease(g.swapEncoder);
-    g.swapEncoder = nullptr;
-    if (commands != nullptr) {
-        QvGpuQueueSubmit(g.queue, 1, &commands);
-        QvGpuCommandBufferRelease(commands);
     }
-    g.frameOpen = false;
-    rotateDeferredDestruction();
 }
 
 void armSwapCapture() {
@@ -262,7 +323,7 @@ void openSwapPass(QvGpuLoadOp load) {
     State& g = state();
     QvGpuTextureView target = g.swapView;
     if (target == nullptr && g.surface == nullptr)
-        target = g.sceneImage.view;
+        target = g.overlayTaken && g.interopOverlay.view != nullptr ? g.interopOverlay.view : g.sceneImage.view;
     if (target == nullptr || g.device == nullptr)
         return;
     if (g.swapEncoder == nullptr && g.surface == nullptr)

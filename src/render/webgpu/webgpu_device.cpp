@@ -6,6 +6,7 @@
 #include "render/webgpu/fullscreen_pipeline.h"
 #include "render/webgpu/grid_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
+#include "render/webgpu/interop.h"
 #include "render/webgpu/lighting_stubs.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
@@ -169,6 +170,7 @@ bool buildDummy() {
 // Everything of the device but the passes, in the order of the shut-down; the passes follow their own order.
 void releaseDeviceObjects() {
     State& g = state();
+    destroyInterop();
     destroyShadowStubs();
     destroyImageLightingStubs();
     destroyRaytracingBuffers();
@@ -189,6 +191,9 @@ void releaseDeviceObjects() {
     g.frameOpen = false;
     g.captureTexture.destroy();
     g.swapCaptureFrames = 0;
+    if (g.sceneImageIsInteropColour)
+        g.sceneImage = {};
+    g.sceneImageIsInteropColour = false;
     g.sceneImage.destroy();
     for (auto& [viewport, copy] : g.sceneCopies)
         copy.texture.destroy();
@@ -203,6 +208,7 @@ void releaseDeviceObjects() {
     g.depthMsaa.destroy();
     g.depth.destroy();
     flushDeferredDestruction();
+    shutdownInteropAllocator();
     if (g.queue != nullptr)
         QvGpuQueueRelease(g.queue);
     if (g.device != nullptr)

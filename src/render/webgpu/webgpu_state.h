@@ -5,6 +5,7 @@
 #pragma once
 
 #include "libs/gpu/gpu.h"
+#include "render/webgpu/vk_allocator.h"
 #include "render/webgpu/webgpu_helpers.h"
 
 #include <quorvel/gpu_instance.h>
@@ -29,6 +30,13 @@ class InstancedMeshProgram;
 class CapturePass;
 
 struct State {
+    // An image shared with a host and the layer's texture over it, which the allocator's image outlives.
+    struct InteropImage {
+        Interop::VkInteropImage image;
+        QvGpuTexture texture = nullptr;
+        QvGpuTextureView view = nullptr;
+    };
+
     struct ViewportSceneCopy {
         Texture2D texture;
         std::uint64_t key = 0;
@@ -129,6 +137,18 @@ struct State {
     bool iblBuilt = false;
     Texture2D matcapAtlas;
     std::uint32_t matcapLayers = 0;
+
+    // Host interop: the images, the semaphore a guest frame signals and the host's hand-shake.
+    InteropImage interopColour;
+    InteropImage interopOverlay;
+    InteropImage interopDepth;
+    Interop::VkInteropSemaphore syncSemaphore;
+    Interop::VkInteropSemaphore timelineSemaphore;
+    std::uint64_t timelineValue = 0;
+    bool syncPending = false;
+    // The scene image's handles are the interop colour image's, not its own.
+    bool sceneImageIsInteropColour = false;
+    bool overlayTaken = false;
 
     QvGpuTextureView depthSampleView = nullptr;
     QvGpuShaderModule depthResolveVertex = nullptr;
