@@ -9,11 +9,13 @@
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
+#include "render/webgpu/window_surface.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace Quorvel::Renderer3D::WebGPU {
 
@@ -175,10 +177,19 @@ bool recordScene(QvGpuCommandEncoder encoder, QvEntity viewport) {
     return recordViewportCopy(encoder);
 }
 
-// Headless and as a guest the frame shown is the scene image; in a window it is the surface texture.
-const Texture2D* frameShown() {
+// Headless and as a guest the frame shown is the scene image; in a window it is the surface texture. The record
+// names the image without owning it.
+std::optional<Texture2D> frameShown() {
     const State& g = state();
-    return g.sceneImage.texture != nullptr ? &g.sceneImage : nullptr;
+    if (g.surface != nullptr) {
+        if (g.swapTexture == nullptr)
+            return std::nullopt;
+        return Texture2D{g.swapTexture, nullptr, QvGpuTextureGetWidth(g.swapTexture),
+                         QvGpuTextureGetHeight(g.swapTexture)};
+    }
+    if (g.sceneImage.texture == nullptr)
+        return std::nullopt;
+    return g.sceneImage;
 }
 
 void fillLastFrameCopy(QvGpuCommandEncoder encoder) {
@@ -186,8 +197,8 @@ void fillLastFrameCopy(QvGpuCommandEncoder encoder) {
     if (g.swapCaptureFrames <= 0)
         return;
     --g.swapCaptureFrames;
-    const Texture2D* shown = frameShown();
-    if (shown == nullptr)
+    const std::optional<Texture2D> shown = frameShown();
+    if (!shown)
         return;
     if (g.captureTexture.texture == nullptr || g.captureTexture.width != shown->width ||
         g.captureTexture.height != shown->height) {
@@ -248,6 +259,14 @@ bool renderFrame(QvEntity viewport) {
         return false;
     QvGpuQueueSubmit(g.queue, 1, &commands);
     QvGpuCommandBufferRelease(commands);
+    // In a window the first viewport of a frame goes on without waiting and acquires the frame's surface texture;
+    // every later one waits for the GPU, since they all render through the same targets.
+    if (g.surface != nullptr) {
+        if (g.swapTexture == nullptr && g.frameOpen)
+            openHostFrameForSwap();
+        else
+            waitForDeviceWork();
+    }
     return drawn && !g.deviceLost;
 }
 
@@ -259,6 +278,24 @@ void presentFrame() {
         presentGuestFrame();
         return;
     }
+    if (g.swapEncoder == nullptr || g.swapView == nullptr || g.swapTexture == nullptr)
+        return;
+    closeSwapPass();
+    fillLastFrameCopy(g.swapEncoder);
+    QvGpuCommandBuffer commands = QvGpuCommandEncoderFinish(g.swapEncoder, "QuorvelCmd");
+    QvGpuCommandEncoderRelease(g.swapEncoder);
+    g.swapEncoder = nullptr;
+    if (commands != nullptr) {
+        QvGpuQueueSubmit(g.queue, 1, &commands);
+        QvGpuCommandBufferRelease(commands);
+    }
+    QvGpuTextureViewRelease(g.swapView);
+    g.swapView = nullptr;
+    QvGpuSurfacePresent(g.surface);
+    QvGpuTextureRelease(g.swapTexture);
+    g.swapTexture = nullptr;
+    g.frameOpen = false;
+    rotateDeferredDestruction();
 }
 
 void armSwapCapture() {

@@ -16,6 +16,7 @@
 #include "render/webgpu/ssao_pass.h"
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_state.h"
+#include "render/webgpu/window_surface.h"
 
 #include <spdlog/spdlog.h>
 
@@ -182,12 +183,7 @@ void releaseDeviceObjects() {
     g.hdrColorMsaa.destroy();
     g.hdrColor.destroy();
     // A frame still open at the shut-down is dropped unsubmitted.
-    if (g.swapPass != nullptr)
-        QvGpuRenderPassRelease(g.swapPass);
-    if (g.swapEncoder != nullptr)
-        QvGpuCommandEncoderRelease(g.swapEncoder);
-    g.swapPass = nullptr;
-    g.swapEncoder = nullptr;
+    dropSwapFrame();
     g.frameOpen = false;
     g.captureTexture.destroy();
     g.swapCaptureFrames = 0;
@@ -209,6 +205,12 @@ void releaseDeviceObjects() {
     g.depth.destroy();
     flushDeferredDestruction();
     shutdownInteropAllocator();
+    // The host's surface is left to the host, unconfigured.
+    if (g.surfaceConfigured && g.surface != nullptr)
+        QvGpuSurfaceUnconfigure(g.surface);
+    g.surfaceConfigured = false;
+    g.resizing = false;
+    g.presentMode = QvGpuPresentMode_Undefined;
     if (g.queue != nullptr)
         QvGpuQueueRelease(g.queue);
     if (g.device != nullptr)
@@ -341,19 +343,15 @@ int init(void* hostHandle) {
             logger().warn("WebGPU: HostHandle had a null instance.");
             return 1;
         }
-        if (host->surface != nullptr) {
-            logger().warn("WebGPU: a HostHandle with a surface asks for windowed presentation, which this renderer "
-                          "does not offer yet; pass a null surface to render into shared offscreen images.");
-            return 1;
-        }
         g.ownsInstance = false;
         g.instance = host->instance;
-        g.surface = nullptr;
+        g.surface = host->surface;
         g.width = host->width;
         g.height = host->height;
         g.vsync = host->vsync != 0;
-        g.surfaceFormat = QvGpuTextureFormat_RGBA8Unorm;
-        g.sampleCount = 1;
+        // A window's format comes from its surface once the adapter is known.
+        g.surfaceFormat = g.surface != nullptr ? QvGpuTextureFormat_Undefined : QvGpuTextureFormat_RGBA8Unorm;
+        g.sampleCount = g.surface != nullptr ? 4 : 1;
     } else {
         const QvGpuInstanceDescriptor descriptor{validation().callback != nullptr ? 1 : 0, validation().callback,
                                                  validation().userdata};
@@ -371,6 +369,12 @@ int init(void* hostHandle) {
     }
     if (!requestDevice())
         return 1;
+    if (g.surface != nullptr) {
+        // Without a size the surface is configured at the first frame; the passes need its format now.
+        chooseSurfaceFormat();
+        if (g.width != 0 && g.height != 0)
+            configureSurface();
+    }
     if (!buildDepthResources()) {
         logger().warn("WebGPU: failed to create depth texture.");
         return 1;

@@ -43,8 +43,8 @@ struct State {
     };
 
     QvGpuInstance instance = nullptr;
-    // Reserved for the windowed surface; a handle that names one is refused until it exists.
-    void* surface = nullptr;
+    // The host window's surface; null headless and as a guest.
+    QvGpuSurface surface = nullptr;
     bool ownsInstance = false;
     QvGpuAdapter adapter = nullptr;
     QvGpuDevice device = nullptr;
@@ -55,6 +55,8 @@ struct State {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool surfaceConfigured = false;
+    // The present mode the surface was configured with last.
+    QvGpuPresentMode presentMode = QvGpuPresentMode_Undefined;
 
     // The shared scene vertex and index buffers (sizes in bytes are the buffers' own).
     QvGpuBuffer sceneVertexBuffer = nullptr;
