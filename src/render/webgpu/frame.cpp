@@ -1,6 +1,7 @@
 #include "render/webgpu/frame.h"
 
 #include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "render/render_backend.h"
 #include "render/webgpu/interop.h"
 #include "render/webgpu/post_pass.h"
@@ -248,6 +249,12 @@ bool renderFrame(QvEntity viewport) {
     State& g = state();
     if (g.device == nullptr || g.queue == nullptr || g.deviceLost)
         return false;
+    // A viewport that is gone would leave a copy under an entity that may name something else later.
+    if (!QvGlobals->valid(viewport)) {
+        Logging::get(QvLoggingName::kRenderer)
+            ->warn("WebGPU: viewport {} is not a live entity; nothing is rendered.", std::uint32_t(viewport));
+        return false;
+    }
     ensureViewportTextures();
     QvGpuCommandEncoder encoder = QvGpuDeviceCreateCommandEncoder(g.device, "QuorvelSceneEncoder");
     if (encoder == nullptr)

@@ -1,6 +1,7 @@
 #include "render/webgpu/interop.h"
 
 #include "foundation/logging.h"
+#include "render/webgpu/frame.h"
 #include "render/webgpu/vk_allocator.h"
 #include "render/webgpu/webgpu_state.h"
 
@@ -203,6 +204,10 @@ void ensureInteropDepthGuest(int width, int height) {
     const auto h = std::uint32_t(height);
     if (sizeIs(g.interopDepth, w, h))
         return;
+    if (const std::uint32_t limit = maxImageSide(); w > limit || h > limit) {
+        logger().warn("Interop: a depth image of {}x{} exceeds the device limit {}; nothing was made.", w, h, limit);
+        return;
+    }
     destroyImage(g.interopDepth);
     createImage(g.interopDepth, w, h, VK_FORMAT_R32_SFLOAT, QvGpuTextureFormat_R32Float, "InteropDepthTexture",
                 "InteropDepthView", "Interop: wgpuDeviceCreateTextureFromVulkanImage (depth) returned null.");

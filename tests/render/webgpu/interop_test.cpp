@@ -3,6 +3,7 @@
 // depth request, the imports that cannot import, the overlay hand-over and the semaphore hand-shake.
 #include "foundation/registry/globals.h"
 #include "records/camera.h"
+#include "records/draw_list_records.h"
 #include "records/render_records.h"
 #include "records/viewport.h"
 #include "render/render_backend.h"
@@ -16,6 +17,7 @@
 
 #include "gpu_backend_fixture.h"
 #include "qvtest/core.h"
+#include "qvtest/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -32,6 +36,7 @@ QV_TEST_START_CORE();
 
 using namespace Quorvel;
 using namespace Quorvel::Renderer3D;
+using WebGPU::passes;
 using WebGPU::state;
 
 enum class Mode { kGuest, kHeadless };
@@ -80,6 +85,147 @@ Shared depth() {
                   &WebGPU::interopDepthDupFd);
 }
 
+// A Vulkan structure with its type and chain set and every other member zero.
+template <class T> T made(VkStructureType type, const void* next = nullptr) {
+    T value{};
+    value.sType = type;
+    value.pNext = next;
+    return value;
+}
+
+// A host's own Vulkan device on the same driver, importing a shared colour image from its descriptor as a host
+// does (an image of the creation parameters the backend documents, bound to the imported memory) and copying it
+// into CPU memory. Empty when any step fails.
+std::vector<std::uint8_t> hostReadsColour(int fd, std::uint32_t width, std::uint32_t height, std::uint64_t size) {
+    std::vector<std::uint8_t> pixels;
+    auto app = made<VkApplicationInfo>(VK_STRUCTURE_TYPE_APPLICATION_INFO);
+    app.apiVersion = VK_API_VERSION_1_3;
+    auto instanceInfo = made<VkInstanceCreateInfo>(VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO);
+    instanceInfo.pApplicationInfo = &app;
+    VkInstance instance = VK_NULL_HANDLE;
+    if (vkCreateInstance(&instanceInfo, nullptr, &instance) != VK_SUCCESS)
+        return pixels;
+    std::uint32_t count = 1;
+    VkPhysicalDevice physical = VK_NULL_HANDLE;
+    vkEnumeratePhysicalDevices(instance, &count, &physical);
+    const float priority = 1.0f;
+    auto queueInfo = made<VkDeviceQueueCreateInfo>(VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO);
+    queueInfo.queueCount = 1;
+    queueInfo.pQueuePriorities = &priority;
+    const char* extensions[] = {VK_KHR_EXTERNAL_MEMORY_FD_EXTENSION_NAME};
+    auto deviceInfo = made<VkDeviceCreateInfo>(VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO);
+    deviceInfo.queueCreateInfoCount = 1;
+    deviceInfo.pQueueCreateInfos = &queueInfo;
+    deviceInfo.enabledExtensionCount = 1;
+    deviceInfo.ppEnabledExtensionNames = extensions;
+    VkDevice device = VK_NULL_HANDLE;
+    if (physical == VK_NULL_HANDLE || vkCreateDevice(physical, &deviceInfo, nullptr, &device) != VK_SUCCESS) {
+        vkDestroyInstance(instance, nullptr);
+        return pixels;
+    }
+    VkQueue queue = VK_NULL_HANDLE;
+    vkGetDeviceQueue(device, 0, 0, &queue);
+    VkPhysicalDeviceMemoryProperties memory{};
+    vkGetPhysicalDeviceMemoryProperties(physical, &memory);
+    const auto typeOf = [&](std::uint32_t bits, VkMemoryPropertyFlags want) {
+        for (std::uint32_t i = 0; i < memory.memoryTypeCount; ++i)
+            if ((bits & (1u << i)) != 0 && (memory.memoryTypes[i].propertyFlags & want) == want)
+                return i;
+        return 0u;
+    };
+
+    auto external = made<VkExternalMemoryImageCreateInfo>(VK_STRUCTURE_TYPE_EXTERNAL_MEMORY_IMAGE_CREATE_INFO);
+    external.handleTypes = VK_EXTERNAL_MEMORY_HANDLE_TYPE_OPAQUE_FD_BIT;
+    auto imageInfo = made<VkImageCreateInfo>(VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO, &external);
+    imageInfo.flags = VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT;
+    imageInfo.imageType = VK_IMAGE_TYPE_2D;
+    imageInfo.format = VK_FORMAT_R8G8B8A8_UNORM;
+    imageInfo.extent = {width, height, 1};
+    imageInfo.mipLevels = imageInfo.arrayLayers = 1;
+    imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
+    imageInfo.usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT |
+                      VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    VkImage image = VK_NULL_HANDLE;
+    vkCreateImage(device, &imageInfo, nullptr, &image);
+    VkMemoryRequirements needs{};
+    vkGetImageMemoryRequirements(device, image, &needs);
+    auto dedicated = made<VkMemoryDedicatedAllocateInfo>(VK_STRUCTURE_TYPE_MEMORY_DEDICATED_ALLOCATE_INFO);
+    dedicated.image = image;
+    auto import = made<VkImportMemoryFdInfoKHR>(VK_STRUCTURE_TYPE_IMPORT_MEMORY_FD_INFO_KHR, &dedicated);
+    import.handleType = VK_EXTERNAL_MEMORY_HANDLE_TYPE_OPAQUE_FD_BIT;
+    import.fd = fd;
+    auto allocation = made<VkMemoryAllocateInfo>(VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO, &import);
+    allocation.allocationSize = size;
+    allocation.memoryTypeIndex = typeOf(needs.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    VkDeviceMemory imported = VK_NULL_HANDLE;
+    const bool bound = vkAllocateMemory(device, &allocation, nullptr, &imported) == VK_SUCCESS &&
+                       vkBindImageMemory(device, image, imported, 0) == VK_SUCCESS;
+    if (!bound)
+        close(fd); // a failed import leaves the descriptor to the caller
+
+    auto bufferInfo = made<VkBufferCreateInfo>(VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO);
+    bufferInfo.size = VkDeviceSize(width) * height * 4;
+    bufferInfo.usage = VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+    VkBuffer buffer = VK_NULL_HANDLE;
+    vkCreateBuffer(device, &bufferInfo, nullptr, &buffer);
+    vkGetBufferMemoryRequirements(device, buffer, &needs);
+    auto bufferAllocation = made<VkMemoryAllocateInfo>(VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO);
+    bufferAllocation.allocationSize = needs.size;
+    bufferAllocation.memoryTypeIndex =
+        typeOf(needs.memoryTypeBits, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT);
+    VkDeviceMemory readable = VK_NULL_HANDLE;
+    vkAllocateMemory(device, &bufferAllocation, nullptr, &readable);
+    vkBindBufferMemory(device, buffer, readable, 0);
+
+    auto poolInfo = made<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
+    VkCommandPool pool = VK_NULL_HANDLE;
+    vkCreateCommandPool(device, &poolInfo, nullptr, &pool);
+    auto commandInfo = made<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
+    commandInfo.commandPool = pool;
+    commandInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    commandInfo.commandBufferCount = 1;
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    vkAllocateCommandBuffers(device, &commandInfo, &commands);
+    auto begin = made<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
+    vkBeginCommandBuffer(commands, &begin);
+    // The backend's frame ended before the host reads (the CPU wait of the present), so the host only moves the
+    // image into a copy layout; the software driver keeps the contents through that.
+    auto barrier = made<VkImageMemoryBarrier>(VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER);
+    barrier.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+    barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+    barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    barrier.image = image;
+    barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
+                         nullptr, 1, &barrier);
+    VkBufferImageCopy region{};
+    region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+    region.imageExtent = {width, height, 1};
+    vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, buffer, 1, &region);
+    vkEndCommandBuffer(commands);
+    auto submit = made<VkSubmitInfo>(VK_STRUCTURE_TYPE_SUBMIT_INFO);
+    submit.commandBufferCount = 1;
+    submit.pCommandBuffers = &commands;
+    if (bound && vkQueueSubmit(queue, 1, &submit, VK_NULL_HANDLE) == VK_SUCCESS &&
+        vkQueueWaitIdle(queue) == VK_SUCCESS) {
+        void* mapped = nullptr;
+        if (vkMapMemory(device, readable, 0, bufferInfo.size, 0, &mapped) == VK_SUCCESS) {
+            const auto* bytes = static_cast<const std::uint8_t*>(mapped);
+            pixels.assign(bytes, bytes + bufferInfo.size);
+            vkUnmapMemory(device, readable);
+        }
+    }
+    vkDestroyCommandPool(device, pool, nullptr);
+    vkDestroyBuffer(device, buffer, nullptr);
+    vkFreeMemory(device, readable, nullptr);
+    vkDestroyImage(device, image, nullptr);
+    vkFreeMemory(device, imported, nullptr);
+    vkDestroyDevice(device, nullptr);
+    vkDestroyInstance(instance, nullptr);
+    return pixels;
+}
+
 class InteropTest : public QvTest::GpuBackendTest, public ::testing::WithParamInterface<Mode> {
 protected:
     void SetUp() override {
@@ -109,6 +255,10 @@ protected:
         view.camera = camera;
         view.drawShaded = true;
         view.tonemap = 3;
+        view.lightColor = {1, 1, 1, 1};
+        view.lightDirection = {0, 0, -1};
+        view.lightAmbientStrength = 0.25;
+        view.lightDiffuseStrength = 1.0;
         QvGlobals->emplace_or_replace<QvViewportRenderComponent>(viewport);
         resize(80, 60);
     }
@@ -127,6 +277,17 @@ protected:
     void resize(int width, int height) {
         QvGlobals->get<QvViewportComponent>(viewport).size = {width, height};
         QvViewportFn{viewport}.computeProjectionMatrix();
+    }
+
+    // A red box facing the camera in the middle of the view, `scale` times its unit size.
+    void addRedMarker(double scale = 3.0) {
+        RenderItem made;
+        made.meshIndex = Backend::getPrimitiveMeshIndex(RenderItem::kBoxShaded);
+        made.primitiveType = RenderItem::kBoxShaded;
+        made.isLine = 0;
+        made.transform = Math::Matrix4d::scaling({scale, scale, scale});
+        made.color = {1, 0, 0, 1};
+        QvGlobals->get<QvRenderItemLists>(viewport)[QvRenderTechnique::kShaded][QvRenderLayer::kInside].push_back(made);
     }
 
     // One frame as the host drives it: the viewport, then the frame's end.
@@ -193,15 +354,26 @@ TEST_P(InteropTest, AHostClosingItsDescriptorsNeverTouchesTheBackendsOwn) {
     EXPECT_TRUE(WebGPU::captureSceneTexture().isValid());
 }
 
-TEST_P(InteropTest, TheDepthRequestNeedsTwoPositiveSidesAndMakesOneImagePerSize) {
+TEST_P(InteropTest, TheDepthRequestNeedsTwoPositiveSidesWithinTheLimitAndMakesOneImagePerSize) {
+    const int over = int(WebGPU::maxImageSide()) + 1;
     const struct {
         int width, height;
         bool made;
-    } cases[] = {{0, 10, false}, {10, 0, false}, {-3, 5, false}, {32, 24, true}};
+        const char* message;
+    } cases[] = {{0, 10, false, nullptr},
+                 {10, 0, false, nullptr},
+                 {-3, 5, false, nullptr},
+                 {over, 8, false, "exceeds the device limit"},
+                 {8, over, false, "exceeds the device limit"},
+                 {32, 24, true, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        QvTest::LogCapture log;
         WebGPU::ensureInteropDepthGuest(c.width, c.height);
         EXPECT_EQ(WebGPU::interopDepthAvailable(), c.made);
+        if (c.message != nullptr) {
+            EXPECT_TRUE(log.logged(c.message));
+        }
     }
     const Shared first = depth();
     WebGPU::ensureInteropDepthGuest(32, 24);
@@ -306,6 +478,70 @@ TEST_P(InteropTest, TheShutDownLeavesNothingShared) {
         EXPECT_EQ(s.file.second, ino_t(0));
     }
     EXPECT_FALSE(WebGPU::interopSyncPending());
+}
+
+TEST_P(InteropTest, AHostImportingTheColourDescriptorReadsTheRenderedScene) {
+    addRedMarker();
+    frame();
+    const QvImageCapture scene = WebGPU::captureSceneTexture();
+    ASSERT_TRUE(scene.isValid());
+    int width = 0;
+    int height = 0;
+    WebGPU::interopColourSize(&width, &height);
+    const std::vector<std::uint8_t> host =
+        hostReadsColour(WebGPU::interopColourDupFd(), std::uint32_t(width), std::uint32_t(height),
+                        WebGPU::interopColourAllocationSize());
+    ASSERT_EQ(host.size(), scene.bytes.size());
+    std::size_t apart = 0;
+    for (std::size_t i = 0; i < host.size(); ++i)
+        apart += std::abs(int(host[i]) - int(scene.bytes[i])) > 1 ? 1 : 0;
+    EXPECT_EQ(apart, 0u) << "bytes the host reads differ from the scene image";
+    const std::uint8_t* middle = &host[(std::size_t(height / 2) * std::size_t(width) + std::size_t(width / 2)) * 4];
+    EXPECT_GT(middle[0], 200) << "the red marker reaches the host";
+    EXPECT_EQ(middle[3], 255);
+}
+
+TEST_P(InteropTest, TheDepthImageHoldsTheSceneDepthAndOneWhereNothingWasDrawn) {
+    WebGPU::ensureInteropDepthGuest(80, 60);
+    addRedMarker(1.0);
+    frame();
+    WebGPU::State& g = state();
+    int width = 0;
+    int height = 0;
+    bool bgra = false;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(passes().capture->readbackTexture(g.interopDepth.texture, 80, 60, width, height, bgra, bytes));
+    ASSERT_EQ(bytes.size(), std::size_t(80 * 60 * 4));
+    const auto depthAt = [&](int x, int y) {
+        float value = 0;
+        std::memcpy(&value, &bytes[(std::size_t(y) * 80 + std::size_t(x)) * 4], sizeof value);
+        return value;
+    };
+    EXPECT_FLOAT_EQ(depthAt(0, 0), 1.0f) << "the clear where nothing was drawn";
+    EXPECT_FLOAT_EQ(depthAt(79, 59), 1.0f);
+    const float middle = depthAt(40, 30);
+    EXPECT_GT(middle, 0.0f);
+    EXPECT_LT(middle, 1.0f) << "the marker's depth";
+}
+
+TEST_P(InteropTest, ADeadViewportRendersNothingAndLeavesTheSharedImagesAlone) {
+    const QvEntity gone = QvGlobals->create();
+    QvGlobals->emplace<QvRenderItemLists>(gone);
+    auto& view = QvGlobals->emplace<QvViewportComponent>(gone);
+    view.camera = camera;
+    view.size = {80, 60};
+    QvGlobals->emplace<QvViewportRenderComponent>(gone);
+    QvViewportFn{gone}.computeProjectionMatrix();
+    ASSERT_EQ(renderViewport(gone), kSuccess);
+    WebGPU::presentFrame();
+    const Shared before = colour();
+    const std::size_t copies = state().sceneCopies.size();
+    QvGlobals->destroy(gone);
+    QvTest::LogCapture log;
+    EXPECT_EQ(renderViewport(gone), kFailure);
+    EXPECT_TRUE(log.logged("is not a live entity"));
+    EXPECT_EQ(state().sceneCopies.size(), copies);
+    EXPECT_EQ(colour().file, before.file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InteropTest, ::testing::Values(Mode::kGuest, Mode::kHeadless), modeName);

@@ -4,6 +4,7 @@
 #include "foundation/frame_requests.h"
 #include "foundation/registry/globals.h"
 #include "records/camera.h"
+#include "records/draw_list_records.h"
 #include "records/render_records.h"
 #include "records/viewport.h"
 #include "render/render_backend.h"
