@@ -236,6 +236,28 @@ TEST_F(WindowedPresentTest, AResizeKeepsTheImmediateModeUntilItSettlesThenTheVsy
     EXPECT_FALSE(requested(FrameRequests::take(), "resize settling"));
 }
 
+TEST_F(WindowedPresentTest, WithoutVsyncMailboxIsPreferredAndImmediateWhileResizing) {
+    QvGpuSurfaceCapabilities caps{};
+    ASSERT_EQ(QvGpuSurfaceGetCapabilities(state().surface, state().adapter, &caps), 1);
+    const auto offered = [&](QvGpuPresentMode mode) {
+        return std::find(caps.presentModes, caps.presentModes + caps.presentModeCount, mode) !=
+               caps.presentModes + caps.presentModeCount;
+    };
+    Backend::destroy();
+    QvGpuHostHandle handle{instance, surface, kWidth, kHeight, 0};
+    ASSERT_EQ(Backend::init(&handle), kSuccess);
+    EXPECT_FALSE(state().vsync);
+    EXPECT_EQ(state().presentMode, offered(QvGpuPresentMode_Mailbox)     ? QvGpuPresentMode_Mailbox
+                                   : offered(QvGpuPresentMode_Immediate) ? QvGpuPresentMode_Immediate
+                                                                         : QvGpuPresentMode_Fifo);
+    frame();
+    resizeWindow(80, 60);
+    frame();
+    EXPECT_EQ(state().presentMode, offered(QvGpuPresentMode_Immediate) ? QvGpuPresentMode_Immediate
+                                   : offered(QvGpuPresentMode_Mailbox) ? QvGpuPresentMode_Mailbox
+                                                                       : QvGpuPresentMode_Fifo);
+}
+
 TEST_F(WindowedPresentTest, AWindowLargerThanTheDeviceAllowsIsRefusedWithAMessage) {
     const std::uint32_t limit = WebGPU::maxImageSide();
     ASSERT_GT(limit, 0u);
