@@ -236,6 +236,22 @@ TEST_F(WindowedPresentTest, AResizeKeepsTheImmediateModeUntilItSettlesThenTheVsy
     EXPECT_FALSE(requested(FrameRequests::take(), "resize settling"));
 }
 
+TEST_F(WindowedPresentTest, AStartWithoutASizeLeavesTheSurfaceToTheFirstFrame) {
+    Backend::destroy();
+    for (const auto& [width, height] : {std::pair(0u, 48u), std::pair(64u, 0u)}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        QvGpuHostHandle handle{instance, surface, width, height, 1};
+        ASSERT_EQ(Backend::init(&handle), kSuccess);
+        EXPECT_FALSE(state().surfaceConfigured);
+        EXPECT_EQ(state().surfaceFormat, QvGpuTextureFormat_BGRA8Unorm) << "the passes are built for the window";
+        frame();
+        EXPECT_TRUE(state().surfaceConfigured) << "the first frame configures it at the window's size";
+        EXPECT_EQ(state().width, std::uint32_t(kWidth));
+        EXPECT_FALSE(state().resizing) << "a first configuration is no resize";
+        Backend::destroy();
+    }
+}
+
 TEST_F(WindowedPresentTest, WithoutVsyncMailboxIsPreferredAndImmediateWhileResizing) {
     QvGpuSurfaceCapabilities caps{};
     ASSERT_EQ(QvGpuSurfaceGetCapabilities(state().surface, state().adapter, &caps), 1);
