@@ -274,6 +274,24 @@ TEST_F(WindowedPresentTest, WithoutVsyncMailboxIsPreferredAndImmediateWhileResiz
                                                                        : QvGpuPresentMode_Fifo);
 }
 
+TEST_F(WindowedPresentTest, AWindowThatIsGoneYieldsNoFrameARetryRequestAndAnotherConfiguration) {
+    frame();
+    window->destroyWindow();
+    QvTest::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        state().frameOpen = true;
+        renderViewport(viewport);
+        EXPECT_EQ(state().swapTexture, nullptr);
+        EXPECT_FALSE(WebGPU::isSwapPassOpen());
+        WebGPU::presentFrame();
+        EXPECT_TRUE(requested(FrameRequests::take(), "swap retry"));
+    }
+    QvGpuDevicePoll(state().device, 0); // delivers the device's error reports
+    EXPECT_TRUE(log.logged("surface configure")) << "the lost surface was configured again, which it refused";
+    EXPECT_FALSE(state().deviceLost);
+}
+
 TEST_F(WindowedPresentTest, AWindowLargerThanTheDeviceAllowsIsRefusedWithAMessage) {
     const std::uint32_t limit = WebGPU::maxImageSide();
     ASSERT_GT(limit, 0u);

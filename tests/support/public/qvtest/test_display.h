@@ -126,10 +126,18 @@ struct TestWindow {
         free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
 
+    // The window goes away while the connection stays, as when a host closes it under the renderer.
+    void destroyWindow() {
+        xcb_destroy_window(connection, window);
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        window = 0;
+    }
+
     ~TestWindow() {
         if (connection == nullptr)
             return;
-        xcb_destroy_window(connection, window);
+        if (window != 0)
+            xcb_destroy_window(connection, window);
         xcb_disconnect(connection);
     }
 
