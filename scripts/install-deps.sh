@@ -28,6 +28,8 @@ set -euo pipefail
 #   and the binary files the format's SDK wrote, from which the format's masks are derived assimp-testmodels
 #   the interface fonts the core embeds (cmake/InterfaceAssets.cmake): fonts-open-sans fonts-karla fonts-hack
 #   fonts-inter
+#   the windowed present's tests: an X server without a screen xvfb, and the xcb headers the surface is made from
+#   libxcb1-dev
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libspdlog-dev libfmt-dev rapidjson-dev
@@ -42,6 +44,7 @@ PACKAGES=(
   python3-mypy llvm python3-numpy
   assimp-utils assimp-testmodels
   fonts-open-sans fonts-karla fonts-hack fonts-inter
+  xvfb libxcb1-dev
 )
 
 missing=()

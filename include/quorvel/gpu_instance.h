@@ -24,15 +24,27 @@ typedef struct QvGpuInstanceDescriptor {
 QV_EXPORT QvGpuInstance QvGpuCreateInstance(const QvGpuInstanceDescriptor* descriptor);
 // Drops one reference; null is ignored.
 QV_EXPORT void QvGpuInstanceRelease(QvGpuInstance instance);
+
+// The presentation surface of a host window, for windowed rendering.
+typedef struct QvGpuSurfaceImpl* QvGpuSurface;
+
+// A surface for an X11 window reached through an xcb connection (an xcb_connection_t*) and the window's id; the
+// connection must stay open while the surface lives. Null for a null instance or connection, a zero window, or when
+// the instance cannot present to X11 (its loader or driver lacks the xcb surface). The surface keeps the instance
+// alive.
+QV_EXPORT QvGpuSurface QvGpuInstanceCreateXcbSurface(QvGpuInstance instance, void* connection, unsigned int window);
+// Drops one reference; null is ignored.
+QV_EXPORT void QvGpuSurfaceRelease(QvGpuSurface surface);
 }
 
 extern "C" {
 
 // What a host hands the renderer's initialisation (a pointer to it, or null to render headless with an instance of
-// the renderer's own). A null surface asks for offscreen images shared with the host instead of a window.
+// the renderer's own). A surface (made from the same instance) asks for windowed presentation at width x height; a
+// null surface asks for offscreen images shared with the host instead of a window.
 typedef struct QvGpuHostHandle {
     QvGpuInstance instance;
-    void* surface;
+    QvGpuSurface surface;
     unsigned int width;
     unsigned int height;
     // Non-zero: wait for the vertical blank.

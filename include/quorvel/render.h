@@ -104,10 +104,11 @@ QV_EXPORT QvStatus QvRenderViewportToImage(const std::string& path);
 // as it was on failure.
 QV_EXPORT QvStatus QvRenderViewportToBase64(std::string& out, int width);
 
-// The images shared with the host. For a resource value other than colour, overlay and depth: false, -1, 0, and
-// 0 written to each size pointer that is not null. Handing out the overlay's descriptor marks it as taken by the
-// host. Not built yet: the GPU backend, so every image and the semaphore are absent (false, -1, 0, 0 x 0), no frame
-// is pending, and the depth request, the imports and the acknowledgement change nothing.
+// The images shared with the host when the renderer draws without a window: colour and overlay exist from the
+// first rendered frame at the scene's size, depth from its request on; a size change replaces them with new
+// descriptors. Each descriptor handed out is a duplicate the caller owns and closes. For a resource value other than
+// colour, overlay and depth, or an image that does not exist: false, -1, 0, and 0 written to each size pointer that
+// is not null. Handing out the overlay's descriptor marks it as taken by the host.
 QV_EXPORT bool QvRenderInteropAvailable(QvInteropResource resource);
 QV_EXPORT int QvRenderInteropDupHandle(QvInteropResource resource);
 QV_EXPORT std::uint64_t QvRenderInteropAllocationSize(QvInteropResource resource);
@@ -116,9 +117,11 @@ QV_EXPORT void QvRenderInteropSize(QvInteropResource resource, int* width, int* 
 QV_EXPORT void QvRenderEnsureInterop(QvInteropResource resource, int width, int height);
 // 0 RGBA8, 1 BGRA8, 2 RGBA8 sRGB, 3 BGRA8 sRGB, -1 any other or none.
 QV_EXPORT int QvRenderInteropColourFormat();
-QV_EXPORT void QvRenderImportColourTarget(std::uint64_t handle, int width, int height);
-QV_EXPORT void QvRenderImportDepthTarget(std::uint64_t handle, int width, int height);
-QV_EXPORT void QvRenderImportOverlayTarget(std::uint64_t handle, int width, int height);
+// A host's own image cannot be imported on this platform: kFailure, and the shared images stay as they were.
+QV_EXPORT QvStatus QvRenderImportColourTarget(std::uint64_t handle, int width, int height);
+QV_EXPORT QvStatus QvRenderImportDepthTarget(std::uint64_t handle, int width, int height);
+QV_EXPORT QvStatus QvRenderImportOverlayTarget(std::uint64_t handle, int width, int height);
+// The semaphore a frame signals for the host, where the device can export one.
 QV_EXPORT bool QvRenderInteropSyncAvailable();
 QV_EXPORT int QvRenderInteropSyncDupHandle();
 // A signalled frame waits for the host; QvRenderInteropSyncConsumed acknowledges it.

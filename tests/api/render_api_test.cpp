@@ -138,10 +138,10 @@ TEST_F(RenderApi, EnsuringColourOrOverlayChangesNothing) {
         EXPECT_EQ(interopState(kDepth), depth);
     }
     // Imports without a device do nothing either.
-    QvRenderImportColourTarget(42, 640, 480);
-    QvRenderImportOverlayTarget(42, 640, 480);
-    QvRenderImportDepthTarget(42, 640, 480);
-    QvRenderImportColourTarget(0, -1, 0);
+    EXPECT_EQ(QvRenderImportColourTarget(42, 640, 480), kFailure);
+    EXPECT_EQ(QvRenderImportOverlayTarget(42, 640, 480), kFailure);
+    EXPECT_EQ(QvRenderImportDepthTarget(42, 640, 480), kFailure);
+    EXPECT_EQ(QvRenderImportColourTarget(0, -1, 0), kFailure);
     EXPECT_EQ(interopState(kColour), colour);
     EXPECT_EQ(interopState(kOverlay), overlay);
 }

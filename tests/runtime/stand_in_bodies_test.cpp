@@ -6,7 +6,6 @@
 #include "render/renderer3d.h"
 #include "render/renderer5d.h"
 #include "render/webgpu/capture.h"
-#include "render/webgpu/interop.h"
 #include "scene/creation.h"
 #include "ui/graph_views.h"
 
@@ -53,36 +52,12 @@ TEST(StandInBodies, AStartUpReachesNoStandInAndAFrameStepOnlyTheDeferredRenderWo
 }
 
 TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
-    using namespace Renderer3D;
-    int width = 0;
-    int height = 0;
     const std::vector<StandInCase> cases{
         {"Quorvel::Renderer5D::flushDeferred", [] { Renderer5D::flushDeferred(); }},
         {"Quorvel::Renderer5D::renderBegin", [] { Renderer5D::renderBegin(); }},
         {"Quorvel::Renderer5D::renderEnd", [] { Renderer5D::renderEnd(); }},
         {"Quorvel::Renderer5D::renderWindow", [] { Renderer5D::renderWindow(QvNull); }},
         {"Quorvel::Renderer5D::renderTest", [] { Renderer5D::renderTest(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopColourAvailable", [] { WebGPU::interopColourAvailable(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopOverlayAvailable", [] { WebGPU::interopOverlayAvailable(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopDepthAvailable", [] { WebGPU::interopDepthAvailable(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopColourDupFd", [] { WebGPU::interopColourDupFd(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopOverlayDupFd", [] { WebGPU::interopOverlayDupFd(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopDepthDupFd", [] { WebGPU::interopDepthDupFd(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopColourAllocationSize", [] { WebGPU::interopColourAllocationSize(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopOverlayAllocationSize", [] { WebGPU::interopOverlayAllocationSize(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopDepthAllocationSize", [] { WebGPU::interopDepthAllocationSize(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopColourSize", [&] { WebGPU::interopColourSize(&width, &height); }},
-        {"Quorvel::Renderer3D::WebGPU::interopOverlaySize", [&] { WebGPU::interopOverlaySize(&width, &height); }},
-        {"Quorvel::Renderer3D::WebGPU::interopDepthSize", [&] { WebGPU::interopDepthSize(&width, &height); }},
-        {"Quorvel::Renderer3D::WebGPU::ensureInteropDepthGuest", [] { WebGPU::ensureInteropDepthGuest(8, 8); }},
-        {"Quorvel::Renderer3D::WebGPU::interopColourFormat", [] { WebGPU::interopColourFormat(); }},
-        {"Quorvel::Renderer3D::WebGPU::importInteropColour", [] { WebGPU::importInteropColour(1, 8, 8); }},
-        {"Quorvel::Renderer3D::WebGPU::importInteropDepth", [] { WebGPU::importInteropDepth(1, 8, 8); }},
-        {"Quorvel::Renderer3D::WebGPU::importInteropOverlay", [] { WebGPU::importInteropOverlay(1, 8, 8); }},
-        {"Quorvel::Renderer3D::WebGPU::interopSyncAvailable", [] { WebGPU::interopSyncAvailable(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopSyncSemaphoreDupFd", [] { WebGPU::interopSyncSemaphoreDupFd(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopSyncPending", [] { WebGPU::interopSyncPending(); }},
-        {"Quorvel::Renderer3D::WebGPU::interopSyncConsumed", [] { WebGPU::interopSyncConsumed(); }},
         {"Quorvel::Renderer2D::renderDependencyGraph", [] { Renderer2D::renderDependencyGraph(nullptr); }},
         {"Quorvel::Renderer2D::renderSceneGraph", [] { Renderer2D::renderSceneGraph(nullptr); }},
     };

@@ -293,6 +293,24 @@ typedef enum QvGpuIndexFormat {
     QvGpuIndexFormat_Force32 = 0x7FFFFFFF
 } QvGpuIndexFormat;
 
+typedef enum QvGpuPresentMode {
+    QvGpuPresentMode_Undefined = 0,
+    QvGpuPresentMode_Fifo = 1,
+    QvGpuPresentMode_Immediate = 2,
+    QvGpuPresentMode_Mailbox = 3,
+    QvGpuPresentMode_Force32 = 0x7FFFFFFF,
+} QvGpuPresentMode;
+
+typedef enum QvGpuSurfaceTextureStatus {
+    QvGpuSurfaceTextureStatus_SuccessOptimal = 1,
+    QvGpuSurfaceTextureStatus_SuccessSuboptimal = 2,
+    QvGpuSurfaceTextureStatus_Timeout = 3,
+    QvGpuSurfaceTextureStatus_Outdated = 4,
+    QvGpuSurfaceTextureStatus_Lost = 5,
+    QvGpuSurfaceTextureStatus_Error = 6,
+    QvGpuSurfaceTextureStatus_Force32 = 0x7FFFFFFF,
+} QvGpuSurfaceTextureStatus;
+
 // ---- callbacks ----------------------------------------------------------------------------------------------------
 
 typedef void (*QvGpuRequestAdapterCallback)(QvGpuRequestStatus status, QvGpuAdapter adapter, const char* message,
@@ -312,9 +330,9 @@ typedef void (*QvGpuImageReleaseCallback)(void* userdata);
 
 typedef struct QvGpuAdapterOptions {
     QvGpuPowerPreference powerPreference;
-    QvGpuBackendType backendType; // 0 or Vulkan
-    int forceFallbackAdapter;     // a CPU adapter only
-    void* compatibleSurface;      // unused until windowed present exists; must be null
+    QvGpuBackendType backendType;   // 0 or Vulkan
+    int forceFallbackAdapter;       // a CPU adapter only
+    QvGpuSurface compatibleSurface; // null, or an adapter that can present to it
 } QvGpuAdapterOptions;
 
 typedef struct QvGpuAdapterInfo {
@@ -552,6 +570,28 @@ typedef struct QvGpuTexelCopyBuffer {
     QvGpuTexelCopyLayout layout;
 } QvGpuTexelCopyBuffer;
 
+// What a surface offers on an adapter: the formats of the layer's own it can be configured with (in the order the
+// driver lists them) and the present modes.
+typedef struct QvGpuSurfaceCapabilities {
+    uint32_t formatCount;
+    QvGpuTextureFormat formats[16];
+    uint32_t presentModeCount;
+    QvGpuPresentMode presentModes[4];
+} QvGpuSurfaceCapabilities;
+
+typedef struct QvGpuSurfaceConfiguration {
+    QvGpuDevice device;
+    QvGpuTextureFormat format;
+    uint32_t usage; // QvGpuTextureUsage bits: RenderAttachment, CopySrc, CopyDst
+    uint32_t width, height;
+    QvGpuPresentMode presentMode;
+} QvGpuSurfaceConfiguration;
+
+typedef struct QvGpuSurfaceTexture {
+    QvGpuTexture texture; // a reference the caller releases; null unless the status is a success
+    QvGpuSurfaceTextureStatus status;
+} QvGpuSurfaceTexture;
+
 // ---- instance, adapter, device, queue -----------------------------------------------------------------------------
 
 // QvGpuCreateInstance and QvGpuInstanceRelease, exported for hosts, are declared in <quorvel/gpu_instance.h>.
@@ -670,6 +710,22 @@ void QvGpuComputePassSetBindGroup(QvGpuComputePass pass, uint32_t index, QvGpuBi
 void QvGpuComputePassDispatchWorkgroups(QvGpuComputePass pass, uint32_t x, uint32_t y, uint32_t z);
 void QvGpuComputePassEnd(QvGpuComputePass pass);
 void QvGpuComputePassRelease(QvGpuComputePass pass);
+
+// ---- presentation --------------------------------------------------------------------------------------------------
+
+// QvGpuInstanceCreateXcbSurface and QvGpuSurfaceRelease, exported for hosts, are declared in <quorvel/gpu_instance.h>.
+// 1 on success.
+int QvGpuSurfaceGetCapabilities(QvGpuSurface surface, QvGpuAdapter adapter, QvGpuSurfaceCapabilities* capabilities);
+// Makes (or remakes, after the GPU is done with the old one) the swapchain: the size is clamped to what the window
+// allows, a present mode the surface lacks falls back to Fifo. A texture still held from the old swapchain is
+// destroyed. Invalid values report a validation error to the device and leave the surface unconfigured.
+void QvGpuSurfaceConfigure(QvGpuSurface surface, const QvGpuSurfaceConfiguration* configuration);
+void QvGpuSurfaceUnconfigure(QvGpuSurface surface);
+// The next image to draw into; its contents are undefined. Outdated when the window no longer matches the
+// swapchain, Lost when the surface is gone; neither gives a texture.
+void QvGpuSurfaceGetCurrentTexture(QvGpuSurface surface, QvGpuSurfaceTexture* texture);
+// Presents the image acquired last, after every command submitted before; nothing when none is held.
+void QvGpuSurfacePresent(QvGpuSurface surface);
 
 // ---- the Vulkan objects underneath, for host interop ----------------------------------------------------------------
 

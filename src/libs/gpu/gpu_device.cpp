@@ -29,6 +29,15 @@ bool hasLayer(const char* name) {
                        [&](const VkLayerProperties& layer) { return std::strcmp(layer.layerName, name) == 0; });
 }
 
+bool hasInstanceExtension(const char* name) {
+    std::uint32_t count = 0;
+    vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr);
+    std::vector<VkExtensionProperties> extensions(count);
+    vkEnumerateInstanceExtensionProperties(nullptr, &count, extensions.data());
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&](const VkExtensionProperties& e) { return std::strcmp(e.extensionName, name) == 0; });
+}
+
 bool hasDeviceExtension(VkPhysicalDevice physical, const char* name) {
     std::uint32_t count = 0;
     vkEnumerateDeviceExtensionProperties(physical, nullptr, &count, nullptr);
@@ -36,6 +45,11 @@ bool hasDeviceExtension(VkPhysicalDevice physical, const char* name) {
     vkEnumerateDeviceExtensionProperties(physical, nullptr, &count, extensions.data());
     return std::any_of(extensions.begin(), extensions.end(),
                        [&](const VkExtensionProperties& e) { return std::strcmp(e.extensionName, name) == 0; });
+}
+
+bool presentsTo(VkPhysicalDevice physical, std::uint32_t family, VkSurfaceKHR surface) {
+    VkBool32 supported = VK_FALSE;
+    return vkGetPhysicalDeviceSurfaceSupportKHR(physical, family, surface, &supported) == VK_SUCCESS && supported;
 }
 
 // The first family that does graphics and compute (and so transfers), or -1.
@@ -400,6 +414,13 @@ QvGpuInstance QvGpuCreateInstance(const QvGpuInstanceDescriptor* descriptor) {
     app.apiVersion = VK_API_VERSION_1_3;
     std::vector<const char*> extensions;
     std::vector<const char*> layers;
+    // Windows are presented to through X11 (xcb) where the loader offers it; an instance without it stays offscreen.
+    instance->xcbSurface =
+        hasInstanceExtension(VK_KHR_SURFACE_EXTENSION_NAME) && hasInstanceExtension("VK_KHR_xcb_surface");
+    if (instance->xcbSurface) {
+        extensions.push_back(VK_KHR_SURFACE_EXTENSION_NAME);
+        extensions.push_back("VK_KHR_xcb_surface");
+    }
     auto messenger =
         vkStruct<VkDebugUtilsMessengerCreateInfoEXT>(VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT);
     messenger.messageSeverity =
@@ -452,8 +473,9 @@ void QvGpuInstanceRequestAdapter(QvGpuInstance instance, const QvGpuAdapterOptio
     };
     if (o.backendType != 0 && o.backendType != QvGpuBackendType_Vulkan)
         return answer(QvGpuRequestStatus_Unavailable, nullptr, "only the Vulkan backend exists");
-    if (o.compatibleSurface)
-        return answer(QvGpuRequestStatus_Unavailable, nullptr, "windowed surfaces are not supported yet");
+    QvGpuSurfaceImpl* surface = o.compatibleSurface;
+    if (surface && surface->instance.get() != instance)
+        return answer(QvGpuRequestStatus_Error, nullptr, "the compatible surface belongs to another instance");
     std::uint32_t count = 0;
     vkEnumeratePhysicalDevices(instance->instance, &count, nullptr);
     std::vector<VkPhysicalDevice> physicals(count);
@@ -465,6 +487,8 @@ void QvGpuInstanceRequestAdapter(QvGpuInstance instance, const QvGpuAdapterOptio
         vkGetPhysicalDeviceProperties(physical, &properties);
         if (properties.apiVersion < VK_API_VERSION_1_3 || queueFamilyOf(physical) < 0)
             continue;
+        if (surface && !presentsTo(physical, std::uint32_t(queueFamilyOf(physical)), surface->surface))
+            continue;
         if (o.forceFallbackAdapter && properties.deviceType != VK_PHYSICAL_DEVICE_TYPE_CPU)
             continue;
         int r = rank(properties.deviceType, o.powerPreference);
@@ -474,7 +498,9 @@ void QvGpuInstanceRequestAdapter(QvGpuInstance instance, const QvGpuAdapterOptio
         }
     }
     if (!best)
-        return answer(QvGpuRequestStatus_Unavailable, nullptr, "no Vulkan 1.3 device with graphics and compute");
+        return answer(QvGpuRequestStatus_Unavailable, nullptr,
+                      surface ? "no Vulkan 1.3 device with graphics and compute presents to the surface"
+                              : "no Vulkan 1.3 device with graphics and compute");
     auto* adapter = new QvGpuAdapterImpl;
     adapter->instance = Ref<QvGpuInstanceImpl>(instance);
     adapter->physical = best;
@@ -564,6 +590,9 @@ void QvGpuAdapterRequestDevice(QvGpuAdapter adapter, const QvGpuDeviceDescriptor
         extensions.push_back(VK_KHR_EXTERNAL_MEMORY_FD_EXTENSION_NAME);
     if (semaphoreFd)
         extensions.push_back(VK_KHR_EXTERNAL_SEMAPHORE_FD_EXTENSION_NAME);
+    bool swapchain = adapter->instance->xcbSurface && hasDeviceExtension(physical, VK_KHR_SWAPCHAIN_EXTENSION_NAME);
+    if (swapchain)
+        extensions.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
 
     float priority = 1.0f;
     auto queueInfo = vkStruct<VkDeviceQueueCreateInfo>(VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO);
@@ -599,6 +628,7 @@ void QvGpuAdapterRequestDevice(QvGpuAdapter adapter, const QvGpuDeviceDescriptor
     device->depthBiasClamp = want.features.depthBiasClamp;
     device->externalMemoryFd = memoryFd;
     device->externalSemaphoreFd = semaphoreFd;
+    device->swapchain = swapchain;
     device->lostCallback = d.deviceLost;
     device->lostUserdata = d.deviceLostUserdata;
     device->errorCallback = d.uncapturedError;

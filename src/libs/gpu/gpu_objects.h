@@ -241,6 +241,7 @@ struct QvGpuInstanceImpl : Quorvel::Gpu::Object {
     void* debugUserdata = nullptr;
     std::vector<Quorvel::Gpu::PendingEvent> events;
     std::vector<QvGpuDeviceImpl*> devices;
+    bool xcbSurface = false; // VK_KHR_surface and VK_KHR_xcb_surface are enabled
     ~QvGpuInstanceImpl() override;
 };
 
@@ -262,6 +263,7 @@ struct QvGpuDeviceImpl : Quorvel::Gpu::Object {
     QvGpuLimits limits{};
     Quorvel::Gpu::FormatTable formats;
     bool externalMemoryFd = false, externalSemaphoreFd = false;
+    bool swapchain = false; // VK_KHR_swapchain is enabled
     bool depthBiasClamp = false;
 
     int userRefs = 1;
@@ -453,6 +455,23 @@ struct QvGpuCommandEncoderImpl : Quorvel::Gpu::Object {
     // The same, kept out of the way of the calls that record: every check of a recording call ends here on failure.
     [[gnu::cold, gnu::noinline]] void fail(const char* message);
     ~QvGpuCommandEncoderImpl() override;
+};
+
+// A window's surface and, once configured, its swapchain on one device, each image wrapped as a texture.
+struct QvGpuSurfaceImpl : Quorvel::Gpu::Object {
+    Quorvel::Gpu::Ref<QvGpuInstanceImpl> instance;
+    VkSurfaceKHR surface = VK_NULL_HANDLE;
+    Quorvel::Gpu::Ref<QvGpuDeviceImpl> device; // set while configured
+    VkSwapchainKHR swapchain = VK_NULL_HANDLE;
+    QvGpuSurfaceConfiguration configuration{};
+    std::vector<Quorvel::Gpu::Ref<QvGpuTextureImpl>> textures;
+    // One per image: signalled by the submission that readies the image for presenting, waited on by the present.
+    std::vector<VkSemaphore> ready;
+    VkFence acquired = VK_NULL_HANDLE;
+    std::int64_t current = -1; // the image acquired and not yet presented
+    // Drops the swapchain and what hangs off it, once the GPU is done with them.
+    void dropSwapchain();
+    ~QvGpuSurfaceImpl() override;
 };
 
 namespace Quorvel::Gpu {

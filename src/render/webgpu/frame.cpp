@@ -1,7 +1,9 @@
 #include "render/webgpu/frame.h"
 
 #include "foundation/logging.h"
+#include "foundation/registry/globals.h"
 #include "render/render_backend.h"
+#include "render/webgpu/interop.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/shadow_buffers.h"
@@ -11,11 +13,13 @@
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
+#include "render/webgpu/window_surface.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace Quorvel::Renderer3D::WebGPU {
 
@@ -98,18 +102,58 @@ void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity) {
     QvGpuRenderPassRelease(pass);
 }
 
-// The scene image at the size of the targets; false when it cannot be had.
+// The scene depth, one float per pixel, into the host's depth image once it asked for one.
+void recordDepthResolve(QvGpuCommandEncoder encoder) {
+    State& g = state();
+    if (g.interopDepth.view == nullptr || g.depthResolvePipeline == nullptr)
+        return;
+    if (g.depthResolveBindGroup == nullptr && g.depthSampleView != nullptr && g.depthResolveBgl != nullptr) {
+        QvGpuBindGroupEntry entry{};
+        entry.binding = 0;
+        entry.view = g.depthSampleView;
+        const QvGpuBindGroupDescriptor descriptor{"DepthResolveBindGroup", g.depthResolveBgl, 1, &entry};
+        g.depthResolveBindGroup = QvGpuDeviceCreateBindGroup(g.device, &descriptor);
+    }
+    if (g.depthResolveBindGroup == nullptr)
+        return;
+    const QvGpuColorAttachment colour{
+        g.interopDepth.view, nullptr, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, {1.0, 0.0, 0.0, 0.0}};
+    const QvGpuRenderPassDescriptor descriptor{"DepthResolvePass", 1, &colour, nullptr};
+    QvGpuRenderPass pass = QvGpuCommandEncoderBeginRenderPass(encoder, &descriptor);
+    if (pass == nullptr)
+        return;
+    QvGpuRenderPassSetPipeline(pass, g.depthResolvePipeline);
+    QvGpuRenderPassSetBindGroup(pass, 0, g.depthResolveBindGroup, 0, nullptr);
+    QvGpuRenderPassDraw(pass, 3, 1, 0, 0);
+    QvGpuRenderPassEnd(pass);
+    QvGpuRenderPassRelease(pass);
+}
+
+// The scene image at the size of the targets: without a window the shared colour image whenever it exists (so the
+// post pass writes straight into the host's memory), else an image of its own. False when none can be had.
 bool ensureSceneImage() {
     State& g = state();
     const std::uint32_t width = g.targetWidth != 0 ? g.targetWidth : g.width;
     const std::uint32_t height = g.targetHeight != 0 ? g.targetHeight : g.height;
-    if (g.sceneImage.texture != nullptr && g.sceneImage.width == width && g.sceneImage.height == height)
+    ensureGuestInteropImages(width, height);
+    const bool shared = g.interopColour.texture != nullptr && g.interopColour.view != nullptr;
+    if (g.sceneImage.texture != nullptr && g.sceneImage.width == width && g.sceneImage.height == height &&
+        g.sceneImageIsInteropColour == shared && (!shared || g.sceneImage.texture == g.interopColour.texture))
         return true;
-    deferDestroyTexture2D(g.sceneImage);
+    if (g.sceneImageIsInteropColour)
+        g.sceneImage = {};
+    else
+        deferDestroyTexture2D(g.sceneImage);
+    g.sceneImageIsInteropColour = false;
     if (width == 0 || height == 0)
         return false;
-    if (!makeImage(g.sceneImage, "SceneTexture", "SceneTextureView", kSceneImageUsage, width, height))
+    if (shared) {
+        g.sceneImage = {g.interopColour.texture, g.interopColour.view, g.interopColour.image.width,
+                        g.interopColour.image.height};
+        g.sceneImageIsInteropColour = true;
+    } else if (!makeImage(g.sceneImage, "SceneTexture", "SceneTextureView", kSceneImageUsage, width, height)) {
         return false;
+    }
     if (passes().swapComposite != nullptr)
         passes().swapComposite->rebuildBindGroup();
     return true;
@@ -134,6 +178,7 @@ bool recordViewportCopy(QvGpuCommandEncoder encoder) {
 
 bool recordScene(QvGpuCommandEncoder encoder, QvEntity viewport) {
     recordHdrScene(encoder, viewport);
+    recordDepthResolve(encoder);
     if (!ensureSceneImage()) {
         Logging::get(QvLoggingName::kRenderer)->warn("WebGPU: the scene image could not be created.");
         return false;
@@ -143,10 +188,19 @@ bool recordScene(QvGpuCommandEncoder encoder, QvEntity viewport) {
     return recordViewportCopy(encoder);
 }
 
-// Headless and as a guest the frame shown is the scene image; in a window it is the surface texture.
-const Texture2D* frameShown() {
+// Headless and as a guest the frame shown is the scene image; in a window it is the surface texture. The record
+// names the image without owning it.
+std::optional<Texture2D> frameShown() {
     const State& g = state();
-    return g.sceneImage.texture != nullptr ? &g.sceneImage : nullptr;
+    if (g.surface != nullptr) {
+        if (g.swapTexture == nullptr)
+            return std::nullopt;
+        return Texture2D{g.swapTexture, nullptr, QvGpuTextureGetWidth(g.swapTexture),
+                         QvGpuTextureGetHeight(g.swapTexture)};
+    }
+    if (g.sceneImage.texture == nullptr)
+        return std::nullopt;
+    return g.sceneImage;
 }
 
 void fillLastFrameCopy(QvGpuCommandEncoder encoder) {
@@ -154,8 +208,8 @@ void fillLastFrameCopy(QvGpuCommandEncoder encoder) {
     if (g.swapCaptureFrames <= 0)
         return;
     --g.swapCaptureFrames;
-    const Texture2D* shown = frameShown();
-    if (shown == nullptr)
+    const std::optional<Texture2D> shown = frameShown();
+    if (!shown)
         return;
     if (g.captureTexture.texture == nullptr || g.captureTexture.width != shown->width ||
         g.captureTexture.height != shown->height) {
@@ -167,12 +221,50 @@ void fillLastFrameCopy(QvGpuCommandEncoder encoder) {
     copyWhole(encoder, *shown, g.captureTexture);
 }
 
+// Without a window: the GUI's commands and the last-frame copy go out with the semaphore signal or a CPU wait, so
+// the shared images are complete when the host reads them. A lost device drops the frame unsubmitted.
+void presentGuestFrame() {
+    State& g = state();
+    if (g.deviceLost) {
+        if (g.swapPass != nullptr)
+            QvGpuRenderPassRelease(g.swapPass);
+        if (g.swapEncoder != nullptr)
+            QvGpuCommandEncoderRelease(g.swapEncoder);
+        g.swapPass = nullptr;
+        g.swapEncoder = nullptr;
+        g.frameOpen = false;
+        return;
+    }
+    if (g.swapEncoder == nullptr && g.swapCaptureFrames > 0)
+        g.swapEncoder = QvGpuDeviceCreateCommandEncoder(g.device, "QuorvelEncoder");
+    QvGpuCommandBuffer commands = nullptr;
+    if (g.swapEncoder != nullptr) {
+        if (g.swapPass != nullptr)
+            closeSwapPass();
+        fillLastFrameCopy(g.swapEncoder);
+        commands = QvGpuCommandEncoderFinish(g.swapEncoder, "GuestImguiOverlayCmd");
+        QvGpuCommandEncoderRelease(g.swapEncoder);
+        g.swapEncoder = nullptr;
+    }
+    submitGuestFrame(commands);
+    if (commands != nullptr)
+        QvGpuCommandBufferRelease(commands);
+    rotateDeferredDestruction();
+    g.frameOpen = false;
+}
+
 } // namespace
 
 bool renderFrame(QvEntity viewport) {
     State& g = state();
     if (g.device == nullptr || g.queue == nullptr || g.deviceLost)
         return false;
+    // A viewport that is gone would leave a copy under an entity that may name something else later.
+    if (!QvGlobals->valid(viewport)) {
+        Logging::get(QvLoggingName::kRenderer)
+            ->warn("WebGPU: viewport {} is not a live entity; nothing is rendered.", std::uint32_t(viewport));
+        return false;
+    }
     ensureViewportTextures();
     QvGpuCommandEncoder encoder = QvGpuDeviceCreateCommandEncoder(g.device, "QuorvelSceneEncoder");
     if (encoder == nullptr)
@@ -184,6 +276,14 @@ bool renderFrame(QvEntity viewport) {
         return false;
     QvGpuQueueSubmit(g.queue, 1, &commands);
     QvGpuCommandBufferRelease(commands);
+    // In a window the first viewport of a frame goes on without waiting and acquires the frame's surface texture;
+    // every later one waits for the GPU, since they all render through the same targets.
+    if (g.surface != nullptr) {
+        if (g.swapTexture == nullptr && g.frameOpen)
+            openHostFrameForSwap();
+        else
+            waitForDeviceWork();
+    }
     return drawn && !g.deviceLost;
 }
 
@@ -191,13 +291,13 @@ void presentFrame() {
     State& g = state();
     if (g.device == nullptr || g.queue == nullptr)
         return;
-    // Headless and as a guest a frame may end without the 2D layer having drawn into it.
-    if (g.swapEncoder == nullptr && g.surface == nullptr)
-        g.swapEncoder = QvGpuDeviceCreateCommandEncoder(g.device, "QuorvelEncoder");
-    if (g.swapEncoder == nullptr)
+    if (g.surface == nullptr) {
+        presentGuestFrame();
         return;
-    if (g.swapPass != nullptr)
-        closeSwapPass();
+    }
+    if (g.swapEncoder == nullptr || g.swapView == nullptr || g.swapTexture == nullptr)
+        return;
+    closeSwapPass();
     fillLastFrameCopy(g.swapEncoder);
     QvGpuCommandBuffer commands = QvGpuCommandEncoderFinish(g.swapEncoder, "QuorvelCmd");
     QvGpuCommandEncoderRelease(g.swapEncoder);
@@ -206,6 +306,11 @@ void presentFrame() {
         QvGpuQueueSubmit(g.queue, 1, &commands);
         QvGpuCommandBufferRelease(commands);
     }
+    QvGpuTextureViewRelease(g.swapView);
+    g.swapView = nullptr;
+    QvGpuSurfacePresent(g.surface);
+    QvGpuTextureRelease(g.swapTexture);
+    g.swapTexture = nullptr;
     g.frameOpen = false;
     rotateDeferredDestruction();
 }
@@ -272,7 +377,7 @@ void openSwapPass(QvGpuLoadOp load) {
     State& g = state();
     QvGpuTextureView target = g.swapView;
     if (target == nullptr && g.surface == nullptr)
-        target = g.sceneImage.view;
+        target = g.overlayTaken && g.interopOverlay.view != nullptr ? g.interopOverlay.view : g.sceneImage.view;
     if (target == nullptr || g.device == nullptr)
         return;
     if (g.swapEncoder == nullptr && g.surface == nullptr)

@@ -7,6 +7,7 @@
 #include "render/webgpu/grid_pass.h"
 #include "render/webgpu/ibl_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
+#include "render/webgpu/interop.h"
 #include "render/webgpu/lighting_stubs.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
@@ -16,6 +17,7 @@
 #include "render/webgpu/ssao_pass.h"
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_state.h"
+#include "render/webgpu/window_surface.h"
 
 #include <spdlog/spdlog.h>
 
@@ -170,6 +172,7 @@ bool buildDummy() {
 // Everything of the device but the passes, in the order of the shut-down; the passes follow their own order.
 void releaseDeviceObjects() {
     State& g = state();
+    destroyInterop();
     destroyShadowStubs();
     passes().ibl.reset();
     destroyRaytracingBuffers();
@@ -181,15 +184,13 @@ void releaseDeviceObjects() {
     g.hdrColorMsaa.destroy();
     g.hdrColor.destroy();
     // A frame still open at the shut-down is dropped unsubmitted.
-    if (g.swapPass != nullptr)
-        QvGpuRenderPassRelease(g.swapPass);
-    if (g.swapEncoder != nullptr)
-        QvGpuCommandEncoderRelease(g.swapEncoder);
-    g.swapPass = nullptr;
-    g.swapEncoder = nullptr;
+    dropSwapFrame();
     g.frameOpen = false;
     g.captureTexture.destroy();
     g.swapCaptureFrames = 0;
+    if (g.sceneImageIsInteropColour)
+        g.sceneImage = {};
+    g.sceneImageIsInteropColour = false;
     g.sceneImage.destroy();
     for (auto& [viewport, copy] : g.sceneCopies)
         copy.texture.destroy();
@@ -204,6 +205,13 @@ void releaseDeviceObjects() {
     g.depthMsaa.destroy();
     g.depth.destroy();
     flushDeferredDestruction();
+    shutdownInteropAllocator();
+    // The host's surface is left to the host, unconfigured.
+    if (g.surfaceConfigured && g.surface != nullptr)
+        QvGpuSurfaceUnconfigure(g.surface);
+    g.surfaceConfigured = false;
+    g.resizing = false;
+    g.presentMode = QvGpuPresentMode_Undefined;
     if (g.queue != nullptr)
         QvGpuQueueRelease(g.queue);
     if (g.device != nullptr)
@@ -341,19 +349,15 @@ int init(void* hostHandle) {
             logger().warn("WebGPU: HostHandle had a null instance.");
             return 1;
         }
-        if (host->surface != nullptr) {
-            logger().warn("WebGPU: a HostHandle with a surface asks for windowed presentation, which this renderer "
-                          "does not offer yet; pass a null surface to render into shared offscreen images.");
-            return 1;
-        }
         g.ownsInstance = false;
         g.instance = host->instance;
-        g.surface = nullptr;
+        g.surface = host->surface;
         g.width = host->width;
         g.height = host->height;
         g.vsync = host->vsync != 0;
-        g.surfaceFormat = QvGpuTextureFormat_RGBA8Unorm;
-        g.sampleCount = 1;
+        // A window's format comes from its surface once the adapter is known.
+        g.surfaceFormat = g.surface != nullptr ? QvGpuTextureFormat_Undefined : QvGpuTextureFormat_RGBA8Unorm;
+        g.sampleCount = g.surface != nullptr ? 4 : 1;
     } else {
         const QvGpuInstanceDescriptor descriptor{validation().callback != nullptr ? 1 : 0, validation().callback,
                                                  validation().userdata};
@@ -371,6 +375,12 @@ int init(void* hostHandle) {
     }
     if (!requestDevice())
         return 1;
+    if (g.surface != nullptr) {
+        // Without a size the surface is configured at the first frame; the passes need its format now.
+        chooseSurfaceFormat();
+        if (g.width != 0 && g.height != 0)
+            configureSurface();
+    }
     if (!buildDepthResources()) {
         logger().warn("WebGPU: failed to create depth texture.");
         return 1;

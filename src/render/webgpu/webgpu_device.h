@@ -1,7 +1,8 @@
-// The GPU backend's start and stop: the device (headless with an instance of its own, or guest on a host's
-// instance), the offscreen HDR and depth targets and their rebuild per viewport size, the built-in depth-resolve
-// pipeline, the dummy image and the passes, made in a fixed order and destroyed in a fixed order. Messages go to the
-// "Renderer" channel; adapter, limit and start-up lines go to the debug stream. Rendering thread only.
+// The GPU backend's start and stop: the device (headless with an instance of its own, or on a host's instance as a
+// guest or in the host's window), the offscreen HDR and depth targets and their rebuild per viewport size, the built-in
+// depth-resolve pipeline, the dummy image and the passes, made in a fixed order and destroyed in a fixed order.
+// Messages go to the "Renderer" channel; adapter, limit and start-up lines go to the debug stream. Rendering thread
+// only.
 #pragma once
 
 #include <quorvel/gpu_instance.h>
@@ -9,7 +10,7 @@
 namespace Quorvel::Renderer3D::WebGPU {
 
 // hostHandle: a QvGpuHostHandle, or null for headless. 0 on success, 1 on failure (logged); objects made before a
-// failure stay until destroy. A handle that names a surface is refused until windowed presentation exists. Called
+// failure stay until destroy. A handle with a surface renders into that window. Called
 // again without destroy, it replaces the device and every pass, releasing the old device's objects through the old
 // device.
 int init(void* hostHandle);

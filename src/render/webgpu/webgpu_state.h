@@ -5,6 +5,7 @@
 #pragma once
 
 #include "libs/gpu/gpu.h"
+#include "render/webgpu/vk_allocator.h"
 #include "render/webgpu/webgpu_helpers.h"
 
 #include <quorvel/gpu_instance.h>
@@ -30,14 +31,21 @@ class CapturePass;
 class IblPass;
 
 struct State {
+    // An image shared with a host and the layer's texture over it, which the allocator's image outlives.
+    struct InteropImage {
+        Interop::VkInteropImage image;
+        QvGpuTexture texture = nullptr;
+        QvGpuTextureView view = nullptr;
+    };
+
     struct ViewportSceneCopy {
         Texture2D texture;
         std::uint64_t key = 0;
     };
 
     QvGpuInstance instance = nullptr;
-    // Reserved for the windowed surface; a handle that names one is refused until it exists.
-    void* surface = nullptr;
+    // The host window's surface; null headless and as a guest.
+    QvGpuSurface surface = nullptr;
     bool ownsInstance = false;
     QvGpuAdapter adapter = nullptr;
     QvGpuDevice device = nullptr;
@@ -48,6 +56,8 @@ struct State {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool surfaceConfigured = false;
+    // The present mode the surface was configured with last.
+    QvGpuPresentMode presentMode = QvGpuPresentMode_Undefined;
 
     // The shared scene vertex and index buffers (sizes in bytes are the buffers' own).
     QvGpuBuffer sceneVertexBuffer = nullptr;
@@ -133,6 +143,18 @@ struct State {
     bool iblBuilt = false;
     Texture2D matcapAtlas;
     std::uint32_t matcapLayers = 0;
+
+    // Host interop: the images, the semaphore a guest frame signals and the host's hand-shake.
+    InteropImage interopColour;
+    InteropImage interopOverlay;
+    InteropImage interopDepth;
+    Interop::VkInteropSemaphore syncSemaphore;
+    Interop::VkInteropSemaphore timelineSemaphore;
+    std::uint64_t timelineValue = 0;
+    bool syncPending = false;
+    // The scene image's handles are the interop colour image's, not its own.
+    bool sceneImageIsInteropColour = false;
+    bool overlayTaken = false;
 
     QvGpuTextureView depthSampleView = nullptr;
     QvGpuShaderModule depthResolveVertex = nullptr;

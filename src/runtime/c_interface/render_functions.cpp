@@ -293,17 +293,21 @@ int QvRenderInteropColourFormat() {
     return guarded("QvRenderInteropColourFormat", -1, [] { return Renderer3D::WebGPU::interopColourFormat(); });
 }
 
-void QvRenderImportColourTarget(std::uint64_t handle, int width, int height) {
-    guardedVoid("QvRenderImportColourTarget", [&] { Renderer3D::WebGPU::importInteropColour(handle, width, height); });
+QvStatus QvRenderImportColourTarget(std::uint64_t handle, int width, int height) {
+    return guarded("QvRenderImportColourTarget", kFailure, [&] {
+        return Renderer3D::WebGPU::importInteropColour(handle, width, height) ? kSuccess : kFailure;
+    });
 }
 
-void QvRenderImportDepthTarget(std::uint64_t handle, int width, int height) {
-    guardedVoid("QvRenderImportDepthTarget", [&] { Renderer3D::WebGPU::importInteropDepth(handle, width, height); });
+QvStatus QvRenderImportDepthTarget(std::uint64_t handle, int width, int height) {
+    return guarded("QvRenderImportDepthTarget", kFailure,
+                   [&] { return Renderer3D::WebGPU::importInteropDepth(handle, width, height) ? kSuccess : kFailure; });
 }
 
-void QvRenderImportOverlayTarget(std::uint64_t handle, int width, int height) {
-    guardedVoid("QvRenderImportOverlayTarget",
-                [&] { Renderer3D::WebGPU::importInteropOverlay(handle, width, height); });
+QvStatus QvRenderImportOverlayTarget(std::uint64_t handle, int width, int height) {
+    return guarded("QvRenderImportOverlayTarget", kFailure, [&] {
+        return Renderer3D::WebGPU::importInteropOverlay(handle, width, height) ? kSuccess : kFailure;
+    });
 }
 
 bool QvRenderInteropSyncAvailable() {

@@ -125,20 +125,12 @@ TEST_F(WebGpuDeviceTest, AStartWithoutTheSceneShaderFailsAndLeavesNothingBehind)
     ASSERT_EQ(Backend::init(nullptr), kSuccess) << "a later start on the full resources works";
 }
 
-TEST_F(WebGpuDeviceTest, HandlesWithoutAnInstanceOrWithASurfaceAreRefused) {
+TEST_F(WebGpuDeviceTest, AHandleWithoutAnInstanceIsRefused) {
     QvTest::LogCapture log;
     QvGpuHostHandle noInstance{nullptr, nullptr, 64, 64, 1};
     EXPECT_EQ(Backend::init(&noInstance), kFailure);
     EXPECT_TRUE(log.logged("WebGPU: HostHandle had a null instance."));
-
-    QvGpuInstance instance = QvGpuCreateInstance(nullptr);
-    ASSERT_NE(instance, nullptr);
-    int surface = 0;
-    QvGpuHostHandle windowed{instance, &surface, 64, 64, 1};
-    EXPECT_EQ(Backend::init(&windowed), kFailure);
-    EXPECT_TRUE(log.logged("does not offer yet"));
     EXPECT_EQ(state().device, nullptr);
-    QvGpuInstanceRelease(instance);
 }
 
 TEST_F(WebGpuDeviceTest, AGuestStartUsesTheHostsInstanceAndLeavesItToTheHost) {
