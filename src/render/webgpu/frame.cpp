@@ -2,12 +2,14 @@
 
 #include "foundation/logging.h"
 #include "render/render_backend.h"
+#include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/sky_pass.h"
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
+#include "render/webgpu/wire_pass.h"
 
 #include <spdlog/spdlog.h>
 
@@ -84,6 +86,10 @@ void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity) {
         p.scene->drawMatteDepth(pass);
         p.scene->draw(pass);
     }
+    if (p.wire != nullptr)
+        p.wire->draw(pass);
+    if (p.ghost != nullptr)
+        p.ghost->draw(pass);
     QvGpuRenderPassEnd(pass);
     QvGpuRenderPassRelease(pass);
 }

@@ -5,6 +5,7 @@
 #include "render/webgpu/capture.h"
 #include "render/webgpu/fullscreen_pipeline.h"
 #include "render/webgpu/grid_pass.h"
+#include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
 #include "render/webgpu/post_pass.h"
@@ -15,6 +16,7 @@
 #include "render/webgpu/ssao_pass.h"
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_state.h"
+#include "render/webgpu/wire_pass.h"
 
 #include <spdlog/spdlog.h>
 
@@ -291,6 +293,12 @@ bool createPasses() {
     if (!replace(p.instancedMeshProgram)->complete())
         logger().warn("WebGPU: failed to build instanced-mesh program; wireframe/ghost/immediate pipelines will be "
                       "disabled.");
+    p.wire = std::make_unique<WirePass>(*p.instancedMeshProgram);
+    if (p.wire->pipeline == nullptr)
+        logger().warn("WebGPU: failed to build wireframe pipeline; trajectories/debug-lines will be disabled.");
+    p.ghost = std::make_unique<GhostPass>(*p.instancedMeshProgram);
+    if (p.ghost->pipeline == nullptr)
+        logger().warn("WebGPU: failed to build ghost pipeline; previous-keyframe poses will be disabled.");
     if (replace(p.grid)->pass.pipeline == nullptr)
         logger().warn("WebGPU: failed to build grid pipeline; the viewport grid will be disabled.");
     if (replace(p.post)->pass.pipeline == nullptr)
@@ -388,6 +396,8 @@ void destroy() {
     p.swapComposite.reset();
     p.post.reset();
     p.grid.reset();
+    p.ghost.reset();
+    p.wire.reset();
     p.instancedMeshProgram.reset();
     destroyShadowStubs();
     p.sky.reset();

@@ -27,6 +27,8 @@ class PostPass;
 class SwapCompositePass;
 class InstancedMeshProgram;
 class CapturePass;
+class WirePass;
+class GhostPass;
 
 struct State {
     struct ViewportSceneCopy {
@@ -149,6 +151,8 @@ struct Passes {
     std::unique_ptr<ShadowPass> shadow;
     std::unique_ptr<SsaoPass> ssao;
     std::unique_ptr<InstancedMeshProgram> instancedMeshProgram;
+    std::unique_ptr<WirePass> wire;
+    std::unique_ptr<GhostPass> ghost;
     std::unique_ptr<PostPass> post;
     std::unique_ptr<SwapCompositePass> swapComposite;
     std::unique_ptr<CapturePass> capture;
