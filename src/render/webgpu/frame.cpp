@@ -3,6 +3,7 @@
 #include "foundation/logging.h"
 #include "render/render_backend.h"
 #include "render/webgpu/ghost_pass.h"
+#include "render/webgpu/immediate_pass.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/sky_pass.h"
@@ -59,7 +60,7 @@ void copyWhole(QvGpuCommandEncoder encoder, const Texture2D& from, const Texture
     QvGpuCommandEncoderCopyTextureToTexture(encoder, &source, &destination, &extent);
 }
 
-void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity) {
+void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity viewport) {
     State& g = state();
     Passes& p = passes();
     syncSceneVertexIndexBuffers();
@@ -86,6 +87,10 @@ void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity) {
         p.scene->drawMatteDepth(pass);
         p.scene->draw(pass);
     }
+    if (p.immediate != nullptr)
+        p.immediate->draw(pass, viewport);
+    if (p.immediateLines != nullptr)
+        p.immediateLines->draw(pass, viewport);
     if (p.wire != nullptr)
         p.wire->draw(pass);
     if (p.ghost != nullptr)

@@ -4,8 +4,9 @@
 #include "render/render_backend.h"
 #include "render/webgpu/capture.h"
 #include "render/webgpu/fullscreen_pipeline.h"
-#include "render/webgpu/grid_pass.h"
 #include "render/webgpu/ghost_pass.h"
+#include "render/webgpu/grid_pass.h"
+#include "render/webgpu/immediate_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
 #include "render/webgpu/post_pass.h"
@@ -299,6 +300,12 @@ bool createPasses() {
     p.ghost = std::make_unique<GhostPass>(*p.instancedMeshProgram);
     if (p.ghost->pipeline == nullptr)
         logger().warn("WebGPU: failed to build ghost pipeline; previous-keyframe poses will be disabled.");
+    p.immediate = std::make_unique<ImmediatePass>(*p.instancedMeshProgram);
+    if (p.immediate->opaquePipeline == nullptr || p.immediate->transparentPipeline == nullptr)
+        logger().warn("WebGPU: failed to build immediate filled pipelines; submitSphere/submitBox etc. will be "
+                      "disabled.");
+    if (replace(p.immediateLines)->opaquePipeline == nullptr || p.immediateLines->transparentPipeline == nullptr)
+        logger().warn("WebGPU: failed to build immediate-lines pipeline; submitLine/submitLines will be disabled.");
     if (replace(p.grid)->pass.pipeline == nullptr)
         logger().warn("WebGPU: failed to build grid pipeline; the viewport grid will be disabled.");
     if (replace(p.post)->pass.pipeline == nullptr)
@@ -396,6 +403,8 @@ void destroy() {
     p.swapComposite.reset();
     p.post.reset();
     p.grid.reset();
+    p.immediateLines.reset();
+    p.immediate.reset();
     p.ghost.reset();
     p.wire.reset();
     p.instancedMeshProgram.reset();

@@ -29,6 +29,8 @@ class InstancedMeshProgram;
 class CapturePass;
 class WirePass;
 class GhostPass;
+class ImmediatePass;
+class ImmediateLinesPass;
 
 struct State {
     struct ViewportSceneCopy {
@@ -153,6 +155,8 @@ struct Passes {
     std::unique_ptr<InstancedMeshProgram> instancedMeshProgram;
     std::unique_ptr<WirePass> wire;
     std::unique_ptr<GhostPass> ghost;
+    std::unique_ptr<ImmediatePass> immediate;
+    std::unique_ptr<ImmediateLinesPass> immediateLines;
     std::unique_ptr<PostPass> post;
     std::unique_ptr<SwapCompositePass> swapComposite;
     std::unique_ptr<CapturePass> capture;

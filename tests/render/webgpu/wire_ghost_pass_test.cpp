@@ -4,11 +4,8 @@
 #include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/wire_pass.h"
 
-#include "render/webgpu/scene_pass.h"
-#include "render/webgpu/sky_pass.h"
-
+#include "overlay_fixture.h"
 #include "qvtest/core.h"
-#include "top_view_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,88 +18,10 @@ QV_TEST_START_CORE();
 
 using namespace Quorvel;
 using namespace Quorvel::Renderer3D;
+using QvTest::kSky;
+using QvTest::OverlayPassTest;
+using QvTest::Rgba;
 using WebGPU::passes;
-
-struct Rgba {
-    int r, g, b, a;
-};
-
-class OverlayPassTest : public QvTest::TopViewTest {
-protected:
-    void SetUp() override {
-        QvTest::TopViewTest::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_NE(passes().wire, nullptr);
-        ASSERT_NE(passes().wire->pipeline, nullptr);
-        ASSERT_NE(passes().ghost, nullptr);
-        ASSERT_NE(passes().ghost->pipeline, nullptr);
-        body = QvGlobals->create();
-    }
-
-    void TearDown() override {
-        if (viewport != QvNull) {
-            options() = QvOptionCache{};
-            QvGlobals->destroy(body);
-        }
-        QvTest::TopViewTest::TearDown();
-    }
-
-    static QvOptionCache& options() { return QvGlobals->ctx().get<QvOptionCache>(); }
-
-    std::vector<RenderItem>& items(QvRenderTechnique technique, QvRenderLayer layer = QvRenderLayer::kInside) {
-        return QvGlobals->get<QvRenderItemLists>(viewport)[technique][layer];
-    }
-
-    // An item of the primitive at x, z on the floor plane, scaled by `size`.
-    RenderItem item(RenderItem::PrimitiveType type, double x, double z, double size, QvColor colour, bool line) {
-        RenderItem made;
-        made.meshIndex = Backend::getPrimitiveMeshIndex(type);
-        made.isLine = line ? 1 : 0;
-        made.primitiveType = type;
-        made.transform = Math::Matrix4d::translation({x, 0, z}) * Math::Matrix4d::scaling({size, size, size});
-        made.color = colour;
-        made.entity = body;
-        const float h = float(size);
-        made.bounds = {float(x) - h, -h, float(z) - h, float(x) + h, h, float(z) + h};
-        return made;
-    }
-
-    void render() {
-        Backend::prepareFrame(viewport);
-        QvTest::renderSceneImage(
-            kSize, {0, 0, 0, 0},
-            [](QvGpuRenderPass pass) {
-                passes().sky->draw(pass);
-                passes().scene->draw(pass);
-                passes().wire->draw(pass);
-                passes().ghost->draw(pass);
-            },
-            pixels);
-    }
-
-    Rgba at(int x, int y) const {
-        const std::uint8_t* p = &pixels.at(std::size_t(y) * QvTest::readbackPitch(kSize) + std::size_t(x) * 4);
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-    Rgba atWorld(double x, double z) {
-        const auto [px, py] = mapTo({x, 0, z});
-        return at(px, py);
-    }
-
-    // Pixels of a row whose green is above the sky's.
-    int greenPixelsInRow(int y) const {
-        int count = 0;
-        for (int x = 0; x < int(kSize); ++x)
-            count += at(x, y).g > 150 ? 1 : 0;
-        return count;
-    }
-
-    QvEntity body{QvNull};
-};
-
-constexpr int kSky = 51;
 
 TEST_F(OverlayPassTest, AThickWireLineIsDrawnAsCopiesShiftedByWholePixels) {
     // A green box outline of half-size 2 seen from above: its left and right edges cross the middle row.
