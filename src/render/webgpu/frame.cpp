@@ -4,6 +4,7 @@
 #include "render/render_backend.h"
 #include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/immediate_pass.h"
+#include "render/webgpu/limits_pass.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/sky_pass.h"
@@ -87,6 +88,8 @@ void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity viewport) {
         p.scene->drawMatteDepth(pass);
         p.scene->draw(pass);
     }
+    if (p.limits != nullptr)
+        p.limits->draw(pass);
     if (p.immediate != nullptr)
         p.immediate->draw(pass, viewport);
     if (p.immediateLines != nullptr)

@@ -9,6 +9,7 @@
 #include "render/webgpu/immediate_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
+#include "render/webgpu/limits_pass.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/shadow_buffers.h"
@@ -306,6 +307,8 @@ bool createPasses() {
                       "disabled.");
     if (replace(p.immediateLines)->opaquePipeline == nullptr || p.immediateLines->transparentPipeline == nullptr)
         logger().warn("WebGPU: failed to build immediate-lines pipeline; submitLine/submitLines will be disabled.");
+    if (replace(p.limits)->pipeline == nullptr)
+        logger().warn("WebGPU: failed to build limits pipeline; joint limit cones will be disabled.");
     if (replace(p.grid)->pass.pipeline == nullptr)
         logger().warn("WebGPU: failed to build grid pipeline; the viewport grid will be disabled.");
     if (replace(p.post)->pass.pipeline == nullptr)
@@ -403,6 +406,7 @@ void destroy() {
     p.swapComposite.reset();
     p.post.reset();
     p.grid.reset();
+    p.limits.reset();
     p.immediateLines.reset();
     p.immediate.reset();
     p.ghost.reset();

@@ -31,6 +31,7 @@ class WirePass;
 class GhostPass;
 class ImmediatePass;
 class ImmediateLinesPass;
+class LimitsPass;
 
 struct State {
     struct ViewportSceneCopy {
@@ -157,6 +158,7 @@ struct Passes {
     std::unique_ptr<GhostPass> ghost;
     std::unique_ptr<ImmediatePass> immediate;
     std::unique_ptr<ImmediateLinesPass> immediateLines;
+    std::unique_ptr<LimitsPass> limits;
     std::unique_ptr<PostPass> post;
     std::unique_ptr<SwapCompositePass> swapComposite;
     std::unique_ptr<CapturePass> capture;

@@ -5,6 +5,7 @@
 
 #include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/immediate_pass.h"
+#include "render/webgpu/limits_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/sky_pass.h"
 #include "render/webgpu/wire_pass.h"
@@ -37,6 +38,8 @@ protected:
         ASSERT_NE(p.immediate->opaquePipeline, nullptr);
         ASSERT_NE(p.immediateLines, nullptr);
         ASSERT_NE(p.immediateLines->opaquePipeline, nullptr);
+        ASSERT_NE(p.limits, nullptr);
+        ASSERT_NE(p.limits->pipeline, nullptr);
         body = QvGlobals->create();
         QvGlobals->emplace_or_replace<QvRenderLineLists>(viewport);
     }
@@ -83,6 +86,7 @@ protected:
                 auto& p = Quorvel::Renderer3D::WebGPU::passes();
                 p.sky->draw(pass);
                 p.scene->draw(pass);
+                p.limits->draw(pass);
                 p.immediate->draw(pass, viewport);
                 p.immediateLines->draw(pass, viewport);
                 p.wire->draw(pass);
