@@ -5,6 +5,7 @@
 #include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/immediate_pass.h"
 #include "render/webgpu/limits_pass.h"
+#include "render/webgpu/outline_pass.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/sky_pass.h"
@@ -96,6 +97,8 @@ void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity viewport) {
         p.immediateLines->draw(pass, viewport);
     if (p.wire != nullptr)
         p.wire->draw(pass);
+    if (p.outline != nullptr)
+        p.outline->draw(pass);
     if (p.ghost != nullptr)
         p.ghost->draw(pass);
     QvGpuRenderPassEnd(pass);

@@ -10,6 +10,7 @@
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/lighting_stubs.h"
 #include "render/webgpu/limits_pass.h"
+#include "render/webgpu/outline_pass.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/shadow_buffers.h"
@@ -309,6 +310,8 @@ bool createPasses() {
         logger().warn("WebGPU: failed to build immediate-lines pipeline; submitLine/submitLines will be disabled.");
     if (replace(p.limits)->pipeline == nullptr)
         logger().warn("WebGPU: failed to build limits pipeline; joint limit cones will be disabled.");
+    if (replace(p.outline)->maskPipeline == nullptr || p.outline->colorPipeline == nullptr)
+        logger().warn("WebGPU: failed to build outline pipeline; selection silhouettes will be disabled.");
     if (replace(p.grid)->pass.pipeline == nullptr)
         logger().warn("WebGPU: failed to build grid pipeline; the viewport grid will be disabled.");
     if (replace(p.post)->pass.pipeline == nullptr)
@@ -406,6 +409,7 @@ void destroy() {
     p.swapComposite.reset();
     p.post.reset();
     p.grid.reset();
+    p.outline.reset();
     p.limits.reset();
     p.immediateLines.reset();
     p.immediate.reset();

@@ -32,6 +32,7 @@ class GhostPass;
 class ImmediatePass;
 class ImmediateLinesPass;
 class LimitsPass;
+class OutlinePass;
 
 struct State {
     struct ViewportSceneCopy {
@@ -159,6 +160,7 @@ struct Passes {
     std::unique_ptr<ImmediatePass> immediate;
     std::unique_ptr<ImmediateLinesPass> immediateLines;
     std::unique_ptr<LimitsPass> limits;
+    std::unique_ptr<OutlinePass> outline;
     std::unique_ptr<PostPass> post;
     std::unique_ptr<SwapCompositePass> swapComposite;
     std::unique_ptr<CapturePass> capture;

@@ -6,6 +6,7 @@
 #include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/immediate_pass.h"
 #include "render/webgpu/limits_pass.h"
+#include "render/webgpu/outline_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/sky_pass.h"
 #include "render/webgpu/wire_pass.h"
@@ -40,6 +41,8 @@ protected:
         ASSERT_NE(p.immediateLines->opaquePipeline, nullptr);
         ASSERT_NE(p.limits, nullptr);
         ASSERT_NE(p.limits->pipeline, nullptr);
+        ASSERT_NE(p.outline, nullptr);
+        ASSERT_NE(p.outline->colorPipeline, nullptr);
         body = QvGlobals->create();
         QvGlobals->emplace_or_replace<QvRenderLineLists>(viewport);
     }
@@ -90,6 +93,7 @@ protected:
                 p.immediate->draw(pass, viewport);
                 p.immediateLines->draw(pass, viewport);
                 p.wire->draw(pass);
+                p.outline->draw(pass);
                 p.ghost->draw(pass);
             },
             pixels);
