@@ -3,6 +3,9 @@
 // groups, the uniform slots' growth and the limits on references and slots.
 #include "render/webgpu/outline_pass.h"
 
+#include "render/renderer3d.h"
+#include "render/webgpu/capture.h"
+
 #include "overlay_fixture.h"
 #include "qvtest/core.h"
 
@@ -182,6 +185,29 @@ TEST_F(OutlinePassTest, AnItemWithoutAMeshKeepsItsSlotButTakesNoReference) {
     render();
     EXPECT_EQ(passes().outline->references(), (std::vector<std::uint32_t>{2, 3}));
     EXPECT_EQ(passes().outline->usedBytes, 3u * 256u);
+}
+
+TEST_F(OutlinePassTest, TheFrameRendererDrawsTheOverlaysInItsSceneImage) {
+    // Through the 3D layer's own entry: the outline ring and a ghost beside the body reach the scene image.
+    outlinedBox(0, 2.0f);
+    options().ghostOpacity = 1.0;
+    items(QvRenderTechnique::kGhostFrames).push_back(item(RenderItem::kBoxShaded, -2.5, 2.5, 0.5, {0, 0, 1, 1}, false));
+    ASSERT_EQ(Renderer3D::renderViewport(viewport), kSuccess);
+    const QvImageCapture image = WebGPU::captureSceneTexture();
+    ASSERT_TRUE(image.isValid());
+    ASSERT_EQ(image.width, int(kSize));
+    const auto alpha = [&image](int x, int y) {
+        return image.bytes.at((std::size_t(y) * kSize + std::size_t(x)) * 4 + 3);
+    };
+    EXPECT_EQ(alpha(32, 32), 255);
+    int edge = 32;
+    while (edge < int(kSize) && alpha(edge, 32) == 255)
+        ++edge;
+    ASSERT_LT(edge, int(kSize));
+    EXPECT_EQ(alpha(edge, 32), 254);
+    const auto ghost = mapTo({-2.5, 0.5, 2.5});
+    const std::size_t blue = image.isBGRA ? 0 : 2;
+    EXPECT_GT(image.bytes.at((std::size_t(ghost[1]) * kSize + std::size_t(ghost[0])) * 4 + blue), 250);
 }
 
 TEST(OutlineThickness, IsTruncatedWithinTheTable) {
