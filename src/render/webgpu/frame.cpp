@@ -3,7 +3,12 @@
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "render/render_backend.h"
+#include "render/webgpu/ghost_pass.h"
+#include "render/webgpu/grid_pass.h"
+#include "render/webgpu/immediate_pass.h"
 #include "render/webgpu/interop.h"
+#include "render/webgpu/limits_pass.h"
+#include "render/webgpu/outline_pass.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/shadow_buffers.h"
@@ -14,6 +19,7 @@
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
 #include "render/webgpu/window_surface.h"
+#include "render/webgpu/wire_pass.h"
 
 #include <spdlog/spdlog.h>
 
@@ -64,7 +70,7 @@ void copyWhole(QvGpuCommandEncoder encoder, const Texture2D& from, const Texture
     QvGpuCommandEncoderCopyTextureToTexture(encoder, &source, &destination, &extent);
 }
 
-void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity) {
+void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity viewport) {
     State& g = state();
     Passes& p = passes();
     syncSceneVertexIndexBuffers();
@@ -98,6 +104,20 @@ void recordHdrScene(QvGpuCommandEncoder encoder, QvEntity) {
         p.scene->drawMatteDepth(pass);
         p.scene->draw(pass);
     }
+    if (p.grid != nullptr)
+        p.grid->draw(pass);
+    if (p.limits != nullptr)
+        p.limits->draw(pass);
+    if (p.immediate != nullptr)
+        p.immediate->draw(pass, viewport);
+    if (p.immediateLines != nullptr)
+        p.immediateLines->draw(pass, viewport);
+    if (p.wire != nullptr)
+        p.wire->draw(pass);
+    if (p.outline != nullptr)
+        p.outline->draw(pass);
+    if (p.ghost != nullptr)
+        p.ghost->draw(pass);
     QvGpuRenderPassEnd(pass);
     QvGpuRenderPassRelease(pass);
 }

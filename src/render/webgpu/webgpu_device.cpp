@@ -4,11 +4,15 @@
 #include "render/render_backend.h"
 #include "render/webgpu/capture.h"
 #include "render/webgpu/fullscreen_pipeline.h"
+#include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/grid_pass.h"
 #include "render/webgpu/ibl_pass.h"
+#include "render/webgpu/immediate_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
 #include "render/webgpu/interop.h"
 #include "render/webgpu/lighting_stubs.h"
+#include "render/webgpu/limits_pass.h"
+#include "render/webgpu/outline_pass.h"
 #include "render/webgpu/post_pass.h"
 #include "render/webgpu/scene_pass.h"
 #include "render/webgpu/shadow_buffers.h"
@@ -18,6 +22,7 @@
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/webgpu_state.h"
 #include "render/webgpu/window_surface.h"
+#include "render/webgpu/wire_pass.h"
 
 #include <spdlog/spdlog.h>
 
@@ -305,6 +310,22 @@ bool createPasses() {
     if (!replace(p.instancedMeshProgram)->complete())
         logger().warn("WebGPU: failed to build instanced-mesh program; wireframe/ghost/immediate pipelines will be "
                       "disabled.");
+    p.wire = std::make_unique<WirePass>(*p.instancedMeshProgram);
+    if (p.wire->pipeline == nullptr)
+        logger().warn("WebGPU: failed to build wireframe pipeline; trajectories/debug-lines will be disabled.");
+    p.ghost = std::make_unique<GhostPass>(*p.instancedMeshProgram);
+    if (p.ghost->pipeline == nullptr)
+        logger().warn("WebGPU: failed to build ghost pipeline; previous-keyframe poses will be disabled.");
+    p.immediate = std::make_unique<ImmediatePass>(*p.instancedMeshProgram);
+    if (p.immediate->opaquePipeline == nullptr || p.immediate->transparentPipeline == nullptr)
+        logger().warn("WebGPU: failed to build immediate filled pipelines; submitSphere/submitBox etc. will be "
+                      "disabled.");
+    if (replace(p.immediateLines)->opaquePipeline == nullptr || p.immediateLines->transparentPipeline == nullptr)
+        logger().warn("WebGPU: failed to build immediate-lines pipeline; submitLine/submitLines will be disabled.");
+    if (replace(p.limits)->pipeline == nullptr)
+        logger().warn("WebGPU: failed to build limits pipeline; joint limit cones will be disabled.");
+    if (replace(p.outline)->maskPipeline == nullptr || p.outline->colorPipeline == nullptr)
+        logger().warn("WebGPU: failed to build outline pipeline; selection silhouettes will be disabled.");
     if (replace(p.grid)->pass.pipeline == nullptr)
         logger().warn("WebGPU: failed to build grid pipeline; the viewport grid will be disabled.");
     if (replace(p.post)->pass.pipeline == nullptr)
@@ -404,6 +425,12 @@ void destroy() {
     p.swapComposite.reset();
     p.post.reset();
     p.grid.reset();
+    p.outline.reset();
+    p.limits.reset();
+    p.immediateLines.reset();
+    p.immediate.reset();
+    p.ghost.reset();
+    p.wire.reset();
     p.instancedMeshProgram.reset();
     destroyShadowStubs();
     p.sky.reset();

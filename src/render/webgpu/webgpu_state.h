@@ -29,6 +29,12 @@ class SwapCompositePass;
 class InstancedMeshProgram;
 class CapturePass;
 class IblPass;
+class WirePass;
+class GhostPass;
+class ImmediatePass;
+class ImmediateLinesPass;
+class LimitsPass;
+class OutlinePass;
 
 struct State {
     // An image shared with a host and the layer's texture over it, which the allocator's image outlives.
@@ -176,6 +182,12 @@ struct Passes {
     std::unique_ptr<ShadowPass> shadow;
     std::unique_ptr<SsaoPass> ssao;
     std::unique_ptr<InstancedMeshProgram> instancedMeshProgram;
+    std::unique_ptr<WirePass> wire;
+    std::unique_ptr<GhostPass> ghost;
+    std::unique_ptr<ImmediatePass> immediate;
+    std::unique_ptr<ImmediateLinesPass> immediateLines;
+    std::unique_ptr<LimitsPass> limits;
+    std::unique_ptr<OutlinePass> outline;
     std::unique_ptr<PostPass> post;
     std::unique_ptr<SwapCompositePass> swapComposite;
     std::unique_ptr<CapturePass> capture;
