@@ -1,6 +1,7 @@
-// Stand-ins for the shadow and ambient-occlusion images the scene pass binds, until their passes make their own:
-// 1x1 images that shadow nothing and occlude nothing (visibility 1, occlusion 1), so that the scene still draws; and
-// the 1x1 image maker they share with the fallbacks of the image-based lighting. Rendering thread only.
+// The shadow and ambient-occlusion images the scene pass binds before the first frame has sized the shadow and
+// occlusion passes' own: 1x1 images that shadow nothing and occlude nothing (visibility 1, occlusion 1), so that a
+// scene drawn before then, or with those passes off, is lit in full; and the 1x1 image maker they share with the
+// fallbacks of the image-based lighting. Rendering thread only.
 #pragma once
 
 #include "render/webgpu/webgpu_helpers.h"
