@@ -6,6 +6,7 @@
 #include "render/line_geometry.h"
 #include "render/render_backend.h"
 #include "render/webgpu/instanced_mesh_program.h"
+#include "render/webgpu/mesh_pipeline.h"
 #include "render/webgpu/webgpu_helpers.h"
 #include "render/webgpu/webgpu_state.h"
 
@@ -151,23 +152,13 @@ QvGpuRenderPipeline ImmediateLinesPass::buildPipeline(bool transparent, const ch
         depth.stencilBack = {QvGpuCompare_Always, QvGpuStencilOp_Keep, QvGpuStencilOp_Keep, QvGpuStencilOp_Keep};
     depth.stencilReadMask = depth.stencilWriteMask = 0xFFFFFFFF;
     const QvGpuColorTarget target{g.hdrFormat, transparent ? &kSourceOverBlend : nullptr, QvGpuColorWrite_All};
-    QvGpuRenderPipelineDescriptor descriptor{};
-    descriptor.label = label;
-    descriptor.layout = pipelineLayout;
-    descriptor.vertexModule = vertexModule;
-    descriptor.vertexEntry = "vs_main";
-    descriptor.vertexBufferCount = 1;
-    descriptor.vertexBuffers = &vertexLayout;
-    descriptor.topology = QvGpuTopology_TriangleList;
-    descriptor.frontFace = QvGpuFrontFace_CCW;
-    descriptor.cullMode = QvGpuCullMode_None;
-    descriptor.depthStencil = &depth;
-    descriptor.sampleCount = g.sampleCount;
-    descriptor.fragmentModule = fragmentModule;
-    descriptor.fragmentEntry = "fs_main";
-    descriptor.targetCount = 1;
-    descriptor.targets = &target;
-    return QvGpuDeviceCreateRenderPipeline(g.device, &descriptor);
+    return createMeshPipeline({.label = label,
+                               .layout = pipelineLayout,
+                               .vertexModule = vertexModule,
+                               .fragmentModule = fragmentModule,
+                               .vertexLayout = &vertexLayout,
+                               .depthStencil = &depth,
+                               .target = target});
 }
 
 bool ImmediateLinesPass::ensureVertexCapacity(std::uint64_t bytes) {

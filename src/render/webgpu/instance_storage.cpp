@@ -4,6 +4,7 @@
 #include "records/render_records.h"
 #include "render/draw_commands.h"
 #include "render/webgpu/instanced_mesh_program.h"
+#include "render/webgpu/mesh_pipeline.h"
 #include "render/webgpu/webgpu_helpers.h"
 #include "render/webgpu/webgpu_state.h"
 
@@ -87,23 +88,15 @@ QvGpuRenderPipeline createInstancedPipeline(const InstancedMeshProgram& program,
     depth.depthBias = settings.depthBias;
     depth.depthBiasSlopeScale = settings.depthBiasSlopeScale;
     const QvGpuColorTarget target{g.hdrFormat, settings.blend, settings.writeMask};
-    QvGpuRenderPipelineDescriptor descriptor{};
-    descriptor.label = label;
-    descriptor.layout = program.pipelineLayout;
-    descriptor.vertexModule = program.vertexModule;
-    descriptor.vertexEntry = "vs_main";
-    descriptor.vertexBufferCount = 1;
-    descriptor.vertexBuffers = &vertexLayout;
-    descriptor.topology = settings.topology;
-    descriptor.frontFace = QvGpuFrontFace_CCW;
-    descriptor.cullMode = settings.cullMode;
-    descriptor.depthStencil = &depth;
-    descriptor.sampleCount = g.sampleCount;
-    descriptor.fragmentModule = program.fragmentModule;
-    descriptor.fragmentEntry = "fs_main";
-    descriptor.targetCount = 1;
-    descriptor.targets = &target;
-    return QvGpuDeviceCreateRenderPipeline(g.device, &descriptor);
+    return createMeshPipeline({.label = label,
+                               .layout = program.pipelineLayout,
+                               .vertexModule = program.vertexModule,
+                               .fragmentModule = program.fragmentModule,
+                               .vertexLayout = &vertexLayout,
+                               .topology = settings.topology,
+                               .cullMode = settings.cullMode,
+                               .depthStencil = &depth,
+                               .target = target});
 }
 
 const LayerItems* viewportTechniqueItems(QvEntity viewport, QvRenderTechnique technique) {

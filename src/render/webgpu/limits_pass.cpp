@@ -3,6 +3,7 @@
 #include "render/draw_commands.h"
 #include "render/render_backend.h"
 #include "render/webgpu/instance_storage.h"
+#include "render/webgpu/mesh_pipeline.h"
 #include "render/webgpu/webgpu_helpers.h"
 #include "render/webgpu/webgpu_state.h"
 
@@ -44,23 +45,14 @@ LimitsPass::LimitsPass() {
         depth.stencilBack = {QvGpuCompare_Always, QvGpuStencilOp_Keep, QvGpuStencilOp_Keep, QvGpuStencilOp_Keep};
     depth.stencilReadMask = depth.stencilWriteMask = 0xFFFFFFFF;
     const QvGpuColorTarget target{g.hdrFormat, nullptr, QvGpuColorWrite_All};
-    QvGpuRenderPipelineDescriptor descriptor{};
-    descriptor.label = "LimitsPipeline";
-    descriptor.layout = pipelineLayout;
-    descriptor.vertexModule = vertexModule;
-    descriptor.vertexEntry = "vs_main";
-    descriptor.vertexBufferCount = 1;
-    descriptor.vertexBuffers = &vertexLayout;
-    descriptor.topology = QvGpuTopology_LineList;
-    descriptor.frontFace = QvGpuFrontFace_CCW;
-    descriptor.cullMode = QvGpuCullMode_None;
-    descriptor.depthStencil = &depth;
-    descriptor.sampleCount = g.sampleCount;
-    descriptor.fragmentModule = fragmentModule;
-    descriptor.fragmentEntry = "fs_main";
-    descriptor.targetCount = 1;
-    descriptor.targets = &target;
-    pipeline = QvGpuDeviceCreateRenderPipeline(g.device, &descriptor);
+    pipeline = createMeshPipeline({.label = "LimitsPipeline",
+                                   .layout = pipelineLayout,
+                                   .vertexModule = vertexModule,
+                                   .fragmentModule = fragmentModule,
+                                   .vertexLayout = &vertexLayout,
+                                   .topology = QvGpuTopology_LineList,
+                                   .depthStencil = &depth,
+                                   .target = target});
 }
 
 LimitsPass::~LimitsPass() {

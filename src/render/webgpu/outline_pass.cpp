@@ -4,6 +4,7 @@
 #include "render/outline_offsets.h"
 #include "render/render_backend.h"
 #include "render/webgpu/instance_storage.h"
+#include "render/webgpu/mesh_pipeline.h"
 #include "render/webgpu/webgpu_state.h"
 
 #include <algorithm>
@@ -46,23 +47,15 @@ QvGpuRenderPipeline createOutlinePipeline(const char* label, QvGpuPipelineLayout
     depth.stencilReadMask = 0xFF;
     depth.stencilWriteMask = mask ? 0xFF : 0;
     const QvGpuColorTarget target{g.hdrFormat, nullptr, mask ? 0u : std::uint32_t(QvGpuColorWrite_All)};
-    QvGpuRenderPipelineDescriptor descriptor{};
-    descriptor.label = label;
-    descriptor.layout = layout;
-    descriptor.vertexModule = vertex;
-    descriptor.vertexEntry = entry;
-    descriptor.vertexBufferCount = 1;
-    descriptor.vertexBuffers = &vertexLayout;
-    descriptor.topology = QvGpuTopology_TriangleList;
-    descriptor.frontFace = QvGpuFrontFace_CCW;
-    descriptor.cullMode = QvGpuCullMode_Back;
-    descriptor.depthStencil = &depth;
-    descriptor.sampleCount = g.sampleCount;
-    descriptor.fragmentModule = fragment;
-    descriptor.fragmentEntry = "fs_main";
-    descriptor.targetCount = 1;
-    descriptor.targets = &target;
-    return QvGpuDeviceCreateRenderPipeline(g.device, &descriptor);
+    return createMeshPipeline({.label = label,
+                               .layout = layout,
+                               .vertexModule = vertex,
+                               .vertexEntry = entry,
+                               .fragmentModule = fragment,
+                               .vertexLayout = &vertexLayout,
+                               .cullMode = QvGpuCullMode_Back,
+                               .depthStencil = &depth,
+                               .target = target});
 }
 
 const QvRenderMeshEntry* meshOf(const RenderItem& item) {

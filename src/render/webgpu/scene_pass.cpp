@@ -6,6 +6,7 @@
 #include "render/frame_preparation.h"
 #include "render/render_backend.h"
 #include "render/webgpu/fluid_surface.h"
+#include "render/webgpu/mesh_pipeline.h"
 #include "render/webgpu/webgpu_state.h"
 #include "scene/host/option_cache.h"
 
@@ -98,23 +99,15 @@ QvGpuRenderPipeline createScenePipeline(const char* label, QvGpuPipelineLayout l
                                {QvGpuBlendOp_Add, QvGpuBlendFactor_One, QvGpuBlendFactor_OneMinusSrcAlpha}};
     const QvGpuColorTarget target{g.hdrFormat, matteBlend && g.surface != nullptr ? &over : nullptr,
                                   writeColour ? std::uint32_t(QvGpuColorWrite_All) : 0u};
-    QvGpuRenderPipelineDescriptor descriptor{};
-    descriptor.label = label;
-    descriptor.layout = layout;
-    descriptor.vertexModule = vertex;
-    descriptor.vertexEntry = "vs_main";
-    descriptor.vertexBufferCount = 1;
-    descriptor.vertexBuffers = &vertexLayout;
-    descriptor.topology = QvGpuTopology_TriangleList;
-    descriptor.frontFace = QvGpuFrontFace_CCW;
-    descriptor.cullMode = QvGpuCullMode_Back;
-    descriptor.depthStencil = &depth;
-    descriptor.sampleCount = g.sampleCount;
-    descriptor.fragmentModule = fragment;
-    descriptor.fragmentEntry = entry;
-    descriptor.targetCount = 1;
-    descriptor.targets = &target;
-    return QvGpuDeviceCreateRenderPipeline(g.device, &descriptor);
+    return createMeshPipeline({.label = label,
+                               .layout = layout,
+                               .vertexModule = vertex,
+                               .fragmentModule = fragment,
+                               .fragmentEntry = entry,
+                               .vertexLayout = &vertexLayout,
+                               .cullMode = QvGpuCullMode_Back,
+                               .depthStencil = &depth,
+                               .target = target});
 }
 
 // Sorts the items by mesh and appends their commands and instances behind those already there.
