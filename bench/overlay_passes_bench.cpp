@@ -15,6 +15,8 @@
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
 
+#include "hdr_pass_frame.h"
+
 #include <quorvel/core.h>
 
 #include <benchmark/benchmark.h>
@@ -99,24 +101,6 @@ struct Setup {
     }
 };
 
-template <class Draw> void frame(Draw&& draw) {
-    WebGPU::State& g = WebGPU::state();
-    QvGpuCommandEncoder encoder = QvGpuDeviceCreateCommandEncoder(g.device, "BenchFrame");
-    const QvGpuColorAttachment colour{g.hdrColor.view, nullptr, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, {0, 0, 0, 1}};
-    const QvGpuDepthStencilAttachment depth{
-        g.depth.view, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, 1.0f, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, 0};
-    const QvGpuRenderPassDescriptor descriptor{"HdrScenePass", 1, &colour, &depth};
-    QvGpuRenderPass pass = QvGpuCommandEncoderBeginRenderPass(encoder, &descriptor);
-    draw(pass);
-    QvGpuRenderPassEnd(pass);
-    QvGpuRenderPassRelease(pass);
-    QvGpuCommandBuffer commands = QvGpuCommandEncoderFinish(encoder, "BenchFrame");
-    QvGpuQueueSubmit(g.queue, 1, &commands);
-    QvGpuCommandBufferRelease(commands);
-    QvGpuCommandEncoderRelease(encoder);
-    QvGpuDevicePoll(g.device, 1);
-}
-
 // Times the two frames in turn and reports the first's times over the second's.
 template <class First, class Second>
 void compare(benchmark::State& state, First&& first, Second&& second, const char* firstName, const char* secondName) {
@@ -155,11 +139,11 @@ void ImmediateFilledScaling(benchmark::State& state) {
         state,
         [&] {
             Setup::select(many);
-            frame([&](QvGpuRenderPass pass) { immediate.draw(pass, many); });
+            QvBench::hdrPassFrame([&](QvGpuRenderPass pass) { immediate.draw(pass, many); });
         },
         [&] {
             Setup::select(few);
-            frame([&](QvGpuRenderPass pass) { immediate.draw(pass, few); });
+            QvBench::hdrPassFrame([&](QvGpuRenderPass pass) { immediate.draw(pass, few); });
         },
         "items_10000_ms", "items_1000_ms");
 }
@@ -182,10 +166,10 @@ void OutlineAgainstScenePass(benchmark::State& state) {
     WebGPU::ScenePass& scene = *WebGPU::passes().scene;
     WebGPU::OutlinePass& outline = *WebGPU::passes().outline;
     compare(
-        state, [&] { frame([&](QvGpuRenderPass pass) { outline.draw(pass); }); },
+        state, [&] { QvBench::hdrPassFrame([&](QvGpuRenderPass pass) { outline.draw(pass); }); },
         [&] {
             scene.prepareInstances();
-            frame([&](QvGpuRenderPass pass) { scene.draw(pass); });
+            QvBench::hdrPassFrame([&](QvGpuRenderPass pass) { scene.draw(pass); });
         },
         "outline_ms", "scene_ms");
 }

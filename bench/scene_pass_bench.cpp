@@ -15,6 +15,8 @@
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
 
+#include "hdr_pass_frame.h"
+
 #include <quorvel/core.h>
 #include <quorvel/geometry.h>
 
@@ -99,25 +101,6 @@ struct Setup {
     }
 };
 
-// Records the frame's HDR pass with `draw` inside, submits it and waits.
-template <class Draw> void frame(Draw&& draw) {
-    WebGPU::State& g = WebGPU::state();
-    QvGpuCommandEncoder encoder = QvGpuDeviceCreateCommandEncoder(g.device, "BenchFrame");
-    const QvGpuColorAttachment colour{g.hdrColor.view, nullptr, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, {0, 0, 0, 1}};
-    const QvGpuDepthStencilAttachment depth{
-        g.depth.view, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, 1.0f, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, 0};
-    const QvGpuRenderPassDescriptor descriptor{"HdrScenePass", 1, &colour, &depth};
-    QvGpuRenderPass pass = QvGpuCommandEncoderBeginRenderPass(encoder, &descriptor);
-    draw(pass);
-    QvGpuRenderPassEnd(pass);
-    QvGpuRenderPassRelease(pass);
-    QvGpuCommandBuffer commands = QvGpuCommandEncoderFinish(encoder, "BenchFrame");
-    QvGpuQueueSubmit(g.queue, 1, &commands);
-    QvGpuCommandBufferRelease(commands);
-    QvGpuCommandEncoderRelease(encoder);
-    QvGpuDevicePoll(g.device, 1);
-}
-
 void ScenePassAgainstDirectDraws(benchmark::State& state) {
     const Setup s;
     if (!s.ready) {
@@ -131,13 +114,13 @@ void ScenePassAgainstDirectDraws(benchmark::State& state) {
     for (auto _ : state) {
         double wall = wallSeconds(), cpu = cpuSeconds();
         scene.prepareInstances();
-        frame([&](QvGpuRenderPass pass) { scene.draw(pass); });
+        QvBench::hdrPassFrame([&](QvGpuRenderPass pass) { scene.draw(pass); });
         sceneWall += wallSeconds() - wall;
         sceneCpu += cpuSeconds() - cpu;
 
         wall = wallSeconds();
         cpu = cpuSeconds();
-        frame([&](QvGpuRenderPass pass) {
+        QvBench::hdrPassFrame([&](QvGpuRenderPass pass) {
             QvGpuRenderPassSetPipeline(pass, scene.pipelines[WebGPU::ScenePass::kScene]);
             QvGpuRenderPassSetBindGroup(pass, 0, scene.bindGroup, 0, nullptr);
             QvGpuRenderPassSetVertexBuffer(pass, 0, g.sceneVertexBuffer, 0, QvGpuBufferGetSize(g.sceneVertexBuffer));

@@ -1,9 +1,9 @@
 // Whole frames of headless viewports through the 3D layer's entry (prepare, record, tone-map, copy per viewport),
 // their scene surfaces, and the read-backs of images into CPU memory: the row pitch the GPU copies at, the staging
 // buffer's reuse, the last-frame mirror and a device that goes away under a capture.
+#include "foundation/base64.h"
 #include "foundation/logging.h"
 #include "foundation/registry/globals.h"
-#include "foundation/base64.h"
 #include "io/serialise.h"
 #include "records/camera.h"
 #include "records/render_records.h"
@@ -73,19 +73,7 @@ protected:
     QvEntity makeViewport(int width = kWidth, int height = kHeight) {
         if (window == QvNull)
             window = Scene::create(kWindow, "frameWindow", QvNull);
-        const QvEntity v = Scene::create(kViewport, "frameViewport", window);
-        QvGlobals->emplace_or_replace<QvRenderItemLists>(v);
-        auto& view = QvGlobals->get<QvViewportComponent>(v);
-        view.camera = camera;
-        view.size = {width, height};
-        view.drawShaded = true;
-        view.tonemap = 3;
-        view.lightColor = {1, 1, 1, 1};
-        view.lightDirection = {0, 0, -1};
-        view.lightAmbientStrength = 0.25;
-        view.lightDiffuseStrength = 1.0;
-        QvGlobals->emplace_or_replace<QvViewportRenderComponent>(v);
-        QvViewportFn{v}.computeProjectionMatrix();
+        const QvEntity v = makeLitViewport(window, "frameViewport", camera, width, height);
         viewports.push_back(v);
         return v;
     }

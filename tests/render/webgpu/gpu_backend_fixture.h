@@ -5,9 +5,13 @@
 
 #include "foundation/registry/globals.h"
 #include "records/camera.h"
+#include "records/render_records.h"
+#include "records/viewport.h"
 #include "render/render_backend.h"
+#include "render/viewport_fn.h"
 #include "render/webgpu/webgpu_device.h"
 #include "render/webgpu/webgpu_state.h"
+#include "scene/creation.h"
 
 #include "qvtest/software_vulkan.h"
 
@@ -48,6 +52,25 @@ protected:
         c.transform = transform;
         c.viewMatrix = transform.inverted();
         return camera;
+    }
+
+    // A shaded viewport under `parent` looking through `camera`, tone map Linear, lit head-on by a white light with
+    // ambient 0.25 and diffuse 1, its projection computed for its size.
+    static QvEntity makeLitViewport(QvEntity parent, const char* name, QvEntity camera, int width, int height) {
+        const QvEntity v = Quorvel::Scene::create(kViewport, name, parent);
+        QvGlobals->emplace_or_replace<QvRenderItemLists>(v);
+        auto& view = QvGlobals->get<QvViewportComponent>(v);
+        view.camera = camera;
+        view.size = {width, height};
+        view.drawShaded = true;
+        view.tonemap = 3;
+        view.lightColor = {1, 1, 1, 1};
+        view.lightDirection = {0, 0, -1};
+        view.lightAmbientStrength = 0.25;
+        view.lightDiffuseStrength = 1.0;
+        QvGlobals->emplace_or_replace<QvViewportRenderComponent>(v);
+        Quorvel::QvViewportFn{v}.computeProjectionMatrix();
+        return v;
     }
 
 public:

@@ -249,17 +249,7 @@ protected:
         QvGlobals->ctx().get<QvOptionCache>().drawBackground = false;
         camera = makeCamera(Math::Matrix4d::translation({0, 0, 10}));
         window = Scene::create(kWindow, "interopWindow", QvNull);
-        viewport = Scene::create(kViewport, "interopViewport", window);
-        QvGlobals->emplace_or_replace<QvRenderItemLists>(viewport);
-        auto& view = QvGlobals->get<QvViewportComponent>(viewport);
-        view.camera = camera;
-        view.drawShaded = true;
-        view.tonemap = 3;
-        view.lightColor = {1, 1, 1, 1};
-        view.lightDirection = {0, 0, -1};
-        view.lightAmbientStrength = 0.25;
-        view.lightDiffuseStrength = 1.0;
-        QvGlobals->emplace_or_replace<QvViewportRenderComponent>(viewport);
+        viewport = makeLitViewport(window, "interopViewport", camera, 80, 60);
         resize(80, 60);
     }
 

@@ -73,19 +73,7 @@ protected:
         QvGlobals->ctx().get<QvOptionCache>().drawBackground = false;
         camera = makeCamera(Math::Matrix4d::translation({0, 0, 10}));
         const QvEntity parent = Scene::create(kWindow, "presentWindow", QvNull);
-        viewport = Scene::create(kViewport, "presentViewport", parent);
-        QvGlobals->emplace_or_replace<QvRenderItemLists>(viewport);
-        auto& view = QvGlobals->get<QvViewportComponent>(viewport);
-        view.camera = camera;
-        view.size = {kWidth, kHeight};
-        view.drawShaded = true;
-        view.tonemap = 3;
-        view.lightColor = {1, 1, 1, 1};
-        view.lightDirection = {0, 0, -1};
-        view.lightAmbientStrength = 0.25;
-        view.lightDiffuseStrength = 1.0;
-        QvGlobals->emplace_or_replace<QvViewportRenderComponent>(viewport);
-        QvViewportFn{viewport}.computeProjectionMatrix();
+        viewport = makeLitViewport(parent, "presentViewport", camera, kWidth, kHeight);
         FrameRequests::take();
     }
 
