@@ -1,6 +1,8 @@
 // quorvelc.widgets.Widget from Python under input fed through the library's IO record between frames: which hooks of
 // a Python subclass the base draw fires, the button clamping and drag queries, a zero-sized widget, an override that
-// raises, and a widget's life tied to its Python object.
+// raises, and a widget's life tied to its Python object. Then the concrete widgets: a Python panel of a slider and a
+// check button, the hovered widget, widgets and labels dropped mid-frame, widgets drawn before layout placed them,
+// and the edge cases of the editing, display and view widgets, image data conversion among them.
 #include <quorvel/quorvel.h>
 
 #include "qvtest/core.h"
