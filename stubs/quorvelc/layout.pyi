@@ -190,5 +190,5 @@ class Wrap(IntEnum):
 def find(arg0: str) -> Any: ...
 def intersect(first: Node, second: Node) -> bool:
     """Utility function to test whether two nodes intersect"""
-def widgetUnderCursor() -> None:
+def widgetUnderCursor() -> Any:
     """Return the widget currently under the mouse cursor, or None."""

@@ -37,7 +37,11 @@ def declared_differently():
                 walk(value, value.__name__)
             elif isinstance(value, type) and isinstance(value, base) and name.isidentifier():
                 # A constructor the module binds is a function; pybind11's placeholder is the type's slot.
-                if type(vars(value).get("__init__")).__name__ == "wrapper_descriptor":
+                # Under a base class that binds one, the stub's class inherits that constructor, which stubtest
+                # finds compatible with the placeholder.
+                inherited = any(type(vars(b).get("__init__")).__name__ not in ("wrapper_descriptor", "NoneType")
+                                for b in value.__mro__[1:] if isinstance(b, base))
+                if type(vars(value).get("__init__")).__name__ == "wrapper_descriptor" and not inherited:
                     found.append(r"%s\.%s\.__init__" % (path.replace(".", r"\."), name))
                 if quorvelc_stubs.sequence_element(stub, value):
                     found.append(r"%s\.%s\.__iter__" % (path.replace(".", r"\."), name))

@@ -31,7 +31,17 @@ PYBIND = {"sequence": "Sequence[Any]", "iterable": "Iterable[Any]", "iterator": 
 TYPING = {"Any", "Iterator", "Iterable", "Sequence", "Callable", "Tuple", "List", "Dict", "Optional", "Union"}
 # Results the bindings return as a plain object although they are always of one class: the host a script talks to
 # is the installed one or, when a host application installed none, the core's own.
-RESULTS = {"quorvelc.host.getInterface": "quorvelc.host.Interface"}
+RESULTS = {"quorvelc.host.getInterface": "quorvelc.host.Interface",
+           # The widgets' result records are registered after the classes whose draw returns them.
+           "quorvelc.widgets.SliderScalar.draw": "quorvelc.widgets.SliderScalar2Rv",
+           "quorvelc.widgets.SliderEnum.draw": "quorvelc.widgets.SliderEnumRv",
+           "quorvelc.widgets.SliderInteger.draw": "quorvelc.widgets.SliderIntegerRv",
+           "quorvelc.widgets.SliderScalar3.draw": "quorvelc.widgets.SliderScalar3Rv",
+           "quorvelc.widgets.OutlinerItem.draw": "quorvelc.widgets.OutlinerItemRv",
+           "quorvelc.widgets.ColorPicker.draw": "quorvelc.widgets.ColorPickerRv",
+           "quorvelc.widgets.ColorPickerPopup.draw": "quorvelc.widgets.ColorPickerPopupRv",
+           "quorvelc.widgets.CheckButton.getIconWidget": "quorvelc.widgets.Icon",
+           "quorvelc.widgets.Note.draw": "quorvelc.widgets.NotePressState"}
 # Methods a class's stub lists although they start with underscores: the operators and protocols scripts use.
 DUNDERS = {"__init__", "__getitem__", "__setitem__", "__delitem__", "__len__", "__eq__", "__ne__", "__lt__", "__le__",
            "__gt__", "__ge__", "__add__", "__sub__", "__mul__", "__rmul__", "__truediv__", "__rtruediv__",
@@ -242,6 +252,24 @@ def parameters(stub, text, method, name):
     return ", ".join(out)
 
 
+def redefined(cls, name, function):
+    """Whether a base class of cls binds name with other parameters or another result than function has."""
+    own = [(re.sub(r"^self(: [^,]*)?(, )?", "", params), result) for params, result in signatures(function, name)]
+    for base in cls.__mro__[1:]:
+        if base is object or name not in vars(base) or name.startswith("__"):
+            continue
+        theirs = [(re.sub(r"^self(: [^,]*)?(, )?", "", params), result)
+                  for params, result in signatures(vars(base)[name], name)]
+        return theirs != own
+    return False
+
+
+def override_ignored(line):
+    if "# type: ignore[" in line:
+        return line.replace("# type: ignore[", "# type: ignore[override, ", 1)
+    return line + "  # type: ignore[override]"
+
+
 def function_lines(stub, name, function, indent, kind, qualified):
     found = signatures(function, name)
     if not found and name == "__init__":
@@ -364,6 +392,10 @@ def class_lines(stub, name, cls, indent, qualified):
                 # The operator in place takes fewer types than the plain one (Matrix *= float, Matrix * Vector):
                 # true of the module, and a pattern the checker refuses in a class's own definition.
                 lines_of = [line + "  # type: ignore[misc]" if " def " in line else line for line in lines_of]
+            if redefined(cls, attribute, value):
+                # A widget's draw takes what it shows and answers with what the user did: true of the module, and
+                # a method the checker holds to its base class's signature.
+                lines_of = [override_ignored(line) if " def " in line else line for line in lines_of]
             body += lines_of
         elif isinstance(value, (bool, int, float, str)):
             body.append("%s%s: %s" % (inner, attribute, type(value).__name__))

@@ -14,6 +14,7 @@
 #include "python/module/quorvelc_module.h"
 
 #include "ui/layout/yoga_node.h"
+#include "ui/widgets/qv_widget.h"
 
 #include <pybind11/pybind11.h>
 
@@ -349,9 +350,10 @@ void initLayout(py::module_& module) {
         },
         py::arg("first").none(false), py::arg("second").none(false),
         "Utility function to test whether two nodes intersect");
-    // No widget is drawn by the core yet, so none can be under the cursor.
+    // The widget whose last draw found the pointer over it: its own Python object when Python made it, a view of a
+    // widget that another one owns otherwise (retired with it).
     bindFunction(
-        m, "widgetUnderCursor", []() { return py::none(); },
+        m, "widgetUnderCursor", []() { return UI::QvWidget::s_currentlyHovered; }, ref,
         "Return the widget currently under the mouse cursor, or None.");
     Node::setDestroyObserver(&retireViews);
 }

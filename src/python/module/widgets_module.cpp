@@ -11,6 +11,7 @@
 #include "python/module/core_binding.h"
 #include "python/module/layout_views.h"
 #include "python/module/quorvelc_module.h"
+#include "python/module/widget_classes.h"
 
 #include "ui/widgets/qv_widget.h"
 
@@ -166,6 +167,11 @@ void bindWidget(py::module_& m) {
 void initWidgets(py::module_& module) {
     py::module_ m = module.def_submodule("widgets", "");
     bindWidget(m);
+    bindInputWidgets(m);
+    bindDisplayWidgets(m);
+    bindOutlinerWidgets(m);
+    bindColorPickerWidgets(m);
+    bindViewWidgets(m);
 }
 
 } // namespace Quorvel::PythonModule
