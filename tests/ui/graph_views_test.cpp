@@ -392,6 +392,31 @@ TEST_F(GraphViews, AltRightDragZoomsByPowersOfTwoAboutThePressedPoint) {
     }
 }
 
+TEST_F(GraphViews, AltMiddleDragPansByTheDragAndWithoutAltNothing) {
+    QvSceneGraph graph;
+    graph.addNode({fake(9550), nullptr});
+    Graph2D view(&graph, plainOptions());
+    step(view);
+    for (const bool alt : {true, false}) {
+        SCOPED_TRACE(alt);
+        UI::GraphState& s = view.view().state;
+        s.pan = {10.0f, 20.0f};
+        if (alt)
+            Frames::keyDown(KeyboardInput::Key_Left_Alt);
+        frames.move(100, 100);
+        step(view);
+        frames.press(MouseInput::MiddleButton);
+        step(view);
+        frames.move(130, 90);
+        step(view);
+        frames.release(MouseInput::MiddleButton);
+        step(view);
+        Frames::keyUp(KeyboardInput::Key_Left_Alt);
+        EXPECT_FLOAT_EQ(s.pan.x, alt ? 40.0f : 10.0f);
+        EXPECT_FLOAT_EQ(s.pan.y, alt ? 10.0f : 20.0f);
+    }
+}
+
 TEST_F(GraphViews, NavigationStartsOnlyOverTheViewAndEnterFramesOnlyWhileNavigating) {
     canvas.setWidth(200.0f);
     canvas.setHeight(150.0f);
@@ -541,6 +566,12 @@ TEST_F(GraphViews, ClickingAnEntityBoxSelectsItAndClickingEmptySpaceClears) {
     frames.release();
     step(view);
     EXPECT_EQ(Quorvel::Scene::getSelection(), std::vector<QvEntity>{second});
+    // Clicking the selected entity's box again keeps the selection rather than clearing it.
+    frames.press();
+    step(view);
+    frames.release();
+    step(view);
+    EXPECT_EQ(Quorvel::Scene::getSelection(), std::vector<QvEntity>{second});
     // Far from both boxes, on the canvas.
     frames.move(5, 5);
     step(view);
@@ -551,6 +582,72 @@ TEST_F(GraphViews, ClickingAnEntityBoxSelectsItAndClickingEmptySpaceClears) {
     EXPECT_TRUE(Quorvel::Scene::getSelection().empty());
     Quorvel::Scene::destroy(first);
     Quorvel::Scene::destroy(second);
+}
+
+// Entity names above the boxes only when close; a selected entity's border in the selection green; closest, the
+// box encloses the label boxes grown by px(2) and then px(4).
+TEST_F(GraphViews, NamesBordersAndLabelBoxesFollowZoomAndSelection) {
+    const QvEntity named = Quorvel::Scene::create(kMarker, "graphNamed", QvNull);
+    ASSERT_NE(named, QvNull);
+    OwnDependencyGraph own;
+    own.add(named, "label");
+    Graph2D view(&own.graph, plainOptions());
+    step(view, 20);
+    UI::GraphOptions& o = view.view().options;
+    o.showVertices = false;
+    o.showExternalEdges = false;
+    o.showInternalEdges = false;
+    struct Case {
+        float zoom;
+        bool selected;
+        bool names;
+    };
+    const Case cases[] = {{0.3f, false, false}, {0.31f, false, true}, {0.3f, true, false}, {0.7f, true, true}};
+    const ImU32 green = QvColor::toHex({14.0f / 255.0f, 1.0f, 93.0f / 255.0f, 1.0f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.zoom << (c.selected ? " selected" : ""));
+        Quorvel::Scene::setSelection(c.selected ? std::vector<QvEntity>{named} : std::vector<QvEntity>{});
+        place(view, c.zoom);
+        frames.move(0, 0);
+        const std::vector<ImDrawVert> vertices = drawn(view);
+        EXPECT_EQ(countColor(vertices, 0xFFFFFFFFu) > 0, c.names);
+        EXPECT_EQ(countColor(vertices, green) > 0, c.selected);
+    }
+    place(view, 0.7f);
+    const QvRect2D label = view.view().getNodeRect("label", screen(view, 0));
+    const float edge = label.bottomRight.x + px(2) + px(4);
+    for (const auto& [x, inside] : {std::pair{edge - 0.6f, true}, std::pair{edge + 0.6f, false}}) {
+        frames.frame([&] {
+            ImGui::GetIO().MousePos = {x, label.center().y};
+            view.render(&canvas);
+        });
+        EXPECT_EQ(view.view().state.clusterHovered, inside) << x;
+    }
+    Quorvel::Scene::destroy(named);
+}
+
+// The widget, unlike the windows, draws the nodes far out too while the entity boxes are hidden.
+TEST_F(GraphViews, TheWidgetDrawsNodesFarOutWhenBoxesAreHidden) {
+    UI::Graph widget(&frames.root, kSceneGraph);
+    widget.setWidth(400.0f);
+    widget.setHeight(300.0f);
+    widget.getOptions().minimumIncoming = 0;
+    frames.frame([&] { widget.draw(); });
+    ASSERT_NE(widget.getState().layout, nullptr);
+    ASSERT_FALSE(widget.getState().layout->nodes.empty());
+    for (const bool clusters : {true, false}) {
+        SCOPED_TRACE(clusters);
+        widget.showClusters(clusters);
+        UI::GraphState& s = widget.getState();
+        s.zoom = 0.2f;
+        const GraphLayout::vec2 p = s.layout->nodes[0].pos;
+        const ImVec2 topLeft = widget.getTopLeft(), size = widget.getSize();
+        s.pan = {topLeft.x + size.x / 2 - p.x * s.zoom, topLeft.y + size.y / 2 - p.y * s.zoom};
+        frames.move(static_cast<int>(std::lround(topLeft.x + size.x / 2)),
+                    static_cast<int>(std::lround(topLeft.y + size.y / 2)));
+        frames.frame([&] { widget.draw(); });
+        EXPECT_EQ(widget.getHoveredNode() != nullptr, !clusters);
+    }
 }
 
 TEST_F(GraphViews, EntitiesWithoutAColourAreYellowGreenAndInvalidOnesGrey) {
@@ -757,6 +854,9 @@ TEST_F(GraphViews, EachWindowMakesItsViewOnItsFirstDrawAndFollowsOnlyItsGraph) {
     ASSERT_NE(Renderer2D::sceneGraphView(), nullptr);
     EXPECT_EQ(Renderer2D::dependencyGraphView(), nullptr);
     EXPECT_FALSE(Renderer2D::sceneGraphView()->view().options.showClusters);
+    // The scene view lays out every entity; the dependency view only properties with an incoming connection.
+    EXPECT_EQ(Renderer2D::sceneGraphView()->view().state.vertexToNode.size(),
+              QvGlobals->ctx().find<QvSceneGraph>()->vertex_count());
 
     const QvEntity marker = Quorvel::Scene::create(kMarker, "graphWindowMarker", QvNull);
     QvMainNextFrame();
