@@ -178,6 +178,7 @@ void GraphView::highlightDirty(QvNodeId id) {
 QvRect2D GraphView::recomputeLayout() {
     state.vertexToNode.clear();
     state.nodeToVertex.clear();
+    clusterPoints_.clear();
     const Quorvel::Stopwatch stopwatch;
 
     auto input = std::make_unique<GraphLayout::graph>();
@@ -268,8 +269,11 @@ void GraphView::centerLayout(const QvRect2D& bounds) {
 void GraphView::setZoom(float zoom, ImVec2 pivot) {
     const float old = state.zoom;
     const float next = std::min(std::max(zoom, state.zoomMin), state.zoomMax);
-    const float k = next / old;
-    state.pan = {pivot.x - k * (pivot.x - state.pan.x), pivot.y - k * (pivot.y - state.pan.y)};
+    // From no zoom at all no layout point lies under the pivot to keep there; the pan stays.
+    if (old > 0.0f && std::isfinite(old)) {
+        const float k = next / old;
+        state.pan = {pivot.x - k * (pivot.x - state.pan.x), pivot.y - k * (pivot.y - state.pan.y)};
+    }
     state.zoom = next;
 }
 
@@ -509,6 +513,13 @@ void GraphView::frame(const Canvas& canvas) {
     s.canvas.bottomRight = {canvas.position.x + canvas.size.x, canvas.position.y + canvas.size.y};
     s.canvasCentre = {canvas.position.x + canvas.size.x * 0.5f, canvas.position.y + canvas.size.y * 0.5f};
     looks_.clear();
+    hoveredNode = nullptr;
+    s.clusterHovered = false;
+    // A canvas of no width or height shows nothing and takes no input; framing waits for a canvas to fit into.
+    if (!(canvas.size.x > 0.0f) || !(canvas.size.y > 0.0f)) {
+        s.navigating = false;
+        return;
+    }
 
     const bool pressed =
         ImGui::IsMouseClicked(ImGuiMouseButton_Right, false) || ImGui::IsMouseClicked(ImGuiMouseButton_Middle, false);

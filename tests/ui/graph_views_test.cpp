@@ -180,6 +180,23 @@ TEST_F(GraphViews, AnEmptyLayoutIsFramedByTheCanvasAlone) {
     }
 }
 
+// A view first drawn into a canvas of no size frames itself once it has one, rather than dividing by a zoom of 0.
+TEST_F(GraphViews, ACanvasOfNoSizeDrawsNothingAndFramingWaitsForASize) {
+    QvSceneGraph graph;
+    graph.connect(graph.addNode({fake(9150), nullptr}), graph.addNode({fake(9151), nullptr}));
+    Graph2D view(&graph, plainOptions());
+    canvas.setWidth(0.0f);
+    EXPECT_TRUE(drawn(view).empty());
+    const UI::GraphState& s = view.view().state;
+    EXPECT_TRUE(s.centreRequested);
+    canvas.setWidth(400.0f);
+    step(view);
+    EXPECT_FALSE(s.centreRequested);
+    EXPECT_TRUE(std::isfinite(s.pan.x) && std::isfinite(s.pan.y));
+    EXPECT_GE(s.zoom, 0.1f);
+    EXPECT_FALSE(s.vertexToNode.empty());
+}
+
 TEST_F(GraphViews, TheFirstLayoutIsFittedThenZoomedOutToThreeQuarters) {
     QvSceneGraph graph;
     const QvNodeId root = graph.addNode({fake(9100), nullptr});
@@ -746,6 +763,21 @@ TEST_F(GraphViews, AHundredThousandNodesLayOutWithoutDeepRecursion) {
     EXPECT_EQ(s.layout->nodes.size(), static_cast<std::size_t>(kNodes));
     EXPECT_TRUE(std::isfinite(s.layoutBounds.bottomRight.x) && std::isfinite(s.layoutBounds.bottomRight.y));
     EXPECT_GT(s.layoutBounds.bottomRight.y - s.layoutBounds.topLeft.y, static_cast<float>(kChain - 1) * px(200.0f));
+}
+
+// A graph the layered layout refuses as too large leaves the view empty, with an error, and the frame goes on.
+TEST_F(GraphViews, AGraphTooLargeForTheLayoutLeavesTheViewEmpty) {
+    QvSceneGraph graph;
+    for (int i = 0; i <= GraphLayout::sugiyama_layout::kMaxVertices; ++i)
+        graph.addNode({fake(300000 + i), nullptr});
+    Graph2D view(&graph, plainOptions());
+    QvTest::LogCapture log;
+    EXPECT_NO_THROW(step(view));
+    EXPECT_TRUE(log.logged("Graph layout of 200001 nodes failed")) << log.lines.str();
+    const UI::GraphState& s = view.view().state;
+    EXPECT_EQ(s.layout, nullptr);
+    EXPECT_TRUE(s.vertexToNode.empty());
+    EXPECT_EQ(s.layoutBounds.bottomRight.x, 0.0f);
 }
 
 // Writes the node positions of a fixed dependency graph, its edges made in the order the environment names, to the
