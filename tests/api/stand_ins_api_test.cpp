@@ -23,17 +23,15 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(StandInsApi, AHostSeesOneWarningPerStandInAndEveryCallCounted) {
-    const std::string name = "Quorvel::Renderer2D::renderDependencyGraph";
+    const std::string name = "Quorvel::Renderer5D::renderTest";
     const std::uint64_t before = QvStandInCalls(name);
     const std::uint64_t total = QvStandInCalls("");
-    // A layout node is only passed on; the graph view's stand-in does not read it.
-    int node = 0;
     for (int event = 0; event < 3; ++event)
-        QvUIDependencyGraph(&node);
+        QvRenderTest();
     EXPECT_EQ(QvStandInCalls(name), before + 3);
     EXPECT_EQ(QvStandInCalls(""), total + 3);
     EXPECT_EQ(QvStandInCalls("Quorvel::Util2D::noSuchStandIn"), 0u);
-    EXPECT_EQ(occurrences(hostLog.str(), "[warning] Not built yet: graph views (" + name + ")"), 1u) << hostLog.str();
+    EXPECT_EQ(occurrences(hostLog.str(), "[warning] Not built yet: render driver (" + name + ")"), 1u) << hostLog.str();
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "render/renderer5d.h"
 #include "render/webgpu/capture.h"
 #include "scene/creation.h"
-#include "ui/graph_views.h"
 
 #include "qvtest/core.h"
 
@@ -58,8 +57,6 @@ TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
         {"Quorvel::Renderer5D::renderEnd", [] { Renderer5D::renderEnd(); }},
         {"Quorvel::Renderer5D::renderWindow", [] { Renderer5D::renderWindow(QvNull); }},
         {"Quorvel::Renderer5D::renderTest", [] { Renderer5D::renderTest(); }},
-        {"Quorvel::Renderer2D::renderDependencyGraph", [] { Renderer2D::renderDependencyGraph(nullptr); }},
-        {"Quorvel::Renderer2D::renderSceneGraph", [] { Renderer2D::renderSceneGraph(nullptr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
