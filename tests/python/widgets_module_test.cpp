@@ -421,6 +421,25 @@ TEST_F(PythonWidget, ViewWidgetEdgeCases) {
     EXPECT_EQ(eval("(timeline.getPlaybackRate(), timeline.getUnit() is widgets.TimelineUnit.kFrames)"), "(24, True)");
 }
 
+TEST_F(PythonWidget, AGraphViewKeepsItsSpacingsAtLeastOneAndDrawsInAFrame) {
+    run("g = place(widgets.Graph(root, quorvelc.GraphType.kDependencyGraph), height=200)\n"
+        "g.setNodeSpacing(0.5)\n"
+        "g.setClusterSpacing(30)\n"
+        "g.showClusters(False)\n"
+        "g.showVertices()\n"
+        "outcomes = [g.nodeSpacing(), g.clusterSpacing()]\n"
+        "for call in (lambda: widgets.Graph(None, quorvelc.GraphType.kSceneGraph),\n"
+        "             lambda: widgets.Graph(root, type=quorvelc.GraphType.kSceneGraph), g.draw):\n"
+        "    try:\n"
+        "        call()\n"
+        "        outcomes.append('ok')\n"
+        "    except Exception as error:\n"
+        "        outcomes.append(type(error).__name__)\n");
+    EXPECT_EQ(eval("outcomes"), "[1.0, 30.0, 'TypeError', 'TypeError', 'RuntimeError']");
+    frame("g.draw()", kInside);
+    EXPECT_EQ(eval("isinstance(g, widgets.Widget)"), "True");
+}
+
 // Every widget drawn before a layout pass has placed it (its size is not a number yet): nothing drawn, nothing hit.
 TEST_F(PythonWidget, WidgetsDrawnBeforeTheirLayoutDrawNothing) {
     run("loose = quorvelc.layout.Node()\n"

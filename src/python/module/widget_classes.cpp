@@ -14,6 +14,7 @@
 #include "ui/widgets/check_buttons.h"
 #include "ui/widgets/choice_sliders.h"
 #include "ui/widgets/color_pickers.h"
+#include "ui/widgets/graph.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/image.h"
 #include "ui/widgets/mouse_area.h"
@@ -692,6 +693,24 @@ void bindViewWidgets(py::module_& m) {
         m,
         EnumDefinition{"TimelineUnit", {{"kFrames", 0}, {"kSeconds", 1}}, EnumKind::kInteger, EnumSign::kSigned, false},
         enumKey<UI::TimelineUnit>());
+
+    using UI::Graph;
+    py::class_<Graph, QvWidget> graph(m, "Graph");
+    bindConstructor(graph, construct<Graph, QvGraphType>(), parentArg(), py::arg("type"), py::pos_only(),
+                    "Constructor");
+    bindFunction(graph, "draw", [](Graph* self) {
+        auto& widget = drawing(self, "Graph.draw");
+        if (placed(widget))
+            widget.draw();
+    });
+    bindFunction(graph, "showExternalEdges", method<Graph>(&Graph::showExternalEdges), py::arg("visible") = true);
+    bindFunction(graph, "showClusters", method<Graph>(&Graph::showClusters), py::arg("visible") = true);
+    bindFunction(graph, "showInternalEdges", method<Graph>(&Graph::showInternalEdges), py::arg("visible") = true);
+    bindFunction(graph, "showVertices", method<Graph>(&Graph::showVertices), py::arg("visible") = true);
+    bindFunction(graph, "setClusterSpacing", method<Graph>(&Graph::setClusterSpacing), py::arg("spacing"));
+    bindFunction(graph, "setNodeSpacing", method<Graph>(&Graph::setNodeSpacing), py::arg("spacing"));
+    bindFunction(graph, "clusterSpacing", method<Graph>(&Graph::clusterSpacing));
+    bindFunction(graph, "nodeSpacing", method<Graph>(&Graph::nodeSpacing));
 }
 
 } // namespace Quorvel::PythonModule
