@@ -102,7 +102,11 @@ void releaseObjects() {
     releaseHandle(r.indices.buffer);
     r.vertices = {};
     r.indices = {};
-    // The font image is one of the uploaded images, which the backend's stop destroys.
+    // The font image is one of the uploaded images, which the backend's stop destroys; lists made before the next
+    // set-up must not draw with its handle.
+    if (ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().Fonts != nullptr && r.fontView != nullptr &&
+        ImGui::GetIO().Fonts->TexID == reinterpret_cast<ImTextureID>(r.fontView))
+        ImGui::GetIO().Fonts->SetTexID(nullptr);
     r.fontView = nullptr;
     r.device = nullptr;
     r.iconsInstalled = false;
@@ -513,8 +517,6 @@ void imguiShutdown() {
     r.iconsInstalled = false;
     if (--r.contexts <= 0) {
         r.contexts = 0;
-        if (io.Fonts != nullptr && io.Fonts->TexID == reinterpret_cast<ImTextureID>(r.fontView))
-            io.Fonts->SetTexID(nullptr);
         releaseObjects();
     }
 }
@@ -557,7 +559,14 @@ QvGpuTextureView resolveGuiTexture(std::uint64_t identifier) {
     for (const auto& [viewport, copy] : g.sceneCopies)
         if (identifier == keyAddress(copy.key))
             return copy.texture.view;
-    return reinterpret_cast<QvGpuTextureView>(static_cast<std::uintptr_t>(identifier));
+    // Any other identifier must be an image made here: a script can put any number into a draw command, and a
+    // number taken as a handle unchecked would be followed into memory that is not a view.
+    const auto view = reinterpret_cast<QvGpuTextureView>(static_cast<std::uintptr_t>(identifier));
+    if (view == g.dummy.view)
+        return view;
+    const bool uploaded = std::any_of(g.uploadedImages.begin(), g.uploadedImages.end(),
+                                      [&](const Texture2D& image) { return image.view == view; });
+    return uploaded ? view : nullptr;
 }
 
 QvGpuTextureView decodeAndUploadResourceImage(const char* name, float& width, float& height) {

@@ -4,9 +4,9 @@
 // by the first frame, and the images the interface uploads.
 //
 // Texture identifiers are the address of the scene image's key or of a viewport copy's key (resolved to the
-// current image behind them), or a texture view itself (what uploadImageRGBA8 gives). A command whose identifier
-// resolves to nothing is skipped. Bind groups are cached per identifier until invalidateGuiBindGroup drops one,
-// which the frame does whenever the image behind a key is replaced.
+// current image behind them), or a texture view itself (what uploadImageRGBA8 gives, or the dummy image). A command
+// whose identifier resolves to nothing, any other number included, is skipped. Bind groups are cached per identifier
+// until invalidateGuiBindGroup drops one, which the frame does whenever the image behind a key is replaced.
 //
 // The render side registers these calls with the 2D layer (QvGuiRendererCalls) when the device starts and takes
 // them back when it stops. Nothing here throws; missing pieces make a step do nothing. Rendering thread only.
@@ -46,7 +46,7 @@ QvGpuTextureView uploadImageRGBA8(const unsigned char* pixels, int width, int he
 void releaseImage(QvGpuTextureView view);
 // Drops the cached bind group of the identifier, so that the next draw resolves it again.
 void invalidateGuiBindGroup(std::uint64_t identifier);
-// The view an identifier draws with now; null when it names nothing.
+// The view an identifier draws with now; null when it names nothing of ours.
 QvGpuTextureView resolveGuiTexture(std::uint64_t identifier);
 
 // The embedded image decoded and uploaded (label = the name), with its size; null with a warning when no resource

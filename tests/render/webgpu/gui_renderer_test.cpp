@@ -389,6 +389,25 @@ TEST_F(GuiFrameTest, TheSixtyFifthCompositeOfAFrameIsDroppedAndTheNextFrameHasRo
     EXPECT_EQ(effects.targetHeight(), kSize);
 }
 
+TEST_F(GuiFrameTest, TheSceneImageKeyResolvesToTheCurrentImageAnUploadToItselfAndAnyOtherNumberToNothing) {
+    clearSceneImage({0.0, 0.0, 0.0, 1.0});
+    WebGPU::State& g = WebGPU::state();
+    const QvSceneSurface surface = WebGPU::getSceneSurface();
+    ASSERT_TRUE(surface.valid());
+    EXPECT_EQ(WebGPU::resolveGuiTexture(surface.handle), g.sceneImage.view);
+    EXPECT_EQ(WebGPU::resolveGuiTexture(0), nullptr);
+    QvGpuTextureView dummy = g.dummy.view;
+    EXPECT_EQ(WebGPU::resolveGuiTexture(std::uint64_t(reinterpret_cast<std::uintptr_t>(dummy))), dummy);
+    const std::vector<unsigned char> pixels(4 * 4 * 4, 255);
+    QvGpuTextureView image = WebGPU::uploadImageRGBA8(pixels.data(), 4, 4, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(WebGPU::resolveGuiTexture(std::uint64_t(reinterpret_cast<std::uintptr_t>(image))), image);
+    EXPECT_EQ(WebGPU::resolveGuiTexture(0x1234), nullptr) << "a number a script made up";
+    WebGPU::releaseImage(image);
+    EXPECT_EQ(WebGPU::resolveGuiTexture(std::uint64_t(reinterpret_cast<std::uintptr_t>(image))), nullptr)
+        << "given back";
+}
+
 TEST_F(GuiFrameTest, UploadsRefuseEmptyImagesAndAnUndecodableSheetLeavesTheDummy) {
     WebGPU::State& g = WebGPU::state();
     const std::size_t before = g.uploadedImages.size();
