@@ -266,7 +266,10 @@ QvGpuBindGroup bindGroupFor(std::uint64_t identifier) {
 bool reserve(FrameRing& ring, std::uint64_t size, std::uint64_t floor, std::uint32_t usage, const char* label) {
     if (ring.buffer != nullptr && ring.used + size <= ring.capacity)
         return true;
-    releaseHandle(ring.buffer);
+    // Released, not destroyed: the draws recorded so far still read it.
+    if (ring.buffer != nullptr)
+        QvGpuBufferRelease(ring.buffer);
+    ring.buffer = nullptr;
     const std::uint64_t capacity = std::max(floor, (ring.used + size) * 2);
     const QvGpuBufferDescriptor descriptor{label, usage | QvGpuBufferUsage_CopyDst, capacity};
     ring.buffer = QvGpuDeviceCreateBuffer(state().device, &descriptor);

@@ -49,7 +49,9 @@ bool takeSlot(ImguiEffectsPass::Slots& slots, const char* label, std::uint32_t& 
         QvGpuBuffer buffer = QvGpuDeviceCreateBuffer(state().device, &descriptor);
         if (buffer == nullptr)
             return false;
-        releaseHandle(slots.buffer);
+        // Released, not destroyed: the passes recorded so far still read it.
+        if (slots.buffer != nullptr)
+            QvGpuBufferRelease(slots.buffer);
         slots.buffer = buffer;
         slots.capacity = capacity;
         slots.used = 0;

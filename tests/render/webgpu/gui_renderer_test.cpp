@@ -389,6 +389,32 @@ TEST_F(GuiFrameTest, TheSixtyFifthCompositeOfAFrameIsDroppedAndTheNextFrameHasRo
     EXPECT_EQ(effects.targetHeight(), kSize);
 }
 
+TEST_F(GuiFrameTest, ListsBeyondTheFirstBuffersOfAFrameKeepTheirOwnData) {
+    // Twenty blurred lists take more uniform slots, and one list of a thousand-segment circle more vertex bytes,
+    // than the frame's first buffers hold; the lists drawn before each growth keep what they were given.
+    const QvImageCapture frame = guiFrame({0.0, 0.0, 0.0, 1.0}, [&] {
+        for (int i = 0; i < 20; ++i) {
+            const float x = float(4 + (i % 5) * 12);
+            const float y = float(4 + (i / 5) * 8);
+            submitRect({x, y}, {x + 6.0f, y + 4.0f}, {QvGaussianBlurParams{1.0f, 10}});
+        }
+        ImDrawList* small = ImGuiExt::CreateDrawList();
+        small->AddRectFilled({4.0f, 48.0f}, {12.0f, 56.0f}, IM_COL32(255, 0, 0, 255));
+        ImGuiExt::SubmitDrawList(small, {});
+        ImDrawList* large = ImGuiExt::CreateDrawList();
+        large->AddCircleFilled({48.0f, 52.0f}, 8.0f, IM_COL32(0, 0, 255, 255), 1000);
+        ImGuiExt::SubmitDrawList(large, {});
+    });
+    ASSERT_TRUE(frame.isValid());
+    for (int i = 0; i < 20; ++i) {
+        const std::uint8_t* centre = pixel(frame, 4 + (i % 5) * 12 + 3, 4 + (i / 5) * 8 + 2);
+        EXPECT_GT(centre[0], 100) << "list " << i;
+    }
+    EXPECT_GT(pixel(frame, 8, 52)[0], 247) << "the small list before the vertex buffer grew";
+    EXPECT_EQ(pixel(frame, 8, 52)[2], 0);
+    EXPECT_GT(pixel(frame, 48, 52)[2], 247) << "the large list";
+}
+
 TEST_F(GuiFrameTest, TheSceneImageKeyResolvesToTheCurrentImageAnUploadToItselfAndAnyOtherNumberToNothing) {
     clearSceneImage({0.0, 0.0, 0.0, 1.0});
     WebGPU::State& g = WebGPU::state();
