@@ -197,7 +197,7 @@ bool ImguiEffectsPass::ensureComposite() {
                                                   composite_.fragment, state().surfaceFormat, QvGpuColorWrite_All,
                                                   nullptr, 1, &kAdd});
     if (composite_.slots.buffer == nullptr) {
-        const QvGpuBufferDescriptor descriptor{"ImGuiEffectCompositeUbo",
+        const QvGpuBufferDescriptor descriptor{composite_.slotsLabel,
                                                QvGpuBufferUsage_Uniform | QvGpuBufferUsage_CopyDst,
                                                std::uint64_t(kCompositeSlots) * kSlotBytes};
         composite_.slots.buffer = QvGpuDeviceCreateBuffer(state().device, &descriptor);
@@ -212,7 +212,7 @@ void ImguiEffectsPass::runEffectPass(Effect& effect, const QvGpuTextureView* vie
     State& g = state();
     std::uint32_t offset = 0;
     if (g.swapEncoder == nullptr || target == nullptr || effect.pipeline == nullptr ||
-        !takeSlot(effect.slots, label, offset))
+        !takeSlot(effect.slots, effect.slotsLabel, offset))
         return;
     QvGpuQueueWriteBuffer(g.queue, effect.slots.buffer, offset, block, blockBytes);
     std::array<QvGpuBindGroupEntry, 3> entries{};

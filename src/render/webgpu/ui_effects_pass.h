@@ -68,6 +68,8 @@ public:
 
 private:
     struct Effect {
+        explicit Effect(const char* label) : slotsLabel(label) {}
+        const char* slotsLabel;
         QvGpuShaderModule fragment = nullptr;
         QvGpuBindGroupLayout layout = nullptr;
         QvGpuPipelineLayout pipelineLayout = nullptr;
@@ -94,10 +96,10 @@ private:
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     QvGpuShaderModule vertex_ = nullptr;
-    Effect blur_;
-    Effect colorise_;
-    Effect dropShadow_;
-    Effect composite_;
+    Effect blur_{"ImGuiEffectBlurUbo"};
+    Effect colorise_{"ImGuiEffectColoriseUbo"};
+    Effect dropShadow_{"ImGuiEffectDropShadowUbo"};
+    Effect composite_{"ImGuiEffectCompositeUbo"};
     QvGpuRenderPipeline compositeAdd_ = nullptr;
     std::uint32_t compositeUsed_ = 0;
 };
