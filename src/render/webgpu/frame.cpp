@@ -5,6 +5,7 @@
 #include "render/render_backend.h"
 #include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/grid_pass.h"
+#include "render/webgpu/gui_renderer.h"
 #include "render/webgpu/immediate_pass.h"
 #include "render/webgpu/interop.h"
 #include "render/webgpu/limits_pass.h"
@@ -165,6 +166,8 @@ bool ensureSceneImage() {
     else
         deferDestroyTexture2D(g.sceneImage);
     g.sceneImageIsInteropColour = false;
+    // The GUI draws the scene image under a key that stays; its cached binding would keep the old image.
+    invalidateGuiBindGroup(keyAddress(g.sceneImageKey));
     if (width == 0 || height == 0)
         return false;
     if (shared) {
@@ -188,6 +191,7 @@ bool recordViewportCopy(QvGpuCommandEncoder encoder) {
     if (copy.texture.texture == nullptr || copy.texture.width != g.sceneImage.width ||
         copy.texture.height != g.sceneImage.height) {
         deferDestroyTexture2D(copy.texture);
+        invalidateGuiBindGroup(keyAddress(copy.key));
         if (!makeImage(copy.texture, "ViewportSceneCopy", "ViewportSceneCopyView", kCopyUsage, g.sceneImage.width,
                        g.sceneImage.height))
             return false;

@@ -6,6 +6,7 @@
 #include "render/webgpu/fullscreen_pipeline.h"
 #include "render/webgpu/ghost_pass.h"
 #include "render/webgpu/grid_pass.h"
+#include "render/webgpu/gui_renderer.h"
 #include "render/webgpu/ibl_pass.h"
 #include "render/webgpu/immediate_pass.h"
 #include "render/webgpu/instanced_mesh_program.h"
@@ -20,6 +21,7 @@
 #include "render/webgpu/sky_pass.h"
 #include "render/webgpu/ssao_pass.h"
 #include "render/webgpu/swap_composite_pass.h"
+#include "render/webgpu/ui_effects_pass.h"
 #include "render/webgpu/webgpu_state.h"
 #include "render/webgpu/window_surface.h"
 #include "render/webgpu/wire_pass.h"
@@ -177,6 +179,7 @@ bool buildDummy() {
 // Everything of the device but the passes, in the order of the shut-down; the passes follow their own order.
 void releaseDeviceObjects() {
     State& g = state();
+    unregisterGuiRenderer();
     destroyInterop();
     destroyShadowStubs();
     passes().ibl.reset();
@@ -333,6 +336,7 @@ bool createPasses() {
     if (replace(p.swapComposite)->pass.pipeline == nullptr)
         return false;
     replace(p.capture);
+    replace(p.imguiEffects);
     g.sceneBindGroupDirty = true;
     return true;
 }
@@ -414,6 +418,7 @@ int init(void* hostHandle) {
     buildDummy();
     if (!createPasses())
         return 1;
+    registerGuiRenderer();
     _QvDebug() << "WebGPU: initialised (" << g.width << "x" << g.height << ")\n";
     return 0;
 }
@@ -421,6 +426,7 @@ int init(void* hostHandle) {
 void destroy() {
     waitForDeviceWork();
     Passes& p = passes();
+    p.imguiEffects.reset();
     p.capture.reset();
     p.swapComposite.reset();
     p.post.reset();

@@ -35,6 +35,7 @@ class ImmediatePass;
 class ImmediateLinesPass;
 class LimitsPass;
 class OutlinePass;
+class ImguiEffectsPass;
 
 struct State {
     // An image shared with a host and the layer's texture over it, which the allocator's image outlives.
@@ -191,6 +192,7 @@ struct Passes {
     std::unique_ptr<PostPass> post;
     std::unique_ptr<SwapCompositePass> swapComposite;
     std::unique_ptr<CapturePass> capture;
+    std::unique_ptr<ImguiEffectsPass> imguiEffects;
 
     Passes();
     ~Passes();

@@ -5,6 +5,7 @@
 #include "foundation/registry/globals.h"
 #include "records/render_records.h"
 #include "render/webgpu/frame.h"
+#include "render/webgpu/ui_effects_pass.h"
 #include "render/webgpu/webgpu_state.h"
 
 #include <spdlog/spdlog.h>
@@ -161,6 +162,8 @@ void openHostFrameForSwap() {
                                               QvGpuTextureUsage_RenderAttachment};
         g.swapView = QvGpuTextureCreateView(g.swapTexture, &view);
         g.swapEncoder = QvGpuDeviceCreateCommandEncoder(g.device, "QuorvelEncoder");
+        if (passes().imguiEffects != nullptr)
+            passes().imguiEffects->resetFrameState();
         openSwapPass(QvGpuLoadOp_Clear);
         return;
     }

@@ -12,15 +12,20 @@
 #include "render/viewport_fn.h"
 #include "render/webgpu/capture.h"
 #include "render/webgpu/frame.h"
+#include "render/webgpu/gui_renderer.h"
 #include "render/webgpu/swap_composite_pass.h"
 #include "render/webgpu/window_surface.h"
 #include "scene/creation.h"
 #include "scene/host/option_cache.h"
+#include "ui/imgui_ext.h"
+#include "ui/renderer2d.h"
 
 #include "gpu_backend_fixture.h"
 #include "qvtest/core.h"
 #include "qvtest/log_capture.h"
 #include "qvtest/test_display.h"
+
+#include <imgui/imgui.h>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +300,54 @@ TEST_F(WindowedPresentTest, AWindowLargerThanTheDeviceAllowsIsRefusedWithAMessag
     setWindowSize(kWidth, kHeight);
     frame();
     EXPECT_FALSE(state().frameOpen);
+}
+
+// The 2D layer's GUI frame in the window: drawn into the surface texture after the viewport and presented.
+class WindowedGuiTest : public WindowedPresentTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(Renderer2D::init(nullptr), kSuccess); }
+    static void TearDownTestSuite() { Renderer2D::destroy(); }
+
+    void TearDown() override {
+        for (ImGuiContext* context : {Renderer2D::uiContext(), Renderer2D::overlayContext()}) {
+            ImGui::SetCurrentContext(context);
+            WebGPU::imguiShutdown();
+        }
+        Renderer2D::useContext(Renderer2D::kUI);
+        WindowedPresentTest::TearDown();
+    }
+};
+
+TEST_F(WindowedGuiTest, AButtonAndABlurredListReachThePresentedFrame) {
+    Renderer2D::useContext(Renderer2D::kUI);
+    WebGPU::armSwapCapture();
+    ASSERT_EQ(Renderer2D::beginDrawable(), kSuccess);
+    EXPECT_TRUE(state().frameOpen);
+    ImGui::SetNextWindowPos({0.0f, 0.0f});
+    ImGui::SetNextWindowSize({float(kWidth), float(kHeight)});
+    ImGui::Begin("Frame", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+    ImGui::SetCursorPos({4.0f, 4.0f});
+    for (ImGuiCol slot : {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive})
+        ImGui::PushStyleColor(slot, IM_COL32(0, 255, 0, 255));
+    ImGui::Button("##ok", {16.0f, 16.0f});
+    ImGui::PopStyleColor(3);
+    ImDrawList* list = ImGuiExt::CreateDrawList();
+    list->AddRectFilled({40.0f, 16.0f}, {56.0f, 32.0f}, IM_COL32_WHITE);
+    ImGuiExt::SubmitDrawList(list, {QvGaussianBlurParams{4.0f, 10}});
+    ImGui::End();
+    ASSERT_EQ(renderViewport(viewport), kSuccess);
+    ASSERT_EQ(Renderer2D::renderFrame(), kSuccess);
+    EXPECT_EQ(state().swapTexture, nullptr) << "presented";
+    EXPECT_FALSE(state().frameOpen);
+    const std::vector<std::uint8_t> pixels = readBack(state().captureTexture);
+    ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight * 4));
+    const auto at = [&](int x, int y) { return &pixels[(std::size_t(y) * kWidth + std::size_t(x)) * 4]; };
+    EXPECT_GT(at(12, 12)[1], 247) << "the button's green";
+    EXPECT_LT(at(12, 12)[0], 8);
+    EXPECT_GT(at(48, 24)[0], 200) << "the list's middle";
+    const int clear = at(30, 40)[0];
+    EXPECT_NEAR(clear, 0.1 * 255.0, 1.5) << "the swap pass's clear where nothing is drawn";
+    EXPECT_GT(at(38, 24)[0], clear + 10) << "blurred beyond the list's edge";
 }
 
 } // namespace
