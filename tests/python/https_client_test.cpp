@@ -22,6 +22,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -260,8 +261,11 @@ TEST_F(HttpsClient, EveryFailedTransferEndsWithItsStatusAndReason) {
                                                                     : server_->transport();
         if (c.route == Route::kUntrusted)
             transport.caFile.clear();
-        transport.connectTimeoutMs = 400;
-        transport.timeoutMs = 800;
+        // Short limits only where the row is about a timeout: under a loaded machine a handshake can take longer than
+        // 400 ms, and the certificate or size failure a row checks would then read as a timeout.
+        const bool timeoutRow = std::string_view(c.reason).find("time") != std::string_view::npos;
+        transport.connectTimeoutMs = timeoutRow ? 400 : 10000;
+        transport.timeoutMs = timeoutRow ? 800 : 20000;
         QvTest::LogCapture log;
         const std::string target = c.target + (c.target.find('?') == std::string::npos ? "?" : "&") + "token=s3cr3t";
         QvHttpsResponse response = detail::get(server_->url(target), 65536, transport);
