@@ -216,6 +216,13 @@ void registerViewportMaps() {
     QvGlobals->ctx().insert_or_assign<QvViewportMaps>(maps);
 }
 
+// The render driver runs the scripts' per-window hooks through the interpreter, which sits beside it.
+void registerRenderScriptHooks() {
+    QvRenderScriptHooks hooks;
+    hooks.exec = [](const std::string& source) { return PythonSystem::exec(source); };
+    QvGlobals->ctx().insert_or_assign<QvRenderScriptHooks>(hooks);
+}
+
 // The 2D layer's start-up destroys this context and makes its own; the life cycle then forgets it.
 void forgetGuiContext(ImGuiContext* context, ImGuiContextHook*) {
     if (Main::lifeCycle().guiContext == context)
@@ -370,6 +377,7 @@ QvStatus start(Host::Interface* host, QvContextState state) {
     Evaluation::init();
     InputSystem::init();
     registerViewportMaps();
+    registerRenderScriptHooks();
     BulletSystem::init();
     Event::init();
     QvGravityFn::init();

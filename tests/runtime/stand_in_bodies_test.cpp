@@ -1,5 +1,5 @@
 // Every stand-in body on a started core: each call is counted once under the stand-in's qualified name, the name
-// its warning gives. A start-up itself reaches no stand-in, and a frame step only the render driver's deferred work.
+// its warning gives. Neither a start-up nor a frame step reaches a stand-in.
 #include "foundation/stand_ins.h"
 #include "render/image_capture.h"
 #include "render/render_backend.h"
@@ -42,22 +42,15 @@ struct StandInCase {
     std::function<void()> call;
 };
 
-TEST(StandInBodies, AStartUpReachesNoStandInAndAFrameStepOnlyTheDeferredRenderWork) {
+TEST(StandInBodies, NeitherAStartUpNorAFrameStepReachesAStandIn) {
     EXPECT_EQ(StartedCoreCountingStandIns::afterStartUp, 0u);
     const std::uint64_t total = QvStandInCalls("");
-    const std::uint64_t flushes = QvStandInCalls("Quorvel::Renderer5D::flushDeferred");
     QvMainNextFrame();
-    EXPECT_EQ(QvStandInCalls("Quorvel::Renderer5D::flushDeferred"), flushes + 1);
-    EXPECT_EQ(QvStandInCalls(""), total + 1);
+    EXPECT_EQ(QvStandInCalls(""), total);
 }
 
 TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
     const std::vector<StandInCase> cases{
-        {"Quorvel::Renderer5D::flushDeferred", [] { Renderer5D::flushDeferred(); }},
-        {"Quorvel::Renderer5D::renderBegin", [] { Renderer5D::renderBegin(); }},
-        {"Quorvel::Renderer5D::renderEnd", [] { Renderer5D::renderEnd(); }},
-        {"Quorvel::Renderer5D::renderWindow", [] { Renderer5D::renderWindow(QvNull); }},
-        {"Quorvel::Renderer5D::renderTest", [] { Renderer5D::renderTest(); }},
         {"Quorvel::Renderer2D::renderDependencyGraph", [] { Renderer2D::renderDependencyGraph(nullptr); }},
         {"Quorvel::Renderer2D::renderSceneGraph", [] { Renderer2D::renderSceneGraph(nullptr); }},
     };
