@@ -34,4 +34,16 @@ struct QvRenderModuleCalls {
     std::vector<std::uint8_t> (*encodeToPng)(const QvImageCapture& capture, int maxWidth){nullptr};
     QvStatus (*viewportToImage)(const std::string& path){nullptr};
     QvStatus (*viewportToBase64)(std::string& out, int width){nullptr};
+
+    // The viewport and window function sets.
+    Quorvel::Math::Vector2d (*viewportMapTo)(QvEntity viewport, const Quorvel::Math::Vector3d& world){nullptr};
+    void (*viewportSetFocus)(QvEntity viewport){nullptr};
+    void (*viewportComputeProjection)(QvEntity viewport){nullptr};
+    // The node is not owned; null stores none.
+    void (*viewportSetLayoutNode)(QvEntity viewport, void* node){nullptr};
+    bool (*windowOwnsUi)(QvEntity window){nullptr};
+    std::vector<QvEntity> (*windowViewports)(QvEntity window){nullptr};
+    std::vector<QvEntity> (*windowVisibleViewports)(QvEntity window){nullptr};
+    QvEntity (*windowGetViewport)(QvEntity window, int index){nullptr};
+    void (*windowSetFocus)(QvEntity window){nullptr};
 };

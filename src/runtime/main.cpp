@@ -253,6 +253,17 @@ void registerRenderModuleCalls() {
     };
     calls.viewportToImage = &QvRenderViewportToImage;
     calls.viewportToBase64 = &QvRenderViewportToBase64;
+    calls.viewportMapTo = [](QvEntity viewport, const Math::Vector3d& world) {
+        return QvViewportFn{viewport}.mapTo(world);
+    };
+    calls.viewportSetFocus = [](QvEntity viewport) { QvViewportFn{viewport}.setFocus(); };
+    calls.viewportComputeProjection = [](QvEntity viewport) { QvViewportFn{viewport}.computeProjectionMatrix(); };
+    calls.viewportSetLayoutNode = [](QvEntity viewport, void* node) { QvViewportFn{viewport}.setLayoutNode(node); };
+    calls.windowOwnsUi = [](QvEntity window) { return QvWindowFn{window}.ownsUi(); };
+    calls.windowViewports = [](QvEntity window) { return QvWindowFn{window}.viewports(); };
+    calls.windowVisibleViewports = [](QvEntity window) { return QvWindowFn{window}.visibleViewports(); };
+    calls.windowGetViewport = [](QvEntity window, int index) { return QvWindowFn{window}.getViewport(index); };
+    calls.windowSetFocus = [](QvEntity window) { QvWindowFn{window}.setFocus(); };
     QvGlobals->ctx().insert_or_assign<QvRenderModuleCalls>(calls);
 }
 

@@ -31,6 +31,8 @@ void initInterface(pybind11::module_& module);
 void initFunctionSets(pybind11::module_& module);
 // Gravity and Scene, which initFunctionSets registers in their place in quorvelc.fn.
 void initGravityAndSceneSets(pybind11::module_& fn);
+// Viewport and Window, which initFunctionSets registers in quorvelc.fn.
+void initViewSets(pybind11::module_& fn);
 void initGeometry(pybind11::module_& module);
 // quorvelc.instrument: instruments written in Python.
 void initInstruments(pybind11::module_& module);

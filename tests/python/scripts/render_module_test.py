@@ -1,5 +1,6 @@
 """quorvelc.render without a renderer started: its value classes and enumeration, the viewport rule of the camera
-functions and their errors, the overloads that tell their arguments apart, and the frame requests."""
+functions and their errors, the overloads that tell their arguments apart and the frame requests; and the viewport
+and window function sets of quorvelc.fn, with a layout node kept alive while a viewport holds it."""
 import unittest
 
 import quorvelc as qv
@@ -57,6 +58,41 @@ class RenderModuleTest(unittest.TestCase):
             R.requestFrame()
         R.requestFrame("render module test")
         R.requestFrameIn(0.5, "render module test")
+
+
+
+class ViewSetsTest(unittest.TestCase):
+    def setUp(self):
+        self.window = S.create(qv.kWindow, "viewSetsWindow")
+
+    def test_window_makes_and_lists_its_viewports(self):
+        w = qv.fn.Window(self.window)
+        self.assertEqual(w.viewports(), [])
+        third = w.getViewport(2)
+        self.assertNotEqual(third, qv.registry.null)
+        self.assertEqual(len(w.viewports()), 3)
+        self.assertEqual(w.viewports()[2], third)
+        self.assertFalse(w.ownsUi())
+        dead = qv.fn.Window(qv.types.Entity(0xFFFFFFF0))
+        self.assertEqual(dead.viewports(), [])
+        self.assertEqual(dead.getFocusedViewport(), qv.registry.null)
+
+    def test_a_dropped_layout_node_stays_alive_while_a_viewport_holds_it(self):
+        viewport = qv.fn.Viewport(qv.fn.Window(self.window).getViewport(0))
+        self.assertIsNone(viewport.getLayoutNode())
+        node = qv.layout.Node()
+        kept = id(node)
+        viewport.setLayoutNode(node)
+        del node
+        self.assertEqual(id(viewport.getLayoutNode()), kept)
+        viewport.setLayoutNode(None)
+        self.assertIsNone(viewport.getLayoutNode())
+
+    def test_map_to_without_a_camera_is_the_origin(self):
+        import imgui  # noqa: F401  (the class of the result)
+        viewport = S.create(qv.kViewport, "viewSetsLoose", self.window)
+        pixel = qv.fn.Viewport(viewport).mapTo(qv.types.Vector(1, 2, 3))
+        self.assertEqual((pixel.x, pixel.y), (0.0, 0.0))
 
 
 if __name__ == "__main__":
