@@ -286,31 +286,12 @@ spdlog::logger& logger() {
 }
 
 void compareImages(const QvRenderDriverState::Image& before, const QvImageCapture& now) {
-    const int w = now.width;
-    const int h = now.height;
-    std::uint64_t count = 0;
-    int largest = 0;
-    int minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t at = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
-            int difference = 0;
-            for (std::size_t c = 0; c < 3; ++c)
-                difference = std::max(difference, std::abs(int(before.pixels[at + c]) - int(now.bytes[at + c])));
-            if (difference <= 8)
-                continue;
-            ++count;
-            largest = std::max(largest, difference);
-            minX = std::min(minX, x);
-            minY = std::min(minY, y);
-            maxX = std::max(maxX, x);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (count > 0)
+    const Damage damage = damageBetween(before.pixels, now.bytes, now.width, now.height);
+    if (damage.count > 0)
         spdlog::warn("Viewport damage: the scene changed without telling the renderer, {} pixels differ by up to {}, "
                      "within ({}, {}) to ({}, {}) of {}x{}",
-                     count, largest, minX, minY, maxX, maxY, w, h);
+                     damage.count, damage.largest, damage.minX, damage.minY, damage.maxX, damage.maxY, now.width,
+                     now.height);
 }
 
 // The window's frame is over whatever happened inside it. A GUI frame that was not drawn is still closed:
@@ -328,6 +309,33 @@ QvStatus finishWindow(QvStatus result) {
 
 QvRenderDriverState& state() {
     return QvGlobals->ctx().emplace<QvRenderDriverState>();
+}
+
+Damage damageBetween(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                     int height) {
+    Damage damage;
+    damage.minX = width;
+    damage.minY = height;
+    const std::size_t size = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 4;
+    if (before.size() < size || after.size() < size)
+        return damage;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+            int difference = 0;
+            for (std::size_t c = 0; c < 3; ++c)
+                difference = std::max(difference, std::abs(int(before[at + c]) - int(after[at + c])));
+            if (difference <= 8)
+                continue;
+            ++damage.count;
+            damage.largest = std::max(damage.largest, difference);
+            damage.minX = std::min(damage.minX, x);
+            damage.minY = std::min(damage.minY, y);
+            damage.maxX = std::max(damage.maxX, x);
+            damage.maxY = std::max(damage.maxY, y);
+        }
+    }
+    return damage;
 }
 
 QvStatus init(void* hostHandle) {

@@ -13,10 +13,27 @@
 
 #include <quorvel/types.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace Quorvel::Renderer5D {
 
 // The driver's record in the registry context, made on first use.
 QvRenderDriverState& state();
+
+// What the damage check finds between two images of width x height pixels of 4 bytes: the pixels whose red, green
+// or blue differ by more than 8 (alpha is ignored), the largest such difference and the box around them (min x and
+// y start at the width and height, max at -1). Nothing is found when either image is short of bytes.
+struct Damage {
+    std::uint64_t count{0};
+    int largest{0};
+    int minX{0};
+    int minY{0};
+    int maxX{-1};
+    int maxY{-1};
+};
+Damage damageBetween(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                     int height);
 
 // Starts the 2D layer, then the 3D layer, on the host's surface handle (null for a device without a surface).
 // kFailure, logged, when a layer fails; kFailure without a message when a layer is up already.

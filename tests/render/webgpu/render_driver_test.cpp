@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -331,6 +332,44 @@ TEST_F(RenderDriverTest, AFailed3DStartKeepsTheDriverRefusingUntilDestroyStopsIt
     EXPECT_EQ(Renderer5D::destroy(), kSuccess);
     EXPECT_EQ(Renderer5D::init(nullptr), kSuccess);
     EXPECT_EQ(Renderer5D::renderWindow(window), kSuccess);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RenderDriverDamage, PixelsCountWhenAColourChannelMovesByMoreThanEight) {
+    constexpr int w = 5;
+    constexpr int h = 4;
+    const std::vector<std::uint8_t> image(std::size_t(w * h * 4), 100);
+    const struct {
+        const char* name;
+        int x, y, channel, delta;
+        Renderer5D::Damage expected;
+    } cases[] = {
+        {"one pixel by 9", 3, 2, 1, 9, {1, 9, 3, 2, 3, 2}},
+        {"downwards by 9", 0, 0, 0, -9, {1, 9, 0, 0, 0, 0}},
+        {"one pixel by 8", 3, 2, 2, 8, {0, 0, w, h, -1, -1}},
+        {"alpha only", 1, 1, 3, 100, {0, 0, w, h, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> changed = image;
+        changed[(std::size_t(c.y) * w + std::size_t(c.x)) * 4 + std::size_t(c.channel)] = std::uint8_t(100 + c.delta);
+        const Renderer5D::Damage d = Renderer5D::damageBetween(image, changed, w, h);
+        EXPECT_EQ(d.count, c.expected.count);
+        EXPECT_EQ(d.largest, c.expected.largest);
+        EXPECT_EQ((std::array<int, 4>{d.minX, d.minY, d.maxX, d.maxY}),
+                  (std::array<int, 4>{c.expected.minX, c.expected.minY, c.expected.maxX, c.expected.maxY}));
+    }
+    // Two pixels far apart give the box around both.
+    std::vector<std::uint8_t> two = image;
+    two[(0 * w + 4) * 4] = 0;
+    two[(3 * w + 1) * 4 + 2] = 255;
+    const Renderer5D::Damage d = Renderer5D::damageBetween(image, two, w, h);
+    EXPECT_EQ(d.count, 2u);
+    EXPECT_EQ(d.largest, 155);
+    EXPECT_EQ((std::array<int, 4>{d.minX, d.minY, d.maxX, d.maxY}), (std::array<int, 4>{1, 0, 4, 3}));
 }
 
 } // namespace
