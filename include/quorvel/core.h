@@ -28,8 +28,8 @@ QV_EXPORT QvStatus QvInit(Quorvel::Host::Interface* host, QvContextState state);
 // Shuts the core down; it cannot be started again in this process. kFailure, changing nothing, while a Python call
 // is running (from a host callback that a script reached, or on another thread); kSuccess otherwise.
 QV_EXPORT QvStatus QvDestroy();
-// The frame step: deferred render work, manipulators, the script hook, the host's flush, graph events, tick.
-// Not built yet: the deferred work of rendered frames.
+// The frame step: deferred render work (manipulator requests, the post-render event of the last rendered frame),
+// manipulators, the script hook, the host's flush, graph events, tick.
 QV_EXPORT void QvMainNextFrame();
 QV_EXPORT void QvTick();
 

@@ -20,28 +20,34 @@
 #include <vector>
 
 // Starts the 2D layer, the 3D layer and the GPU backend on the host's surface handle; a null handle gives a device
-// without a presentation surface. kFailure when a layer does not start (the reason is logged).
-// Not built yet: the 2D layer does not start, so always kFailure.
+// without a presentation surface. kFailure when a layer does not start (the reason is logged), and without a
+// message while it is started already; after QvRenderDestroy it starts again.
 QV_EXPORT QvStatus QvRenderInit(void* surfaceHandle);
 QV_EXPORT QvStatus QvRenderDestroy();
-// A rendered frame: pre-render event, the context-state bit kRendering, the 3D and 2D frames. kFailure when
-// nothing can be rendered. Not built yet: both always kFailure, changing nothing.
+// A rendered frame: pre-render event, the context-state bit kRendering, the 3D and 2D frames begun. kFailure, with
+// the bit cleared again, when a layer cannot begin its frame. The end schedules the post-render event for the next
+// QvRenderFlushDeferred; a GUI frame begun here is drawn by QvRender2D in between.
 QV_EXPORT QvStatus QvRenderBegin();
 QV_EXPORT QvStatus QvRenderEnd();
 // Makes the window the current one and publishes its size; kFailure for a handle that names no live window.
 QV_EXPORT QvStatus QvRenderBeginWindow(QvEntity window);
 // Clears the current window; true when the given window was not the current one.
 QV_EXPORT bool QvRenderEndWindow(QvEntity window);
-// Renders one window: its visible viewports, the script draw hook, the GUI and presentation. Not built yet: always
-// kFailure.
+// Renders one window: the script hooks "update()" and "draw()", its visible viewports, the GUI and presentation.
+// kFailure for a handle that names no live window, a window without a visible viewport, and a frame skipped (a
+// viewport without a camera or size, a failed submission or render: no GUI frame is drawn, logged once at debug
+// level until a window completes). Under on-demand rendering an unchanged single viewport is not rendered again.
 QV_EXPORT QvStatus QvRenderWindow(QvEntity window);
-// The renderer's deferred work, the same step that starts every frame step. Not built yet: the deferred work of a
-// rendered frame; queued manipulator requests are delivered.
+// The renderer's deferred work, the same step that starts every frame step: queued manipulator requests, then one
+// post-render event when a frame ended since the last call.
 QV_EXPORT QvStatus QvRenderFlushDeferred();
-// Not built yet: always kFailure.
+// The render self-test: places the entity "qvTestItem" on its first call in the process, then draws the viewport
+// prepared last again and, inside a GUI frame, the test window; kSuccess.
 QV_EXPORT QvStatus QvRenderTest();
 // Render only when the scene changed.
 QV_EXPORT void QvRenderSetOnDemand(bool onDemand);
+// Under on-demand rendering, renders unchanged viewports anyway and warns when their image changed; switching it
+// either way forgets the stored images.
 QV_EXPORT void QvRenderSetDamageCheck(bool check);
 // The window being rendered; the null entity outside a window's drawing.
 QV_EXPORT QvEntity QvRenderCurrentWindow();
@@ -50,7 +56,6 @@ QV_EXPORT QvEntity QvRenderLastWindow();
 // entity for a negative index and when no window is being rendered.
 QV_EXPORT QvEntity QvRenderGetViewport(int index);
 // A GUI frame: kFailure when no GUI context exists. QvRenderEnd2D does nothing and reports kSuccess.
-// Not built yet: the 2D layer, so QvRenderBegin2D and QvRender2D always give kFailure.
 QV_EXPORT QvStatus QvRenderBegin2D();
 QV_EXPORT QvStatus QvRender2D();
 QV_EXPORT QvStatus QvRenderEnd2D();
@@ -83,13 +88,11 @@ QV_EXPORT Quorvel::Math::Vector3d QvRenderGetViewAxis(const Quorvel::Math::Matri
 // The option "scale" times the entity's own drawable scale, when it has one.
 QV_EXPORT double QvRenderGetDrawScale(QvEntity entity);
 
-// The empty surface when there is none. Not built yet: no surface exists, so the three give the empty surface
-// (a copy passed to QvRenderCopySceneSurface comes back as it is).
+// The empty surface when there is none (a copy passed to QvRenderCopySceneSurface comes back as it is).
 QV_EXPORT QvSceneSurface QvRenderGetSceneSurface(QvSceneSurfaceType type);
 QV_EXPORT QvSceneSurface QvRenderCopySceneSurface(const QvSceneSurface& surface);
 QV_EXPORT QvSceneSurface QvRenderGetViewportSceneSurface(QvEntity viewport, QvSceneSurfaceType type);
-// Captures give the invalid capture on failure. Not built yet: the GPU backend, so no frame exists and every
-// capture is invalid.
+// Captures give the invalid capture on failure, and without a GPU backend or a rendered frame.
 QV_EXPORT QvImageCapture QvRenderCaptureFromSurface(const QvSceneSurface& surface);
 QV_EXPORT QvImageCapture QvRenderCaptureSwapMirror();
 QV_EXPORT QvImageCapture QvRenderCaptureViewport(QvEntity viewport, QvSceneSurfaceType type, int width, int height);
@@ -98,7 +101,7 @@ QV_EXPORT QvImageCapture QvRenderCaptureViewport(QvEntity viewport, QvSceneSurfa
 QV_EXPORT std::vector<std::uint8_t> QvRenderEncodeToPng(const QvImageCapture& capture);
 QV_EXPORT std::vector<std::uint8_t> QvRenderEncodeToPng(const QvImageCapture& capture, int maxWidth);
 // The last rendered frame as a 24-bit BMP file at the path; kFailure, writing nothing, for a path that holds a NUL
-// byte. Not built yet: no frame is rendered, so this and QvRenderViewportToBase64 give kFailure.
+// byte, and while no frame was presented (QvRenderViewportToBase64 too).
 QV_EXPORT QvStatus QvRenderViewportToImage(const std::string& path);
 // The last rendered frame as Base64 text of a PNG in `out`, resized to the width when it is above 0; `out` is left
 // as it was on failure.

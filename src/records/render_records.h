@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 enum QvRenderApi : std::uint16_t {
@@ -86,6 +88,40 @@ struct QvRenderDriverState {
     QvEntity lastWindow{QvNull};
     // The host's own idle flag: kept for it, read by nothing in the core.
     bool hostIdle{false};
+    // The 3D layer's start was tried since the last destroy, successful or not: a failed start still holds what
+    // it connected and must be stopped.
+    bool renderer3DStarted{false};
+    // Scene-change, topology and option events seen, for the on-demand signature.
+    std::uint64_t sceneChanges{0};
+
+    // What a viewport drew in its last on-demand render; equal values mean an unchanged image.
+    struct Signature {
+        std::uint64_t contentHash{0};
+        std::uint64_t changeCount{0};
+        std::uint64_t sceneRenderCount{0};
+        bool operator==(const Signature&) const = default;
+    };
+    std::unordered_map<QvEntity, Signature> rendered;
+    // The last scene image of each viewport under the damage check, 4 bytes a pixel as the capture gives them.
+    struct Image {
+        std::int32_t width{0};
+        std::int32_t height{0};
+        std::vector<std::uint8_t> pixels;
+    };
+    std::unordered_map<QvEntity, Image> renderedImage;
+    // A frame ended and its post-render event waits for the next deferred flush.
+    bool postRenderDeferred{false};
+    // The skip of a window was logged and no window completed since.
+    bool skipLogged{false};
+    QvEntity testEntity{QvNull};
+    bool testEntityMade{false};
+};
+
+// How the render driver runs the scripts' per-window hooks, handed over at start-up by the composition root (the
+// interpreter sits beside the renderer, not below it). Without it the hooks are not run.
+struct QvRenderScriptHooks {
+    // Runs a Python expression; its errors are logged by the interpreter and never reach the caller.
+    QvStatus (*exec)(const std::string& source){nullptr};
 };
 
 // The settings the frame-preparation layer keeps. Made on first use, like the driver's state.

@@ -95,6 +95,14 @@ QvStatus renderViewport(QvEntity viewport) {
     return Backend::renderFrame(viewport);
 }
 
+QvStatus renderTest() {
+    // Before any viewport was prepared there is nothing to draw again.
+    const QvEntity viewport = Backend::getViewportData().entity;
+    if (QvGlobals->valid(viewport))
+        Backend::renderFrame(viewport);
+    return kSuccess;
+}
+
 QvStatus renderToImage(const std::string& path) {
     const std::optional<Frame> frame = lastFrame();
     return frame ? writeFrameBmp(frame->rgba, frame->width, frame->height, path) : kFailure;

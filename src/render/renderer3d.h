@@ -29,6 +29,8 @@ QvStatus beginDrawable();
 QvStatus endDrawable();
 // Prepares and draws the viewport's frame; kFailure when the GPU backend drew nothing (no device, a lost device).
 QvStatus renderViewport(QvEntity viewport);
+// Draws the viewport of the frame prepared last again, as the render self-test does; kSuccess.
+QvStatus renderTest();
 // The mesh rebuilds the front end asks for while it submits a solver: the shaded and wire meshes of the solver's
 // drawn markers and its clusters' pieces whose mesh-changed flag is raised (shaded_meshes.cpp); the limit drawings
 // of the bodies of the current output sample whose joint changed or whose drawings were built at another global

@@ -47,6 +47,7 @@
 #include "records/input_records.h"
 #include "records/instrument_registry.h"
 #include "records/physics_records.h"
+#include "records/render_module_records.h"
 #include "records/render_records.h"
 #include "records/texture_records.h"
 #include "records/ui_state_records.h"
@@ -79,6 +80,7 @@
 #include "ui/manipulator/manipulator_system.h"
 
 #include <quorvel/commands.h>
+#include <quorvel/render.h>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -214,6 +216,55 @@ void registerViewportMaps() {
     maps.camera = [](QvEntity viewport) { return QvViewportFn{viewport}.getCamera(); };
     maps.focusedViewport = [](QvEntity window) { return QvWindowFn{window}.getFocusedViewport(); };
     QvGlobals->ctx().insert_or_assign<QvViewportMaps>(maps);
+}
+
+// The render driver runs the scripts' per-window hooks through the interpreter, which sits beside it.
+void registerRenderScriptHooks() {
+    QvRenderScriptHooks hooks;
+    hooks.exec = [](const std::string& source) { return PythonSystem::exec(source); };
+    QvGlobals->ctx().insert_or_assign<QvRenderScriptHooks>(hooks);
+}
+
+// The Python module's render submodule reaches the renderer through its entry points, which sit above it.
+void registerRenderModuleCalls() {
+    QvRenderModuleCalls calls;
+    calls.isGuestRenderer = &QvRenderIsGuestRenderer;
+    calls.getDrawScale = &QvRenderGetDrawScale;
+    calls.worldToViewport = [](const Math::Vector3d& point, QvEntity viewport) {
+        return QvRenderWorldToViewport(point, viewport);
+    };
+    calls.getViewAxis = &QvRenderGetViewAxis;
+    calls.getViewport = &QvRenderGetViewport;
+    calls.currentWindow = &QvRenderCurrentWindow;
+    calls.lastWindow = &QvRenderLastWindow;
+    calls.focusedViewport = [](QvEntity window) { return QvWindowFn{window}.getFocusedViewport(); };
+    calls.camera = [](QvEntity viewport) { return QvViewportFn{viewport}.getCamera(); };
+    calls.renderWindow = &QvRenderWindow;
+    calls.isIdle = &QvRenderIsIdle;
+    calls.getRenderTargetSize = &QvRenderGetRenderTargetSize;
+    calls.getSceneSurface = &QvRenderGetSceneSurface;
+    calls.getViewportSceneSurface = &QvRenderGetViewportSceneSurface;
+    calls.copySceneSurface = &QvRenderCopySceneSurface;
+    calls.captureFromSurface = &QvRenderCaptureFromSurface;
+    calls.captureSwapMirror = &QvRenderCaptureSwapMirror;
+    calls.captureViewport = &QvRenderCaptureViewport;
+    calls.encodeToPng = [](const QvImageCapture& capture, int maxWidth) {
+        return QvRenderEncodeToPng(capture, maxWidth);
+    };
+    calls.viewportToImage = &QvRenderViewportToImage;
+    calls.viewportToBase64 = &QvRenderViewportToBase64;
+    calls.viewportMapTo = [](QvEntity viewport, const Math::Vector3d& world) {
+        return QvViewportFn{viewport}.mapTo(world);
+    };
+    calls.viewportSetFocus = [](QvEntity viewport) { QvViewportFn{viewport}.setFocus(); };
+    calls.viewportComputeProjection = [](QvEntity viewport) { QvViewportFn{viewport}.computeProjectionMatrix(); };
+    calls.viewportSetLayoutNode = [](QvEntity viewport, void* node) { QvViewportFn{viewport}.setLayoutNode(node); };
+    calls.windowOwnsUi = [](QvEntity window) { return QvWindowFn{window}.ownsUi(); };
+    calls.windowViewports = [](QvEntity window) { return QvWindowFn{window}.viewports(); };
+    calls.windowVisibleViewports = [](QvEntity window) { return QvWindowFn{window}.visibleViewports(); };
+    calls.windowGetViewport = [](QvEntity window, int index) { return QvWindowFn{window}.getViewport(index); };
+    calls.windowSetFocus = [](QvEntity window) { QvWindowFn{window}.setFocus(); };
+    QvGlobals->ctx().insert_or_assign<QvRenderModuleCalls>(calls);
 }
 
 // The 2D layer's start-up destroys this context and makes its own; the life cycle then forgets it.
@@ -370,6 +421,8 @@ QvStatus start(Host::Interface* host, QvContextState state) {
     Evaluation::init();
     InputSystem::init();
     registerViewportMaps();
+    registerRenderScriptHooks();
+    registerRenderModuleCalls();
     BulletSystem::init();
     Event::init();
     QvGravityFn::init();

@@ -231,6 +231,15 @@ QvStatus renderFrame() {
     return kSuccess;
 }
 
+QvStatus discardFrame() {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || !context->WithinFrameScope)
+        return kFailure;
+    closeWhatWasLeftOpen();
+    ImGui::EndFrame();
+    return kSuccess;
+}
+
 QvStatus endDrawable() {
     return kSuccess;
 }
@@ -261,6 +270,10 @@ QvStatus destroy() {
 }
 
 QvStatus renderTest() {
+    // Outside a frame the library would end the process on the window's Begin.
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || !context->WithinFrameScope)
+        return kFailure;
     const auto* render = QvGlobals->ctx().find<QvRenderStateComponent>();
     const float width = render != nullptr ? static_cast<float>(render->windowWidth) : 0.0f;
     const float height = render != nullptr ? static_cast<float>(render->windowHeight) : 0.0f;

@@ -35,11 +35,15 @@ QvStatus beginDrawable();
 // Ends the current context's frame, draws and presents it; kFailure without a current context or an open frame.
 // Windows and stacks a script left open are closed first, with a warning naming them.
 QvStatus renderFrame();
+// Ends the current context's frame without drawing or presenting it, closing what a script left open as
+// renderFrame does, so that the next frame can begin; kFailure without a current context or an open frame.
+QvStatus discardFrame();
 // Does nothing; kSuccess.
 QvStatus endDrawable();
 // Destroys both contexts and the shared atlas; kFailure when there are none. The font and texture tables stay.
 QvStatus destroy();
-// The render self-test window "Test Window" in the current frame; kSuccess.
+// The render self-test window "Test Window" in the current frame; kSuccess, or kFailure, drawing nothing, outside
+// a frame.
 QvStatus renderTest();
 
 ImGuiContext* uiContext();

@@ -18,6 +18,7 @@ from . import math as math
 from . import physics as physics
 from . import properties as properties
 from . import registry as registry
+from . import render as render
 from . import resources as resources
 from . import scene as scene
 from . import types as types

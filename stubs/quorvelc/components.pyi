@@ -70,7 +70,21 @@ class LinearUnit(metaclass=_BoundType):
     centimetersPerUnit: float
     label: str
 class LiveManipulator(metaclass=_BoundType):
+    airDensity: float
+    angularDamping: float
+    contactDamping: float
+    contactStiffness: float
+    damping: float
+    ignoreContacts: bool
+    ignoreLimits: bool
+    includeFields: bool
     includePins: bool
+    isScrubbing: bool
+    keyframeOnRelease: bool
+    linearDamping: float
+    stiffness: float
+    timeScale: float
+    transferOnRelease: bool
 class Manipulator(metaclass=_BoundType):
     active: bool
     drawLimits: bool
@@ -98,6 +112,7 @@ class Symmetry(metaclass=_BoundType):
     def bbox(self) -> object: ...
     @property
     def center(self) -> object: ...
+    enabled: bool
     radius: float
     @property
     def source(self) -> object: ...

@@ -270,23 +270,25 @@ TEST_F(RenderApi, AViewportWithoutACameraGivesNoViewAxis) {
     QvGetHostInterface()->remove(viewport);
 }
 
-// The renderer starts headless (the software driver stands in for a GPU) and only once; the frame steps that are
-// not built yet report failure and change no state.
-TEST_F(RenderApi, TheRendererStartsOnceHeadlessAndUnbuiltFrameStepsReportFailure) {
+// The renderer starts headless (the software driver stands in for a GPU) and only once; a frame begun and ended by
+// the host holds the rendering state bit in between, and the self-test draws inside it.
+TEST_F(RenderApi, TheRendererStartsOnceHeadlessAndItsFrameHoldsTheRenderingState) {
     if (!QvTest::useSoftwareVulkan())
         GTEST_SKIP() << "Mesa's software Vulkan driver is not installed (" << QvTest::kLavapipe << ")";
     const QvContextState state = QvGetContextState();
 
     EXPECT_EQ(QvRenderInit(nullptr), kSuccess);
     EXPECT_EQ(QvRenderInit(nullptr), kFailure) << "already started";
-    EXPECT_EQ(QvRenderBegin(), kFailure);
+    EXPECT_EQ(QvRenderBegin(), kSuccess);
+    EXPECT_EQ(QvGetContextState() & kRendering, kRendering);
+    EXPECT_EQ(QvRenderTest(), kSuccess);
+    EXPECT_EQ(QvRender2D(), kSuccess);
+    EXPECT_EQ(QvRenderEnd(), kSuccess);
     EXPECT_EQ(QvGetContextState(), state);
-    EXPECT_EQ(QvRenderEnd(), kFailure);
     // The 2D layer starts without a GPU: its frames run headless.
     EXPECT_EQ(QvRenderBegin2D(), kSuccess);
     EXPECT_EQ(QvRender2D(), kSuccess);
     EXPECT_EQ(QvRenderEnd2D(), kSuccess);
-    EXPECT_EQ(QvRenderTest(), kFailure);
     EXPECT_EQ(QvRenderFlushDeferred(), kSuccess);
     QvRenderSetOnDemand(true);
     QvRenderSetDamageCheck(true);

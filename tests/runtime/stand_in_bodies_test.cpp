@@ -1,12 +1,5 @@
-// Every stand-in body on a started core: each call is counted once under the stand-in's qualified name, the name
-// its warning gives. A start-up itself reaches no stand-in, and a frame step only the render driver's deferred work.
+// On a started core, neither a start-up nor a frame step reaches a stand-in: every part they call is built.
 #include "foundation/stand_ins.h"
-#include "render/image_capture.h"
-#include "render/render_backend.h"
-#include "render/renderer3d.h"
-#include "render/renderer5d.h"
-#include "render/webgpu/capture.h"
-#include "scene/creation.h"
 
 #include "qvtest/core.h"
 
@@ -17,9 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
 using namespace Quorvel;
 
@@ -36,36 +26,11 @@ public:
 };
 QV_TEST_FILE_ENVIRONMENT(new StartedCoreCountingStandIns);
 
-struct StandInCase {
-    const char* name;
-    std::function<void()> call;
-};
-
-TEST(StandInBodies, AStartUpReachesNoStandInAndAFrameStepOnlyTheDeferredRenderWork) {
+TEST(StandInBodies, NeitherAStartUpNorAFrameStepReachesAStandIn) {
     EXPECT_EQ(StartedCoreCountingStandIns::afterStartUp, 0u);
     const std::uint64_t total = QvStandInCalls("");
-    const std::uint64_t flushes = QvStandInCalls("Quorvel::Renderer5D::flushDeferred");
     QvMainNextFrame();
-    EXPECT_EQ(QvStandInCalls("Quorvel::Renderer5D::flushDeferred"), flushes + 1);
-    EXPECT_EQ(QvStandInCalls(""), total + 1);
-}
-
-TEST(StandInBodies, EachCountsItsCallsUnderItsOwnName) {
-    const std::vector<StandInCase> cases{
-        {"Quorvel::Renderer5D::flushDeferred", [] { Renderer5D::flushDeferred(); }},
-        {"Quorvel::Renderer5D::renderBegin", [] { Renderer5D::renderBegin(); }},
-        {"Quorvel::Renderer5D::renderEnd", [] { Renderer5D::renderEnd(); }},
-        {"Quorvel::Renderer5D::renderWindow", [] { Renderer5D::renderWindow(QvNull); }},
-        {"Quorvel::Renderer5D::renderTest", [] { Renderer5D::renderTest(); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::uint64_t before = QvStandInCalls(c.name);
-        const std::uint64_t total = QvStandInCalls("");
-        c.call();
-        EXPECT_EQ(QvStandInCalls(c.name), before + 1);
-        EXPECT_EQ(QvStandInCalls(""), total + 1);
-    }
+    EXPECT_EQ(QvStandInCalls(""), total);
 }
 
 } // namespace

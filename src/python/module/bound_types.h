@@ -89,6 +89,7 @@ template <> struct type_caster<QvEntity> {
 
 QV_PYTHON_ENUM(QvNoteEventType, "NoteEventType")
 QV_PYTHON_ENUM(QvRenderApi, "RenderApi")
+QV_PYTHON_ENUM(QvSceneSurfaceType, "SceneSurfaceType")
 QV_PYTHON_ENUM(Quorvel::Curves::TangentType, "TangentType")
 QV_PYTHON_ENUM(QvContextState, "ContextState")
 QV_PYTHON_ENUM(QvEvaluatorHint, "EvaluatorHint")

@@ -134,6 +134,7 @@ void symmetry(py::module_& components) {
     View<QvSymmetry> cls(components, kName);
     readWrite(cls, kName, "axis", read(&QvSymmetry::axis), Store<QvSymmetry, QvSymmetryAxis>{&QvSymmetry::axis});
     readWrite(cls, kName, "radius", read(&QvSymmetry::radius), Store<QvSymmetry, float>{&QvSymmetry::radius});
+    flag(cls, kName, "enabled", &QvSymmetry::enabled);
     fieldView(cls, kName, "center", &QvSymmetry::center);
     fieldView(cls, kName, "source", &QvSymmetry::source);
     fieldView(cls, kName, "bbox", &QvSymmetry::bbox);
@@ -201,8 +202,25 @@ void applicationState(py::module_& components) {
 }
 
 void liveManipulator(py::module_& components) {
-    View<QvLiveManipulator> cls(components, "LiveManipulator");
-    flag(cls, "LiveManipulator", "includePins", &QvLiveManipulator::includePins);
+    constexpr const char* kName = "LiveManipulator";
+    View<QvLiveManipulator> cls(components, kName);
+    for (const auto& [name, field] : {std::pair{"includePins", &QvLiveManipulator::includePins},
+                                      std::pair{"ignoreContacts", &QvLiveManipulator::ignoreContacts},
+                                      std::pair{"ignoreLimits", &QvLiveManipulator::ignoreLimits},
+                                      std::pair{"transferOnRelease", &QvLiveManipulator::transferOnRelease},
+                                      std::pair{"keyframeOnRelease", &QvLiveManipulator::keyframeOnRelease},
+                                      std::pair{"includeFields", &QvLiveManipulator::includeFields},
+                                      std::pair{"isScrubbing", &QvLiveManipulator::isScrubbing}})
+        flag(cls, kName, name, field);
+    for (const auto& [name, field] :
+         {std::pair{"stiffness", &QvLiveManipulator::stiffness}, std::pair{"damping", &QvLiveManipulator::damping},
+          std::pair{"airDensity", &QvLiveManipulator::airDensity},
+          std::pair{"linearDamping", &QvLiveManipulator::linearDamping},
+          std::pair{"angularDamping", &QvLiveManipulator::angularDamping},
+          std::pair{"contactStiffness", &QvLiveManipulator::contactStiffness},
+          std::pair{"contactDamping", &QvLiveManipulator::contactDamping},
+          std::pair{"timeScale", &QvLiveManipulator::timeScale}})
+        readWrite(cls, kName, name, read(field), Store<QvLiveManipulator, float>{field});
 }
 
 void interfaceState(py::module_& components) {

@@ -504,6 +504,7 @@ void initFunctionSets(py::module_& module) {
     py::class_<QvClipFn> clip(fn, "Clip");
     py::class_<QvTrackFn> track(fn, "Track");
     py::class_<QvBufferFn> buffer(fn, "Buffer");
+    initViewSets(fn);
 
     bindPhysics(physics);
     bindDescriptions(sphere, box);

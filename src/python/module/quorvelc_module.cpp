@@ -220,6 +220,7 @@ void py_init_module_quorvelc(py::module_& module) {
     initHost(module);
     initEvents(module);
     initScene(module);
+    initRender(module);
     initInput(module);
     initProperties(module);
     initInterface(module);

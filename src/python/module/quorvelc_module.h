@@ -1,9 +1,9 @@
 // The built-in module "quorvelc": the system's Python API. PyInit_quorvelc_embedded is entered in the
 // interpreter's built-in table under the name "quorvelc"; each submodule has its own init function, called by the
 // module body in a fixed order. So far it holds the core functions, the types layer (value classes, enumerations,
-// containers, records, Entity), the registry, math, logging, resources, host, handlers, scene, hid, properties, ui,
-// geometry, layout, fn (the live-physics sets) and components submodules; the render and remaining interface
-// bindings join it as they are written.
+// containers, records, Entity), the registry, math, logging, resources, host, handlers, scene, render, hid, properties,
+// ui, geometry, layout, fn (the live-physics sets) and components submodules; the remaining interface bindings join
+// it as they are written.
 #pragma once
 
 #include <Python.h>
@@ -20,6 +20,8 @@ namespace Quorvel::PythonModule {
 void py_init_module_quorvelc(pybind11::module_& module);
 void initLogging(pybind11::module_& module);
 void initScene(pybind11::module_& module);
+// quorvelc.render.
+void initRender(pybind11::module_& module);
 // quorvelc.hid.
 void initInput(pybind11::module_& module);
 void initProperties(pybind11::module_& module);
@@ -29,6 +31,8 @@ void initInterface(pybind11::module_& module);
 void initFunctionSets(pybind11::module_& module);
 // Gravity and Scene, which initFunctionSets registers in their place in quorvelc.fn.
 void initGravityAndSceneSets(pybind11::module_& fn);
+// Viewport and Window, which initFunctionSets registers in quorvelc.fn.
+void initViewSets(pybind11::module_& fn);
 void initGeometry(pybind11::module_& module);
 // quorvelc.instrument: instruments written in Python.
 void initInstruments(pybind11::module_& module);
