@@ -11,6 +11,8 @@
 #include "ui/layout/yoga_node.h"
 #include "ui/util2d.h"
 
+#include "gui_bench_context.h"
+
 #include <quorvel/core.h>
 
 #include <benchmark/benchmark.h>
@@ -30,39 +32,6 @@ using Util2D::px;
 constexpr int kMarkers = 16;
 constexpr float kWidth = 1600.0f;
 constexpr float kHeight = 1200.0f;
-
-class GuiContext {
-public:
-    GuiContext() {
-        context_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2{kWidth, kHeight};
-        io.DeltaTime = 1.0f / 60.0f;
-        io.IniFilename = nullptr;
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
-    ~GuiContext() { ImGui::DestroyContext(context_); }
-    GuiContext(const GuiContext&) = delete;
-    GuiContext& operator=(const GuiContext&) = delete;
-
-    template <class Draw> double frame(Draw&& draw) {
-        const auto start = std::chrono::steady_clock::now();
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2{0.0f, 0.0f});
-        ImGui::SetNextWindowSize(ImVec2{kWidth, kHeight});
-        ImGui::Begin("graph", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        draw();
-        ImGui::End();
-        ImGui::Render();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-
-private:
-    ImGuiContext* context_{nullptr};
-};
 
 bool makeCharacter() {
     if (QvInit(nullptr, kIdle) != kSuccess)
@@ -135,7 +104,7 @@ void BM_DependencyGraphViewAgainstPlainDrawLists(benchmark::State& state) {
         state.SkipWithError("the core did not start");
         return;
     }
-    GuiContext gui;
+    QvBench::GuiContext gui(kWidth, kHeight, "graph");
     Yoga::Node root;
     root.setWidth(kWidth);
     root.setHeight(kHeight);

@@ -6,6 +6,8 @@
 #include "ui/layout/yoga_node.h"
 #include "ui/widgets/number_sliders.h"
 
+#include "gui_bench_context.h"
+
 #include <benchmark/benchmark.h>
 #include <imgui/imgui.h>
 
@@ -20,42 +22,8 @@ constexpr int kSliders = 1000;
 constexpr float kWidth = 400.0f;
 constexpr float kHeight = 30000.0f;
 
-class GuiContext {
-public:
-    GuiContext() {
-        context_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2{kWidth, kHeight};
-        io.DeltaTime = 1.0f / 60.0f;
-        io.IniFilename = nullptr;
-        // A thousand sliders need more vertices than 16-bit indices reach in one list.
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
-    ~GuiContext() { ImGui::DestroyContext(context_); }
-    GuiContext(const GuiContext&) = delete;
-    GuiContext& operator=(const GuiContext&) = delete;
-
-    template <class Draw> double frame(Draw&& draw) {
-        const auto start = std::chrono::steady_clock::now();
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2{0.0f, 0.0f});
-        ImGui::SetNextWindowSize(ImVec2{kWidth, kHeight});
-        ImGui::Begin("sliders", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        draw();
-        ImGui::End();
-        ImGui::Render();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-
-private:
-    ImGuiContext* context_{nullptr};
-};
-
 void BM_SliderScalarAgainstSliderFloat(benchmark::State& state) {
-    GuiContext gui;
+    QvBench::GuiContext gui(kWidth, kHeight, "sliders");
     Yoga::Node root;
     root.setWidth(kWidth);
     root.setHeight(kHeight);
