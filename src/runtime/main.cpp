@@ -52,6 +52,7 @@
 #include "records/texture_records.h"
 #include "records/ui_state_records.h"
 #include "render/renderer5d.h"
+#include "render/renderer_fn.h"
 #include "render/viewport_fn.h"
 #include "render/window_fn.h"
 #include "samples/anim_system.h"
@@ -225,6 +226,78 @@ void registerRenderScriptHooks() {
     QvGlobals->ctx().insert_or_assign<QvRenderScriptHooks>(hooks);
 }
 
+// The renderer function set of the scripts: one QvRendererFn per script object, the calls forwarded as they come.
+void registerRendererCalls(QvRenderModuleCalls& calls) {
+    using Renderer = QvRendererFn;
+    using Matrix = Math::Matrix4d;
+    using Vector = Math::Vector3d;
+    calls.rendererMake = [](QvEntity viewport) { return std::shared_ptr<const Renderer>(new Renderer(viewport)); };
+    calls.rendererApi = [](const Renderer& r) { return r.api(); };
+    calls.rendererRender = [](const Renderer& r) { return r.render(); };
+    calls.rendererClear = [](const Renderer& r) { return r.clear(); };
+    calls.rendererItemCount = [](const Renderer& r, QvRenderTechnique technique) { return r.itemCount(technique); };
+    calls.rendererCacheSurface = [](const Renderer& r, bool copy) { r.cacheSurface(copy); };
+    calls.rendererGetSurface = [](const Renderer& r, QvSceneSurfaceType type) { return r.getSurface(type); };
+    calls.rendererSubmitLine = [](const Renderer& r, const Vector& a, const Vector& b, const QvStrokeStyle& style) {
+        return r.submitLine(a, b, style);
+    };
+    calls.rendererSubmitLines = [](const Renderer& r, const std::vector<Vector>& points, const QvStrokeStyle& style) {
+        return r.submitLines(points, style);
+    };
+    calls.rendererSubmitPolyLine = [](const Renderer& r, const std::vector<Vector>& points,
+                                      const std::vector<double>& thicknesses, const QvStrokeStyle& style) {
+        return r.submitPolyLine(points, thicknesses, style);
+    };
+    calls.rendererSubmitBox = [](const Renderer& r, const Matrix& m, const Vector& extents,
+                                 const QvRenderStyle& style) { return r.submitBox(m, extents, style); };
+    calls.rendererSubmitSphere = [](const Renderer& r, const Vector& position, double radius,
+                                    const QvRenderStyle& style) { return r.submitSphere(position, radius, style); };
+    calls.rendererSubmitCircle = [](const Renderer& r, const Matrix& m, double radius, const QvRenderStyle& style) {
+        return r.submitCircle(m, radius, style);
+    };
+    calls.rendererSubmitSquare = [](const Renderer& r, const Matrix& m, const Math::Vector2d& extents,
+                                    const QvRenderStyle& style) { return r.submitSquare(m, extents, style); };
+    calls.rendererSubmitArc = [](const Renderer& r, const Matrix& m, double radius, double startAngle, double endAngle,
+                                 const QvRenderStyle& style, int numSegments) {
+        return r.submitArc(m, radius, startAngle, endAngle, style, numSegments);
+    };
+    calls.rendererSubmitAnnulus = [](const Renderer& r, const Matrix& m, double innerRadius, double outerRadius,
+                                     const QvRenderStyle& style, int numSegments) {
+        return r.submitAnnulus(m, innerRadius, outerRadius, style, numSegments);
+    };
+    calls.rendererSubmitCone = [](const Renderer& r, const Matrix& m, double radius, double height,
+                                  const QvRenderStyle& style) { return r.submitCone(m, radius, height, style); };
+    calls.rendererSubmitConeApex = [](const Renderer& r, const Vector& apex, const Vector& baseCenter, double radius,
+                                      const QvRenderStyle& style) {
+        return r.submitCone(apex, baseCenter, radius, style);
+    };
+    calls.rendererSubmitOutline = [](const Renderer& r, QvEntity entity, const QvColor& color, double thickness,
+                                     bool combined) { return r.submitOutline(entity, color, thickness, combined); };
+    calls.rendererSubmitOutlineAt = [](const Renderer& r, QvEntity entity, const Matrix& m, const QvColor& color,
+                                       double thickness, bool combined, int group) {
+        return r.submitOutlineAt(entity, m, color, thickness, combined, group);
+    };
+    calls.rendererSubmitGhostAt = [](const Renderer& r, QvEntity entity, const Matrix& m, const QvColor& color) {
+        return r.submitGhostAt(entity, m, color);
+    };
+    calls.rendererSubmitHighlight = [](const Renderer& r, QvEntity entity, const QvColor& color, double amount) {
+        return r.submitHighlight(entity, color, amount);
+    };
+    calls.rendererSubmitOnionSkin = [](const Renderer& r, QvEntity scene, int frame, int before, int after,
+                                       const QvColor& beforeColor, const QvColor& afterColor,
+                                       const std::vector<QvEntity>& markers, bool ghosts, bool outlines,
+                                       double thickness) {
+        return r.submitOnionSkin(scene, frame, before, after, beforeColor, afterColor, markers, ghosts, outlines,
+                                 thickness);
+    };
+    calls.rendererSubmitHuman = [](const Renderer& r, const Matrix& m, double scale, const QvRenderStyle& style) {
+        return r.submitHuman(m, scale, style);
+    };
+    calls.rendererWorldUnitsPerScreenPixel = [](const Renderer& r, const Vector& worldPosition) {
+        return r.worldUnitsPerScreenPixel(worldPosition);
+    };
+}
+
 // The Python module's render submodule reaches the renderer through its entry points, which sit above it.
 void registerRenderModuleCalls() {
     QvRenderModuleCalls calls;
@@ -264,6 +337,7 @@ void registerRenderModuleCalls() {
     calls.windowVisibleViewports = [](QvEntity window) { return QvWindowFn{window}.visibleViewports(); };
     calls.windowGetViewport = [](QvEntity window, int index) { return QvWindowFn{window}.getViewport(index); };
     calls.windowSetFocus = [](QvEntity window) { QvWindowFn{window}.setFocus(); };
+    registerRendererCalls(calls);
     QvGlobals->ctx().insert_or_assign<QvRenderModuleCalls>(calls);
 }
 

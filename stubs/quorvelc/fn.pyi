@@ -2,6 +2,7 @@
 
 from enum import IntEnum
 import quorvelc
+import quorvelc.render
 import quorvelc.types
 from typing import List, Optional, Tuple, overload
 
@@ -194,6 +195,52 @@ class PhysicsSphereDescription(QvPhysicsGeometryDescription):
     def radius(self) -> float: ...
 class QvPhysicsGeometryDescription(metaclass=_BoundType):
     ...
+class Renderer(metaclass=_BoundType):
+    def __init__(self, arg0: quorvelc.types.Entity) -> None:
+        """Constructor: the viewport to draw into"""
+    def api(self) -> quorvelc.types.RenderApi: ...
+    def cacheSurface(self, needsCopy: bool) -> None: ...
+    def captureFromSurface(self, surface: quorvelc.render.SceneSurface) -> quorvelc.render.ImageCapture:
+        """Read `surface` back into CPU memory"""
+    def clear(self) -> quorvelc.Status:
+        """Erase this viewport's submitted render items"""
+    def getSurface(self, type: quorvelc.render.SceneSurfaceType = ...) -> quorvelc.render.SceneSurface:
+        """The cached scene surface of this viewport's latest render"""
+    def itemCount(self, technique: quorvelc.types.RenderTechnique) -> int:
+        """Number of items submitted with `technique` since the last clear"""
+    def render(self) -> quorvelc.Status:
+        """Turn this viewport's submissions into pixels now, caching its scene surface for getSurface()"""
+    def submitAnnulus(self, matrix: quorvelc.types.Matrix, innerRadius: float, outerRadius: float, style: quorvelc.types.RenderStyle, numSegments: int = ...) -> quorvelc.Status: ...
+    def submitArc(self, matrix: quorvelc.types.Matrix, radius: float, startAngle: float, endAngle: float, style: quorvelc.types.RenderStyle, numSegments: int = ...) -> quorvelc.Status: ...
+    def submitBox(self, matrix: quorvelc.types.Matrix, extents: quorvelc.types.Vector, style: quorvelc.types.RenderStyle) -> quorvelc.Status: ...
+    def submitCircle(self, matrix: quorvelc.types.Matrix, radius: float, style: quorvelc.types.RenderStyle) -> quorvelc.Status: ...
+    @overload
+    def submitCone(self, matrix: quorvelc.types.Matrix, radius: float, height: float, style: quorvelc.types.RenderStyle) -> quorvelc.Status: ...
+    @overload
+    def submitCone(self, apex: quorvelc.types.Vector, baseCenter: quorvelc.types.Vector, radius: float, style: quorvelc.types.RenderStyle) -> quorvelc.Status: ...
+    def submitGhostAt(self, entity: quorvelc.types.Entity, matrix: quorvelc.types.Matrix, color: quorvelc.types.Color) -> quorvelc.Status:
+        """Ghost `entity` in this viewport, at `matrix`, like `drawGhosts`"""
+    def submitHighlight(self, entity: quorvelc.types.Entity, color: quorvelc.types.Color = ..., amount: float = ...) -> quorvelc.Status:
+        """Highlight the surface of `entity` in this viewport, for this frame
+
+        Its color is blended towards `color` by `amount`. Call from a draw
+        hook, e.g. of a gizmo, as it applies to what the scene submitted."""
+    def submitHuman(self, matrix: quorvelc.types.Matrix, scale: float, style: quorvelc.types.RenderStyle) -> quorvelc.Status: ...
+    def submitLine(self, a: quorvelc.types.Vector, b: quorvelc.types.Vector, style: quorvelc.types.StrokeStyle) -> quorvelc.Status: ...
+    def submitLines(self, points: quorvelc.Vectors, style: quorvelc.types.StrokeStyle) -> quorvelc.Status: ...
+    def submitOnionSkin(self, scene: quorvelc.types.Entity, frame: int, before: int, after: int, beforeColor: quorvelc.types.Color, afterColor: quorvelc.types.Color, markers: List[quorvelc.types.Entity], ghosts: bool = ..., outlines: bool = ..., thickness: float = ...) -> quorvelc.Status:
+        """Animated poses of `scene` around an absolute `frame`, darkening with distance, as ghosts, outlines or both, of `markers` only"""
+    def submitOutline(self, entity: quorvelc.types.Entity, color: quorvelc.types.Color, thickness: float = ..., combined: bool = ...) -> quorvelc.Status:
+        """Outline `entity` in this viewport, at its output transform"""
+    def submitOutlineAt(self, entity: quorvelc.types.Entity, matrix: quorvelc.types.Matrix, color: quorvelc.types.Color, thickness: float = ..., combined: bool = ..., group: int = ...) -> quorvelc.Status:
+        """Outline `entity` in this viewport, at `matrix`
+
+        Combined outlines of the same `group` merge into one silhouette"""
+    def submitPolyLine(self, points: quorvelc.Vectors, thicknesses: List[float], style: quorvelc.types.StrokeStyle) -> quorvelc.Status: ...
+    def submitSphere(self, position: quorvelc.types.Vector, radius: float, style: quorvelc.types.RenderStyle) -> quorvelc.Status: ...
+    def submitSquare(self, matrix: quorvelc.types.Matrix, extents: quorvelc.types.Vector2, style: quorvelc.types.RenderStyle) -> quorvelc.Status: ...
+    def worldUnitsPerScreenPixel(self, worldPosition: quorvelc.types.Vector) -> float:
+        """World-space length covered by one screen pixel at `worldPosition`, for viewport-constant overlay sizing"""
 class Scene(metaclass=_BoundType):
     def __init__(self, arg0: quorvelc.types.Entity) -> None:
         """Constructor"""
