@@ -27,6 +27,10 @@ struct QvApplicationStateComponent {
     double currentTime{0.0};
     double previousTime{0.0};
     double deltaTime{0.0};
+    // The render driver's clock: the current time when a frame last finished rendering, and the time summed between
+    // rendered frames, both in seconds from 0.
+    double lastRenderTime{0.0};
+    double renderAccumulatedTime{0.0};
     QvPlaybackMode playbackMode{kLoop};
     double globalScale{1.0};
     double dpiScale{1.0};

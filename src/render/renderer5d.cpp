@@ -1,5 +1,6 @@
 #include "render/renderer5d.h"
 
+#include "foundation/context_records.h"
 #include "foundation/graph/graph_context.h"
 #include "foundation/graph/graph_events.h"
 #include "foundation/logging.h"
@@ -414,6 +415,10 @@ QvStatus renderEnd() {
         return kFailure;
     if (Renderer2D::endDrawable() != kSuccess)
         return kFailure;
+    if (auto* time = QvGlobals->ctx().find<QvApplicationStateComponent>()) {
+        time->renderAccumulatedTime += time->currentTime - time->lastRenderTime;
+        time->lastRenderTime = time->currentTime;
+    }
     state().postRenderDeferred = true;
     Scene::unsetContextState(kRendering);
     return kSuccess;

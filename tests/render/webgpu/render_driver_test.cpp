@@ -1,5 +1,6 @@
 // The window render driver on a headless device: a window with one viewport and the scripts' hooks, on-demand
 // skipping of an unchanged viewport, the damage check, the skip path, the post-render event and the self-test.
+#include "foundation/context_records.h"
 #include "foundation/registry/globals.h"
 #include "foundation/ui_invalidation.h"
 #include "python/python_system.h"
@@ -14,6 +15,7 @@
 #include "render/render_backend.h"
 #include "render/renderer5d.h"
 #include "render/viewport_fn.h"
+#include "render/webgpu/capture.h"
 #include "render/window_fn.h"
 #include "scene/components/name.h"
 #include "scene/context.h"
@@ -120,6 +122,52 @@ TEST_F(RenderDriverTest, AWindowFrameRunsBothHooksRendersItsViewportAndEndsTheFr
     EXPECT_EQ(postRenders, 1);
     EXPECT_EQ(Renderer5D::flushDeferred(), kSuccess);
     EXPECT_EQ(postRenders, 1) << "no frame was rendered since";
+}
+
+TEST_F(RenderDriverTest, EachRenderedFrameAddsTheTimeSinceTheLastOneToTheRenderClock) {
+    auto& time = QvGlobals->ctx().get<QvApplicationStateComponent>();
+    time.lastRenderTime = time.renderAccumulatedTime = 0.0;
+    struct Step {
+        double now;
+        double last;
+        double accumulated;
+    };
+    for (const Step& step : {Step{1.5, 1.5, 1.5}, Step{2.0, 2.0, 2.0}, Step{2.0, 2.0, 2.0}, Step{0.5, 0.5, 0.5}}) {
+        time.currentTime = step.now;
+        ASSERT_EQ(Renderer5D::renderWindow(window), kSuccess);
+        EXPECT_EQ(time.lastRenderTime, step.last);
+        EXPECT_EQ(time.renderAccumulatedTime, step.accumulated) << "at " << step.now;
+    }
+}
+
+TEST_F(RenderDriverTest, AScriptsGuiButtonIsDrawnOverTheScene) {
+    QvGlobals->ctx().get<QvOptionCache>().drawBackground = false;
+    ASSERT_TRUE(
+        python("import imgui\n"
+               "def draw():\n"
+               "    imgui.SetNextWindowPos(imgui.ImVec2(0, 0))\n"
+               "    imgui.SetNextWindowSize(imgui.ImVec2(64, 48))\n"
+               "    imgui.Begin('hud', None, imgui.ImGuiWindowFlags_NoDecoration | "
+               "imgui.ImGuiWindowFlags_NoBackground)\n"
+               "    imgui.SetCursorPos(imgui.ImVec2(8, 8))\n"
+               "    for slot in (imgui.ImGuiCol_Button, imgui.ImGuiCol_ButtonHovered, imgui.ImGuiCol_ButtonActive):\n"
+               "        imgui.PushStyleColor(slot, 0xFF00FF00)\n"
+               "    imgui.Button('##ok', imgui.ImVec2(32, 16))\n"
+               "    imgui.PopStyleColor(3)\n"
+               "    imgui.End()\n"));
+    ASSERT_EQ(Renderer5D::renderWindow(window), kSuccess);
+    const QvImageCapture frame = Renderer3D::WebGPU::captureSceneTexture();
+    ASSERT_TRUE(frame.isValid());
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    const auto at = [&](int x, int y) { return &frame.bytes.at((std::size_t(y) * std::size_t(frame.width) + x) * 4); };
+    int green = 0;
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 40; ++x)
+            green += at(x, y)[1] > 247 && at(x, y)[0] < 8 && at(x, y)[2] < 8 ? 1 : 0;
+    EXPECT_EQ(green, 32 * 16) << "the button covers its rectangle";
+    const std::uint8_t* beside = at(52, 40);
+    EXPECT_FALSE(beside[1] > 247 && beside[0] < 8) << "the scene shows beside it";
 }
 
 TEST_F(RenderDriverTest, AScriptThatRaisesOrLeavesAWindowOpenCostsNoFrame) {
