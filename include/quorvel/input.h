@@ -37,17 +37,19 @@ QV_EXPORT std::vector<QvEntity> QvMouseRectangleOverlap(Quorvel::Math::Vector2<d
                                                         Quorvel::Math::Vector2<double> oppositeCorner,
                                                         QvEntity viewport);
 
-// The current GUI font's name; empty while no font is loaded. Not built yet: no font is loaded, so always empty.
+// The current GUI font's name: one of the interface's font names, or "Unknown" for any other font or without a GUI
+// context.
 QV_EXPORT std::string QvGetFont();
-// False for a font name the interface does not know. Not built yet: no font is known, so always false.
+// Pushes the interface's font of that name in the current GUI window; false for a name the interface does not know,
+// a font that is not loaded, or outside a GUI window.
 QV_EXPORT bool QvPushFont(const std::string& name);
 QV_EXPORT Quorvel::MouseInput::Cursor QvUIGetMouseCursor();
 // The requested cursor shape, for this GUI frame only; shapes up to kNotAllowed also go to the GUI.
 QV_EXPORT void QvUISetMouseCursor(Quorvel::MouseInput::Cursor cursor);
 // Whether the last GUI frame wanted the mouse (the GUI's WantCaptureMouse); false without a GUI context.
 QV_EXPORT bool QvUIIsAnyItemHovered();
-// Draws the dependency-graph or scene-graph view into a layout node, creating the view on first use. kFailure for a
-// null node or while the interface layer cannot draw. Not built yet: the graph views, so always kFailure.
+// Draws the dependency-graph or scene-graph view into a layout node, creating the view on first use. A null node
+// draws and creates nothing (kSuccess); outside a GUI window the call warns and gives kFailure.
 QV_EXPORT QvStatus QvUIDependencyGraph(void* layoutNode);
 QV_EXPORT QvStatus QvUISceneGraph(void* layoutNode);
 // Stubs kept for hosts that call them: draws nothing and returns 0; do nothing; empty text.
