@@ -4,6 +4,7 @@
 
 #include "qvtest/files.h"
 #include "qvtest/software_vulkan.h"
+#include "qvtest/subprocess.h"
 
 #include <quorvel/quorvel.h>
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -301,6 +303,25 @@ TEST_F(RenderApi, TheRendererStartsOnceHeadlessAndItsFrameHoldsTheRenderingState
     EXPECT_EQ(QvRenderDestroy(), kSuccess);
     EXPECT_EQ(QvRenderInit(nullptr), kSuccess) << "started again after its shut-down";
     EXPECT_EQ(QvRenderDestroy(), kSuccess);
+}
+
+// Run as a child process by the test below, with QUORVEL_RENDERER set, which the library reads as it loads.
+TEST_F(RenderApi, AWebGl2RendererSettingRefusesTheStart) {
+    if (std::getenv("QV_RENDER_SETTING_CHILD") == nullptr)
+        GTEST_SKIP() << "run by TheRendererSettingIsReadAsTheLibraryLoads";
+    EXPECT_EQ(QvRenderInit(nullptr), kFailure);
+    EXPECT_EQ(QvRenderInit(nullptr), kFailure) << "refused until destroyed";
+    EXPECT_EQ(QvRenderDestroy(), kSuccess);
+}
+
+TEST_F(RenderApi, TheRendererSettingIsReadAsTheLibraryLoads) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const QvTest::Outcome child = QvTest::run(
+        self, {"--qv_source=api/render_api_test.cpp", "--gtest_filter=RenderApi.AWebGl2RendererSettingRefusesTheStart"},
+        {{"QUORVEL_RENDERER", "kWebGL2"}, {"QV_RENDER_SETTING_CHILD", "1"}});
+    EXPECT_EQ(child.status, 0) << child.out << child.err;
+    EXPECT_NE((child.out + child.err).find("Renderer3D::init() failed: "), std::string::npos) << child.out << child.err;
+    EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
 }
 
 TEST_F(RenderApi, SurfacesAndCapturesWithoutARendererAreEmpty) {
