@@ -3,7 +3,9 @@
 // reaches both alike. Prints the two medians, their ratio, and the number of Python modules and of shared objects
 // (the program, its libraries and extension modules, as mapped from files) each has loaded when its code runs; and,
 // in the same alternation, `quorvelpy -c "import quorvelc"` against `quorvelpy -c pass`: what importing the module
-// adds. The core can be started only once per process, which is why this is no Google Benchmark program.
+// adds, and `import quorvelc; quorvelc.getMode()`: what a script that reaches a name pays, since importing makes the
+// module's contents only then. The core can be started only once per process, which is why this is no Google Benchmark
+// program.
 //
 //   startup_compare [--runs=N]     N pairs of runs (default 21), after one unmeasured warm-up pair
 //
@@ -120,24 +122,30 @@ int main(int argc, char** argv) {
     const std::vector<std::string> core = {QV_QUORVELPY, "-c", "pass"};
     const std::vector<std::string> bare = {QV_PYTHON_EXECUTABLE, "-I", "-c", "pass"};
     const std::vector<std::string> importing = {QV_QUORVELPY, "-c", "import quorvelc"};
-    if (!run(core) || !run(bare) || !run(importing)) {
+    // Importing makes the module's contents only when a name is first reached: this is what a script that uses it
+    // pays on top.
+    const std::vector<std::string> firstUse = {QV_QUORVELPY, "-c", "import quorvelc; quorvelc.getMode()"};
+    if (!run(core) || !run(bare) || !run(importing) || !run(firstUse)) {
         std::fprintf(stderr, "startup_compare: %s or %s did not run\n", QV_QUORVELPY, QV_PYTHON_EXECUTABLE);
         return 1;
     }
     std::vector<double> coreTimes;
     std::vector<double> bareTimes;
     std::vector<double> importTimes;
+    std::vector<double> firstUseTimes;
     for (int i = 0; i < runs; ++i) {
         const std::optional<double> coreTime = run(core);
         const std::optional<double> bareTime = run(bare);
         const std::optional<double> importTime = run(importing);
-        if (!coreTime || !bareTime || !importTime) {
+        const std::optional<double> firstUseTime = run(firstUse);
+        if (!coreTime || !bareTime || !importTime || !firstUseTime) {
             std::fprintf(stderr, "startup_compare: a run failed\n");
             return 1;
         }
         coreTimes.push_back(*coreTime);
         bareTimes.push_back(*bareTime);
         importTimes.push_back(*importTime);
+        firstUseTimes.push_back(*firstUseTime);
     }
     const double coreMedian = median(coreTimes);
     const double bareMedian = median(bareTimes);
@@ -153,5 +161,8 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %7.1f ms\n", "quorvelpy -c \"import quorvelc\"", importMedian);
     std::printf("  import ratio %.2f against quorvelpy -c pass (the module aims at 1.3 or less)\n",
                 importMedian / coreMedian);
+    const double firstUseMedian = median(firstUseTimes);
+    std::printf("  %-34s %7.1f ms  (%.2f times quorvelpy -c pass)\n", "... and a first name reached", firstUseMedian,
+                firstUseMedian / coreMedian);
     return 0;
 }

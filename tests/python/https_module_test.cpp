@@ -31,7 +31,8 @@ QV_TEST_START_CORE(nullptr, &gLog);
 template <class Handle> void expose(const char* name, Handle handle) {
     const Quorvel::PythonEmbedded::Lock lock;
     try {
-        py::module_::import("quorvelc");
+        // Reaching a name makes the module's classes, as a script's first use does.
+        py::object https = py::module_::import("quorvelc").attr("https");
         py::module_::import("__main__").attr(name) = py::cast(std::move(handle));
     } catch (const std::exception& error) {
         ADD_FAILURE() << error.what();

@@ -2,6 +2,7 @@
 
 #include "python/builtin_module.h"
 #include "python/imgui/imgui_binding.h"
+#include "python/module/quorvelc_module.h"
 
 #include <cfloat>
 
@@ -16,6 +17,8 @@ void registerModule(py::module_& module) {
     // The string lists of Combo and ListBox convert through the list class of quorvelc, which exists once quorvelc
     // is imported: a script that imports only this module finds it all the same, and start-up imports neither.
     py::module_::import("quorvelc");
+    if (!Quorvel::PythonModule::fillQuorvelc())
+        throw py::error_already_set();
     module.attr("FLT_MIN") = py::float_(static_cast<double>(FLT_MIN));
     module.attr("FLT_MAX") = py::float_(static_cast<double>(FLT_MAX));
     registerValueTypes(module);

@@ -342,7 +342,7 @@ void initComponents(py::module_& module) {
                                                          EnumKind::kInteger,
                                                          EnumSign::kSigned,
                                                          false});
-    py::module_ components = module.def_submodule("components", "Components module");
+    py::module_ components = defineSubmodule(module, "components", "Components module");
     uiInvalidation(components, changes);
     symmetry(components);
     files(components);

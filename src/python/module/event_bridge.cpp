@@ -286,7 +286,7 @@ void destroy() {
 
 void initEvents(py::module_& module) {
     py::module_ handlers =
-        module.def_submodule("handlers", "Handlers module: Call `quorvelc.install()` before you use.");
+        defineSubmodule(module, "handlers", "Handlers module: Call `quorvelc.install()` before you use.");
     bindFunction<Reach::kNothing>(handlers, "__getattr__", [](const py::str& name) -> py::object {
         const std::string text = name.cast<std::string>();
         if (text.rfind("__", 0) == 0)

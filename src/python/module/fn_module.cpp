@@ -487,7 +487,7 @@ void bindBuffer(py::class_<QvBufferFn>& cls) {
 } // namespace
 
 void initFunctionSets(py::module_& module) {
-    py::module_ fn = module.def_submodule("fn", "Function sets");
+    py::module_ fn = defineSubmodule(module, "fn", "Function sets");
     // Every class object first, in the order the submodule registers them, so that each signature names its
     // classes by their Python names; then their members.
     py::class_<QvPhysicsFn> physics(fn, "Physics");

@@ -15,7 +15,7 @@
 namespace Quorvel::PythonModule {
 
 void initGeometry(py::module_& module) {
-    py::module_ m = module.def_submodule("geometry", "Geometry to use with e.g. marker['inputGeometry']");
+    py::module_ m = defineSubmodule(module, "geometry", "Geometry to use with e.g. marker['inputGeometry']");
     // Through lambdas: a plain function pointer would make pybind11 take the typeinfo of its type, which the
     // exported mesh type in its signature gives default visibility, so the library would export it.
     bindFunction<Reach::kNothing>(

@@ -294,7 +294,7 @@ void optionMethods(Cls& cls) {
 } // namespace
 
 void initHost(py::module_& module) {
-    py::module_ host = module.def_submodule("host", "Host module");
+    py::module_ host = defineSubmodule(module, "host", "Host module");
     Cls cls(host, "Interface");
     cls.def(py::init<>());
     // The logging submodule exists by now: the default level is one of its members.
@@ -302,7 +302,7 @@ void initHost(py::module_& module) {
     propertyMethods(cls);
     optionMethods(cls);
 
-    py::module_ options = host.def_submodule("RequestFileOptions", "Options of Interface.requestFile");
+    py::module_ options = defineSubmodule(host, "RequestFileOptions", "Options of Interface.requestFile");
     options.attr("kNone") = static_cast<int>(Host::RequestFileOptions::kNone);
     options.attr("kForce") = static_cast<int>(Host::RequestFileOptions::kForce);
     options.attr("kExisting") = static_cast<int>(Host::RequestFileOptions::kExisting);

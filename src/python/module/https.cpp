@@ -27,7 +27,7 @@ py::bytes toBytes(const std::vector<std::uint8_t>& chunk) {
 } // namespace
 
 void initHttps(py::module_& module) {
-    py::module_ https = module.def_submodule("https", "Internet module");
+    py::module_ https = defineSubmodule(module, "https", "Internet module");
 
     // Transfers run on threads of their own and outlive the core, so their handles are any thread's, any time.
     py::class_<QvHttpsResponse> response(https, "Response");

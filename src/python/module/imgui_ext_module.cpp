@@ -244,7 +244,7 @@ void widgets(py::module_& m) {
 } // namespace
 
 void initImGuiExt(py::module_& module) {
-    py::module_ m = module.def_submodule("imgui_ext", "ImGui extension module");
+    py::module_ m = defineSubmodule(module, "imgui_ext", "ImGui extension module");
     effectClasses(m);
     focusHelpers(m);
     drawLists(m);

@@ -200,7 +200,7 @@ template <class Event> void deliver(py::module_& m, const char* name, void (*ent
 } // namespace
 
 void initInput(py::module_& module) {
-    py::module_ m = module.def_submodule("hid", "Input module");
+    py::module_ m = defineSubmodule(module, "hid", "Input module");
     // The enumerations first: the event classes' fields convert through them.
     enumerations(m);
     eventClasses(m);

@@ -129,7 +129,7 @@ void bindInstrument(py::class_<QvInstrumentBase, PyQvInstrument>& cls) {
 } // namespace
 
 void initInstruments(py::module_& module) {
-    py::module_ instrument = module.def_submodule("instrument", "");
+    py::module_ instrument = defineSubmodule(module, "instrument", "");
     py::class_<QvInstrumentBase, PyQvInstrument> cls(instrument, "Instrument");
     bindInstrument(cls);
 

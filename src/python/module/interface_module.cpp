@@ -28,7 +28,7 @@ namespace {
 } // namespace
 
 void initInterface(py::module_& module) {
-    py::module_ m = module.def_submodule("ui", "UI module");
+    py::module_ m = defineSubmodule(module, "ui", "UI module");
     bindFunction(m, "getFont", [] { return Entry::getFont(); });
     bindFunction(
         m, "pushFont",

@@ -327,7 +327,7 @@ Node& liveNode(Node* node) {
 }
 
 void initLayout(py::module_& module) {
-    py::module_ m = module.def_submodule("layout", "Layout module");
+    py::module_ m = defineSubmodule(module, "layout", "Layout module");
     const auto ref = py::return_value_policy::reference;
     bindFunction(m, "find", &Node::find, ref);
     bindEnumerations(m);

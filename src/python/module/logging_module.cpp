@@ -75,7 +75,7 @@ void write(QvLoggingLevel level, QvLoggingName name, const std::string& message)
 } // namespace
 
 void initLogging(py::module_& module) {
-    py::module_ logging = module.def_submodule("logging", "Logging module");
+    py::module_ logging = defineSubmodule(module, "logging", "Logging module");
     py::object levelEnum = makeIntEnum(
         logging, "LogLevel",
         {{"kTrace", 0}, {"kDebug", 1}, {"kInfo", 2}, {"kWarning", 3}, {"kError", 4}, {"kCritical", 5}, {"kOff", 6}});

@@ -235,7 +235,7 @@ void tests(py::module_& m) {
 } // namespace
 
 void initMath(py::module_& module) {
-    py::module_ m = module.def_submodule("math", "Math module");
+    py::module_ m = defineSubmodule(module, "math", "Math module");
     adapters(m);
     measures(m);
     edits(m);

@@ -120,7 +120,7 @@ void setters(py::module_& m) {
 } // namespace
 
 void initProperties(py::module_& module) {
-    py::module_ m = module.def_submodule("properties", "Properties module");
+    py::module_ m = defineSubmodule(module, "properties", "Properties module");
     bindFunction(
         m, "add",
         [](QvEntity entity, const NameArgument& name, QvPropertyType type) {

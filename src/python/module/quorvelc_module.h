@@ -1,9 +1,10 @@
 // The built-in module "quorvelc": the system's Python API. PyInit_quorvelc_embedded is entered in the
-// interpreter's built-in table under the name "quorvelc"; each submodule has its own init function, called by the
-// module body in a fixed order. So far it holds the core functions, the types layer (value classes, enumerations,
-// containers, records, Entity), the registry, math, logging, resources, host, handlers, scene, render, hid, properties,
-// ui, geometry, layout, fn (the live-physics sets) and components submodules; the remaining interface bindings join
-// it as they are written.
+// interpreter's built-in table under the name "quorvelc". Importing it makes the module and its submodules empty;
+// their contents are made all at once, on the core's thread, when a script first reaches for a name in any of them
+// (fillQuorvelc), by the module body calling each submodule's init function in a fixed order: the core functions, the
+// types layer (value classes, enumerations, containers, records, Entity), layout, widgets, math, logging, host,
+// handlers, scene, render, hid, properties, ui, fn, geometry, instrument, resources, https, archetypes, animation,
+// physics, io, registry, components and imgui_ext.
 #pragma once
 
 #include <Python.h>
@@ -18,6 +19,14 @@ PyObject* PyInit_quorvelc_embedded();
 namespace Quorvel::PythonModule {
 
 void py_init_module_quorvelc(pybind11::module_& module);
+// Makes the contents of the imported module now, if they are not made yet: what the first name a script reaches for
+// does. False with the interpreter's error set: ImportError when quorvelc is not imported or its making failed,
+// RuntimeError off the core's thread (the module is then left to be made there). True while it is being made.
+// Needs the interpreter lock.
+bool fillQuorvelc();
+// A submodule `name` of `parent`, as pybind11's def_submodule makes it but without entering it in the interpreter's
+// module table: the module is made out of other threads' sight and takes the place of its entry only once complete.
+pybind11::module_ defineSubmodule(pybind11::module_& parent, const char* name, const char* doc);
 void initLogging(pybind11::module_& module);
 void initScene(pybind11::module_& module);
 // quorvelc.render.

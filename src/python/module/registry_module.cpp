@@ -202,7 +202,7 @@ std::size_t slotCount(const Ecs::Registry& r) {
 } // namespace
 
 void initRegistry(py::module_& module) {
-    py::module_ m = module.def_submodule("registry", "Registry module");
+    py::module_ m = defineSubmodule(module, "registry", "Registry module");
     bindFunction(
         m, "name", [](QvEntity entity) { return Scene::getName(entity); }, "Get name of a given entity",
         py::arg("entity"), py::pos_only());

@@ -113,7 +113,7 @@ void initSurfaceTypes(py::module_& m) {
 } // namespace
 
 void initRender(py::module_& module) {
-    py::module_ m = module.def_submodule("render", "Render module");
+    py::module_ m = defineSubmodule(module, "render", "Render module");
     initSurfaceTypes(m);
     const auto null = py::arg("viewport") = QvNull;
 

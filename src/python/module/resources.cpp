@@ -19,7 +19,7 @@ void initResources(py::module_& module) {
     // refuse.
     const QvResource* files = &QvGlobals->ctx().get<QvResource>();
     auto index = [files]() -> const QvResource& { return *files; };
-    py::module_ resources = module.def_submodule("resources", "Resources module");
+    py::module_ resources = defineSubmodule(module, "resources", "Resources module");
     bindFunction<Reach::kFixedData>(
         resources, "getString",
         [index](py::object name) {

@@ -381,7 +381,7 @@ void graphs(py::module_& m) {
 } // namespace
 
 void initScene(py::module_& module) {
-    py::module_ m = module.def_submodule("scene", "Scene module");
+    py::module_ m = defineSubmodule(module, "scene", "Scene module");
     currentScene(m);
     names(m);
     lifeCycle(m);

@@ -7,7 +7,7 @@
 namespace Quorvel::PythonModule {
 
 void initTypes(py::module_& module) {
-    py::module_ types = module.def_submodule("types", "Types module");
+    py::module_ types = defineSubmodule(module, "types", "Types module");
     ValueClasses classes(types);
     initClipContainers(module);
     initValueLists(module);

@@ -554,7 +554,7 @@ void bindColorPickerWidgets(py::module_& m) {
 }
 
 void bindViewWidgets(py::module_& m) {
-    py::module_ note = m.def_submodule("Note", "");
+    py::module_ note = defineSubmodule(m, "Note", "");
     bindFunction(
         note, "draw",
         [](QvEntity entity, const QvRect2D& bbox, int row, const ImVec2& pan, const ImVec2& zoom) {

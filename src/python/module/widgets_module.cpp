@@ -165,7 +165,7 @@ void bindWidget(py::module_& m) {
 } // namespace
 
 void initWidgets(py::module_& module) {
-    py::module_ m = module.def_submodule("widgets", "");
+    py::module_ m = defineSubmodule(module, "widgets", "");
     bindWidget(m);
     bindInputWidgets(m);
     bindDisplayWidgets(m);
