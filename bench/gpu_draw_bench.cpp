@@ -1,10 +1,10 @@
 // 2,000 indexed draws into a 64x64 target, switching among 16 bind groups with a dynamic uniform offset on every
 // draw, then a submit and a wait: once through the GPU layer and once in hand-written Vulkan on the same device
 // (dynamic rendering, the same pipeline state, descriptor sets made once), the two frames in turn in every
-// iteration. What is compared is the CPU time of the recording thread, since a software rasteriser's own threads
-// would otherwise hide the cost of recording: "cpu_ratio" is the layer's over the hand-written frame's (the target is
-// at most 1.15); "wall_ratio" is the same for the wall clock. Runs on whichever Vulkan driver the loader picks; set
-// VK_ICD_FILENAMES to choose one.
+// iteration, each going first in every other one, after one untimed frame of each. What is compared is the CPU time of
+// the recording thread, since a software rasteriser's own threads would otherwise hide the cost of recording:
+// "cpu_ratio" is the layer's over the hand-written frame's (the target is at most 1.15); "wall_ratio" is the same for
+// the wall clock. Runs on whichever Vulkan driver the loader picks; set VK_ICD_FILENAMES to choose one.
 #include "libs/gpu/gpu.h"
 
 #include <benchmark/benchmark.h>
@@ -138,7 +138,8 @@ struct Scene {
     }
 };
 
-void layerFrame(Scene& s) {
+// Out of line, as RawFrame::frame is, so that a profile shows each frame on its own.
+[[gnu::noinline]] void layerFrame(Scene& s) {
     QvGpuCommandEncoder e = QvGpuDeviceCreateCommandEncoder(s.device, nullptr);
     QvGpuColorAttachment c{s.targetView, nullptr, QvGpuLoadOp_Clear, QvGpuStoreOp_Store, {0, 0, 0, 1}};
     QvGpuRenderPassDescriptor rp{nullptr, 1, &c, nullptr};
@@ -182,7 +183,7 @@ struct RawFrame {
 
     explicit RawFrame(const Scene& s);
     ~RawFrame();
-    void frame();
+    [[gnu::noinline]] void frame();
 };
 
 RawFrame::RawFrame(const Scene& s) {
@@ -335,10 +336,12 @@ RawFrame::RawFrame(const Scene& s) {
     cbs.sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO;
     cbs.attachmentCount = 1;
     cbs.pAttachments = &cba;
-    VkDynamicState dyn[] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
+    // The layer's pipelines take the same dynamic states, and its passes set all four.
+    VkDynamicState dyn[] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR, VK_DYNAMIC_STATE_STENCIL_REFERENCE,
+                            VK_DYNAMIC_STATE_BLEND_CONSTANTS};
     VkPipelineDynamicStateCreateInfo ds{};
     ds.sType = VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO;
-    ds.dynamicStateCount = 2;
+    ds.dynamicStateCount = 4;
     ds.pDynamicStates = dyn;
     VkFormat format = VK_FORMAT_R8G8B8A8_UNORM;
     VkPipelineRenderingCreateInfo rci{};
@@ -413,6 +416,9 @@ void RawFrame::frame() {
         vkCmdSetViewport(cb, 0, 1, &viewport);
         VkRect2D scissor{{0, 0}, {kSize, kSize}};
         vkCmdSetScissor(cb, 0, 1, &scissor);
+        vkCmdSetStencilReference(cb, VK_STENCIL_FACE_FRONT_AND_BACK, 0);
+        const float blend[4] = {0, 0, 0, 0};
+        vkCmdSetBlendConstants(cb, blend);
         vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
         VkDeviceSize zero = 0;
         vkCmdBindVertexBuffers(cb, 0, 1, &vb, &zero);
@@ -474,16 +480,30 @@ void BM_LayerAgainstRawVulkan(benchmark::State& state) {
     if (!s.make())
         return state.SkipWithError("no Vulkan 1.3 device");
     RawFrame raw(s);
+    // One untimed frame of each first: both then start from command buffers, fences and heap that a frame has
+    // already used, rather than the first timed frame paying for what the driver and the layer make once.
+    layerFrame(s);
+    raw.frame();
     double layerCpu = 0, rawCpu = 0, layerWall = 0, rawWall = 0;
+    auto timed = [](auto&& frame, double& cpuTotal, double& wallTotal) {
+        const double cpu = threadSeconds(), wall = wallSeconds();
+        frame();
+        cpuTotal += threadSeconds() - cpu;
+        wallTotal += wallSeconds() - wall;
+    };
+    auto layer = [&] { layerFrame(s); };
+    auto plain = [&] { raw.frame(); };
+    // The two take turns going first, so that neither always inherits the heap and caches the other leaves.
+    bool layerFirst = true;
     for (auto _ : state) {
-        double cpu = threadSeconds(), wall = wallSeconds();
-        layerFrame(s);
-        double cpu2 = threadSeconds(), wall2 = wallSeconds();
-        layerCpu += cpu2 - cpu;
-        layerWall += wall2 - wall;
-        raw.frame();
-        rawCpu += threadSeconds() - cpu2;
-        rawWall += wallSeconds() - wall2;
+        if (layerFirst) {
+            timed(layer, layerCpu, layerWall);
+            timed(plain, rawCpu, rawWall);
+        } else {
+            timed(plain, rawCpu, rawWall);
+            timed(layer, layerCpu, layerWall);
+        }
+        layerFirst = !layerFirst;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["layer_cpu_ms"] = benchmark::Counter(1000 * layerCpu / n);

@@ -72,7 +72,7 @@ QvGpuLimits limitsOf(VkPhysicalDevice physical) {
     QvGpuLimits limits{};
     limits.maxTextureDimension2D = l.maxImageDimension2D;
     limits.maxTextureArrayLayers = l.maxImageArrayLayers;
-    limits.maxBindGroups = std::min<std::uint32_t>(l.maxBoundDescriptorSets, 8);
+    limits.maxBindGroups = std::min<std::uint32_t>(l.maxBoundDescriptorSets, kMaxBindGroups);
     limits.maxDynamicUniformBuffersPerPipelineLayout = l.maxDescriptorSetUniformBuffersDynamic;
     // Offsets that are multiples of 256 suit every driver, so callers may rely on 256 everywhere.
     limits.minUniformBufferOffsetAlignment =

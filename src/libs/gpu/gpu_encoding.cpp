@@ -463,47 +463,53 @@ void setBindGroup(Pass* pass, std::uint32_t index, QvGpuBindGroupImpl* group, st
         return e->fail("setBindGroup: the bind group is null or of another device");
     if (offsetCount != group->layout->dynamicCount || (offsetCount && !offsets))
         return e->fail("setBindGroup: the dynamic offsets do not match the layout's dynamic bindings");
+    const QvGpuBindGroupImpl::DynamicLimit* limits = group->dynamics.data();
     for (std::uint32_t k = 0; k < offsetCount; ++k) {
-        const QvGpuBindGroupImpl::DynamicLimit& limit = group->dynamics[k];
         // Alignments are powers of two unless a caller asked for another: spare the division in the common case.
-        const std::uint32_t a = limit.alignment;
+        const std::uint32_t a = limits[k].alignment;
         const std::uint32_t misaligned = (a & (a - 1)) == 0 ? offsets[k] & (a - 1) : offsets[k] % a;
-        if (misaligned || offsets[k] > limit.most)
+        if (misaligned || offsets[k] > limits[k].most)
             return e->fail("setBindGroup: a dynamic offset is unaligned or runs past its buffer");
     }
-    keep(e, group);
-    if (pass->bound.size() <= index)
-        pass->bound.resize(index + 1);
-    BoundGroup& bound = pass->bound[index];
+    // A group is kept once per recording, however often it is set.
+    if (group->keptBy != e->recording.id)
+        keep(e, group);
+    BoundGroup& bound = pass->bound.slots[index];
     noteGroup(pass, bound, group);
     bound.group = group;
     if (bound.offsets.size() != offsetCount)
         bound.offsets.resize(offsetCount);
-    std::copy_n(offsets, offsetCount, bound.offsets.data());
-    bound.dirty = true;
+    std::uint32_t* to = bound.offsets.data();
+    for (std::uint32_t k = 0; k < offsetCount; ++k)
+        to[k] = offsets[k];
+    pass->bound.dirty |= 1u << index;
 }
 
-// Binds the groups set since the pipeline's layout last saw them.
-void bindGroups(VkCommandBuffer cb, VkPipelineBindPoint point, const QvGpuPipelineLayoutImpl* layout,
-                std::vector<BoundGroup>& bound) {
-    for (std::size_t i = 0; i < layout->groups.size() && i < bound.size(); ++i) {
-        BoundGroup& g = bound[i];
-        if (!g.dirty || !g.group)
-            continue;
-        vkCmdBindDescriptorSets(cb, point, layout->layout, static_cast<std::uint32_t>(i), 1, &g.group->set,
-                                static_cast<std::uint32_t>(g.offsets.size()), g.offsets.data());
-        g.dirty = false;
+// A bit for each group of the layout.
+std::uint32_t groupBits(const QvGpuPipelineLayoutImpl* layout) {
+    return (1u << layout->groups.size()) - 1;
+}
+
+// Binds the groups set since the pipeline's layout (its handle, its groups' bits) last saw them.
+[[gnu::always_inline]] inline void bindGroups(VkCommandBuffer cb, VkPipelineBindPoint point, VkPipelineLayout layout,
+                                              std::uint32_t inLayout, BoundGroups& bound) {
+    std::uint32_t todo = bound.dirty & inLayout;
+    bound.dirty &= ~inLayout;
+    for (; todo; todo &= todo - 1) {
+        const std::uint32_t i = static_cast<std::uint32_t>(__builtin_ctz(todo));
+        const BoundGroup& g = bound.slots[i];
+        if (g.group)
+            vkCmdBindDescriptorSets(cb, point, layout, i, 1, &g.group->set,
+                                    static_cast<std::uint32_t>(g.offsets.size()), g.offsets.data());
     }
 }
 
 // Whether every group of the pipeline's layout is bound with a matching layout.
-bool groupsMatch(const std::vector<BoundGroup>& bound, const QvGpuPipelineLayoutImpl* layout) {
-    if (bound.size() < layout->groups.size())
-        return false;
+bool groupsMatch(const BoundGroups& bound, const QvGpuPipelineLayoutImpl* layout) {
     for (std::size_t i = 0; i < layout->groups.size(); ++i) {
-        if (!bound[i].group)
+        if (!bound.slots[i].group)
             return false;
-        const QvGpuBindGroupLayoutImpl* have = bound[i].group->layout.get();
+        const QvGpuBindGroupLayoutImpl* have = bound.slots[i].group->layout.get();
         const QvGpuBindGroupLayoutImpl* want = layout->groups[i].get();
         if (have != want && !sameLayout(have, want))
             return false;
@@ -525,9 +531,10 @@ void QvGpuRenderPassSetPipeline(QvGpuRenderPass pass, QvGpuRenderPipeline pipeli
         return e->fail("setPipeline: the pipeline's targets differ from the pass's attachments");
     keep(e, pipeline);
     pass->pipeline = pipeline;
+    pass->pipelineLayout = pipeline->layout->layout;
+    pass->layoutGroups = groupBits(pipeline->layout.get());
     pass->drawable = false;
-    for (BoundGroup& g : pass->bound)
-        g.dirty = true;
+    pass->bound.dirty = ~0u;
     if (VkCommandBuffer cb = vulkan(pass, e))
         vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->pipeline);
 }
@@ -767,7 +774,7 @@ void QvGpuRenderPassDraw(QvGpuRenderPass pass, std::uint32_t vertexCount, std::u
     if (!e || !drawable(pass, e, "draw"))
         return;
     if (VkCommandBuffer cb = vulkan(pass, e)) {
-        bindGroups(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pass->pipeline->layout.get(), pass->bound);
+        bindGroups(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pass->pipelineLayout, pass->layoutGroups, pass->bound);
         vkCmdDraw(cb, vertexCount, instanceCount, firstVertex, firstInstance);
     }
 }
@@ -780,7 +787,7 @@ void QvGpuRenderPassDrawIndexed(QvGpuRenderPass pass, std::uint32_t indexCount, 
     if (!pass->indexSet)
         return e->fail("drawIndexed: no index buffer is set");
     if (VkCommandBuffer cb = vulkan(pass, e)) {
-        bindGroups(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pass->pipeline->layout.get(), pass->bound);
+        bindGroups(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pass->pipelineLayout, pass->layoutGroups, pass->bound);
         vkCmdDrawIndexed(cb, indexCount, instanceCount, firstIndex, baseVertex, firstInstance);
     }
 }
@@ -828,8 +835,7 @@ void QvGpuComputePassSetPipeline(QvGpuComputePass pass, QvGpuComputePipeline pip
         return e->fail("setPipeline: the compute pipeline is null or of another device");
     keep(e, pipeline);
     pass->pipeline = pipeline;
-    for (BoundGroup& g : pass->bound)
-        g.dirty = true;
+    pass->bound.dirty = ~0u;
     if (VkCommandBuffer cb = vulkan(e))
         vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline->pipeline);
 }
@@ -856,11 +862,11 @@ void QvGpuComputePassDispatchWorkgroups(QvGpuComputePass pass, std::uint32_t x, 
         return;
     // Each dispatch sees the writes of the one before it.
     Recording& rec = e->recording;
-    for (std::size_t g = 0; g < layout->groups.size() && g < pass->bound.size(); ++g)
-        if (pass->bound[g].group)
-            rec.useGroup(pass->bound[g].group);
+    for (std::size_t g = 0; g < layout->groups.size(); ++g)
+        if (QvGpuBindGroupImpl* group = pass->bound.slots[g].group)
+            rec.useGroup(group);
     rec.barriers.flush(cb);
-    bindGroups(cb, VK_PIPELINE_BIND_POINT_COMPUTE, layout, pass->bound);
+    bindGroups(cb, VK_PIPELINE_BIND_POINT_COMPUTE, layout->layout, groupBits(layout), pass->bound);
     vkCmdDispatch(cb, x, y, z);
 }
 

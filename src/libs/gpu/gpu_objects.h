@@ -15,6 +15,7 @@
 #include "libs/gpu/gpu.h"
 #include "libs/gpu/gpu_formats.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -476,11 +477,20 @@ struct QvGpuSurfaceImpl : Quorvel::Gpu::Object {
 
 namespace Quorvel::Gpu {
 
+// The most bind groups a pipeline layout takes on any device (QvGpuLimits::maxBindGroups is at most this).
+constexpr std::uint32_t kMaxBindGroups = 8;
+
 // A bind group set in a pass, bound to Vulkan at the next draw or dispatch, when the pipeline's layout is known.
 struct BoundGroup {
     QvGpuBindGroupImpl* group = nullptr;
     std::vector<std::uint32_t> offsets;
-    bool dirty = false;
+};
+
+// The groups set in a pass by index, and which of them Vulkan has not seen since they were set or the pipeline
+// changed: a draw binds only those, in one look at the mask.
+struct BoundGroups {
+    std::array<BoundGroup, kMaxBindGroups> slots;
+    std::uint32_t dirty = 0; // bit per index
 };
 
 } // namespace Quorvel::Gpu
@@ -492,7 +502,10 @@ struct QvGpuRenderPassImpl : Quorvel::Gpu::Object {
     std::uint64_t id = 0;                      // names it in Object::seenBy
     bool ended = false;
     QvGpuRenderPipelineImpl* pipeline = nullptr;
-    std::vector<Quorvel::Gpu::BoundGroup> bound;
+    // The pipeline's layout as every draw binds with it: its Vulkan handle and a bit per group it has.
+    VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
+    std::uint32_t layoutGroups = 0;
+    Quorvel::Gpu::BoundGroups bound;
     // The pipeline, its groups and vertex buffers were found to fit at the last draw and nothing has changed since.
     bool drawable = false;
     // Everything bound in the pass, once each, for the barriers before it.
@@ -509,7 +522,7 @@ struct QvGpuComputePassImpl : Quorvel::Gpu::Object {
     Quorvel::Gpu::Ref<QvGpuCommandEncoderImpl> encoder;
     bool ended = false;
     QvGpuComputePipelineImpl* pipeline = nullptr;
-    std::vector<Quorvel::Gpu::BoundGroup> bound;
+    Quorvel::Gpu::BoundGroups bound;
 };
 
 namespace Quorvel::Gpu {

@@ -346,6 +346,64 @@ TEST_F(GpuRender, DynamicOffsetsPickTheUniformOfEachDraw) {
     EXPECT_EQ(at(texels, 8, 6, 4), (Rgba{0, 255, 0, 255}));
 }
 
+// A group set before the pipeline, a pipeline changed under a bound group, and a group set twice before a draw: each
+// draw of the four strips sees the group and offset that were last set, whatever came between.
+TEST_F(GpuRender, EachDrawSeesTheGroupLastSetAcrossPipelineChanges) {
+    QvGpuBindGroupLayoutEntry entry{};
+    entry.binding = 0;
+    entry.visibility = QvGpuShaderStage_Fragment;
+    entry.type = QvGpuBindingType_UniformBuffer;
+    entry.hasDynamicOffset = 1;
+    QvGpuBindGroupLayoutDescriptor bgl{nullptr, 1, &entry};
+    QvGpuBindGroupLayout groupLayout = own(QvGpuDeviceCreateBindGroupLayout(device, &bgl));
+    QvGpuPipelineLayoutDescriptor pl{nullptr, 1, &groupLayout};
+    QvGpuPipelineLayout layout = own(QvGpuDeviceCreatePipelineLayout(device, &pl));
+    std::vector<float> uniforms(128, 0.0f);
+    uniforms[0] = 1, uniforms[3] = 1;   // red at offset 0
+    uniforms[65] = 1, uniforms[67] = 1; // green at offset 256
+    QvGpuBuffer colours = buffer(512, QvGpuBufferUsage_Uniform, uniforms.data());
+    QvGpuBindGroupEntry be{0, colours, 0, 16, nullptr, nullptr};
+    QvGpuBindGroupDescriptor bg{nullptr, groupLayout, 1, &be};
+    QvGpuBindGroup group = own(QvGpuDeviceCreateBindGroup(device, &bg));
+    PipelineOptions o;
+    o.vertex = "vs_fullscreen";
+    o.fragment = "fs_uniform";
+    o.stride = 0;
+    o.layout = layout;
+    QvGpuRenderPipeline first = pipeline(o);
+    QvGpuRenderPipeline second = pipeline(o);
+    const std::uint32_t red = 0, green = 256;
+    struct Strip {
+        QvGpuRenderPipeline pipelineBefore, pipelineAfter; // set before and after the groups, when not null
+        std::vector<std::uint32_t> offsets;                // the group set with each, in turn
+        Rgba expected;
+    };
+    const Strip strips[] = {
+        {nullptr, first, {red}, {255, 0, 0, 255}},
+        {second, nullptr, {}, {255, 0, 0, 255}},
+        {nullptr, nullptr, {green}, {0, 255, 0, 255}},
+        {first, nullptr, {red, green}, {0, 255, 0, 255}},
+    };
+    QvGpuTexture target = texture(8, 8, QvGpuTextureFormat_RGBA8Unorm, kTarget);
+    QvGpuCommandEncoder e = encoder();
+    QvGpuRenderPass pass = begin(e, view(target));
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        if (strips[i].pipelineBefore)
+            QvGpuRenderPassSetPipeline(pass, strips[i].pipelineBefore);
+        for (std::uint32_t offset : strips[i].offsets)
+            QvGpuRenderPassSetBindGroup(pass, 0, group, 1, &offset);
+        if (strips[i].pipelineAfter)
+            QvGpuRenderPassSetPipeline(pass, strips[i].pipelineAfter);
+        QvGpuRenderPassSetScissorRect(pass, i * 2, 0, 2, 8);
+        QvGpuRenderPassDraw(pass, 3, 1, 0, 0);
+    }
+    QvGpuRenderPassEnd(pass);
+    submit(e);
+    std::vector<std::uint8_t> texels = readTexture(target);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(at(texels, 8, i * 2 + 1, 4), strips[i].expected) << "strip " << i;
+}
+
 TEST_F(GpuRender, IndexedDrawsHonourBaseVertexAndFirstInstance) {
     QvGpuBindGroupLayoutEntry entry{};
     entry.binding = 0;
