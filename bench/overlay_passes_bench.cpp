@@ -1,7 +1,7 @@
 // The overlay passes at 640 x 480, each frame recorded, submitted and waited for, the frames compared in turn within
 // every iteration. "ImmediateFilledScaling": the immediate pass over 10,000 filled items against the same pass over
 // 1,000 ("ratio" is the first's wall time over the second's; the target is at most 12). "OutlineAgainstScenePass":
-// the outline pass ringing 100 items at thickness 1 and 2 (8 and 24 shifted copies each) against the scene pass drawing
+// the outline pass ringing 100 items at thickness 1 and 2 (4 and 12 shifted copies each) against the scene pass drawing
 // the same 100 items ("ratio" is the outline frame's wall time over the scene frame's; the target is at most 3).
 // "cpu_ratio" is the same for the CPU time of the recording thread. Runs on whichever Vulkan driver the loader picks;
 // set VK_ICD_FILENAMES to choose one.
