@@ -101,9 +101,13 @@ struct Setup {
     }
 };
 
-// Times the two frames in turn and reports the first's times over the second's.
+// Times the two frames in turn and reports the first's times over the second's. Each frame is drawn once untimed
+// first: the driver compiles its pipelines at their first draw, which would otherwise weigh on whichever side a run
+// of few iterations starts with.
 template <class First, class Second>
 void compare(benchmark::State& state, First&& first, Second&& second, const char* firstName, const char* secondName) {
+    first();
+    second();
     double firstWall = 0, firstCpu = 0, secondWall = 0, secondCpu = 0;
     for (auto _ : state) {
         double wall = wallSeconds(), cpu = cpuSeconds();
