@@ -1,7 +1,7 @@
 // The overlay passes at 640 x 480, each frame recorded, submitted and waited for, the frames compared in turn within
 // every iteration. "ImmediateFilledScaling": the immediate pass over 10,000 filled items against the same pass over
 // 1,000 ("ratio" is the first's wall time over the second's; the target is at most 12). "OutlineAgainstScenePass":
-// the outline pass ringing 100 items at thickness 1 and 2 (8 and 24 shifted copies each) against the scene pass drawing
+// the outline pass ringing 100 items at thickness 1 and 2 (4 and 12 shifted copies each) against the scene pass drawing
 // the same 100 items ("ratio" is the outline frame's wall time over the scene frame's; the target is at most 3).
 // "cpu_ratio" is the same for the CPU time of the recording thread. Runs on whichever Vulkan driver the loader picks;
 // set VK_ICD_FILENAMES to choose one.
@@ -101,9 +101,13 @@ struct Setup {
     }
 };
 
-// Times the two frames in turn and reports the first's times over the second's.
+// Times the two frames in turn and reports the first's times over the second's. Each frame is drawn once untimed
+// first: the driver compiles its pipelines at their first draw, which would otherwise weigh on whichever side a run
+// of few iterations starts with.
 template <class First, class Second>
 void compare(benchmark::State& state, First&& first, Second&& second, const char* firstName, const char* secondName) {
+    first();
+    second();
     double firstWall = 0, firstCpu = 0, secondWall = 0, secondCpu = 0;
     for (auto _ : state) {
         double wall = wallSeconds(), cpu = cpuSeconds();

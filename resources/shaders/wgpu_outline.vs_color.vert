@@ -3,7 +3,7 @@
 #extension GL_EXT_samplerless_texture_functions : require
 #include "wgpu_outline_uniforms.glsl"
 // One shifted copy of the item per instance; the shift of copy i of a ring of thickness t is texel (t - 1, i) of the
-// offsets table, applied after the perspective divide so that it stays whole pixels at any depth.
+// table of distinct shifts, applied after the perspective divide so that it stays whole pixels at any depth.
 layout(set = 0, binding = 1) uniform itexture2D offsets;
 layout(location = 0) in vec3 position;
 void main() {

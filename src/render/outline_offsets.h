@@ -22,8 +22,8 @@ void computeSquareOutlineOffsets();
 void computeCircularOutlineOffsets();
 
 const std::vector<std::int8_t>& getPackedOutlineOffsetData();
-// The number of copies to draw for a thickness clamped to 1..20. Limited to the table's 128 rows: copies beyond
-// would read outside the packed table.
+// The number of rows drawn for a thickness clamped to 1..20 (the outline pass draws the distinct shifts among them).
+// Limited to the table's 128 rows: copies beyond would read outside the packed table.
 std::uint64_t getOutlineOffsetsCount(std::int32_t thickness);
 
 std::vector<Math::Vector2f> generateLineOffsets(float width);

@@ -70,11 +70,38 @@ void drawMesh(QvGpuRenderPass pass, const QvRenderMeshEntry& mesh, std::uint32_t
     QvGpuRenderPassDrawIndexed(pass, mesh.indexCount, instances, mesh.indexOffset, std::int32_t(mesh.vertexOffset), 0);
 }
 
-std::uint64_t copiesOf(const RenderItem& item) {
-    return Backend::getOutlineOffsetsCount(outlineThickness(item.thickness));
-}
-
 } // namespace
+
+std::vector<std::int8_t> distinctOffsets(const std::vector<std::int8_t>& packed,
+                                         std::array<std::uint32_t, kOutlineThicknesses>& counts) {
+    counts.fill(0);
+    if (packed.empty())
+        return {};
+    // Exactly the table: longer data is cut, shorter padded with zeros.
+    std::vector<std::int8_t> table(std::size_t(kTableRowBytes) * kTableSide, 0);
+    std::copy_n(packed.begin(), std::min(packed.size(), table.size()), table.begin());
+    // The copies share one colour and do not blend, so a repeated shift paints exactly the pixels its first copy
+    // painted: each column keeps the first of every shift among the rows it draws, in order.
+    std::vector<std::int8_t> distinct(table.size(), 0);
+    for (std::size_t column = 0; column < counts.size(); ++column) {
+        const auto rows = std::size_t(Backend::getOutlineOffsetsCount(std::int32_t(column) + 1));
+        std::uint32_t kept = 0;
+        for (std::size_t row = 0; row < std::min<std::size_t>(rows, kTableSide); ++row) {
+            const std::int8_t* shift = &table[row * kTableRowBytes + column * 2];
+            bool repeated = false;
+            for (std::uint32_t k = 0; k < kept && !repeated; ++k) {
+                const std::int8_t* earlier = &distinct[k * kTableRowBytes + column * 2];
+                repeated = earlier[0] == shift[0] && earlier[1] == shift[1];
+            }
+            if (repeated)
+                continue;
+            std::copy_n(shift, 2, &distinct[kept * kTableRowBytes + column * 2]);
+            ++kept;
+        }
+        counts[column] = kept;
+    }
+    return distinct;
+}
 
 std::int32_t outlineThickness(float thickness) {
     if (!std::isfinite(thickness))
@@ -89,8 +116,8 @@ OutlinePass::OutlinePass() {
     fragmentModule = loadShader("wgpu_outline", "fs_main", "OutlineWGSL");
     if (maskModule == nullptr || colorModule == nullptr || fragmentModule == nullptr)
         return;
-    const std::vector<std::int8_t>& packed = Backend::getPackedOutlineOffsetData();
-    if (!packed.empty()) {
+    const std::vector<std::int8_t> shifts = distinctOffsets(Backend::getPackedOutlineOffsetData(), copies_);
+    if (!shifts.empty()) {
         const QvGpuTextureDescriptor descriptor{"OutlineOffsets",
                                                 QvGpuTextureUsage_CopyDst | QvGpuTextureUsage_TextureBinding,
                                                 kTableSide,
@@ -103,13 +130,10 @@ OutlinePass::OutlinePass() {
         if (offsets.texture == nullptr)
             return;
         offsets.width = offsets.height = kTableSide;
-        // Exactly the table: longer data is cut, shorter padded with zeros.
-        std::vector<std::int8_t> table(std::size_t(kTableRowBytes) * kTableSide, 0);
-        std::copy_n(packed.begin(), std::min(packed.size(), table.size()), table.begin());
         const QvGpuTexelCopyTexture destination{offsets.texture, 0, {0, 0, 0}, QvGpuAspect_All};
         const QvGpuTexelCopyLayout layout{0, kTableRowBytes, kTableSide};
         const QvGpuExtent3D extent{kTableSide, kTableSide, 1};
-        QvGpuQueueWriteTexture(g.queue, &destination, table.data(), table.size(), &layout, &extent);
+        QvGpuQueueWriteTexture(g.queue, &destination, shifts.data(), shifts.size(), &layout, &extent);
         const QvGpuTextureViewDescriptor view{
             "OutlineOffsetsView", QvGpuTextureFormat_RG8Sint, QvGpuViewDimension_2D, 0, 1, 0, 1, QvGpuAspect_All, 0};
         offsets.view = QvGpuTextureCreateView(offsets.texture, &view);
@@ -184,6 +208,10 @@ bool OutlinePass::ready() const {
     const State& g = state();
     return maskPipeline != nullptr && colorPipeline != nullptr && bindGroup != nullptr &&
            g.sceneVertexBuffer != nullptr && g.sceneIndexBuffer != nullptr;
+}
+
+std::uint32_t OutlinePass::copiesOf(const RenderItem& item) const {
+    return copies_[std::size_t(outlineThickness(item.thickness) - 1)];
 }
 
 std::uint64_t OutlinePass::freeSlots() const {

@@ -1,21 +1,26 @@
 // Selection silhouettes: a ring of constant screen width around the visible shape of each outlined item, made with
 // the stencil of the HDR scene pass. A mask draw stamps the item's silhouette with a stencil reference; a colour
-// draw then renders the item once per copy of the ring's offsets table, each copy shifted by whole pixels, only
-// where the stencil differs from that reference. Per-layer items each get a reference of their own (2 to 255, in
-// draw order); the items of one combined group share one, so their silhouettes merge; a single combined group, or
-// groups beyond the references, share 1. Outlines ignore depth and leave the fragment stage with alpha 254/255, so
-// that a host can tell strokes from solid geometry. Items beyond the uniform slots or references of a frame are not
-// outlined, silently; an item without a mesh keeps its slot and takes no reference. Rendering thread only.
+// draw then renders the item once per distinct shift of the ring's offsets table (the table lists each twice), each
+// copy shifted by whole pixels, only where the stencil differs from that reference. Per-layer items each get a
+// reference of their own (2 to 255, in draw order); the items of one combined group share one, so their silhouettes
+// merge; a single combined group, or groups beyond the references, share 1. Outlines ignore depth and leave the
+// fragment stage with alpha 254/255, so that a host can tell strokes from solid geometry. Items beyond the uniform
+// slots or references of a frame are not outlined, silently; an item without a mesh keeps its slot and takes no
+// reference. Rendering thread only.
 #pragma once
 
 #include "libs/gpu/gpu.h"
 #include "records/draw_list_records.h"
+#include "render/outline_offsets.h"
 #include "render/webgpu/webgpu_helpers.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace Quorvel::Renderer3D::WebGPU {
+
+inline constexpr std::size_t kOutlineThicknesses = std::size_t(Backend::kMaxLineThickness);
 
 class OutlinePass {
 public:
@@ -62,8 +67,11 @@ private:
     // Packs the items into consecutive slots from the used bytes on and writes them; the batch's first offset.
     std::uint64_t writeSlots(const std::vector<const RenderItem*>& items);
     std::uint64_t freeSlots() const;
+    std::uint32_t copiesOf(const RenderItem& item) const;
     void bindSceneBuffers(QvGpuRenderPass pass) const;
 
+    // Per thickness, the rows of the offsets texture drawn: the distinct shifts of the table's drawn rows.
+    std::array<std::uint32_t, kOutlineThicknesses> copies_{};
     std::vector<std::uint8_t> payload_;
     std::vector<const RenderItem*> batch_;
     std::vector<std::uint32_t> references_;
@@ -72,5 +80,10 @@ private:
 // The ring thickness an item is drawn with: its thickness truncated, within the offsets table's 1 to 20 columns (1
 // for a thickness that is not a number).
 std::int32_t outlineThickness(float thickness);
+
+// The packed offsets table (128 x 128 texels of two bytes, column = thickness - 1) with each column's drawn rows
+// reduced to their distinct shifts, first occurrences in order, zeros after; `counts` gets each column's rows.
+std::vector<std::int8_t> distinctOffsets(const std::vector<std::int8_t>& packed,
+                                         std::array<std::uint32_t, kOutlineThicknesses>& counts);
 
 } // namespace Quorvel::Renderer3D::WebGPU

@@ -3,6 +3,7 @@
 // groups, the uniform slots' growth and the limits on references and slots.
 #include "render/webgpu/outline_pass.h"
 
+#include "render/outline_offsets.h"
 #include "render/renderer3d.h"
 #include "render/webgpu/capture.h"
 
@@ -11,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,6 +212,36 @@ TEST_F(OutlinePassTest, TheFrameRendererDrawsTheOverlaysInItsSceneImage) {
     const auto ghost = mapTo({-2.5, 0.5, 2.5});
     const std::size_t blue = image.isBGRA ? 0 : 2;
     EXPECT_GT(image.bytes.at((std::size_t(ghost[1]) * kSize + std::size_t(ghost[0])) * 4 + blue), 250);
+}
+
+TEST(OutlineDistinctOffsets, DrawEveryShiftOfTheTableOnce) {
+    // The copies paint one colour without blending, so the pixels are those of the set of shifts the table's drawn
+    // rows hold: the pass's rows must give the same set, with no shift twice and zeros after.
+    const std::vector<std::int8_t>& packed = Backend::getPackedOutlineOffsetData();
+    std::array<std::uint32_t, WebGPU::kOutlineThicknesses> counts{};
+    const std::vector<std::int8_t> distinct = WebGPU::distinctOffsets(packed, counts);
+    ASSERT_EQ(distinct.size(), packed.size());
+    const auto shiftAt = [](const std::vector<std::int8_t>& table, std::size_t row, std::size_t column) {
+        const std::size_t at = row * 256 + column * 2;
+        return std::pair<int, int>{table[at], table[at + 1]};
+    };
+    for (std::size_t column = 0; column < counts.size(); ++column) {
+        SCOPED_TRACE(column + 1);
+        const std::uint64_t rows = Backend::getOutlineOffsetsCount(std::int32_t(column) + 1);
+        std::set<std::pair<int, int>> drawn, kept;
+        for (std::size_t row = 0; row < rows; ++row)
+            drawn.insert(shiftAt(packed, row, column));
+        for (std::size_t row = 0; row < counts[column]; ++row)
+            EXPECT_TRUE(kept.insert(shiftAt(distinct, row, column)).second) << "row " << row << " repeats a shift";
+        EXPECT_EQ(kept, drawn);
+        for (std::size_t row = counts[column]; row < 128; ++row)
+            ASSERT_EQ(shiftAt(distinct, row, column), (std::pair<int, int>{0, 0})) << "row " << row;
+    }
+    // Each ring offset is listed twice: thickness 1 draws 4 of its 8 rows, thickness 2 12 of 24.
+    EXPECT_EQ(counts[0], 4u);
+    EXPECT_EQ(counts[1], 12u);
+    EXPECT_EQ(WebGPU::distinctOffsets({}, counts).size(), 0u);
+    EXPECT_EQ(counts[1], 0u) << "no table, no copies";
 }
 
 TEST(OutlineThickness, IsTruncatedWithinTheTable) {
