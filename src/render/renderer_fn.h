@@ -35,6 +35,8 @@ struct QvComputedColor {
 };
 
 struct QvClusterPieces;
+struct QvManipulator;
+struct QvSelection;
 
 namespace Quorvel {
 
@@ -164,6 +166,40 @@ public:
     // change tints and, in the current scene, hover, lead, selection and mode. While the application selection holds
     // entities, the collision-group rule instead.
     QvComputedColor computeColor(QvEntity entity, QvEntity solver) const;
+    // What the colour rules read of the solver, the viewport and the application: the same for every body a
+    // submitter colours, so read once per submitter rather than once per body.
+    struct ColorRules {
+        QvEntity solver{QvNull};
+        bool collisionGroups{false};
+        bool solverSelected{false};
+        std::int16_t solverDisplayType{0};
+        bool defaultMaterial{false};
+        bool drawFreeze{false};
+        bool currentScene{false};
+        bool playing{false};
+        const QvManipulator* manipulator{nullptr};
+        const QvSelection* selection{nullptr};
+    };
+    ColorRules colorRules(QvEntity solver) const;
+    QvComputedColor computeColor(QvEntity entity, const ColorRules& rules) const;
+    // computeColor over one solver's bodies, its rules read at the first body coloured.
+    class SolverColors {
+    public:
+        SolverColors(const QvRendererFn& renderer, QvEntity solver) : _renderer{renderer}, _solver{solver} {}
+        QvComputedColor operator()(QvEntity entity) {
+            if (!_read) {
+                _rules = _renderer.colorRules(_solver);
+                _read = true;
+            }
+            return _renderer.computeColor(entity, _rules);
+        }
+
+    private:
+        const QvRendererFn& _renderer;
+        QvEntity _solver;
+        ColorRules _rules;
+        bool _read{false};
+    };
     // Piece `index` of a cluster: its colour turned in hue by index x the pieces' hue step (modulo 250 degrees).
     QvComputedColor computeClusterColor(QvEntity cluster, QvEntity solver, const QvClusterPieces& pieces,
                                         std::size_t index) const;
