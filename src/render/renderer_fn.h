@@ -228,17 +228,28 @@ private:
 
     QvEntity _viewport;
     bool _drawShaded;
-    // The list added to last, with the keys and the lists' record it was found under and the draw-list epoch it is
-    // good for: primitives come by the thousand, mostly under the same keys, and nodes of the lists' maps stay
-    // where they are until a list record is made, replaced or destroyed. The lists are only ever added to in place.
+    // The lists added to last, with their keys and the draw-list epoch they are good for: primitives come by the
+    // thousand, mostly under the same keys. Every construction, replacement and destruction of a viewport's list
+    // records advances the epoch (the record of the viewport's death included), and nodes of the lists' maps stay
+    // where they are until then: an unchanged epoch vouches for the lists without looking the viewport up again.
+    // The lists are only ever added to in place.
     struct LastList {
-        const QvRenderItemLists* lists{nullptr};
+        const QvDrawListEpoch* epochRecord{nullptr};
         std::uint64_t epoch{0};
         QvRenderTechnique technique{};
         QvRenderLayer layer{};
         std::vector<RenderItem>* items{nullptr};
     };
+    struct LastLines {
+        const QvDrawListEpoch* epochRecord{nullptr};
+        std::uint64_t epoch{0};
+        QvRenderLayer layer{};
+        std::vector<Line>* lines{nullptr};
+    };
+    // The line list under the layer, made when missing; null for an invalid handle.
+    std::vector<Line>* lineListOf(QvRenderLayer layer) const;
     mutable LastList _last;
+    mutable LastLines _lastLines;
 };
 
 } // namespace Quorvel
