@@ -132,9 +132,8 @@ struct QvRenderBackendSettings {
     Quorvel::Math::Vector2i viewportSize{0, 0};
 };
 
-// Counts every construction, replacement and destruction of a viewport's item lists (and every construction and
-// destruction of its line lists), so that a renderer handle may keep the list it added to last for as long as none
-// of them has happened since.
+// Counts every construction, replacement and destruction of a viewport's item lists and line lists, so that a
+// renderer handle may keep the lists it added to last for as long as none of them has happened since.
 struct QvDrawListEpoch {
     std::uint64_t value{0};
 };

@@ -57,6 +57,7 @@ QvStatus QvRendererFn::submitScenePins(const QvAnimationSample& animation, const
         settings != nullptr && settings->solverType == static_cast<std::int16_t>(QvSolverType::kWBC)
             ? kPinConstraint | kEndEffector
             : kPinConstraint;
+    SolverColors colorOf{*this, solver};
     for (const auto& [constraint, drive] : animation.drives) {
         if (constraint != kinds)
             continue;
@@ -77,7 +78,7 @@ QvStatus QvRendererFn::submitScenePins(const QvAnimationSample& animation, const
         RenderItem item;
         item.meshIndex = mesh->shaded;
         item.transform = rest * parent * drive.target;
-        item.color = computeColor(body, solver).secondaryColor;
+        item.color = colorOf(body).secondaryColor;
         item.thickness = render->selected ? thick : thin;
         item.isLine = 0;
         item.entity = body;

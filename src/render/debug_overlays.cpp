@@ -76,6 +76,7 @@ QvStatus QvRendererFn::submitSceneInertia(const QvSimulationSample& simulation) 
 QvStatus QvRendererFn::submitSceneTrajectories(QvEntity solver) const {
     const Matrix4d R = Render::restMatrixOf(solver);
     const float thick = Util2D::px(2);
+    SolverColors colorOf{*this, solver};
     for (const QvEntity marker : Scene::findMembers(solver, kMarker, false)) {
         if (Scene::isRemoved(marker) || !Scene::isEnabled(marker) ||
             !QvGlobals->all_of<QvRenderDrawableComponent>(marker) || Render::hidden(marker))
@@ -87,7 +88,7 @@ QvStatus QvRendererFn::submitSceneTrajectories(QvEntity solver) const {
             item.meshIndex = mesh->trajectory;
             item.transform = R;
             item.thickness = thick;
-            item.color = computeColor(marker, solver).color;
+            item.color = colorOf(marker).color;
             item.entity = marker;
         });
     }

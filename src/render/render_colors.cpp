@@ -109,18 +109,48 @@ QvColor QvRendererFn::multiplyColor(const QvColor& color, float factor) {
     return fromHsv(hsv);
 }
 
-QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) const {
+QvRendererFn::ColorRules QvRendererFn::colorRules(QvEntity solver) const {
+    ColorRules rules;
+    rules.solver = solver;
     const auto* selection = QvGlobals->ctx().find<QvApplicationSelection>();
-    if (selection != nullptr && !selection->entities.empty())
+    rules.collisionGroups = selection != nullptr && !selection->entities.empty();
+    // The collision-group rule reads nothing else.
+    if (rules.collisionGroups)
+        return rules;
+    if (const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(solver)) {
+        rules.solverSelected = drawable->selected;
+        rules.solverDisplayType = drawable->displayType;
+    }
+    const auto* viewport = QvGlobals->try_get<QvViewportComponent>(_viewport);
+    rules.defaultMaterial = viewport != nullptr && viewport->drawDefaultMaterial;
+    const auto* options = QvGlobals->ctx().find<QvOptionCache>();
+    rules.drawFreeze = options != nullptr && options->drawFreeze;
+    rules.currentScene = solver == Scene::getCurrentScene();
+    rules.playing = inPlayingMode();
+    rules.manipulator = QvGlobals->ctx().find<QvManipulator>();
+    rules.selection = QvGlobals->ctx().find<QvSelection>();
+    return rules;
+}
+
+QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) const {
+    return computeColor(entity, colorRules(solver));
+}
+
+QvComputedColor QvRendererFn::computeColor(QvEntity entity, const ColorRules& rules) const {
+    const QvEntity solver = rules.solver;
+    if (rules.collisionGroups)
         return computeCollisionGroupColor(entity, solver);
 
     QvComputedColor out;
     const auto* colour = QvGlobals->try_get<QvColorComponent>(entity);
     const QvColor own = colour != nullptr ? colour->value : QvColor{};
     out.color = own;
-    const std::int16_t displayType = Render::displayTypeOf(entity, solver);
+    const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(entity);
+    const std::int16_t displayType = drawable != nullptr && drawable->displayType != Render::kDisplayDefault
+                                         ? drawable->displayType
+                                         : rules.solverDisplayType;
 
-    const bool ownFlags = Render::drawableSelected(entity) || Render::drawableSelected(solver);
+    const bool ownFlags = (drawable != nullptr && drawable->selected) || rules.solverSelected;
     bool selected = ownFlags;
     if (const auto* group = QvGlobals->try_get<QvGroupComponent>(entity))
         selected = selected || (QvGlobals->valid(group->entity) && Render::drawableSelected(group->entity));
@@ -139,16 +169,14 @@ QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) con
     } else {
         out.secondaryColor = selected ? kSelectionGreen : own;
         const QvPhysicsLinkFn link = QvPhysicsFn{solver}.getLink(entity);
-        const auto* viewport = QvGlobals->try_get<QvViewportComponent>(_viewport);
         if (link.isMasked() || QvGlobals->all_of<QvGravityMaskedComponent>(entity)) {
             out.color = kDarkGrey;
-        } else if (viewport != nullptr && viewport->drawDefaultMaterial) {
+        } else if (rules.defaultMaterial) {
             out.color = kDefaultMaterialGrey;
         } else {
             out.color.a = out.secondaryColor.a;
-            const auto* options = QvGlobals->ctx().find<QvOptionCache>();
             // Frozen bodies lean to blue.
-            if (options != nullptr && options->drawFreeze && link.isFrozen())
+            if (rules.drawFreeze && link.isFrozen())
                 out.color = {0.5f * out.color.r, 0.5f * out.color.g, 0.5f * out.color.b + 0.5f,
                              0.5f * out.color.a + 0.5f};
         }
@@ -162,13 +190,13 @@ QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) con
         out.secondaryColor = out.color;
     }
 
-    if (solver == Scene::getCurrentScene()) {
-        if (inPlayingMode() && QvGlobals->all_of<QvLiveMaskComponent>(entity)) {
+    if (rules.currentScene) {
+        if (rules.playing && QvGlobals->all_of<QvLiveMaskComponent>(entity)) {
             out.color = kDarkGrey;
             out.secondaryColor = kLiveMaskGrey;
         }
-        const auto* manipulator = QvGlobals->ctx().find<QvManipulator>();
-        const auto* current = QvGlobals->ctx().find<QvSelection>();
+        const QvManipulator* manipulator = rules.manipulator;
+        const QvSelection* current = rules.selection;
         const bool listed = current != nullptr && std::find(current->selected.begin(), current->selected.end(),
                                                             entity) != current->selected.end();
         const auto both = [&out](float factor) {
@@ -181,7 +209,7 @@ QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) con
             both(1.0f);
         else if (listed)
             both(0.5f);
-        else if (!inPlayingMode()) {
+        else if (!rules.playing) {
             out.color = kDarkGrey;
             out.secondaryColor = kMidGrey;
         }

@@ -26,6 +26,7 @@ QvRendererFn::QvRendererFn(QvEntity viewport) : _viewport{viewport}, _drawShaded
     QvGlobals->on_update<QvRenderItemLists>().connect<&advanceDrawListEpoch>();
     QvGlobals->on_destroy<QvRenderItemLists>().connect<&advanceDrawListEpoch>();
     QvGlobals->on_construct<QvRenderLineLists>().connect<&advanceDrawListEpoch>();
+    QvGlobals->on_update<QvRenderLineLists>().connect<&advanceDrawListEpoch>();
     QvGlobals->on_destroy<QvRenderLineLists>().connect<&advanceDrawListEpoch>();
 }
 
@@ -39,20 +40,29 @@ bool QvRendererFn::isValid() const {
 }
 
 std::vector<RenderItem>* QvRendererFn::listOf(QvRenderTechnique technique, QvRenderLayer layer) const {
-    // A component lookup checks the handle's version, so it finds nothing on a dead entity.
-    auto* lists = QvGlobals->try_get<QvRenderItemLists>(_viewport);
-    if (lists == nullptr)
-        return nullptr;
     const auto* epoch = QvGlobals->ctx().find<QvDrawListEpoch>();
     const std::uint64_t now = epoch != nullptr ? epoch->value : 0;
-    if (_last.items != nullptr && _last.lists == lists && _last.epoch == now && _last.technique == technique &&
+    if (_last.items != nullptr && _last.epochRecord == epoch && _last.epoch == now && _last.technique == technique &&
         _last.layer == layer)
         return _last.items;
-    // The line lists' record counts into the epoch too, so a hit above means they are still there.
-    if (!QvGlobals->all_of<QvRenderLineLists>(_viewport))
+    // A component lookup checks the handle's version, so it finds nothing on a dead entity.
+    auto* lists = QvGlobals->try_get<QvRenderItemLists>(_viewport);
+    if (lists == nullptr || !QvGlobals->all_of<QvRenderLineLists>(_viewport))
         return nullptr;
-    _last = {lists, now, technique, layer, &(*lists)[technique][layer]};
+    _last = {epoch, now, technique, layer, &(*lists)[technique][layer]};
     return _last.items;
+}
+
+std::vector<Line>* QvRendererFn::lineListOf(QvRenderLayer layer) const {
+    const auto* epoch = QvGlobals->ctx().find<QvDrawListEpoch>();
+    const std::uint64_t now = epoch != nullptr ? epoch->value : 0;
+    if (_lastLines.lines != nullptr && _lastLines.epochRecord == epoch && _lastLines.epoch == now &&
+        _lastLines.layer == layer)
+        return _lastLines.lines;
+    if (!isValid())
+        return nullptr;
+    _lastLines = {epoch, now, layer, &QvGlobals->get<QvRenderLineLists>(_viewport)[layer]};
+    return _lastLines.lines;
 }
 
 QvStatus QvRendererFn::addItem(const RenderItem& item, QvRenderTechnique technique, QvRenderLayer layer) const {
@@ -70,11 +80,12 @@ QvStatus QvRendererFn::addLine(const Line& line, QvRenderLayer layer) const {
 }
 
 QvStatus QvRendererFn::addLine(Line&& line, QvRenderLayer layer) const {
-    if (!isValid())
+    std::vector<Line>* list = lineListOf(layer);
+    if (list == nullptr)
         return kInvalid;
     if (!Render::isFinite(line))
         return kIgnored;
-    QvGlobals->get<QvRenderLineLists>(_viewport)[layer].push_back(std::move(line));
+    list->push_back(std::move(line));
     return kSuccess;
 }
 

@@ -35,6 +35,8 @@ struct QvComputedColor {
 };
 
 struct QvClusterPieces;
+struct QvManipulator;
+struct QvSelection;
 
 namespace Quorvel {
 
@@ -164,6 +166,40 @@ public:
     // change tints and, in the current scene, hover, lead, selection and mode. While the application selection holds
     // entities, the collision-group rule instead.
     QvComputedColor computeColor(QvEntity entity, QvEntity solver) const;
+    // What the colour rules read of the solver, the viewport and the application: the same for every body a
+    // submitter colours, so read once per submitter rather than once per body.
+    struct ColorRules {
+        QvEntity solver{QvNull};
+        bool collisionGroups{false};
+        bool solverSelected{false};
+        std::int16_t solverDisplayType{0};
+        bool defaultMaterial{false};
+        bool drawFreeze{false};
+        bool currentScene{false};
+        bool playing{false};
+        const QvManipulator* manipulator{nullptr};
+        const QvSelection* selection{nullptr};
+    };
+    ColorRules colorRules(QvEntity solver) const;
+    QvComputedColor computeColor(QvEntity entity, const ColorRules& rules) const;
+    // computeColor over one solver's bodies, its rules read at the first body coloured.
+    class SolverColors {
+    public:
+        SolverColors(const QvRendererFn& renderer, QvEntity solver) : _renderer{renderer}, _solver{solver} {}
+        QvComputedColor operator()(QvEntity entity) {
+            if (!_read) {
+                _rules = _renderer.colorRules(_solver);
+                _read = true;
+            }
+            return _renderer.computeColor(entity, _rules);
+        }
+
+    private:
+        const QvRendererFn& _renderer;
+        QvEntity _solver;
+        ColorRules _rules;
+        bool _read{false};
+    };
     // Piece `index` of a cluster: its colour turned in hue by index x the pieces' hue step (modulo 250 degrees).
     QvComputedColor computeClusterColor(QvEntity cluster, QvEntity solver, const QvClusterPieces& pieces,
                                         std::size_t index) const;
@@ -192,17 +228,28 @@ private:
 
     QvEntity _viewport;
     bool _drawShaded;
-    // The list added to last, with the keys and the lists' record it was found under and the draw-list epoch it is
-    // good for: primitives come by the thousand, mostly under the same keys, and nodes of the lists' maps stay
-    // where they are until a list record is made, replaced or destroyed. The lists are only ever added to in place.
+    // The lists added to last, with their keys and the draw-list epoch they are good for: primitives come by the
+    // thousand, mostly under the same keys. Every construction, replacement and destruction of a viewport's list
+    // records advances the epoch (the record of the viewport's death included), and nodes of the lists' maps stay
+    // where they are until then: an unchanged epoch vouches for the lists without looking the viewport up again.
+    // The lists are only ever added to in place.
     struct LastList {
-        const QvRenderItemLists* lists{nullptr};
+        const QvDrawListEpoch* epochRecord{nullptr};
         std::uint64_t epoch{0};
         QvRenderTechnique technique{};
         QvRenderLayer layer{};
         std::vector<RenderItem>* items{nullptr};
     };
+    struct LastLines {
+        const QvDrawListEpoch* epochRecord{nullptr};
+        std::uint64_t epoch{0};
+        QvRenderLayer layer{};
+        std::vector<Line>* lines{nullptr};
+    };
+    // The line list under the layer, made when missing; null for an invalid handle.
+    std::vector<Line>* lineListOf(QvRenderLayer layer) const;
     mutable LastList _last;
+    mutable LastLines _lastLines;
 };
 
 } // namespace Quorvel

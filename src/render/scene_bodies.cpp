@@ -92,6 +92,7 @@ QvStatus QvRendererFn::submitSceneShaded(const TransformTable& transforms, QvEnt
     if (Render::liveRelease())
         return kSuccess;
     const Render::Rest R = Render::restOf(solver);
+    SolverColors colorOf{*this, solver};
 
     for (const auto& [body, record] : transforms) {
         if (!visibleDrawable(body))
@@ -99,7 +100,7 @@ QvStatus QvRendererFn::submitSceneShaded(const TransformTable& transforms, QvEnt
         const std::int16_t display = Render::displayTypeOf(body, solver);
         if (display == Render::kDisplayWire || display == Render::kDisplayOutline)
             continue;
-        const QvComputedColor c = computeColor(body, solver);
+        const QvComputedColor c = colorOf(body);
         const bool matte = display == Render::kDisplayShadowMatte;
         if (!matte && body == kMarker) {
             const auto* shape = QvGlobals->try_get<QvGeometryDescriptionComponent>(body);
@@ -208,6 +209,7 @@ QvStatus QvRendererFn::submitSceneFloor(QvEntity solver) const {
 
 QvStatus QvRendererFn::submitSceneWireframe(const TransformTable& transforms, QvEntity solver) const {
     const Render::Rest R = Render::restOf(solver);
+    SolverColors colorOf{*this, solver};
     const auto wired = [](std::int16_t display) {
         return display == Render::kDisplayWire || display == Render::kDisplayShadowMatte;
     };
@@ -218,7 +220,7 @@ QvStatus QvRendererFn::submitSceneWireframe(const TransformTable& transforms, Qv
             continue;
         emplaceItem(Technique::kWireframe, Layer::kInside, [&](RenderItem& item) {
             item.meshIndex = mesh->wireframe;
-            item.color = computeColor(body, solver).color;
+            item.color = colorOf(body).color;
             item.transform = R * record.matrix;
             item.entity = body;
         });

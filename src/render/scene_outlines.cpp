@@ -76,6 +76,7 @@ QvStatus QvRendererFn::submitSceneOutline(const TransformTable& transforms, QvEn
     const Render::Rest R = Render::restOf(solver);
     const float thin = Util2D::px(1);
     const float thick = Util2D::px(2);
+    SolverColors colorOf{*this, solver};
 
     for (const auto& [body, record] : transforms) {
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(body);
@@ -93,7 +94,7 @@ QvStatus QvRendererFn::submitSceneOutline(const TransformTable& transforms, QvEn
         emplaceItem(placement.technique, placement.layer, [&](RenderItem& item) {
             item.meshIndex = mesh->shaded;
             item.transform = R * record.matrix;
-            item.color = computeColor(body, solver).secondaryColor;
+            item.color = colorOf(body).secondaryColor;
             item.thickness = placement.thickness;
             item.entity = body;
             if (selected)

@@ -4,18 +4,19 @@
 // bodies' trajectories are emptied.
 #include "render/renderer3d.h"
 
-#include "foundation/logging.h"
 #include "foundation/registry/globals.h"
 #include "records/mesh_slot_records.h"
 #include "records/packed_buffer.h"
 #include "records/payload_records.h"
 #include "render/mesh_slots.h"
-#include "scene/text_forms.h"
 
 #include <quorvel/body_records.h>
 #include <quorvel/math/matrix.h>
 
-#include <map>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace Quorvel::Renderer3D {
 
@@ -32,12 +33,19 @@ Math::Matrix4d poseMatrix(const QvPackedPose& pose) {
     return m;
 }
 
+// The debug stream discards what it is given, so the body's text form (its path in the scene) is not built for it.
 void upload(QvEntity body, const VertexBufferData& data) {
     std::int32_t slot = QvGlobals->get_or_emplace<SolidMeshIndexComponent>(body).trajectory;
-    if (Backend::updateMesh(slot, data, false) != 1)
-        _QvDebug() << "updateTrajectoryMeshes(" << body << ")\n";
+    Backend::updateMesh(slot, data, false);
     QvGlobals->get<SolidMeshIndexComponent>(body).trajectory = slot;
 }
+
+// One point of a body's path; `order` keeps the frames in sequence when the points are grouped by body.
+struct PathPoint {
+    QvEntity body;
+    std::uint32_t order;
+    Math::Vector3d position;
+};
 
 } // namespace
 
@@ -50,13 +58,25 @@ void updateTrajectoryMeshes(QvEntity, const QvSimulationBufferComponent& buffer)
                 upload(body, {});
         return;
     }
-    std::map<QvEntity, std::vector<Math::Vector3d>> paths;
+    // Every frame's points in one flat list, grouped by body afterwards: a map of growing paths costs an allocation
+    // per body and per doubling, every frame trajectories are drawn.
+    std::vector<PathPoint> points;
+    // Frames mostly share one key list; the bodies' rigid records are looked up again only when it changes.
+    const QvKeyList* rigidsOf = nullptr;
+    std::vector<const QvRigidComponent*> rigids;
     for (std::uint64_t k = 1; k <= current; ++k) {
         const auto payload = buffer.payload(k);
         const QvPackedTransforms* table = payload != nullptr ? payload->transforms.get() : nullptr;
         if (table == nullptr || table->keys == nullptr || table->keys->empty())
             continue;
         const QvKeyList& keys = *table->keys;
+        if (&keys != rigidsOf) {
+            rigidsOf = &keys;
+            rigids.clear();
+            for (const QvEntity body : keys)
+                rigids.push_back(QvGlobals->valid(body) ? QvGlobals->try_get<QvRigidComponent>(body) : nullptr);
+            points.reserve(points.size() + keys.size() * (current - k + 1));
+        }
         std::size_t j = 0;
         for (std::uint32_t i = 0; i < keys.size() && i < table->poses.size(); ++i) {
             Math::Matrix4d matrix;
@@ -65,22 +85,27 @@ void updateTrajectoryMeshes(QvEntity, const QvSimulationBufferComponent& buffer)
             else
                 matrix = poseMatrix(table->poses[i]);
             // A body without a rigid record has no centre of mass to follow.
-            const auto* rigid = QvGlobals->valid(keys[i]) ? QvGlobals->try_get<QvRigidComponent>(keys[i]) : nullptr;
-            if (rigid != nullptr)
-                paths[keys[i]].push_back(matrix.transformPoint(rigid->centerOfMass));
+            if (const QvRigidComponent* rigid = rigids[i])
+                points.push_back(
+                    {keys[i], static_cast<std::uint32_t>(points.size()), matrix.transformPoint(rigid->centerOfMass)});
         }
     }
-    for (const auto& [body, path] : paths) {
-        VertexBufferData data;
-        data.vertices.reserve(path.size());
-        for (const Math::Vector3d& p : path)
-            data.vertices.push_back(Vertex{Math::Vector3f{p}});
-        if (path.size() >= 2) {
-            data.indices.reserve(2 * (path.size() - 1));
-            for (std::uint32_t i = 0; i + 1 < path.size(); ++i)
-                data.indices.insert(data.indices.end(), {i, i + 1});
-        }
+    std::sort(points.begin(), points.end(), [](const PathPoint& a, const PathPoint& b) {
+        return a.body != b.body ? std::less<QvEntity>{}(a.body, b.body) : a.order < b.order;
+    });
+    // One vertex buffer for every body in turn, which keeps its storage from one to the next.
+    VertexBufferData data;
+    for (std::size_t first = 0; first < points.size();) {
+        const QvEntity body = points[first].body;
+        std::size_t end = first;
+        data.vertices.clear();
+        for (; end < points.size() && points[end].body == body; ++end)
+            data.vertices.push_back(Vertex{Math::Vector3f{points[end].position}});
+        data.indices.clear();
+        for (std::uint32_t i = 0; i + 1 < data.vertices.size(); ++i)
+            data.indices.insert(data.indices.end(), {i, i + 1});
         upload(body, data);
+        first = end;
     }
 }
 

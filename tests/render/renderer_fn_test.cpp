@@ -447,6 +447,46 @@ TEST_F(RendererFnTest, EveryPrimitiveReportsADeadViewport) {
     EXPECT_EQ(dead.submitPolyLine({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}}, {}, QvStrokeStyle{}), kInvalid);
 }
 
+// A handle keeps the lists it added to last; whatever becomes of the viewport's list records in between, its next
+// item and line go where the viewport's lists are now, or nowhere.
+TEST_F(RendererFnTest, AHandleFollowsItsViewportsListsFromOneAddToTheNext) {
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        QvStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [] {}, kSuccess},
+        {"cleared", [&] { fn().clear(); }, kSuccess},
+        {"item lists replaced", [&] { QvGlobals->replace<QvRenderItemLists>(viewport); }, kSuccess},
+        {"line lists replaced", [&] { QvGlobals->replace<QvRenderLineLists>(viewport); }, kSuccess},
+        {"line lists removed", [&] { QvGlobals->remove<QvRenderLineLists>(viewport); }, kInvalid},
+        {"another viewport made and destroyed",
+         [&] { Scene::destroy(Scene::create(kViewport, "otherViewport", QvNull)); }, kSuccess},
+        {"viewport destroyed", [&] { Scene::destroy(viewport); }, kInvalid},
+    };
+    QvStrokeStyle stroke;
+    stroke.thickness = 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scene::destroy(viewport);
+        viewport = Scene::create(kViewport, "drawViewport", QvNull);
+        const QvRendererFn handle{viewport};
+        ASSERT_EQ(handle.submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvFillStyle{}), kSuccess);
+        ASSERT_EQ(handle.submitLine({0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, stroke), kSuccess);
+        c.change();
+        EXPECT_EQ(handle.submitBox(Matrix4d{}, {2.0, 2.0, 2.0}, QvFillStyle{}), c.status);
+        EXPECT_EQ(handle.submitLine({0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, stroke), c.status);
+        if (c.status != kSuccess)
+            continue;
+        // The second item and line are the last in the viewport's lists as they are now.
+        ASSERT_FALSE(items(Technique::kImmediateFilled).empty());
+        EXPECT_EQ(items(Technique::kImmediateFilled).back().transform[0][0], 2.0);
+        ASSERT_FALSE(lines().empty());
+        EXPECT_EQ(lines().back().points.back()[0], 2.0f);
+    }
+}
+
 TEST_F(RendererFnTest, WorldUnitsPerScreenPixel) {
     const QvEntity camera = Scene::create(kCamera, "pixelCamera", QvNull);
     ASSERT_EQ(Scene::connect(camera, "startState", viewport, "cameraState"), kSuccess);
