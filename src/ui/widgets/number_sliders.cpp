@@ -153,7 +153,7 @@ SliderScalar::ReturnValue SliderScalar::draw(double argument, bool editable, boo
     const bool DC = mouseDoubleClickedOver(tl, br);
 
     if (!textEntryOpen(id, textEditing, textActivated, textDeactivated))
-        QvWidget::draw();
+        drawItem(id);
     const bool D = active && ImGui::IsMouseDragging(ImGuiMouseButton_Left, kDragThreshold);
     if (E && isActivated()) {
         clickValue = argument;
@@ -298,7 +298,7 @@ SliderInteger::ReturnValue SliderInteger::draw(std::int32_t argument, bool edita
     const bool DC = mouseDoubleClickedOver(tl, br);
 
     if (!textEntryOpen(id, textEditing, textActivated, textDeactivated))
-        QvWidget::draw();
+        drawItem(id);
     const bool D = active && ImGui::IsMouseDragging(ImGuiMouseButton_Left, kDragThreshold);
     if (E && isActivated())
         clickValue = argument;
