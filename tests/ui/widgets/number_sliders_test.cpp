@@ -179,7 +179,8 @@ TEST_F(NumberSliders, ADragChangesTheValueAndReportsOneEditOnRelease) {
 
 // The geometry of each look of the slider, pinned as it was first drawn: idle, hovered (with the handle), dragged,
 // not editable, unbounded (no fill), with its own colours and the animated mark, with the label and the value
-// hidden, logarithmic, with another format and a wrong one, and with the text entry open.
+// hidden, logarithmic, with another format (also given after a draw) and a wrong one, at -0 (also after 0, which
+// reads equal but is written without the sign) and with the text entry open.
 TEST_F(NumberSliders, EachLookDrawsTheGeometryItAlwaysDrew) {
     const struct Case {
         const char* name;
@@ -234,6 +235,27 @@ TEST_F(NumberSliders, EachLookDrawsTheGeometryItAlwaysDrew) {
          [](Scalar& s) { s.step(); }, 92, 0xb336635f3e195e3full},
         {"a wrong format", 0.0, 10.0, [](UI::SliderScalar& slider) { slider.updateFmt("{:q}"); },
          [](Scalar& s) { s.step(); }, 76, 0xd2e9482429165863ull},
+        {"another format, given after a draw", 0.0, 10.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.step();
+             s.slider->updateFmt("{:.4f} m");
+             s.step();
+         },
+         92, 0xb336635f3e195e3full},
+        {"minus zero", -1.0, 1.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.value = -0.0;
+             s.step();
+         },
+         84, 0x40e9c55a476428dbull},
+        {"minus zero after zero", -1.0, 1.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.value = 0.0;
+             s.step();
+             s.value = -0.0;
+             s.step();
+         },
+         84, 0x40e9c55a476428dbull},
         {"text entry open", 0.0, 10.0, [](UI::SliderScalar&) {},
          [](Scalar& s) {
              s.doubleClick(60);
