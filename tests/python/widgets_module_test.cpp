@@ -285,6 +285,32 @@ TEST_F(PythonWidget, InputWidgetEdgeCases) {
               "(True, True)");
 }
 
+// A slider's result is a value of its own whether the caller keeps it, drops it at once, or only watches it through
+// a weak reference (which may outlive the last reference a while, but never sees another value): a later draw, of the
+// same slider or another, never changes a result handed out before.
+TEST_F(PythonWidget, SliderResultsStayTheirOwnValues) {
+    run("import weakref\n"
+        "a = place(widgets.SliderScalar(root, 'a', 0.0, 1.0))\n"
+        "b = place(widgets.SliderScalar(root, 'b', 0.0, 1.0))\n"
+        "root.calculateLayout(400, 400)\n"
+        "fields = lambda r: (type(r).__name__, r.value, r.clickValue, r.edited, r.editing)\n");
+    frame("kept = [a.draw(0.25), b.draw(0.5), a.draw(0.75, editable=False)]\n"
+          "watched = b.draw(0.125)\n"
+          "watch = weakref.ref(watched)\n"
+          "del watched\n"
+          "dropped = [fields(s.draw(v)) for s, v in ((a, 0.375), (b, 0.625), (a, 2.0))]\n"
+          "unchanged = watch() is None or fields(watch()) == ('SliderScalar2Rv', 0.125, 0.0, False, False)\n"
+          "last = b.draw(-1.0)\n",
+          kFar);
+    EXPECT_EQ(eval("[fields(r) for r in kept], len({id(r) for r in kept})"),
+              "([('SliderScalar2Rv', 0.25, 0.0, False, False), ('SliderScalar2Rv', 0.5, 0.0, False, False), "
+              "('SliderScalar2Rv', 0.75, 0.0, False, False)], 3)");
+    EXPECT_EQ(eval("unchanged"), "True");
+    EXPECT_EQ(eval("dropped, fields(last)"),
+              "([('SliderScalar2Rv', 0.375, 0.0, False, False), ('SliderScalar2Rv', 0.625, 0.0, False, False), "
+              "('SliderScalar2Rv', 1.0, 0.0, False, False)], ('SliderScalar2Rv', 0.0, 0.0, False, False))");
+}
+
 TEST_F(PythonWidget, InputWidgetsRefuseBadArguments) {
     run("outcomes = []\n"
         "def attempt(call):\n"

@@ -92,6 +92,24 @@ template <> struct type_caster<Quorvel::PythonModule::EnumFields> {
 
 } // namespace pybind11::detail
 
+namespace Quorvel::PythonModule {
+
+// A result record handed out as the Python object it already is (see ResultSlot); its signature names the record.
+template <class Record> struct HandedResult { py::object object; };
+
+} // namespace Quorvel::PythonModule
+
+namespace pybind11::detail {
+
+template <class Record> struct type_caster<Quorvel::PythonModule::HandedResult<Record>> {
+    static constexpr auto name = make_caster<Record>::name;
+    static handle cast(Quorvel::PythonModule::HandedResult<Record> result, return_value_policy, handle) {
+        return result.object.release();
+    }
+};
+
+} // namespace pybind11::detail
+
 QV_PYTHON_ENUM(UI::GridColor, "GridColor")
 QV_PYTHON_ENUM(UI::TimelineColor, "TimelineColor")
 QV_PYTHON_ENUM(UI::TimelineUnit, "TimelineUnit")
@@ -163,6 +181,29 @@ template <class Record> py::class_<Record> resultClass(py::module_& m, const cha
     readOnly(cls, "editing", &Record::editing);
     return cls;
 }
+
+// The record a draw answers with, for a loop that drops each result before the next draw: a pybind11 instance is
+// registered with the library and freed with it, which costs about as much as the slider's own draw. When nothing
+// but the slot holds the last object (no reference, no weak reference; result records have no __dict__), nobody can
+// see it change, so it is refilled and handed out again; otherwise a new one is made. Lives in the binding's
+// capture, so each interpreter that makes the module has its own.
+template <class Record> class ResultSlot {
+public:
+    HandedResult<Record> hand(const Record& record) {
+        if (!object_ || Py_REFCNT(object_.ptr()) != 1 ||
+            reinterpret_cast<py::detail::instance*>(object_.ptr())->weakrefs != nullptr) {
+            object_ = py::cast(record, py::return_value_policy::copy);
+            value_ = &object_.cast<Record&>();
+        } else {
+            *value_ = record;
+        }
+        return {object_};
+    }
+
+private:
+    py::object object_;
+    Record* value_{nullptr};
+};
 
 // The picture of an image widget from a Python object: None for none, bytes or bytearray as they are, or any other
 // sequence of ints from 0 to 255. Converted before the widget changes, so a failure leaves it as it was.
@@ -270,11 +311,12 @@ void bindSliderScalar(py::module_& m) {
                  "A double-click puts back `value`, in place of typing one in, None for typing");
     bindFunction(
         cls, "draw",
-        [](SliderScalar* self, double value, StrictBool editable, StrictBool animated) {
+        [slot = ResultSlot<SliderScalar::ReturnValue>()](SliderScalar* self, double value, StrictBool editable,
+                                                         StrictBool animated) mutable {
             auto& widget = drawing(self, "SliderScalar.draw");
             if (!placed(widget))
-                return SliderScalar::ReturnValue{value, value, false, false};
-            return widget.draw(value, editable, animated);
+                return slot.hand({value, value, false, false});
+            return slot.hand(widget.draw(value, editable, animated));
         },
         py::arg("value"), py::arg("editable") = true, py::arg("animated") = false);
     bindFunction(cls, "value", method<SliderScalar>(&SliderScalar::getValue));

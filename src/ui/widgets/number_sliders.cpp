@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -106,10 +107,15 @@ bool runTextEntry(QvWidget& slider, ImGuiID id, ImVec2 tl, ImVec2 br, float valu
 
 SliderScalar::SliderScalar(Yoga::Node* parent, const std::string& label, std::optional<double> minVal,
                            std::optional<double> maxVal, const std::string& fmt)
-    : QvWidget(parent), label(label), minVal(minVal), maxVal(maxVal), fmt(fmt) {
+    : QvWidget(parent), shown(SliderCommon::shownLabel(label)), minVal(minVal), maxVal(maxVal), fmt(fmt) {
     if ((minVal && std::isnan(*minVal)) || (maxVal && std::isnan(*maxVal)))
         throw std::invalid_argument("SliderScalar: a bound is NaN");
     SliderCommon::layOut(*this);
+}
+
+void SliderScalar::updateFmt(const std::string& format) {
+    fmt = format;
+    valueTextOf.reset();
 }
 
 void SliderScalar::setColors(std::uint32_t background, std::uint32_t fill, std::uint32_t handle) {
@@ -144,7 +150,6 @@ SliderScalar::ReturnValue SliderScalar::draw(double argument, bool editable, boo
     const bool E = editable && !ImGui::GetIO().KeyAlt;
     double V = argument;
 
-    const std::string shown = SliderCommon::shownLabel(label);
     const ImVec2 labelSize = ImGui::CalcTextSize(shown.c_str());
     const ImVec2 size = getSize();
     const float w = size.x, h = size.y;
@@ -153,7 +158,7 @@ SliderScalar::ReturnValue SliderScalar::draw(double argument, bool editable, boo
     const bool DC = mouseDoubleClickedOver(tl, br);
 
     if (!textEntryOpen(id, textEditing, textActivated, textDeactivated))
-        QvWidget::draw();
+        drawItem(id);
     const bool D = active && ImGui::IsMouseDragging(ImGuiMouseButton_Left, kDragThreshold);
     if (E && isActivated()) {
         clickValue = argument;
@@ -257,7 +262,11 @@ SliderScalar::ReturnValue SliderScalar::draw(double argument, bool editable, boo
         if (labelVisible)
             SliderCommon::paintText(list, ImVec2{tl.x + padding, y}, text, shown);
         if (valueVisible && !textEditing) {
-            const std::string valueText = formatted(fmt, V);
+            // Compared bit for bit: 0 and -0 read alike but are written differently.
+            if (!valueTextOf || std::bit_cast<std::uint64_t>(*valueTextOf) != std::bit_cast<std::uint64_t>(V)) {
+                valueText = formatted(fmt, V);
+                valueTextOf = V;
+            }
             const float width = ImGui::CalcTextSize(valueText.c_str()).x;
             SliderCommon::paintText(list, ImVec2{tl.x + w - width - padding, y}, text, valueText);
         }
@@ -298,7 +307,7 @@ SliderInteger::ReturnValue SliderInteger::draw(std::int32_t argument, bool edita
     const bool DC = mouseDoubleClickedOver(tl, br);
 
     if (!textEntryOpen(id, textEditing, textActivated, textDeactivated))
-        QvWidget::draw();
+        drawItem(id);
     const bool D = active && ImGui::IsMouseDragging(ImGuiMouseButton_Left, kDragThreshold);
     if (E && isActivated())
         clickValue = argument;

@@ -37,7 +37,7 @@ public:
 
     double getValue() const { return value; }
     double getClickValue() const { return clickValue; }
-    void updateFmt(const std::string& format) { fmt = format; }
+    void updateFmt(const std::string& format);
     void setColors(std::uint32_t background, std::uint32_t fill, std::uint32_t handle);
     void setFillColor(std::optional<std::uint32_t> color) { fillColor = color; }
     void setHandleColor(std::optional<std::uint32_t> color) { handleColor = color; }
@@ -54,13 +54,17 @@ public:
 private:
     void draw() override { QvWidget::draw(); }
 
-    std::string label;
+    // The label as shown, made once: the label never changes.
+    std::string shown;
     double value{0.0};
     double clickValue{0.0};
     double clickWidth{0.0};
     std::optional<double> minVal;
     std::optional<double> maxVal;
     std::string fmt;
+    // The value text of the last draw and the value it shows: most frames show the value of the frame before.
+    std::string valueText;
+    std::optional<double> valueTextOf;
     std::optional<std::uint32_t> backgroundColor;
     std::optional<std::uint32_t> fillColor;
     std::optional<std::uint32_t> handleColor;

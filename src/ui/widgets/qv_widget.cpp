@@ -76,6 +76,10 @@ bool QvWidget::isDragging(int button, float threshold) const {
 }
 
 void QvWidget::draw() {
+    drawItem(std::nullopt);
+}
+
+void QvWidget::drawItem(std::optional<ImGuiID> id) {
     const ImVec2 position = getTopLeft();
     const ImVec2 size = getSize();
     if (!(size.x > 0.0f) || !(size.y > 0.0f)) {
@@ -88,7 +92,17 @@ void QvWidget::draw() {
     if (nextItemOverlap)
         flags |= ImGuiButtonFlags_AllowItemOverlap;
     ImGui::SetCursorScreenPos(position);
-    ImGui::InvisibleButton(getUniqueName().c_str(), size, flags);
+    // ImGui::InvisibleButton, with the identifier made only when it was not handed in.
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (!window->SkipItems) {
+        const ImGuiID item = id ? *id : window->GetID(getUniqueName().c_str());
+        const ImRect box{window->DC.CursorPos,
+                         ImVec2{window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y}};
+        ImGui::ItemSize(size);
+        bool over = false, held = false;
+        if (ImGui::ItemAdd(box, item))
+            ImGui::ButtonBehavior(box, item, &over, &held, flags);
+    }
     if (nextItemOverlap)
         ImGui::SetItemAllowOverlap();
 

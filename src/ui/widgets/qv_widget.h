@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace UI {
@@ -66,6 +67,10 @@ public:
     Yoga::Node* getLayout() { return this; }
 
 protected:
+    // The interaction pass, for a subclass that needed the item's identifier (ImGui::GetID(getUniqueName())) before
+    // it: handed in, it is not made a second time.
+    void drawItem(std::optional<ImGuiID> id);
+
     bool rectHovered{false};
     bool hovered{false};
     bool active{false};

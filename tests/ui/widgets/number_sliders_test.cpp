@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -38,9 +39,9 @@ template <class Slider, class Value> struct Driven {
     Driven(const Driven&) = delete;
     Driven& operator=(const Driven&) = delete;
 
-    typename Slider::ReturnValue step(bool editable = true) {
+    typename Slider::ReturnValue step(bool editable = true, bool animated = false) {
         typename Slider::ReturnValue result{};
-        frames.frame([&] { result = slider->draw(value, editable, false); });
+        frames.frame([&] { result = slider->draw(value, editable, animated); });
         value = result.value;
         if (result.edited)
             edits.push_back(result.value);
@@ -95,6 +96,39 @@ template <class Slider, class Value> struct Driven {
 using Scalar = Driven<UI::SliderScalar, double>;
 using Integer = Driven<UI::SliderInteger, std::int32_t>;
 
+// What the last frame drew: every vertex (position, texture coordinate, colour) and index of its lists, and each
+// command's element count and clip rectangle, folded into one FNV-1a digest.
+struct Drawn {
+    std::size_t vertices{0};
+    std::uint64_t digest{14695981039346656037ull};
+
+    void add(const void* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            digest ^= static_cast<const unsigned char*>(data)[i];
+            digest *= 1099511628211ull;
+        }
+    }
+    static Drawn lastFrame() {
+        Drawn drawn;
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            const ImDrawList* list = data->CmdLists[l];
+            drawn.vertices += static_cast<std::size_t>(list->VtxBuffer.Size);
+            for (const ImDrawVert& v : list->VtxBuffer) {
+                drawn.add(&v.pos, sizeof v.pos);
+                drawn.add(&v.uv, sizeof v.uv);
+                drawn.add(&v.col, sizeof v.col);
+            }
+            drawn.add(list->IdxBuffer.Data, sizeof(ImDrawIdx) * static_cast<std::size_t>(list->IdxBuffer.Size));
+            for (const ImDrawCmd& command : list->CmdBuffer) {
+                drawn.add(&command.ElemCount, sizeof command.ElemCount);
+                drawn.add(&command.ClipRect, sizeof command.ClipRect);
+            }
+        }
+        return drawn;
+    }
+};
+
 class NumberSliders : public ::testing::Test {
 protected:
     Frames frames;
@@ -140,6 +174,106 @@ TEST_F(NumberSliders, ADragChangesTheValueAndReportsOneEditOnRelease) {
             Frames::keyUp(c.modifier);
         ASSERT_EQ(s.edits.size(), 1u);
         EXPECT_NEAR(s.edits[0], c.expected, 1e-9);
+    }
+}
+
+// The geometry of each look of the slider, pinned as it was first drawn: idle, hovered (with the handle), dragged,
+// not editable, unbounded (no fill), with its own colours and the animated mark, with the label and the value
+// hidden, logarithmic, with another format (also given after a draw) and a wrong one, at -0 (also after 0, which
+// reads equal but is written without the sign) and with the text entry open.
+TEST_F(NumberSliders, EachLookDrawsTheGeometryItAlwaysDrew) {
+    const struct Case {
+        const char* name;
+        std::optional<double> lo, hi;
+        void (*set)(UI::SliderScalar&);
+        void (*drive)(Scalar&);
+        std::size_t vertices;
+        std::uint64_t digest;
+    } cases[] = {
+        {"idle", 0.0, 10.0, [](UI::SliderScalar&) {}, [](Scalar& s) { s.step(); }, 80, 0x03bf6457b08b174full},
+        {"hovered", 0.0, 10.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.frames.move(60, 30);
+             s.step();
+         },
+         96, 0xdb0fe730f958051aull},
+        {"dragged", 0.0, 10.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.frames.move(60, 30);
+             s.step();
+             s.frames.press();
+             s.step();
+             s.frames.move(100, 30);
+             s.step();
+             s.frames.release();
+         },
+         96, 0x0a1bd05b7b841fe2ull},
+        {"not editable", 0.0, 10.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.frames.move(60, 30);
+             s.step(false);
+         },
+         80, 0x87fe369ac640f98full},
+        {"unbounded", std::nullopt, std::nullopt, [](UI::SliderScalar&) {}, [](Scalar& s) { s.step(); }, 64,
+         0x9500898259f7e425ull},
+        {"own colours, animated", 0.0, 10.0,
+         [](UI::SliderScalar& slider) { slider.setColors(0xff204060, 0xff608020, 0xff00ffff); },
+         [](Scalar& s) {
+             s.frames.move(60, 30);
+             s.step(true, true);
+         },
+         100, 0x7f6ca0dbfbdb1702ull},
+        {"label and value hidden", 0.0, 10.0,
+         [](UI::SliderScalar& slider) {
+             slider.setLabelVisible(false);
+             slider.setValueVisible(false);
+         },
+         [](Scalar& s) { s.step(); }, 48, 0x6d7aa90d5a10285full},
+        {"logarithmic", 1.0, 1000.0, [](UI::SliderScalar& slider) { slider.setLogarithmic(true); },
+         [](Scalar& s) { s.step(); }, 80, 0x5e736b0438b61023ull},
+        {"another format", 0.0, 10.0, [](UI::SliderScalar& slider) { slider.updateFmt("{:.4f} m"); },
+         [](Scalar& s) { s.step(); }, 92, 0xb336635f3e195e3full},
+        {"a wrong format", 0.0, 10.0, [](UI::SliderScalar& slider) { slider.updateFmt("{:q}"); },
+         [](Scalar& s) { s.step(); }, 76, 0xd2e9482429165863ull},
+        {"another format, given after a draw", 0.0, 10.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.step();
+             s.slider->updateFmt("{:.4f} m");
+             s.step();
+         },
+         92, 0xb336635f3e195e3full},
+        {"minus zero", -1.0, 1.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.value = -0.0;
+             s.step();
+         },
+         84, 0x40e9c55a476428dbull},
+        {"minus zero after zero", -1.0, 1.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.value = 0.0;
+             s.step();
+             s.value = -0.0;
+             s.step();
+         },
+         84, 0x40e9c55a476428dbull},
+        {"text entry open", 0.0, 10.0, [](UI::SliderScalar&) {},
+         [](Scalar& s) {
+             s.doubleClick(60);
+             s.step();
+         },
+         92, 0x372393a4f4099604ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scalar s(frames, new UI::SliderScalar(&frames.root, "Mass##pinned", c.lo, c.hi), 2.5, 200.0f);
+        c.set(*s.slider);
+        s.settle();
+        c.drive(s);
+        const Drawn drawn = Drawn::lastFrame();
+        EXPECT_EQ(drawn.vertices, c.vertices);
+        EXPECT_EQ(drawn.digest, c.digest);
+        s.frames.release();
+        s.settle();
     }
 }
 
