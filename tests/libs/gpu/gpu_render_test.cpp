@@ -86,6 +86,36 @@ protected:
         submit(e);
         return readTexture(target);
     }
+
+    // One group with a dynamic uniform over red at offset 0 and green at offset 256, and the options of a
+    // full-screen pipeline that paints the colour its group holds.
+    struct ColourGroup {
+        QvGpuBindGroup group = nullptr;
+        PipelineOptions options;
+    };
+    ColourGroup redAndGreenGroup() {
+        QvGpuBindGroupLayoutEntry entry{};
+        entry.binding = 0;
+        entry.visibility = QvGpuShaderStage_Fragment;
+        entry.type = QvGpuBindingType_UniformBuffer;
+        entry.hasDynamicOffset = 1;
+        QvGpuBindGroupLayoutDescriptor bgl{nullptr, 1, &entry};
+        QvGpuBindGroupLayout groupLayout = own(QvGpuDeviceCreateBindGroupLayout(device, &bgl));
+        QvGpuPipelineLayoutDescriptor pl{nullptr, 1, &groupLayout};
+        std::vector<float> uniforms(128, 0.0f);
+        uniforms[0] = 1, uniforms[3] = 1;   // red
+        uniforms[65] = 1, uniforms[67] = 1; // green
+        QvGpuBuffer colours = buffer(512, QvGpuBufferUsage_Uniform, uniforms.data());
+        QvGpuBindGroupEntry be{0, colours, 0, 16, nullptr, nullptr};
+        QvGpuBindGroupDescriptor bg{nullptr, groupLayout, 1, &be};
+        ColourGroup made;
+        made.group = own(QvGpuDeviceCreateBindGroup(device, &bg));
+        made.options.vertex = "vs_fullscreen";
+        made.options.fragment = "fs_uniform";
+        made.options.stride = 0;
+        made.options.layout = own(QvGpuDeviceCreatePipelineLayout(device, &pl));
+        return made;
+    }
 };
 
 // A triangle covering the top-left quarter of clip space (x < 0, y > 0), counter-clockwise seen with y up.
@@ -306,29 +336,9 @@ TEST_F(GpuRender, TwoTargetsReceiveTheirOwnOutputs) {
 }
 
 TEST_F(GpuRender, DynamicOffsetsPickTheUniformOfEachDraw) {
-    QvGpuBindGroupLayoutEntry entry{};
-    entry.binding = 0;
-    entry.visibility = QvGpuShaderStage_Fragment;
-    entry.type = QvGpuBindingType_UniformBuffer;
-    entry.hasDynamicOffset = 1;
-    QvGpuBindGroupLayoutDescriptor bgl{nullptr, 1, &entry};
-    QvGpuBindGroupLayout groupLayout = own(QvGpuDeviceCreateBindGroupLayout(device, &bgl));
-    QvGpuPipelineLayoutDescriptor pl{nullptr, 1, &groupLayout};
-    QvGpuPipelineLayout layout = own(QvGpuDeviceCreatePipelineLayout(device, &pl));
-    // Two colours 256 bytes apart.
-    std::vector<float> uniforms(128, 0.0f);
-    uniforms[0] = 1, uniforms[3] = 1;   // red
-    uniforms[65] = 1, uniforms[67] = 1; // green
-    QvGpuBuffer colours = buffer(512, QvGpuBufferUsage_Uniform, uniforms.data());
-    QvGpuBindGroupEntry be{0, colours, 0, 16, nullptr, nullptr};
-    QvGpuBindGroupDescriptor bg{nullptr, groupLayout, 1, &be};
-    QvGpuBindGroup group = own(QvGpuDeviceCreateBindGroup(device, &bg));
-    PipelineOptions o;
-    o.vertex = "vs_fullscreen";
-    o.fragment = "fs_uniform";
-    o.stride = 0;
-    o.layout = layout;
-    QvGpuRenderPipeline p = pipeline(o);
+    const ColourGroup colours = redAndGreenGroup();
+    const QvGpuBindGroup group = colours.group;
+    QvGpuRenderPipeline p = pipeline(colours.options);
     QvGpuTexture target = texture(8, 8, QvGpuTextureFormat_RGBA8Unorm, kTarget);
     QvGpuCommandEncoder e = encoder();
     QvGpuRenderPass pass = begin(e, view(target));
@@ -349,29 +359,10 @@ TEST_F(GpuRender, DynamicOffsetsPickTheUniformOfEachDraw) {
 // A group set before the pipeline, a pipeline changed under a bound group, and a group set twice before a draw: each
 // draw of the four strips sees the group and offset that were last set, whatever came between.
 TEST_F(GpuRender, EachDrawSeesTheGroupLastSetAcrossPipelineChanges) {
-    QvGpuBindGroupLayoutEntry entry{};
-    entry.binding = 0;
-    entry.visibility = QvGpuShaderStage_Fragment;
-    entry.type = QvGpuBindingType_UniformBuffer;
-    entry.hasDynamicOffset = 1;
-    QvGpuBindGroupLayoutDescriptor bgl{nullptr, 1, &entry};
-    QvGpuBindGroupLayout groupLayout = own(QvGpuDeviceCreateBindGroupLayout(device, &bgl));
-    QvGpuPipelineLayoutDescriptor pl{nullptr, 1, &groupLayout};
-    QvGpuPipelineLayout layout = own(QvGpuDeviceCreatePipelineLayout(device, &pl));
-    std::vector<float> uniforms(128, 0.0f);
-    uniforms[0] = 1, uniforms[3] = 1;   // red at offset 0
-    uniforms[65] = 1, uniforms[67] = 1; // green at offset 256
-    QvGpuBuffer colours = buffer(512, QvGpuBufferUsage_Uniform, uniforms.data());
-    QvGpuBindGroupEntry be{0, colours, 0, 16, nullptr, nullptr};
-    QvGpuBindGroupDescriptor bg{nullptr, groupLayout, 1, &be};
-    QvGpuBindGroup group = own(QvGpuDeviceCreateBindGroup(device, &bg));
-    PipelineOptions o;
-    o.vertex = "vs_fullscreen";
-    o.fragment = "fs_uniform";
-    o.stride = 0;
-    o.layout = layout;
-    QvGpuRenderPipeline first = pipeline(o);
-    QvGpuRenderPipeline second = pipeline(o);
+    const ColourGroup colours = redAndGreenGroup();
+    const QvGpuBindGroup group = colours.group;
+    QvGpuRenderPipeline first = pipeline(colours.options);
+    QvGpuRenderPipeline second = pipeline(colours.options);
     const std::uint32_t red = 0, green = 256;
     struct Strip {
         QvGpuRenderPipeline pipelineBefore, pipelineAfter; // set before and after the groups, when not null
