@@ -132,6 +132,14 @@ QvRendererFn::ColorRules QvRendererFn::colorRules(QvEntity solver) const {
     return rules;
 }
 
+QvComputedColor QvRendererFn::SceneColors::colorOf(const QvRendererFn& renderer, QvEntity entity) {
+    if (!read) {
+        rules = renderer.colorRules(solver);
+        read = true;
+    }
+    return table.colorOf(entity, [&](QvEntity body) { return renderer.computeColor(body, rules); });
+}
+
 QvComputedColor QvRendererFn::computeColor(QvEntity entity, QvEntity solver) const {
     return computeColor(entity, colorRules(solver));
 }

@@ -15,6 +15,7 @@
 #include "records/render_key_records.h"
 #include "records/render_records.h"
 #include "records/render_style_records.h"
+#include "render/scene_colors.h"
 
 #include <quorvel/export.h>
 #include <quorvel/math/matrix.h>
@@ -182,11 +183,15 @@ public:
     };
     ColorRules colorRules(QvEntity solver) const;
     QvComputedColor computeColor(QvEntity entity, const ColorRules& rules) const;
-    // computeColor over one solver's bodies, its rules read at the first body coloured.
+    // computeColor over one solver's bodies, its rules read at the first body coloured. Within submitScene of the
+    // same solver, each body's colour is computed once for all the rows that draw it.
     class SolverColors {
     public:
         SolverColors(const QvRendererFn& renderer, QvEntity solver) : _renderer{renderer}, _solver{solver} {}
         QvComputedColor operator()(QvEntity entity) {
+            SceneColors* scene = _renderer._sceneColors;
+            if (scene != nullptr && scene->solver == _solver)
+                return scene->colorOf(_renderer, entity);
             if (!_read) {
                 _rules = _renderer.colorRules(_solver);
                 _read = true;
@@ -250,6 +255,17 @@ private:
     std::vector<Line>* lineListOf(QvRenderLayer layer) const;
     mutable LastList _last;
     mutable LastLines _lastLines;
+
+    // The colours of the bodies one submitScene draws, under the rules of its solver read at the first body.
+    struct SceneColors {
+        QvEntity solver{QvNull};
+        ColorRules rules;
+        bool read{false};
+        Render::BodyColors<QvComputedColor> table;
+        SceneColors(QvEntity solver, std::size_t bodies) : solver{solver}, table{bodies} {}
+        QvComputedColor colorOf(const QvRendererFn& renderer, QvEntity entity);
+    };
+    mutable SceneColors* _sceneColors{nullptr};
 };
 
 } // namespace Quorvel

@@ -67,7 +67,7 @@ const QvClusterTransformSample* clusterSampleOf(const QvOutputSample& sample, Qv
 }
 
 Math::Matrix3<float> normalMatrixOf(const Math::Matrix4d& transform) {
-    return Math::Matrix3<float>{transform.inverted().transposed().rotationScaling()};
+    return Math::Matrix3<float>{transform.invertedTransposedRotationScaling()};
 }
 
 double inverseSceneScale(double sceneScale) {

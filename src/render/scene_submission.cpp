@@ -70,6 +70,14 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
         Renderer3D::updateShadedMeshes(solver);
     }
 
+    // Every row colours bodies by the same rules: each body's colour is computed once for the whole submission.
+    SceneColors colors{solver, O->transforms.size()};
+    _sceneColors = &colors;
+    struct Forget {
+        const QvRendererFn& renderer;
+        ~Forget() { renderer._sceneColors = nullptr; }
+    } forget{*this};
+
     const auto* manipulator = QvGlobals->ctx().find<QvManipulator>();
     const bool manipulatorLimits = manipulator != nullptr && manipulator->drawLimits;
     const auto* selection = QvGlobals->ctx().find<QvApplicationSelection>();

@@ -31,6 +31,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -225,6 +226,49 @@ TEST(SceneSubmission, EmptyBuffersAndBadHandlesSubmitNothing) {
     EXPECT_EQ(QvRendererFn{QvNull}.submitScene(scene.solver), kInvalid);
     EXPECT_EQ(scene.fn().submitScene(QvNull), kIgnored);
     EXPECT_EQ(scene.fn().submitScene(scene.viewport), kIgnored);
+}
+
+// Each body's colour is worked out once for all the rows of a submission: every item still carries the colour its
+// own body's rules give, for more bodies than a small table holds and with some of them selected or kinematic.
+TEST(SceneSubmission, EveryItemTakesTheColourOfItsOwnBody) {
+    QvTest::RenderScene scene;
+    std::vector<QvEntity> bodies;
+    for (int i = 0; i < 40; ++i) {
+        const QvEntity m = scene.marker("coloured" + std::to_string(i), Matrix4d::translation({double(i), 0.0, 0.0}));
+        QvGlobals->get<QvColorComponent>(m).value = {float(i) / 40.0f, 1.0f - float(i) / 40.0f, 0.5f, 1.0f};
+        QvGlobals->get<SolidMeshIndexComponent>(m).trajectory = 90;
+        if (i % 7 == 0)
+            QvGlobals->get<QvDrawableComponent>(m).selected = true;
+        if (i % 11 == 0)
+            QvGlobals->get<QvRigidComponent>(m).kinematic = true;
+        bodies.push_back(m);
+    }
+    scene.store(0);
+    scene.store(1);
+    auto& drawing = QvGlobals->get<QvSolverDrawableComponent>(scene.solver);
+    drawing.drawShapes = drawing.drawTrajectories = true;
+    QvGlobals->ctx().get<QvOptionCache>().drawTrajectories = true;
+    for (const bool shaded : {true, false}) {
+        SCOPED_TRACE(shaded ? "shaded" : "unshaded");
+        scene.setShaded(shaded);
+        scene.clear();
+        ASSERT_EQ(scene.fn().submitScene(scene.solver), kSuccess);
+        std::size_t checked = 0;
+        // Shaded bodies and trajectories take the colour, outlines the second colour.
+        for (const auto& [technique, useSecondary] :
+             {std::pair{Technique::kShaded, false}, std::pair{Technique::kWireframe, false},
+              std::pair{Technique::kOutline, true}, std::pair{Technique::kCombinedOutline, true}}) {
+            for (const Layer layer : {Layer::kInside, Layer::kFront}) {
+                for (const RenderItem& item : scene.items(technique, layer)) {
+                    const QvComputedColor want = scene.fn().computeColor(item.entity, scene.solver);
+                    EXPECT_EQ(item.color, useSecondary ? want.secondaryColor : want.color);
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_GE(checked, bodies.size()) << "every body is drawn at least once";
+    }
+    QvGlobals->ctx().get<QvOptionCache>().drawTrajectories = false;
 }
 
 // Random values, one in eight of them broken (not a number, infinite, zero, huge or of the other sign), in every

@@ -172,6 +172,11 @@ public:
     Vector<3, T> scaling() const requires(N == 4) {
         return {_columns[0].xyz().length(), _columns[1].xyz().length(), _columns[2].xyz().length()};
     }
+    // The normal matrix: the transposed rotation-and-scale block of inverted(), by the very same operations, without
+    // computing the inverse's last row and column.
+    constexpr Matrix<3, T> invertedTransposedRotationScaling() const requires(N == 4) {
+        return inverseByMinors<3>().rotationScaling().transposed();
+    }
     // The inverse of a rotation and translation (no scale): transposed rotation, translation turned back.
     constexpr Matrix invertedRigid() const requires(N == 4) {
         const Matrix<3, T> inverseRotation = rotationScaling().transposed();
@@ -261,7 +266,9 @@ private:
                 {pair(2, 3, 0, 1), pair(2, 3, 0, 2), pair(2, 3, 0, 3), pair(2, 3, 1, 2), pair(2, 3, 1, 3),
                  pair(2, 3, 2, 3)}};
     }
-    constexpr Matrix invertedByMinors() const requires(N == 4) {
+    constexpr Matrix invertedByMinors() const requires(N == 4) { return inverseByMinors<4>(); }
+    // The first n rows and columns of the inverse (n is 3 or 4); the others are left as the identity's.
+    template <std::size_t n> constexpr Matrix inverseByMinors() const requires(N == 4 && (n == 3 || n == 4)) {
         const Minors mi = minors();
         const T* s = mi.s;
         const T* k = mi.c;
@@ -274,19 +281,24 @@ private:
         set(0, 0, (a(1, 1) * k[5] - a(1, 2) * k[4] + a(1, 3) * k[3]) * inv);
         set(0, 1, (-a(0, 1) * k[5] + a(0, 2) * k[4] - a(0, 3) * k[3]) * inv);
         set(0, 2, (a(3, 1) * s[5] - a(3, 2) * s[4] + a(3, 3) * s[3]) * inv);
-        set(0, 3, (-a(2, 1) * s[5] + a(2, 2) * s[4] - a(2, 3) * s[3]) * inv);
+        if constexpr (n == 4)
+            set(0, 3, (-a(2, 1) * s[5] + a(2, 2) * s[4] - a(2, 3) * s[3]) * inv);
         set(1, 0, (-a(1, 0) * k[5] + a(1, 2) * k[2] - a(1, 3) * k[1]) * inv);
         set(1, 1, (a(0, 0) * k[5] - a(0, 2) * k[2] + a(0, 3) * k[1]) * inv);
         set(1, 2, (-a(3, 0) * s[5] + a(3, 2) * s[2] - a(3, 3) * s[1]) * inv);
-        set(1, 3, (a(2, 0) * s[5] - a(2, 2) * s[2] + a(2, 3) * s[1]) * inv);
+        if constexpr (n == 4)
+            set(1, 3, (a(2, 0) * s[5] - a(2, 2) * s[2] + a(2, 3) * s[1]) * inv);
         set(2, 0, (a(1, 0) * k[4] - a(1, 1) * k[2] + a(1, 3) * k[0]) * inv);
         set(2, 1, (-a(0, 0) * k[4] + a(0, 1) * k[2] - a(0, 3) * k[0]) * inv);
         set(2, 2, (a(3, 0) * s[4] - a(3, 1) * s[2] + a(3, 3) * s[0]) * inv);
-        set(2, 3, (-a(2, 0) * s[4] + a(2, 1) * s[2] - a(2, 3) * s[0]) * inv);
-        set(3, 0, (-a(1, 0) * k[3] + a(1, 1) * k[1] - a(1, 2) * k[0]) * inv);
-        set(3, 1, (a(0, 0) * k[3] - a(0, 1) * k[1] + a(0, 2) * k[0]) * inv);
-        set(3, 2, (-a(3, 0) * s[3] + a(3, 1) * s[1] - a(3, 2) * s[0]) * inv);
-        set(3, 3, (a(2, 0) * s[3] - a(2, 1) * s[1] + a(2, 2) * s[0]) * inv);
+        if constexpr (n == 4)
+            set(2, 3, (-a(2, 0) * s[4] + a(2, 1) * s[2] - a(2, 3) * s[0]) * inv);
+        if constexpr (n == 4) {
+            set(3, 0, (-a(1, 0) * k[3] + a(1, 1) * k[1] - a(1, 2) * k[0]) * inv);
+            set(3, 1, (a(0, 0) * k[3] - a(0, 1) * k[1] + a(0, 2) * k[0]) * inv);
+            set(3, 2, (-a(3, 0) * s[3] + a(3, 1) * s[1] - a(3, 2) * s[0]) * inv);
+            set(3, 3, (a(2, 0) * s[3] - a(2, 1) * s[1] + a(2, 2) * s[0]) * inv);
+        }
         return r;
     }
 

@@ -193,6 +193,23 @@ TEST_P(MatrixInverse, ProductWithInverseIsIdentity) {
     EXPECT_TRUE(near(m.inverted() * m, Matrix4d{}, 1e-12));
 }
 
+// The normal matrix is the inverse's block by the same operations, so it matches bit for bit, rounding and
+// singular matrices included; a non-finite matrix gives not-a-numbers in the same places.
+TEST_P(MatrixInverse, NormalMatrixIsTheInversesTransposedBlockExactly) {
+    const Matrix4d& m = GetParam().m;
+    for (const Matrix4d& each : {m, m * Matrix4d::scaling({1e-3, 3.0, 7e5}), Matrix4d::scaling({0.0, 1.0, 1.0}) * m,
+                                 Matrix4d::translation({std::numeric_limits<double>::infinity(), 0.0, 0.0}) * m}) {
+        const Matrix3d expected = each.inverted().transposed().rotationScaling();
+        const Matrix3d got = each.invertedTransposedRotationScaling();
+        for (std::size_t c = 0; c < 3; ++c)
+            for (std::size_t r = 0; r < 3; ++r)
+                if (!std::isnan(expected[c][r]) || !std::isnan(got[c][r])) { // a not-a-number's sign means nothing
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(got[c][r]), std::bit_cast<std::uint64_t>(expected[c][r]))
+                        << "column " << c << " row " << r;
+                }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Matrices, MatrixInverse,
     ::testing::Values(
