@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Quorvel {
@@ -63,13 +63,14 @@ QvStatus QvRendererFn::submitSceneGhosting(const QvOutputBufferComponent& buffer
         return 1.0f - 0.8f * static_cast<float>(distance - 1) / static_cast<float>(step * count);
     };
     const Render::Rest R{rest};
-    // Whether a body may be a ghost does not change from frame to frame: asked once per body, with its mesh.
-    std::unordered_map<QvEntity, std::int32_t> meshOf;
+    // Whether a body may be a ghost does not change from frame to frame, and the frames' tables mostly list the
+    // same bodies in the same order: the answer, with the body's mesh, is kept by position in the table and asked
+    // again only where another body stands there.
+    std::vector<std::pair<QvEntity, std::int32_t>> meshAt;
     const auto ghostMesh = [&](QvEntity body) {
-        const auto [found, added] = meshOf.try_emplace(body, -1);
-        if (added && Render::isGhosted(body, solver))
-            found->second = QvGlobals->get<SolidMeshIndexComponent>(body).shaded;
-        return found->second;
+        if (!Render::isGhosted(body, solver))
+            return std::int32_t{-1};
+        return QvGlobals->get<SolidMeshIndexComponent>(body).shaded;
     };
     std::int32_t frameNumber = 0;
     for (const std::uint64_t i : frames) {
@@ -80,8 +81,14 @@ QvStatus QvRendererFn::submitSceneGhosting(const QvOutputBufferComponent& buffer
         const QvColor& tint = before ? settings->drawGhostsPastColor : settings->drawGhostsFutureColor;
         const QvColor color{tint.r, tint.g, tint.b, before ? fade(c - i, past) : fade(i - c, future)};
         ++frameNumber;
+        meshAt.reserve(sample->transforms.size());
+        std::size_t position = 0;
         for (const auto& [body, record] : sample->transforms) {
-            const std::int32_t mesh = ghostMesh(body);
+            if (position == meshAt.size())
+                meshAt.emplace_back(body, ghostMesh(body));
+            else if (meshAt[position].first != body)
+                meshAt[position] = {body, ghostMesh(body)};
+            const std::int32_t mesh = meshAt[position++].second;
             if (mesh >= 0)
                 emplaceItem(QvRenderTechnique::kGhostFrames, QvRenderLayer::kInside, [&](RenderItem& item) {
                     fillGhost(item, body, mesh, R * record.matrix, color, frameNumber);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -152,6 +153,68 @@ TEST_F(TrajectoryMeshesTest, ASinglePointGetsNoMeshAndFrameZeroEmptiesThePaths) 
     run(0);
     EXPECT_GE(QvGlobals->get<SolidMeshIndexComponent>(a).trajectory, 0);
     EXPECT_TRUE(path(a).empty()) << "emptied in place";
+}
+
+// One key list shared by every frame, equal lists of each frame's own, and lists that differ (the body without a
+// rigid record leaves in one frame): the same paths bit for bit, uploaded in the same order.
+TEST_F(TrajectoryMeshesTest, FramesListingTheSameBodiesOrNotDrawTheSamePaths) {
+    const QvEntity a = bodies[0], b = bodies[1], c = bodies[2];
+    const QvEntity unweighted = QvGlobals->create();
+    const float quarter = 1.5707963f;
+    const std::vector<std::vector<Pose>> frames{
+        {{a, {9, 9, 9}}, {b, {9, 9, 9}}, {c, {9, 9, 9}}, {unweighted, {9, 9, 9}}},
+        {{a, {0, 0, 0}, 0.3f}, {b, {0, 1, 0}, quarter, true}, {c, {1, 2, 3}}, {unweighted, {0, 0, 0}}},
+        {{a, {1, 0, 0}, quarter}, {b, {0, 2, 0}, -0.7f}, {c, {2, 2, 3}, 1.1f, true}, {unweighted, {1, 0, 0}, 0, true}},
+        {{a, {2, 0, 0}, 0.9f, true}, {b, {0, 3, 0}, 2.5f, true}, {c, {3, 2, 3}, -2.0f}, {unweighted, {2, 0, 0}}},
+    };
+    enum class Keys { kShared, kOwn, kDiffering };
+    // Each body's slot and its path; the slots are numbered in the order the paths were uploaded.
+    const auto drawn = [&](Keys keys) {
+        QvSimulationBufferComponent frameBuffer;
+        std::shared_ptr<const QvKeyList> first;
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            std::vector<Pose> poses = frames[f];
+            if (keys == Keys::kDiffering && f == 2)
+                poses.pop_back();
+            auto made = std::const_pointer_cast<QvSimulationPayload>(payload(poses));
+            if (keys == Keys::kShared) {
+                auto table = std::make_shared<QvPackedTransforms>(*made->transforms);
+                if (first == nullptr)
+                    first = table->keys;
+                table->keys = first;
+                made->transforms = table;
+            }
+            frameBuffer.assign(f, made, QvSampleState::kActive);
+        }
+        for (const QvEntity body : {a, b, c, unweighted})
+            QvGlobals->get_or_emplace<SolidMeshIndexComponent>(body).trajectory = -1;
+        frameBuffer.currentIndex = frames.size() - 1;
+        updateTrajectoryMeshes(QvNull, frameBuffer);
+        std::vector<std::pair<std::int32_t, std::vector<Vector3f>>> out;
+        for (const QvEntity body : {a, b, c, unweighted})
+            out.emplace_back(QvGlobals->get<SolidMeshIndexComponent>(body).trajectory, path(body));
+        return out;
+    };
+    const auto differing = drawn(Keys::kDiffering);
+    for (const Keys keys : {Keys::kShared, Keys::kOwn}) {
+        const auto same = drawn(keys);
+        for (std::size_t i = 0; i < same.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(same[i].second.size(), i < 3 ? 3u : 0u) << "one point per frame from 1, none without a rigid";
+            ASSERT_EQ(differing[i].second.size(), same[i].second.size());
+            if (!same[i].second.empty()) {
+                EXPECT_EQ(std::memcmp(same[i].second.data(), differing[i].second.data(),
+                                      same[i].second.size() * sizeof(Vector3f)),
+                          0);
+            }
+            if (i > 0 && i < 3) {
+                EXPECT_EQ(same[i].first - same[i - 1].first, differing[i].first - differing[i - 1].first)
+                    << "upload order";
+            }
+        }
+        EXPECT_EQ(same[3].first, -1);
+    }
+    QvGlobals->destroy(unweighted);
 }
 
 } // namespace
