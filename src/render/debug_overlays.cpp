@@ -77,9 +77,11 @@ QvStatus QvRendererFn::submitSceneTrajectories(QvEntity solver) const {
     const Matrix4d R = Render::restMatrixOf(solver);
     const float thick = Util2D::px(2);
     SolverColors colorOf{*this, solver};
+    // The walk makes no storage of the registry's (it adds to the viewport's lists in place), so one test serves it.
+    const Scene::EnabledTest enabled;
     for (const QvEntity marker : Scene::findMembers(solver, kMarker, false)) {
-        if (Scene::isRemoved(marker) || !Scene::isEnabled(marker) ||
-            !QvGlobals->all_of<QvRenderDrawableComponent>(marker) || Render::hidden(marker))
+        if (Scene::isRemoved(marker) || !enabled(marker) || !QvGlobals->all_of<QvRenderDrawableComponent>(marker) ||
+            Render::hidden(marker))
             continue;
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(marker);
         if (mesh == nullptr || mesh->trajectory < 0)

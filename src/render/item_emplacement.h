@@ -3,6 +3,8 @@
 // out not finite is taken out again, leaving the list as it was. `fill` must not add to the lists itself.
 #pragma once
 
+#include "foundation/registry/globals.h"
+#include "records/render_records.h"
 #include "render/finite_items.h"
 #include "render/renderer_fn.h"
 
@@ -13,7 +15,13 @@ namespace Quorvel {
 template <class Fill>
 [[gnu::always_inline]] inline QvStatus QvRendererFn::emplaceItem(QvRenderTechnique technique, QvRenderLayer layer,
                                                                  const Fill& fill) const {
-    std::vector<RenderItem>* list = listOf(technique, layer);
+    // The list added to last, vouched for by the draw-list epoch, without a call: items come by the thousand,
+    // mostly under the keys of the one before.
+    const auto* epoch = QvGlobals->ctx().find<QvDrawListEpoch>();
+    std::vector<RenderItem>* list = _last.items;
+    if (list == nullptr || _last.epochRecord != epoch || _last.epoch != (epoch != nullptr ? epoch->value : 0) ||
+        _last.technique != technique || _last.layer != layer)
+        list = listOf(technique, layer);
     if (list == nullptr)
         return kInvalid;
     // Copied from a finished default item: building the defaults field by field zero-fills the three matrices
