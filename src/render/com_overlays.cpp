@@ -132,8 +132,8 @@ QvStatus QvRendererFn::submitSceneHierarchyAngularMomentum(const QvSimulationBuf
         else
             Q = Math::rotation(Vector3d::yAxis(), axis);
         const Matrix4d turned = Math::toMatrix(Q);
-        const Matrix4d M = Matrix4d::translation(P) * turned * down;
         const Matrix4d M2 = Matrix4d::translation(P) * turned;
+        const Matrix4d M = M2 * down;
 
         QvColor fillColor = *color;
         fillColor.a *= 0.5f;

@@ -8,6 +8,7 @@
 #include "foundation/registry/globals.h"
 #include "records/camera.h"
 #include "records/viewport.h"
+#include "render/finite_items.h"
 #include "render/item_bounds.h"
 #include "render/item_emplacement.h"
 #include "render/render_backend.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace Quorvel {
 
@@ -33,7 +35,8 @@ struct VariantChoice {
     QvRenderTechnique technique;
 };
 
-Matrix4d scaled(Matrix4d placement, const Vector3d& scale) {
+// Inlined: as a call it copied both matrices through the stack for every item.
+[[gnu::always_inline]] inline Matrix4d scaled(Matrix4d placement, const Vector3d& scale) {
     for (std::size_t axis = 0; axis < 3; ++axis)
         placement[axis] *= scale[axis];
     return placement;
@@ -47,6 +50,15 @@ double pixelRange(double thickness) {
 // Whole pixels, halves away from zero, never below 1.
 std::int32_t roundedThickness(double thickness) {
     return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::round(pixelRange(thickness))));
+}
+
+// The line just made at the end of the list stays there only when every value in it is finite.
+QvStatus keptIfFinite(std::vector<Line>& list) {
+    if (!Render::isFinite(list.back())) {
+        list.pop_back();
+        return kIgnored;
+    }
+    return kSuccess;
 }
 
 std::vector<Math::Vector3f> narrowed(const std::vector<Vector3d>& points) {
@@ -139,8 +151,12 @@ QvStatus QvRendererFn::submitSphere(const Vector3d& centre, double radius, const
         return kIgnored;
     // A viewport drawn as wireframe shows every sphere as an outline.
     const VariantChoice choice = _drawShaded ? kChoices[variant] : kChoices[3];
-    return submitMesh(scaled(Matrix4d::translation(centre), {radius, radius, radius}), style, choice.primitive,
-                      choice.technique);
+    // The translation scaled by the radius, written out column by column: 0 x radius is what scaling the identity's
+    // zeros gives, sign included. Built as a translation and then scaled, the matrix was stored in pieces and read
+    // back whole at once, which stalled every sphere.
+    const double z = 0.0 * radius;
+    const Matrix4d placement{{radius, z, z, z}, {z, radius, z, z}, {z, z, radius, z}, {centre, 1.0}};
+    return submitMesh(placement, style, choice.primitive, choice.technique);
 }
 
 QvStatus QvRendererFn::submitCone(const Matrix4d& placement, double radius, double height,
@@ -211,10 +227,15 @@ QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, doubl
         const double fraction = std::abs(endAngle - startAngle) / kTurn;
         segments = fraction < 1.0 ? std::max(1, static_cast<int>(std::ceil(60.0 * fraction))) : 60;
     }
-    Line line;
+    std::vector<Line>* list = lineListOf(style.layer);
+    if (list == nullptr)
+        return kInvalid;
+    // Made in place in its list, its points written through a pointer: with no call left in the loop, the turning
+    // sine and cosine stay in registers.
+    Line& line = list->emplace_back();
     line.color = style.color;
     line.thickness = roundedThickness(style.thickness);
-    line.points.reserve(static_cast<std::size_t>(segments) + 1);
+    line.points.resize(static_cast<std::size_t>(segments) + 1);
     // Each point is the one before turned by the step, rather than a sine and a cosine of its own: the rounding this
     // adds is far below the single precision the points are kept in, and the turn costs a few products.
     const double step = (endAngle - startAngle) / segments;
@@ -222,13 +243,14 @@ QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, doubl
     const double turnSin = std::sin(step);
     double c = std::cos(startAngle);
     double s = std::sin(startAngle);
+    Math::Vector3f* point = line.points.data();
     for (int i = 0; i <= segments; ++i) {
-        line.points.emplace_back(placement.transformPoint({radius * c, radius * s, 0.0}));
+        point[i] = Math::Vector3f{placement.transformPoint({radius * c, radius * s, 0.0})};
         const double next = c * turnCos - s * turnSin;
         s = s * turnCos + c * turnSin;
         c = next;
     }
-    return addLine(std::move(line), style.layer);
+    return keptIfFinite(*list);
 }
 
 QvStatus QvRendererFn::submitAnnulus(const Matrix4d& placement, double innerRadius, double outerRadius,
@@ -272,7 +294,17 @@ QvStatus QvRendererFn::submitLines(const std::vector<Vector3d>& points, const Qv
 }
 
 QvStatus QvRendererFn::submitLine(const Vector3d& first, const Vector3d& second, const QvStrokeStyle& style) const {
-    return strokeLine({Math::Vector3f{first}, Math::Vector3f{second}}, style);
+    // As strokeLine, but made in place in its list: the joint and centre-of-mass rows draw hundreds of these.
+    if (!std::isfinite(style.thickness))
+        return kIgnored;
+    std::vector<Line>* list = lineListOf(style.layer);
+    if (list == nullptr)
+        return kInvalid;
+    Line& line = list->emplace_back();
+    line.points = {Math::Vector3f{first}, Math::Vector3f{second}};
+    line.color = style.color;
+    line.thickness = static_cast<std::int32_t>(pixelRange(style.thickness));
+    return keptIfFinite(*list);
 }
 
 QvStatus QvRendererFn::submitPolyLine(const std::vector<Vector3d>& points, const std::vector<double>& widths,

@@ -103,7 +103,8 @@ QvStatus QvRendererFn::submitSceneLimits(const TransformTable& transforms, QvEnt
         // frame's x axis.
         const Matrix4d childBody = R * matrixIn(transforms, joint->child);
         const auto childColumn = [&](std::size_t c) { return childBody * joint->childFrame[c]; };
-        const Vector3d O = childColumn(3).xyz();
+        const Math::Vector4d origin = childColumn(3);
+        const Vector3d O = origin.xyz();
         const auto* drawable = QvGlobals->try_get<QvDrawableComponent>(marker);
         const double L = G * (drawable != nullptr ? drawable->scale : 1.0);
         if (twist) {
@@ -121,7 +122,7 @@ QvStatus QvRendererFn::submitSceneLimits(const TransformTable& transforms, QvEnt
         if (swing) {
             indicator.color = {1.0f, 0.0f, 0.0f, 1.0f};
             // The point (L, 0, 0) of the child frame, which carries the frame's scale.
-            const Math::Vector4d end = childColumn(0) * L + childColumn(3);
+            const Math::Vector4d end = childColumn(0) * L + origin;
             submitLine(O, end.xyz() / end.w(), indicator);
         }
     }

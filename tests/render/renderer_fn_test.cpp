@@ -38,7 +38,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -279,6 +281,40 @@ TEST_F(RendererFnTest, PrimitivesPlaceAndBoundTheirMesh) {
     ASSERT_EQ(fn().submitBox(Matrix4d{}, {1.0, 1.0, 1.0}, QvWireframeStyle{}), kSuccess);
     EXPECT_EQ(items(Technique::kWireframe)[0].meshIndex, -1);
     EXPECT_EQ(items(Technique::kWireframe)[0].bounds, (std::array<float, 6>{}));
+}
+
+// Bit for bit what scaling the translation's axes by the radius gives, the signs of its zeros included, and the
+// bounds of that box.
+TEST_F(RendererFnTest, ASpherePlacementIsItsTranslationScaledByTheRadius) {
+    const auto bits = [](const Matrix4d& m) {
+        std::array<std::uint64_t, 16> out{};
+        for (std::size_t c = 0; c < 4; ++c)
+            for (std::size_t r = 0; r < 4; ++r)
+                out[c * 4 + r] = std::bit_cast<std::uint64_t>(m[c][r]);
+        return out;
+    };
+    struct Case {
+        Vector3d centre;
+        double radius;
+        std::array<float, 6> bounds;
+    };
+    const std::vector<Case> cases = {
+        {{1.0, -2.0, 3.0}, 0.5, {0.5f, -2.5f, 2.5f, 1.5f, -1.5f, 3.5f}},
+        {{-0.0, 0.0, 7.0}, 2.0, {-2.0f, -2.0f, 5.0f, 2.0f, 2.0f, 9.0f}},
+        {{0.0, -0.0, 0.0}, -1.5, {-1.5f, -1.5f, -1.5f, 1.5f, 1.5f, 1.5f}},
+        {{4.0, 5.0, -6.0}, 0.0, {4.0f, 5.0f, -6.0f, 4.0f, 5.0f, -6.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        ASSERT_EQ(fn().clear(), kSuccess);
+        ASSERT_EQ(fn().submitSphere(c.centre, c.radius, QvFillStyle{}), kSuccess);
+        Matrix4d expected = Matrix4d::translation(c.centre);
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            expected[axis] *= c.radius;
+        const RenderItem& sphere = items(Technique::kImmediateFilled)[0];
+        EXPECT_EQ(bits(sphere.transform), bits(expected));
+        EXPECT_EQ(sphere.bounds, c.bounds);
+    }
 }
 
 TEST_F(RendererFnTest, ArcsAnnuliAndPolylines) {
