@@ -232,7 +232,7 @@ QvStatus QvRendererFn::submitArc(const Matrix4d& placement, double radius, doubl
         return kInvalid;
     // Made in place in its list, its points written through a pointer: with no call left in the loop, the turning
     // sine and cosine stay in registers.
-    Line& line = list->emplace_back();
+    Line& line = newLine(*list);
     line.color = style.color;
     line.thickness = roundedThickness(style.thickness);
     line.points.resize(static_cast<std::size_t>(segments) + 1);
@@ -300,7 +300,7 @@ QvStatus QvRendererFn::submitLine(const Vector3d& first, const Vector3d& second,
     std::vector<Line>* list = lineListOf(style.layer);
     if (list == nullptr)
         return kInvalid;
-    Line& line = list->emplace_back();
+    Line& line = newLine(*list);
     line.points = {Math::Vector3f{first}, Math::Vector3f{second}};
     line.color = style.color;
     line.thickness = static_cast<std::int32_t>(pixelRange(style.thickness));

@@ -15,7 +15,28 @@ void advanceDrawListEpoch(Ecs::Registry& registry, QvEntity) {
     ++registry.ctx().emplace<QvDrawListEpoch>().value;
 }
 
+// The lines clear() took out of the lists, kept with their storage for the lines drawn next: a scene draws about as
+// many every frame, and each line's points would otherwise be allocated anew. Up to a bound, so that one frame of
+// very many lines does not hold their memory for good.
+struct QvLineSpares {
+    static constexpr std::size_t kKept = 4096;
+    std::vector<Line> lines;
+};
+
 } // namespace
+
+Line& QvRendererFn::newLine(std::vector<Line>& list) {
+    auto* spares = QvGlobals->ctx().find<QvLineSpares>();
+    if (spares == nullptr || spares->lines.empty())
+        return list.emplace_back();
+    Line& line = list.emplace_back(std::move(spares->lines.back()));
+    spares->lines.pop_back();
+    line.points.clear();
+    line.widths.clear();
+    line.color = QvColor{};
+    line.thickness = 1;
+    return line;
+}
 
 QvRendererFn::QvRendererFn(QvEntity viewport) : _viewport{viewport}, _drawShaded{false} {
     if (QvGlobals->valid(viewport))
@@ -112,8 +133,15 @@ QvStatus QvRendererFn::clear() const {
         for (auto& [layer, list] : layers)
             list.clear();
     QvRenderLineLists lines = std::move(QvGlobals->get<QvRenderLineLists>(_viewport));
-    for (auto& [layer, list] : lines)
+    auto& spares = QvGlobals->ctx().emplace<QvLineSpares>().lines;
+    for (auto& [layer, list] : lines) {
+        for (Line& line : list) {
+            if (spares.size() == QvLineSpares::kKept)
+                break;
+            spares.push_back(std::move(line));
+        }
         list.clear();
+    }
     QvGlobals->replace<QvRenderItemLists>(_viewport, std::move(items));
     QvGlobals->replace<QvRenderLineLists>(_viewport, std::move(lines));
     return kSuccess;

@@ -253,6 +253,8 @@ private:
     };
     // The line list under the layer, made when missing; null for an invalid handle.
     std::vector<Line>* lineListOf(QvRenderLayer layer) const;
+    // An empty line at the end of the list, on the storage of a line clear() emptied when there is one.
+    static Line& newLine(std::vector<Line>& list);
     mutable LastList _last;
     mutable LastLines _lastLines;
 

@@ -364,6 +364,43 @@ TEST_F(RendererFnTest, ArcsAnnuliAndPolylines) {
     EXPECT_EQ(items(Technique::kImmediateFilled)[0].primitiveType, Primitive::kAnnulusFilled);
 }
 
+// Lines drawn after a clear reuse the storage of the lines it took out: nothing of those shows in the new ones,
+// whatever they held and however many there were.
+TEST_F(RendererFnTest, LinesDrawnAfterAClearKeepNothingOfTheLinesBefore) {
+    const auto stale = [](std::size_t points) {
+        Line line;
+        line.points.assign(points, Math::Vector3f{9.0f, 9.0f, 9.0f});
+        line.widths.assign(points, 5.0f);
+        line.color = {1.0f, 0.0f, 0.0f, 0.5f};
+        line.thickness = 7;
+        return line;
+    };
+    QvStrokeStyle stroke;
+    stroke.color = {0.0f, 0.0f, 1.0f, 1.0f};
+    stroke.thickness = 2.0;
+    for (const std::size_t before : {0u, 1u, 3u, 100u}) {
+        SCOPED_TRACE(before);
+        ASSERT_EQ(fn().clear(), kSuccess);
+        for (std::size_t i = 0; i < before; ++i)
+            ASSERT_EQ(fn().addLine(stale(1 + i % 80), i % 2 == 0 ? Layer::kInside : Layer::kFront), kSuccess);
+        ASSERT_EQ(fn().clear(), kSuccess);
+        ASSERT_EQ(fn().submitLine({0.0, 0.0, 0.0}, {1.0, 2.0, 3.0}, stroke), kSuccess);
+        ASSERT_EQ(fn().submitArc(Matrix4d{}, 1.0, 0.0, std::numbers::pi, stroke, 4), kSuccess);
+        ASSERT_EQ(lines().size(), 2u);
+        EXPECT_TRUE(lines(Layer::kFront).empty());
+        const Line& line = lines()[0];
+        EXPECT_EQ(line.points, (std::vector<Math::Vector3f>{{0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 3.0f}}));
+        const Line& arc = lines()[1];
+        ASSERT_EQ(arc.points.size(), 5u);
+        EXPECT_NEAR(arc.points[4][0], -1.0f, 1e-6f);
+        for (const Line* each : {&line, &arc}) {
+            EXPECT_TRUE(each->widths.empty());
+            EXPECT_EQ(each->color, stroke.color);
+            EXPECT_EQ(each->thickness, 2);
+        }
+    }
+}
+
 TEST_F(RendererFnTest, NothingThatIsNotFiniteReachesTheLists) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
