@@ -50,6 +50,18 @@ ContactColors contactColors(std::uint32_t flags) {
     return c;
 }
 
+// The body's matrix times the translation to its centre of mass times the turn of its principal axes, without the
+// terms of the two products that multiply by the zeros of the translation and the turn: the same values, but for
+// the sign of a zero, at a third of the cost. A value that is not finite still leaves one in the result.
+Matrix4d inertiaFrame(const Matrix4d& body, const Vector3d& centre, const Math::Matrix3<double>& turn) {
+    const Math::Vector4d origin = body * Math::Vector4d{centre, 1.0};
+    Matrix4d out;
+    for (std::size_t c = 0; c < 3; ++c)
+        out[c] = body[0] * turn[c][0] + body[1] * turn[c][1] + body[2] * turn[c][2];
+    out[3] = origin;
+    return out;
+}
+
 } // namespace
 
 QvStatus QvRendererFn::submitSceneInertia(const QvSimulationSample& simulation) const {
@@ -65,8 +77,7 @@ QvStatus QvRendererFn::submitSceneInertia(const QvSimulationSample& simulation) 
         const double moments = rigid->angularMass.length();
         if (!(moments > 0.0))
             continue;
-        const Matrix4d M =
-            record.matrix * Matrix4d::translation(rigid->centerOfMass) * Math::toMatrix(rigid->inertiaRotation);
+        const Matrix4d M = inertiaFrame(record.matrix, rigid->centerOfMass, rigid->inertiaRotation.toMatrix());
         const double e = (double(shape->extents.x()) + shape->extents.y() + shape->extents.z()) / 3.0 * 0.5;
         submitBox(M, rigid->angularMass / moments * e, style);
     }

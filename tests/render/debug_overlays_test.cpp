@@ -1,4 +1,5 @@
 // Inertia boxes, trajectories, contacts and end effectors, read from the viewport's draw lists.
+#include "foundation/math/conversions.h"
 #include "foundation/registry/globals.h"
 #include "records/drawable.h"
 #include "records/end_effector.h"
@@ -62,6 +63,57 @@ TEST(DebugOverlays, AnInertiaBoxShowsThePrincipalMomentsAtTheCentreOfMass) {
                 for (std::size_t row = 0; row < 4; ++row)
                     EXPECT_NEAR(box.transform[col][row], expected[col][row], 1e-12);
         }
+        Scene::destroy(body);
+    }
+}
+
+// The box's frame is the body's matrix times the translation to the centre of mass times the principal axes' turn:
+// exactly those products' values (a zero's sign aside), for turned, scaled, sheared and mirrored bodies, turned axes
+// and centres with zeros of both signs.
+TEST(DebugOverlays, AnInertiaBoxFrameIsTheProductOfItsPlacements) {
+    const Math::Quaterniond turned =
+        Math::Quaterniond::rotation(Math::Rad<double>{0.9}, Vector3d{2.0, -1.0, 2.0} / 3.0);
+    struct Case {
+        const char* label;
+        Matrix4d body;
+        Vector3d centre;
+        Math::Quaterniond axes;
+    };
+    const std::vector<Case> cases = {
+        {"turned and moved",
+         Matrix4d::translation({1.0, -2.0, 3.0}) * Matrix4d::rotationY(Math::Rad<double>{0.4}),
+         {0.1, 0.2, -0.3},
+         turned},
+        {"scaled unevenly", Matrix4d::scaling({2.0, 0.5, 3.0}), {-0.0, 1.0, 0.0}, Math::Quaterniond{}},
+        {"sheared",
+         Matrix4d{{1.0, 0.0, 0.0, 0.0}, {0.8, 1.0, 0.0, 0.0}, {0.3, -0.4, 2.0, 0.0}, {5.0, 6.0, 7.0, 1.0}},
+         {0.0, -0.0, 0.5},
+         turned},
+        {"mirrored",
+         Matrix4d::scaling({-1.0, 1.0, 1.0}) * Matrix4d::rotationZ(Math::Rad<double>{-2.0}),
+         {1.0, 1.0, 1.0},
+         turned.inverted()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QvTest::RenderScene scene;
+        const QvEntity body = Scene::create(kMarker, "framed", QvNull);
+        auto& rigid = QvGlobals->get_or_emplace<QvRigidComponent>(body);
+        rigid.angularMass = {1.0, 2.0, 2.0};
+        rigid.centerOfMass = c.centre;
+        rigid.inertiaRotation = c.axes;
+        QvGlobals->get_or_emplace<QvGeometryDescriptionComponent>(body).extents = {2.0f, 2.0f, 2.0f};
+        scene.simulation.transforms[body].matrix = c.body;
+        ASSERT_EQ(scene.fn().submitSceneInertia(scene.simulation), kSuccess);
+        ASSERT_EQ(scene.itemTotal(), 1u);
+        Matrix4d expected = c.body * Matrix4d::translation(c.centre) * Math::toMatrix(c.axes);
+        const Vector3d half = Vector3d{1.0, 2.0, 2.0} / 3.0;
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            expected[axis] *= half[axis];
+        const RenderItem& box = scene.items(Technique::kWireframe)[0];
+        for (std::size_t col = 0; col < 4; ++col)
+            for (std::size_t row = 0; row < 4; ++row)
+                EXPECT_EQ(box.transform[col][row], expected[col][row]) << "column " << col << " row " << row;
         Scene::destroy(body);
     }
 }
