@@ -175,6 +175,34 @@ TEST(BulletWorld, ABodyOfOneTurnedPrimitiveIsIntegratedInThePrimitivesOwnFrame) 
     }
 }
 
+// A sphere of a thousand kilometres at the density of water: moments of about 1e33 kg m^2, whose cube is beyond
+// single precision, where Bullet solves for the gyroscopic term. Found by the host-state fuzzer (a scene scale and a
+// shape radius both at their largest), whose input is kept as a seed.
+TEST(BulletWorld, ABodyAsLargeAndDenseAsAPlanetTurnsOnWithoutOverflowing) {
+    QvTest::BareSolver scene;
+    const QvEntity planet = scene.marker(at(0, 0, 0), QvTest::sphereShape(1e8));
+    scene.rebuild();
+    BulletSystem::setGravity(scene.solver, {0, 0, 0});
+    const btVector3 spin(0.1f, 0.2f, -0.3f);
+    bodyOf(planet).setAngularVelocity(spin);
+    run(scene.solver, 240);
+    // No torque acts, and a body whose moments are all equal has no gyroscopic one: it turns on at the same rate.
+    const btVector3 turning = bodyOf(planet).getAngularVelocity();
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(turning[axis], spin[axis], 1e-6f) << axis;
+    const Matrix4d pose = BulletSystem::getMatrix(planet);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            ASSERT_TRUE(std::isfinite(pose[row][column])) << row << " " << column;
+    // In the second it ran it turned by its rate, 0.374 rad, read off its first axis: a turn by t about the unit
+    // axis n leaves that axis's own component at cos t + n_x^2 (1 - cos t).
+    const Vector3d axis = Vector3d{0.1, 0.2, -0.3}.normalized();
+    const double turned = std::acos(std::clamp((pose[0].x() - axis[0] * axis[0]) /
+                                                   (1.0 - axis[0] * axis[0]),
+                                               -1.0, 1.0));
+    EXPECT_NEAR(turned, std::sqrt(0.14) * 240 * kStep, 1e-3);
+}
+
 TEST(BulletWorld, ACompliantFloorCarriesABodyOnItsSpring) {
     // Floor stiffness 0.1 with the solver's contact multiplier 10000: an acceleration spring of 1000 per second
     // squared, so a resting sphere sinks g / k = 0.982 whatever its mass.

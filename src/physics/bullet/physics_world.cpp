@@ -20,6 +20,9 @@ bool isIdentity(const btTransform& pose) {
     return pose.getOrigin() == btVector3(0, 0, 0);
 }
 
+// kg m^2: the cube leaves single precision room for the gyroscopic solve's terms of a step's turn.
+constexpr double kLargestMoment = 1e12;
+
 // A body of one shape whose own frame sits on the centre of mass and is a principal frame too (a capsule, box or
 // sphere of uniform density, turned in the body) can be integrated in that frame instead of the computed one: the
 // shape then goes to Bullet bare, and a compound would have cost a child walk and manifolds of its own per pair and
@@ -190,6 +193,12 @@ std::uint32_t PhysicsWorld::addBody(BodyDesc&& desc) {
     }
     for (BodyPart& part : desc.parts)
         slot.shapes.push_back(std::move(part.shape));
+
+    // Bullet integrates the gyroscopic term by solving a system in the body's inertia, whose determinant is about
+    // the product of its three moments: a body as large and dense as a planet overflows single precision there,
+    // and its pose turns NaN. No joint or contact of a scene gives torques that could turn it at either size.
+    for (int axis = 0; axis < 3; ++axis)
+        moments[axis] = std::min(moments[axis], kLargestMoment / (kMetresPerUnit * kMetresPerUnit));
 
     const bool kinematic = desc.dynamic && desc.kinematic;
     const float mass = desc.dynamic && !kinematic ? float(desc.mass) : 0.0f;
