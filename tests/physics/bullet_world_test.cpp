@@ -374,7 +374,13 @@ TEST(BulletWorld, MassFollowsDensityOrTheMarkersMass) {
     const QvEntity dense = scene.marker(at(0, 0, 0), QvTest::sphereShape(10));
     const QvEntity weighed = scene.marker(at(100, 0, 0), offsetBox, byMass);
     QvRegistry.get<QvMarkerUIComponent>(weighed).mass = 3.0f;
+    QvRigidComponent faint;
+    faint.densityCustom = 1e-44f;
+    const QvEntity wisp = scene.marker(at(-100, 0, 0), QvTest::sphereShape(10), faint);
     scene.rebuild();
+    // A density in the smallest floats weighs what the lightest marker may, not a mass whose inverse overflows (found
+    // by the host-state fuzzer, whose input is kept as a seed).
+    EXPECT_DOUBLE_EQ(BulletSystem::getMass(wisp), 0.01);
     EXPECT_NEAR(BulletSystem::getMass(dense), 4.0 / 3.0 * std::numbers::pi * 1000.0, 1e-6);
     EXPECT_DOUBLE_EQ(BulletSystem::getMass(weighed), 3.0);
     EXPECT_NEAR(BulletSystem::getCenterOfMass(weighed)[0], 5.0, 1e-5);
@@ -383,6 +389,12 @@ TEST(BulletWorld, MassFollowsDensityOrTheMarkersMass) {
     EXPECT_NEAR(moments[0] + moments[1] + moments[2], 3.0 / 12.0 * 2 * (4 + 16 + 36), 1e-9);
     // The actor sits at the marker's pose, not at its centre of mass.
     EXPECT_NEAR(BulletSystem::getMatrix(weighed).translation()[0], 100.0, 1e-4);
+    BulletSystem::setGravity(scene.solver, {0, kGravity, 0});
+    run(scene.solver, 60);
+    const Matrix4d fallen = BulletSystem::getMatrix(wisp);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            ASSERT_TRUE(std::isfinite(fallen[row][column])) << row << " " << column;
 }
 
 TEST(BulletWorld, DampingAboveOneIsAppliedByOurOwnLaw) {

@@ -213,3 +213,37 @@ TEST(CompliantContact, TwoBodiesOfOneChainComeToRestOnEachOther) {
         EXPECT_LT(resting, 0.1) << substeps << " substeps: cm/s in the last second";
     }
 }
+
+// A contact spring in the smallest floats, stiffness and damping alike: its row's mixing overflows, so the contact
+// holds nothing and the sphere falls freely through the rigid floor, x = g t^2 / 2. The overflow used to make the
+// row NaN, and the sphere's pose with it. Found by the host-state fuzzer, whose input is kept as a seed.
+TEST(CompliantContact, AContactSpringTooWeakToActLetsItsBodyFallThroughTheFloor) {
+    constexpr double kFps = 60.0;
+    constexpr std::uint32_t kSubsteps = 4;
+    constexpr int kFrames = 30;
+    QvTest::BareSolver scene(true);
+    auto& settings = QvRegistry.get<QvSolverComponent>(scene.solver);
+    settings.gravity = {0.0, -kGravity, 0.0};
+    settings.substeps = kSubsteps;
+    settings.floorStiffness = -1.0f;
+    QvRegistry.get<QvTimeComponent>(scene.solver).deltaTime = float(1.0 / kFps);
+    QvRigidComponent rigid;
+    rigid.contactStiffness = 1e-42f;
+    rigid.contactDampingRatio = 1.0f;
+    rigid.contactAccelerationSpring = false;
+    rigid.contactCombineMode = 0;
+    rigid.linearDamping = 0.0f;
+    const QvEntity ball =
+        scene.marker(Math::Matrix4d::translation({0, kRadius, 0}), QvTest::sphereShape(kRadius), rigid);
+    scene.animation.rigids[ball] = rigid;
+    scene.rebuild();
+    BulletSystem::updateInitialState(scene.solver);
+    for (int frame = 1; frame <= kFrames; ++frame)
+        scene.step(frame);
+    const double y = scene.simulated(ball, kFrames).matrix.translation()[1];
+    ASSERT_TRUE(std::isfinite(y));
+    const double t = kFrames / kFps, h = 1.0 / (kFps * kSubsteps);
+    // Semi-implicit Euler falls h g t / 2 further than the closed form.
+    const double fall = kGravity * t * t / 2 + kGravity * h * t / 2;
+    EXPECT_NEAR(kRadius - y, fall, 1e-3 * fall);
+}

@@ -68,6 +68,10 @@ bool compliantRow(btSolverConstraint& row, const btManifoldPoint& point, btScala
         return inert(row);
     const btScalar depthShare = distance > 0 ? btScalar(0.5) * k : k;
     const btScalar mixing = 1 / (inContact * spring);
+    // A spring so weak that its mixing overflows gives no impulse; left in, its row's mixing became 0 times
+    // infinity, NaN, and the bodies' poses with it.
+    if (!(mixing < SIMD_INFINITY))
+        return inert(row);
     row.m_jacDiagABInv = 1 / (response + mixing);
     row.m_rhs = row.m_jacDiagABInv * (approach - distance * depthShare / spring);
     row.m_cfm = mixing * row.m_jacDiagABInv;

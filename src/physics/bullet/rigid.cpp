@@ -353,7 +353,9 @@ std::uint32_t dynamicRigidCreate(QvEntity solver, QvEntity owner, QvEntity sourc
     MassProperties mass = massOf(shapes);
     const auto* ui = QvRegistry.try_get<QvMarkerUIComponent>(source);
     if (rigid.densityCustom > 0.0f) {
-        mass = scaledToMass(mass, mass.mass * rigid.densityCustom);
+        // No lighter than a marker's mass may be set: a density in the smallest floats made a body whose inverse
+        // mass overflows single precision.
+        mass = scaledToMass(mass, std::max(mass.mass * rigid.densityCustom, kSmallestMass));
     } else if (ui != nullptr) {
         mass = scaledToMass(mass, ui->mass);
     } else {
