@@ -55,19 +55,24 @@ struct Check {
 
 } // namespace
 
-bool isFinite(const RenderItem& item) {
+bool isFiniteStill(const RenderItem& item) {
     static_assert(sizeof(item.transform) == 16 * sizeof(double) && sizeof(item.normalMatrix) == 9 * sizeof(float) &&
                       sizeof(item.color) == 4 * sizeof(float),
                   "the records hold only their values");
     Check check;
     check.doubles<16>(&item.transform);
-    check.doubles<16>(&item.previousTransform);
     check.floats<9>(&item.normalMatrix);
     check.floats<4>(&item.color);
     check.floats<1>(&item.thickness);
     check.floats<1>(&item.depthOffset);
     check.floats<6>(item.bounds.data());
     return check.finite();
+}
+
+bool isFinite(const RenderItem& item) {
+    Check check;
+    check.doubles<16>(&item.previousTransform);
+    return check.finite() && isFiniteStill(item);
 }
 
 bool isFinite(const Line& line) {

@@ -9,6 +9,9 @@ namespace Quorvel::Render {
 
 // Every matrix, the colour, the thickness, the depth offset and the bounds.
 bool isFinite(const RenderItem& item);
+// The same but for the previous transform, for an item that keeps the defaults' one, which is finite: only moving
+// bodies have another, and the check of its sixteen values was a third of every other item's.
+bool isFiniteStill(const RenderItem& item);
 // Every point, the colour and every width.
 bool isFinite(const Line& line);
 

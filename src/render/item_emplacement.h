@@ -1,6 +1,7 @@
 // How the renderer's function set builds an item in place at the end of its list, so that the large record is
 // written once rather than built and copied: `fill` writes the fields over the defaults, and an item that turns
-// out not finite is taken out again, leaving the list as it was. `fill` must not add to the lists itself.
+// out not finite is taken out again, leaving the list as it was. `fill` must not add to the lists itself, and leaves
+// the previous transform at the defaults' unless the call says Moving.
 #pragma once
 
 #include "foundation/registry/globals.h"
@@ -12,7 +13,7 @@
 
 namespace Quorvel {
 
-template <class Fill>
+template <bool Moving, class Fill>
 [[gnu::always_inline]] inline QvStatus QvRendererFn::emplaceItem(QvRenderTechnique technique, QvRenderLayer layer,
                                                                  const Fill& fill) const {
     // The list added to last, vouched for by the draw-list epoch, without a call: items come by the thousand,
@@ -29,7 +30,7 @@ template <class Fill>
     static const RenderItem defaults;
     RenderItem& item = list->emplace_back(defaults);
     fill(item);
-    if (!Render::isFinite(item)) {
+    if (!(Moving ? Render::isFinite(item) : Render::isFiniteStill(item))) {
         list->pop_back();
         return kIgnored;
     }

@@ -219,8 +219,9 @@ private:
     void setImmediatePrimitive(RenderItem& item, RenderItem::PrimitiveType type) const;
     // The list under the keys, made when missing; null for an invalid handle.
     std::vector<RenderItem>* listOf(QvRenderTechnique technique, QvRenderLayer layer) const;
-    // An item built in place at the end of its list (render/item_emplacement.h).
-    template <class Fill>
+    // An item built in place at the end of its list (render/item_emplacement.h); Moving when `fill` sets the
+    // item's previous transform.
+    template <bool Moving = false, class Fill>
     QvStatus emplaceItem(QvRenderTechnique technique, QvRenderLayer layer, const Fill& fill) const;
     // One placed, styled primitive mesh, which `finish` may complete before it is tested for finite values.
     template <class Finish>

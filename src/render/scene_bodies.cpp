@@ -112,7 +112,7 @@ QvStatus QvRendererFn::submitSceneShaded(const TransformTable& transforms, QvEnt
         const auto* mesh = QvGlobals->try_get<SolidMeshIndexComponent>(body);
         if (mesh == nullptr)
             continue;
-        emplaceItem(Technique::kShaded, Layer::kInside, [&](RenderItem& item) {
+        emplaceItem<true>(Technique::kShaded, Layer::kInside, [&](RenderItem& item) {
             item.meshIndex = mesh->shaded;
             item.isLine = 0;
             item.lit = c.lit && !Render::unlitDisplay(display);
@@ -144,7 +144,7 @@ QvStatus QvRendererFn::submitSceneShaded(const TransformTable& transforms, QvEnt
             if (i >= meshes->shaded.size() || meshes->shaded[i] < 0 || i >= pieces->bounds.size() ||
                 !pieceMatrices(*pieces, sampled, i, current, previous))
                 continue;
-            emplaceItem(Technique::kShaded, Layer::kInside, [&](RenderItem& item) {
+            emplaceItem<true>(Technique::kShaded, Layer::kInside, [&](RenderItem& item) {
                 item.meshIndex = meshes->shaded[i];
                 item.isLine = 0;
                 item.lit = !Render::unlitDisplay(display);

@@ -1,13 +1,14 @@
 // The paths the centres of mass of a solver's bodies travelled over the frames simulated so far (1 to the current
 // frame), one world-space line mesh per body in the trajectory slot of its solid slot component. Read from the
-// packed payloads directly, without unpacking each frame; rebuilt whenever trajectories are drawn. At frame 0 the
-// bodies' trajectories are emptied.
+// packed payloads directly, without unpacking each frame; rebuilt when trajectories are drawn and what they were
+// built from has changed. At frame 0 the bodies' trajectories are emptied.
 #include "render/renderer3d.h"
 
 #include "foundation/registry/globals.h"
 #include "records/mesh_slot_records.h"
 #include "records/packed_buffer.h"
 #include "records/payload_records.h"
+#include "records/render_records.h"
 #include "render/mesh_slots.h"
 
 #include <quorvel/body_records.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Quorvel::Renderer3D {
@@ -32,6 +34,89 @@ Math::Vector3d posePoint(const QvPackedPose& pose, const Math::Vector3d& p) {
     return {xx * p[0] + yx * p[1] + zx * p[2] + double(pose.translation[0]),
             xy * p[0] + yy * p[1] + zy * p[2] + double(pose.translation[1]),
             xz * p[0] + yz * p[1] + zz * p[2] + double(pose.translation[2])};
+}
+
+// What a solver's trajectory meshes were last built from, so that drawing the same frames again (a second viewport,
+// a paused scene redrawn) uploads nothing: an upload moves every mesh stored behind it in the shared arrays and
+// sends the scene's geometry to the device again, and the paths cost a point per body and frame. The payloads of
+// frames 0 to the current one are held, so that no other payload can take the address of one; every body the
+// frames list is kept with its centre of mass and the slot and vertex count its path went to.
+struct TrajectorySource {
+    struct Body {
+        QvEntity body{QvNull};
+        bool weighted{false};
+        Math::Vector3d centre;
+        std::int32_t slot{-1};
+        std::uint32_t vertices{0};
+    };
+    std::uint64_t current{0};
+    std::vector<QvSimulationBufferComponent::PayloadRef> payloads;
+    // Whether the slots' entries were in a mesh table when the paths were built (none without a device).
+    bool stored{false};
+    std::vector<Body> bodies;
+};
+
+const QvRenderMeshTable* storedMeshes() {
+    return QvGlobals->ctx().find<QvRenderMeshTable>();
+}
+
+// The body as the frames list it now.
+TrajectorySource::Body bodyNow(QvEntity body, const QvRenderMeshTable* table) {
+    TrajectorySource::Body now;
+    now.body = body;
+    if (!QvGlobals->valid(body))
+        return now;
+    if (const auto* rigid = QvGlobals->try_get<QvRigidComponent>(body)) {
+        now.weighted = true;
+        now.centre = rigid->centerOfMass;
+    }
+    if (const auto* slots = QvGlobals->try_get<SolidMeshIndexComponent>(body))
+        now.slot = slots->trajectory;
+    if (table != nullptr && now.slot >= 0 && std::size_t(now.slot) < table->entries.size())
+        now.vertices = table->entries[std::size_t(now.slot)].vertexCount;
+    return now;
+}
+
+bool sameBody(const TrajectorySource::Body& a, const TrajectorySource::Body& b) {
+    return a.body == b.body && a.weighted == b.weighted && a.centre == b.centre && a.slot == b.slot &&
+           a.vertices == b.vertices;
+}
+
+bool unchanged(const TrajectorySource& source, const QvSimulationBufferComponent& buffer, std::uint64_t current) {
+    if (source.payloads.empty() || source.current != current || source.payloads.size() != current + 1)
+        return false;
+    const QvRenderMeshTable* table = storedMeshes();
+    if ((table != nullptr) != source.stored)
+        return false;
+    for (std::uint64_t k = 0; k <= current; ++k)
+        if (buffer.payload(k) != source.payloads[k])
+            return false;
+    for (const TrajectorySource::Body& body : source.bodies)
+        if (!sameBody(body, bodyNow(body.body, table)))
+            return false;
+    return true;
+}
+
+// Remembers what the paths were just built from: every body of every distinct key list of the frames.
+void remember(TrajectorySource& source, const QvSimulationBufferComponent& buffer, std::uint64_t current) {
+    source.current = current;
+    source.payloads.clear();
+    for (std::uint64_t k = 0; k <= current; ++k)
+        source.payloads.push_back(buffer.payload(k));
+    const QvRenderMeshTable* table = storedMeshes();
+    source.stored = table != nullptr;
+    source.bodies.clear();
+    const QvKeyList* last = nullptr;
+    for (const auto& payload : source.payloads) {
+        const QvPackedTransforms* transforms = payload != nullptr ? payload->transforms.get() : nullptr;
+        // Frames packed one by one each have a list of their own, though it lists the same bodies.
+        if (transforms == nullptr || transforms->keys == nullptr || transforms->keys.get() == last ||
+            (last != nullptr && *transforms->keys == *last))
+            continue;
+        last = transforms->keys.get();
+        for (const QvEntity body : *last)
+            source.bodies.push_back(bodyNow(body, table));
+    }
 }
 
 // The debug stream discards what it is given, so the body's text form (its path in the scene) is not built for it.
@@ -134,10 +219,7 @@ void pathsOfMixedKeys(const std::vector<const QvPackedTransforms*>& tables) {
     }
 }
 
-} // namespace
-
-void updateTrajectoryMeshes(QvEntity, const QvSimulationBufferComponent& buffer) {
-    const std::uint64_t current = buffer.currentIndex;
+void rebuild(const QvSimulationBufferComponent& buffer, std::uint64_t current) {
     if (current == 0) {
         const auto sample = buffer.at(0);
         for (const auto& [body, record] : sample->transforms)
@@ -169,6 +251,24 @@ void updateTrajectoryMeshes(QvEntity, const QvSimulationBufferComponent& buffer)
         pathsOfSameKeys(tables);
     else
         pathsOfMixedKeys(tables);
+}
+
+} // namespace
+
+void updateTrajectoryMeshes(QvEntity solver, const QvSimulationBufferComponent& buffer) {
+    // Past the last frame the last one repeats, as many times as the index is beyond it.
+    const std::uint64_t current = buffer.currentIndex;
+    // Without a solver to keep it on, nothing is remembered.
+    if (!QvGlobals->valid(solver)) {
+        rebuild(buffer, current);
+        return;
+    }
+    auto& source = QvGlobals->get_or_emplace<TrajectorySource>(solver);
+    if (unchanged(source, buffer, current))
+        return;
+    rebuild(buffer, current);
+    auto& after = QvGlobals->get_or_emplace<TrajectorySource>(solver);
+    remember(after, buffer, current);
 }
 
 } // namespace Quorvel::Renderer3D

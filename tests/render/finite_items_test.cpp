@@ -72,6 +72,9 @@ TEST(FiniteItems, AnItemIsRefusedForAnyValueThatIsNotFinite) {
             RenderItem item;
             set(item, v.value);
             EXPECT_EQ(Render::isFinite(item), v.finite) << place << " = " << v.label;
+            // The check for items that keep the defaults' previous transform looks at every other place.
+            EXPECT_EQ(Render::isFiniteStill(item), v.finite || place.starts_with("previousTransform"))
+                << place << " = " << v.label;
         }
 }
 

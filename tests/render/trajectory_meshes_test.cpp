@@ -1,6 +1,7 @@
 // Centre-of-mass paths from a simulation buffer built by hand: one point per simulated frame from 1 to the current
 // one (clamped to the last frame), from compact poses and full records alike, bodies appearing and leaving, the
-// single-point path that gets no mesh, and frame 0 emptying the paths.
+// single-point path that gets no mesh, frame 0 emptying the paths, and a solver's paths drawn again without an
+// upload until what they are made of changes.
 #include "render/renderer3d.h"
 
 #include "foundation/registry/globals.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -213,6 +215,57 @@ TEST_F(TrajectoryMeshesTest, FramesListingTheSameBodiesOrNotDrawTheSamePaths) {
             }
         }
         EXPECT_EQ(same[3].first, -1);
+    }
+    QvGlobals->destroy(unweighted);
+}
+
+// A solver's paths are built once for the frames they are made of: drawn again unchanged, nothing is uploaded (a
+// mark left in the stored path stays), and each thing a path is made of, changed, builds them again.
+TEST_F(TrajectoryMeshesTest, PathsDrawnAgainAreUploadedOnlyWhenWhatTheyAreMadeOfChanges) {
+    const QvEntity a = bodies[0], b = bodies[1];
+    const QvEntity unweighted = QvGlobals->create();
+    const Vector3f mark{1e6f, 0, 0};
+    const auto frame = [&](float x) { return payload({{a, {x, 0, 0}}, {b, {x, 1, 0}}, {unweighted, {x, 2, 0}}}); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a frame simulated again", [&] { buffer.assign(2, frame(2), QvSampleState::kActive); }, true},
+        {"another current frame", [&] { buffer.currentIndex = 2; }, true},
+        {"a centre of mass moved", [&] { QvGlobals->get<QvRigidComponent>(a).centerOfMass = {0.25, 0, 0}; }, true},
+        {"a body weighed", [&] { QvGlobals->emplace<QvRigidComponent>(unweighted); }, true},
+        {"a path's slot given up", [&] { QvGlobals->get<SolidMeshIndexComponent>(a).trajectory = -1; }, true},
+        {"the stored meshes emptied", [&] { table() = QvRenderMeshTable{}; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table() = QvRenderMeshTable{};
+        buffer = QvSimulationBufferComponent{};
+        for (int f = 0; f < 4; ++f)
+            buffer.assign(std::uint64_t(f), frame(float(f)), QvSampleState::kActive);
+        buffer.currentIndex = 3;
+        for (const QvEntity body : {a, b, unweighted})
+            QvGlobals->get_or_emplace<SolidMeshIndexComponent>(body).trajectory = -1;
+        QvGlobals->get<QvRigidComponent>(a).centerOfMass = {0.5, 0, 0};
+        QvGlobals->remove<QvRigidComponent>(unweighted);
+        const QvEntity solver = QvGlobals->create();
+        updateTrajectoryMeshes(solver, buffer);
+        ASSERT_EQ(path(a).size(), 3u);
+        table().vertices[table().entries[std::size_t(QvGlobals->get<SolidMeshIndexComponent>(a).trajectory)]
+                             .vertexOffset]
+            .position = mark;
+        c.change();
+        updateTrajectoryMeshes(solver, buffer);
+        const std::vector<Vector3f> drawn = path(a);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.front() != mark, c.rebuilt);
+        if (c.rebuilt) {
+            EXPECT_NEAR(drawn.front()[0], 1.0f + float(QvGlobals->get<QvRigidComponent>(a).centerOfMass[0]), 1e-6f);
+        }
+        QvGlobals->destroy(solver);
     }
     QvGlobals->destroy(unweighted);
 }
