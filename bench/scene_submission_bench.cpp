@@ -19,6 +19,7 @@
 #include "records/transform_records.h"
 #include "records/viewport.h"
 #include "render/renderer_fn.h"
+#include "render/scene_frame.h"
 #include "samples/packing.h"
 #include "scene/connections.h"
 #include "scene/creation.h"
@@ -152,8 +153,9 @@ struct Scene100 {
     }
 
     // Out of line, as appendFrame is, so that a profiler can count one frame of each alone (callgrind
-    // --toggle-collect).
+    // --toggle-collect). One frame of both viewports, as the render driver submits them.
     [[gnu::noinline]] void submit() const {
+        const Render::SceneFrame frame;
         for (const QvEntity viewport : viewports) {
             const QvRendererFn renderer{viewport};
             renderer.clear();

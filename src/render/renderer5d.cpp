@@ -18,6 +18,7 @@
 #include "render/render_backend.h"
 #include "render/renderer3d.h"
 #include "render/renderer_fn.h"
+#include "render/scene_frame.h"
 #include "render/viewport_fn.h"
 #include "render/webgpu/capture.h"
 #include "render/window_fn.h"
@@ -501,43 +502,47 @@ QvStatus renderWindow(QvEntity window) {
         return finishWindow(kFailure);
 
     const Math::Vector2i windowSize = windowFn.getSize();
-    for (QvEntity viewport : viewports) {
-        const QvViewportFn viewportFn{viewport};
-        Math::Vector2i position{0, 0};
-        Math::Vector2i size = windowSize;
-        if (Yoga::Node* node = viewportFn.getLayoutNode(); node != nullptr && node->isVisible()) {
-            const ImVec2 topLeft = node->getTopLeft();
-            const ImVec2 extent = node->getSize();
-            position = {int(topLeft.x), int(topLeft.y)};
-            size = {int(extent.x), int(extent.y)};
-        }
-        viewportFn.setPosition(position);
-        viewportFn.setSize(size);
-        viewportFn.computeProjectionMatrix();
+    {
+        // The viewports draw the same solvers: each solver's preparation is made once for all of them.
+        const Render::SceneFrame frame;
+        for (QvEntity viewport : viewports) {
+            const QvViewportFn viewportFn{viewport};
+            Math::Vector2i position{0, 0};
+            Math::Vector2i size = windowSize;
+            if (Yoga::Node* node = viewportFn.getLayoutNode(); node != nullptr && node->isVisible()) {
+                const ImVec2 topLeft = node->getTopLeft();
+                const ImVec2 extent = node->getSize();
+                position = {int(topLeft.x), int(topLeft.y)};
+                size = {int(extent.x), int(extent.y)};
+            }
+            viewportFn.setPosition(position);
+            viewportFn.setSize(size);
+            viewportFn.computeProjectionMatrix();
 
-        const auto* view = QvGlobals->try_get<QvViewportComponent>(viewport);
-        const auto* render = QvGlobals->try_get<QvViewportRenderComponent>(viewport);
-        const bool cameraAlive = view != nullptr && QvGlobals->valid(view->camera);
-        const int width = render != nullptr ? render->size[0] : 0;
-        const int height = render != nullptr ? render->size[1] : 0;
-        if (!cameraAlive || width <= 0 || height <= 0) {
-            fail(fmt::format("viewport {} not renderable (camera valid: {}, size {}x{})",
-                             static_cast<std::uint32_t>(viewport), cameraAlive, width, height));
-            continue;
-        }
-
-        const QvRendererFn renderer{viewport};
-        renderer.clear();
-        for (QvEntity scene : scenes) {
-            if (renderer.submitScene(scene) != kSuccess) {
-                fail(fmt::format("3D submit of scene {} failed", static_cast<std::uint32_t>(scene)));
+            const auto* view = QvGlobals->try_get<QvViewportComponent>(viewport);
+            const auto* render = QvGlobals->try_get<QvViewportRenderComponent>(viewport);
+            const bool cameraAlive = view != nullptr && QvGlobals->valid(view->camera);
+            const int width = render != nullptr ? render->size[0] : 0;
+            const int height = render != nullptr ? render->size[1] : 0;
+            if (!cameraAlive || width <= 0 || height <= 0) {
+                fail(fmt::format("viewport {} not renderable (camera valid: {}, size {}x{})",
+                                 static_cast<std::uint32_t>(viewport), cameraAlive, width, height));
                 continue;
             }
-            if (Renderer2D::submitScene(scene, viewport) != kSuccess) {
-                fail(fmt::format("2D submit of scene {} failed", static_cast<std::uint32_t>(scene)));
-                continue;
+
+            const QvRendererFn renderer{viewport};
+            renderer.clear();
+            for (QvEntity scene : scenes) {
+                if (renderer.submitScene(scene) != kSuccess) {
+                    fail(fmt::format("3D submit of scene {} failed", static_cast<std::uint32_t>(scene)));
+                    continue;
+                }
+                if (Renderer2D::submitScene(scene, viewport) != kSuccess) {
+                    fail(fmt::format("2D submit of scene {} failed", static_cast<std::uint32_t>(scene)));
+                    continue;
+                }
+                QvGlobals->emplace_or_replace<QvDrawableChangedComponent>(scene, QvDrawableChangedComponent{false});
             }
-            QvGlobals->emplace_or_replace<QvDrawableChangedComponent>(scene, QvDrawableChangedComponent{false});
         }
     }
 

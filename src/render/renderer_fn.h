@@ -180,9 +180,20 @@ public:
         bool playing{false};
         const QvManipulator* manipulator{nullptr};
         const QvSelection* selection{nullptr};
+        friend bool operator==(const ColorRules&, const ColorRules&) = default;
     };
     ColorRules colorRules(QvEntity solver) const;
     QvComputedColor computeColor(QvEntity entity, const ColorRules& rules) const;
+    // The colours of the bodies one submitScene draws, under the rules of its solver read at the first body; the
+    // viewports of one frame that read the same rules share them (render/scene_frame.h).
+    struct SceneColors {
+        QvEntity solver{QvNull};
+        ColorRules rules;
+        bool read{false};
+        Render::BodyColors<QvComputedColor> table;
+        SceneColors(QvEntity solver, std::size_t bodies) : solver{solver}, table{bodies} {}
+        QvComputedColor colorOf(const QvRendererFn& renderer, QvEntity entity);
+    };
     // computeColor over one solver's bodies, its rules read at the first body coloured. Within submitScene of the
     // same solver, each body's colour is computed once for all the rows that draw it.
     class SolverColors {
@@ -258,16 +269,6 @@ private:
     static Line& newLine(std::vector<Line>& list);
     mutable LastList _last;
     mutable LastLines _lastLines;
-
-    // The colours of the bodies one submitScene draws, under the rules of its solver read at the first body.
-    struct SceneColors {
-        QvEntity solver{QvNull};
-        ColorRules rules;
-        bool read{false};
-        Render::BodyColors<QvComputedColor> table;
-        SceneColors(QvEntity solver, std::size_t bodies) : solver{solver}, table{bodies} {}
-        QvComputedColor colorOf(const QvRendererFn& renderer, QvEntity entity);
-    };
     mutable SceneColors* _sceneColors{nullptr};
 };
 

@@ -3,6 +3,7 @@
 // the solver asks for it, and the scene submitters run in their fixed order, each behind its gate, on the samples
 // at the buffers' current positions. The submitters' statuses are not inspected: what one cannot draw, it skips.
 #include "render/renderer_fn.h"
+#include "render/scene_frame.h"
 
 #include "foundation/registry/globals.h"
 #include "records/manipulator_records.h"
@@ -17,6 +18,7 @@
 #include "scene/scale_conversions.h"
 
 #include <memory>
+#include <optional>
 
 namespace Quorvel {
 
@@ -62,17 +64,36 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     const bool floorEnabled = settings->floorEnabled;
 
     const bool rebuildMeshes = sceneRender->value;
+    // The first submission of the solver in an open frame refreshes its members' drawables for every viewport.
+    bool first = false;
+    const bool shared = Render::sharedSolver(solver, O->transforms.size(), first) != nullptr;
     // Lowering the members' flags runs their update listeners, which may move any storage.
-    consolidateRenderDrawables(solver);
+    if (!shared || first)
+        consolidateRenderDrawables(solver);
     const QvViewportDrawables flags = Render::consolidateViewportDrawables(solver);
     if (rebuildMeshes) {
         Renderer3D::updateLimitMeshes(O->transforms);
         Renderer3D::updateShadedMeshes(solver);
     }
 
-    // Every row colours bodies by the same rules: each body's colour is computed once for the whole submission.
-    SceneColors colors{solver, O->transforms.size()};
-    _sceneColors = &colors;
+    // Every row colours bodies by the same rules: each body's colour is computed once for the whole submission, and
+    // once for the frame where its viewports read the same rules.
+    SceneColors* colors = nullptr;
+    if (shared) {
+        bool made = false;
+        SceneColors& kept = *Render::sharedSolver(solver, O->transforms.size(), made)->colors;
+        const ColorRules rules = colorRules(solver);
+        if (!kept.read) {
+            kept.rules = rules;
+            kept.read = true;
+        }
+        if (kept.rules == rules)
+            colors = &kept;
+    }
+    std::optional<SceneColors> own;
+    if (colors == nullptr)
+        colors = &own.emplace(solver, O->transforms.size());
+    _sceneColors = colors;
     struct Forget {
         const QvRendererFn& renderer;
         ~Forget() { renderer._sceneColors = nullptr; }

@@ -16,6 +16,7 @@
 #include "records/transform_records.h"
 #include "records/viewport.h"
 #include "render/renderer_fn.h"
+#include "render/scene_frame.h"
 #include "scene/host/option_cache.h"
 #include "scene/modes.h"
 #include "scene/selection.h"
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -269,6 +271,85 @@ TEST(SceneSubmission, EveryItemTakesTheColourOfItsOwnBody) {
         EXPECT_GE(checked, bodies.size()) << "every body is drawn at least once";
     }
     QvGlobals->ctx().get<QvOptionCache>().drawTrajectories = false;
+}
+
+// The viewports of one frame share what a solver's submission prepares: the first refreshes the members' drawables
+// and colours the bodies, and a later one reuses both when it reads the same colour rules. What changes between the
+// submissions of one frame is therefore not seen, and is once the frame ends; a viewport that draws the default
+// material colours its own bodies; without a frame each submission prepares its own.
+TEST(SceneSubmission, TheViewportsOfOneFrameShareASolversColoursAndDrawables) {
+    QvTest::RenderScene scene;
+    const QvEntity m = scene.marker("shared");
+    scene.store(0);
+    QvGlobals->get<QvSolverDrawableComponent>(scene.solver).drawShapes = true;
+    scene.setShaded(true);
+    const QvColor before{0.2f, 0.4f, 0.6f, 1.0f}, after{0.9f, 0.1f, 0.3f, 1.0f};
+    enum class Change { kColour, kDefaultMaterial, kHidden };
+    struct Case {
+        const char* what;
+        bool frame;
+        Change change;
+        // Whether the second submission draws the body, and in the colour the rules gave before the change.
+        bool drawn;
+        bool oldColour;
+    };
+    const Case cases[] = {
+        {"a colour changed, no frame", false, Change::kColour, true, false},
+        {"a colour changed within a frame", true, Change::kColour, true, true},
+        {"the default material drawn within a frame", true, Change::kDefaultMaterial, true, false},
+        {"the body hidden, no frame", false, Change::kHidden, false, false},
+        {"the body hidden within a frame", true, Change::kHidden, true, true},
+    };
+    const auto submitted = [&]() -> const RenderItem* {
+        scene.clear();
+        EXPECT_EQ(scene.fn().submitScene(scene.solver), kSuccess);
+        for (const RenderItem& item : scene.items(Technique::kShaded))
+            if (item.entity == m)
+                return &item;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QvGlobals->get<QvColorComponent>(m).value = before;
+        QvGlobals->get<QvDrawableComponent>(m).visible = true;
+        QvGlobals->get<QvDrawableChangedComponent>(m).value = true;
+        QvGlobals->get<QvViewportComponent>(scene.viewport).drawDefaultMaterial = false;
+        const QvComputedColor old = scene.fn().computeColor(m, scene.solver);
+        std::optional<Render::SceneFrame> frame;
+        if (c.frame)
+            frame.emplace();
+        ASSERT_NE(submitted(), nullptr);
+        switch (c.change) {
+        case Change::kColour:
+            QvGlobals->get<QvColorComponent>(m).value = after;
+            break;
+        case Change::kDefaultMaterial:
+            QvGlobals->get<QvViewportComponent>(scene.viewport).drawDefaultMaterial = true;
+            break;
+        case Change::kHidden:
+            QvGlobals->get<QvDrawableComponent>(m).visible = false;
+            QvGlobals->get<QvDrawableChangedComponent>(m).value = true;
+            break;
+        }
+        const QvComputedColor now = scene.fn().computeColor(m, scene.solver);
+        if (c.change != Change::kHidden) {
+            ASSERT_NE(now.color, old.color) << "the change shows in the rules";
+        }
+        const RenderItem* second = submitted();
+        ASSERT_EQ(second != nullptr, c.drawn);
+        if (second != nullptr) {
+            EXPECT_EQ(second->color, c.oldColour ? old.color : now.color);
+        }
+        frame.reset();
+        // The frame over, the next submission sees the change.
+        if (c.frame) {
+            const RenderItem* next = submitted();
+            ASSERT_EQ(next != nullptr, c.change != Change::kHidden);
+            if (next != nullptr) {
+                EXPECT_EQ(next->color, now.color);
+            }
+        }
+    }
 }
 
 // Random values, one in eight of them broken (not a number, infinite, zero, huge or of the other sign), in every
