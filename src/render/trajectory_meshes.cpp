@@ -39,8 +39,9 @@ Math::Vector3d posePoint(const QvPackedPose& pose, const Math::Vector3d& p) {
 // What a solver's trajectory meshes were last built from, so that drawing the same frames again (a second viewport,
 // a paused scene redrawn) uploads nothing: an upload moves every mesh stored behind it in the shared arrays and
 // sends the scene's geometry to the device again, and the paths cost a point per body and frame. The payloads of
-// frames 0 to the current one are held, so that no other payload can take the address of one; every body the
-// frames list is kept with its centre of mass and the slot and vertex count its path went to.
+// frames 0 to the current one are watched, not held: a frame simulated again frees the payload it replaced, and a
+// payload made later at the same address does not pass for the freed one. Every body the frames list is kept with
+// its centre of mass and the slot and vertex count its path went to.
 struct TrajectorySource {
     struct Body {
         QvEntity body{QvNull};
@@ -50,7 +51,7 @@ struct TrajectorySource {
         std::uint32_t vertices{0};
     };
     std::uint64_t current{0};
-    std::vector<QvSimulationBufferComponent::PayloadRef> payloads;
+    std::vector<std::weak_ptr<const QvSimulationPayload>> payloads;
     // Whether the slots' entries were in a mesh table when the paths were built (none without a device).
     bool stored{false};
     std::vector<Body> bodies;
@@ -89,7 +90,7 @@ bool unchanged(const TrajectorySource& source, const QvSimulationBufferComponent
     if ((table != nullptr) != source.stored)
         return false;
     for (std::uint64_t k = 0; k <= current; ++k)
-        if (buffer.payload(k) != source.payloads[k])
+        if (buffer.payload(k) != source.payloads[k].lock())
             return false;
     for (const TrajectorySource::Body& body : source.bodies)
         if (!sameBody(body, bodyNow(body.body, table)))
@@ -100,14 +101,17 @@ bool unchanged(const TrajectorySource& source, const QvSimulationBufferComponent
 // Remembers what the paths were just built from: every body of every distinct key list of the frames.
 void remember(TrajectorySource& source, const QvSimulationBufferComponent& buffer, std::uint64_t current) {
     source.current = current;
-    source.payloads.clear();
+    // Held while their key lists are read.
+    std::vector<QvSimulationBufferComponent::PayloadRef> held;
+    held.reserve(current + 1);
     for (std::uint64_t k = 0; k <= current; ++k)
-        source.payloads.push_back(buffer.payload(k));
+        held.push_back(buffer.payload(k));
+    source.payloads.assign(held.begin(), held.end());
     const QvRenderMeshTable* table = storedMeshes();
     source.stored = table != nullptr;
     source.bodies.clear();
     const QvKeyList* last = nullptr;
-    for (const auto& payload : source.payloads) {
+    for (const auto& payload : held) {
         const QvPackedTransforms* transforms = payload != nullptr ? payload->transforms.get() : nullptr;
         // Frames packed one by one each have a list of their own, though it lists the same bodies.
         if (transforms == nullptr || transforms->keys == nullptr || transforms->keys.get() == last ||

@@ -267,6 +267,18 @@ TEST_F(TrajectoryMeshesTest, PathsDrawnAgainAreUploadedOnlyWhenWhatTheyAreMadeOf
         }
         QvGlobals->destroy(solver);
     }
+    // What the paths were built from is watched, not held: a frame simulated again frees the payload it replaced
+    // though no path is drawn again.
+    const QvEntity solver = QvGlobals->create();
+    buffer = QvSimulationBufferComponent{};
+    for (int f = 0; f < 4; ++f)
+        buffer.assign(std::uint64_t(f), frame(float(f)), QvSampleState::kActive);
+    buffer.currentIndex = 3;
+    const std::weak_ptr<const QvSimulationPayload> replaced = buffer.payload(2);
+    updateTrajectoryMeshes(solver, buffer);
+    buffer.assign(2, frame(2), QvSampleState::kActive);
+    EXPECT_TRUE(replaced.expired());
+    QvGlobals->destroy(solver);
     QvGlobals->destroy(unweighted);
 }
 
