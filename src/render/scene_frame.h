@@ -28,12 +28,13 @@ private:
     bool opened_{false};
 };
 
-// What the open frame keeps of each solver submitted in it; null when no frame is open.
+// What the open frame keeps of each solver submitted in it.
 struct SharedSolver {
     QvEntity solver{QvNull};
     std::unique_ptr<QvRendererFn::SceneColors> colors;
 };
-// The solver's record of the open frame, and whether it was made now (the solver's first submission of the frame).
+// The solver's record of the open frame, null when no frame is open; `first` says whether it was made now (the
+// solver's first submission of the frame).
 SharedSolver* sharedSolver(QvEntity solver, std::size_t bodies, bool& first);
 
 } // namespace Quorvel::Render

@@ -66,9 +66,11 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     const bool rebuildMeshes = sceneRender->value;
     // The first submission of the solver in an open frame refreshes its members' drawables for every viewport.
     bool first = false;
-    const bool shared = Render::sharedSolver(solver, O->transforms.size(), first) != nullptr;
+    const Render::SharedSolver* shared = Render::sharedSolver(solver, O->transforms.size(), first);
+    // Its colour table lives apart from the frame's list, so no later record can move it.
+    SceneColors* kept = shared != nullptr ? shared->colors.get() : nullptr;
     // Lowering the members' flags runs their update listeners, which may move any storage.
-    if (!shared || first)
+    if (shared == nullptr || first)
         consolidateRenderDrawables(solver);
     const QvViewportDrawables flags = Render::consolidateViewportDrawables(solver);
     if (rebuildMeshes) {
@@ -79,16 +81,14 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     // Every row colours bodies by the same rules: each body's colour is computed once for the whole submission, and
     // once for the frame where its viewports read the same rules.
     SceneColors* colors = nullptr;
-    if (shared) {
-        bool made = false;
-        SceneColors& kept = *Render::sharedSolver(solver, O->transforms.size(), made)->colors;
+    if (kept != nullptr) {
         const ColorRules rules = colorRules(solver);
-        if (!kept.read) {
-            kept.rules = rules;
-            kept.read = true;
+        if (!kept->read) {
+            kept->rules = rules;
+            kept->read = true;
         }
-        if (kept.rules == rules)
-            colors = &kept;
+        if (kept->rules == rules)
+            colors = kept;
     }
     std::optional<SceneColors> own;
     if (colors == nullptr)

@@ -50,7 +50,6 @@ struct TrajectorySource {
         std::int32_t slot{-1};
         std::uint32_t vertices{0};
     };
-    std::uint64_t current{0};
     std::vector<std::weak_ptr<const QvSimulationPayload>> payloads;
     // Whether the slots' entries were in a mesh table when the paths were built (none without a device).
     bool stored{false};
@@ -84,7 +83,8 @@ bool sameBody(const TrajectorySource::Body& a, const TrajectorySource::Body& b) 
 }
 
 bool unchanged(const TrajectorySource& source, const QvSimulationBufferComponent& buffer, std::uint64_t current) {
-    if (source.payloads.empty() || source.current != current || source.payloads.size() != current + 1)
+    // One payload per frame from 0 to the current one: the count says which frame was current.
+    if (source.payloads.size() != current + 1)
         return false;
     const QvRenderMeshTable* table = storedMeshes();
     if ((table != nullptr) != source.stored)
@@ -100,7 +100,6 @@ bool unchanged(const TrajectorySource& source, const QvSimulationBufferComponent
 
 // Remembers what the paths were just built from: every body of every distinct key list of the frames.
 void remember(TrajectorySource& source, const QvSimulationBufferComponent& buffer, std::uint64_t current) {
-    source.current = current;
     // Held while their key lists are read.
     std::vector<QvSimulationBufferComponent::PayloadRef> held;
     held.reserve(current + 1);
