@@ -226,7 +226,7 @@ void QvViewportFn::setFocus() const {
             record->focusedViewport = _viewport;
     QvWindowEvent event;
     event.type = "FOCUS";
-    event.value = "IN";
+    event.value = std::string{"IN"};
     event.device = "VIEWPORT";
     event.viewportEntity = _viewport;
     KeyboardInput::emitWindowEvent(event);

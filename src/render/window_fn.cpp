@@ -108,7 +108,7 @@ void QvWindowFn::setOwnsUi(bool owns) const {
 void QvWindowFn::setFocus() const {
     QvWindowEvent event;
     event.type = "FOCUS";
-    event.value = "IN";
+    event.value = std::string{"IN"};
     event.device = "WINDOW";
     event.windowEntity = _window;
     KeyboardInput::emitWindowEvent(event);
