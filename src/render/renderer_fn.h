@@ -41,6 +41,10 @@ struct QvSelection;
 
 namespace Quorvel {
 
+namespace Render {
+struct SharedRow;
+}
+
 class QV_EXPORT QvRendererFn {
 public:
     explicit QvRendererFn(QvEntity viewport);
@@ -267,6 +271,10 @@ private:
     std::vector<Line>* lineListOf(QvRenderLayer layer) const;
     // An empty line at the end of the list, on the storage of a line clear() emptied when there is one.
     static Line& newLine(std::vector<Line>& list);
+    // A row of submitScene that draws the same in every viewport that reads the same colour rules: with a row of
+    // the open frame (render/scene_frame.h), the first viewport to draw it keeps what it added, and later viewports
+    // add copies of that instead of drawing it again; without one, the row is drawn.
+    template <class Draw> void drawShared(Render::SharedRow* row, const Draw& draw) const;
     mutable LastList _last;
     mutable LastLines _lastLines;
     mutable SceneColors* _sceneColors{nullptr};

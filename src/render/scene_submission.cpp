@@ -35,6 +35,76 @@ template <class Buffer> const Buffer* filled(QvEntity solver) {
 
 } // namespace
 
+template <class Draw> void QvRendererFn::drawShared(Render::SharedRow* row, const Draw& draw) const {
+    if (row == nullptr) {
+        draw();
+        return;
+    }
+    if (row->kept) {
+        // Checked for finite values when they were first drawn.
+        std::size_t begin = 0;
+        for (const Render::SharedRow::ItemRun& run : row->itemRuns) {
+            if (std::vector<RenderItem>* list = listOf(run.technique, run.layer))
+                list->insert(list->end(), row->items.begin() + std::ptrdiff_t(begin),
+                             row->items.begin() + std::ptrdiff_t(run.end));
+            begin = run.end;
+        }
+        std::size_t points = 0;
+        std::size_t widths = 0;
+        for (const Render::SharedRow::LineEntry& entry : row->lines) {
+            if (std::vector<Line>* list = lineListOf(entry.layer)) {
+                Line& line = newLine(*list);
+                line.points.assign(row->points.begin() + std::ptrdiff_t(points),
+                                   row->points.begin() + std::ptrdiff_t(entry.pointsEnd));
+                line.widths.assign(row->widths.begin() + std::ptrdiff_t(widths),
+                                   row->widths.begin() + std::ptrdiff_t(entry.widthsEnd));
+                line.color = entry.color;
+                line.thickness = entry.thickness;
+            }
+            points = entry.pointsEnd;
+            widths = entry.widthsEnd;
+        }
+        return;
+    }
+    // The lists only grow while the row draws, so what it drew is every list's end past its length before.
+    struct Length {
+        QvRenderTechnique technique;
+        QvRenderLayer layer;
+        std::size_t size;
+    };
+    std::vector<Length> before;
+    for (const auto& [technique, layers] : QvGlobals->get<QvRenderItemLists>(_viewport))
+        for (const auto& [layer, list] : layers)
+            before.push_back({technique, layer, list.size()});
+    const std::size_t itemLengths = before.size();
+    for (const auto& [layer, list] : QvGlobals->get<QvRenderLineLists>(_viewport))
+        before.push_back({QvRenderTechnique{}, layer, list.size()});
+    draw();
+    const auto lengthBefore = [&](std::size_t from, std::size_t to, QvRenderTechnique technique, QvRenderLayer layer) {
+        for (std::size_t i = from; i < to; ++i)
+            if (before[i].technique == technique && before[i].layer == layer)
+                return before[i].size;
+        return std::size_t{0};
+    };
+    for (const auto& [technique, layers] : QvGlobals->get<QvRenderItemLists>(_viewport))
+        for (const auto& [layer, list] : layers) {
+            const std::size_t from = lengthBefore(0, itemLengths, technique, layer);
+            if (list.size() <= from)
+                continue;
+            row->items.insert(row->items.end(), list.begin() + std::ptrdiff_t(from), list.end());
+            row->itemRuns.push_back({technique, layer, row->items.size()});
+        }
+    for (const auto& [layer, list] : QvGlobals->get<QvRenderLineLists>(_viewport))
+        for (std::size_t i = lengthBefore(itemLengths, before.size(), QvRenderTechnique{}, layer); i < list.size();
+             ++i) {
+            const Line& line = list[i];
+            row->points.insert(row->points.end(), line.points.begin(), line.points.end());
+            row->widths.insert(row->widths.end(), line.widths.begin(), line.widths.end());
+            row->lines.push_back({layer, line.color, line.thickness, row->points.size(), row->widths.size()});
+        }
+    row->kept = true;
+}
+
 QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     if (!isValid())
         return kInvalid;
@@ -66,7 +136,7 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     const bool rebuildMeshes = sceneRender->value;
     // The first submission of the solver in an open frame refreshes its members' drawables for every viewport.
     bool first = false;
-    const Render::SharedSolver* shared = Render::sharedSolver(solver, O->transforms.size(), first);
+    Render::SharedSolver* shared = Render::sharedSolver(solver, O->transforms.size(), first);
     // Its colour table lives apart from the frame's list, so no later record can move it.
     SceneColors* kept = shared != nullptr ? shared->colors.get() : nullptr;
     // Lowering the members' flags runs their update listeners, which may move any storage.
@@ -105,21 +175,25 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     const bool selectionEmpty = selection == nullptr || selection->entities.empty();
     const bool buildMode = Scene::getMode() == kBuildMode;
 
+    // The rows that draw the same for every viewport with these colour rules are drawn once for the frame.
+    const auto sharedRow = [&](Render::SharedRowIndex row) {
+        return colors == kept && kept != nullptr ? &shared->rows[row] : nullptr;
+    };
     if (flags.inertia)
-        submitSceneInertia(*S);
+        drawShared(sharedRow(Render::kInertiaRow), [&] { submitSceneInertia(*S); });
     if (flags.shapes) {
-        submitSceneWireframe(O->transforms, solver);
+        drawShared(sharedRow(Render::kWireframeRow), [&] { submitSceneWireframe(O->transforms, solver); });
         submitSceneOutline(O->transforms, solver);
     }
     if (viewport.drawAnimationOutline)
-        submitSceneAnimationOutline(A->transforms);
+        drawShared(sharedRow(Render::kAnimationOutlineRow), [&] { submitSceneAnimationOutline(A->transforms); });
     if (flags.constraints) {
-        submitScenePins(*A, *S, M, solver);
+        drawShared(sharedRow(Render::kPinRow), [&] { submitScenePins(*A, *S, M, solver); });
         submitSceneClusterConstraints(solver, scale);
     }
     if (flags.trajectories) {
         Renderer3D::updateTrajectoryMeshes(solver, *simulationBuffer);
-        submitSceneTrajectories(solver);
+        drawShared(sharedRow(Render::kTrajectoryRow), [&] { submitSceneTrajectories(solver); });
     }
     submitSceneEndEffectors(*A, M);
     if (flags.coms)
@@ -127,7 +201,8 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
     if (viewport.drawHCoM)
         submitSceneHierarchyComs(*S, scale);
     if (viewport.drawHCoMTrail)
-        submitSceneHierarchyComTrails(*simulationBuffer, solver, scale);
+        drawShared(sharedRow(Render::kComTrailRow),
+                   [&] { submitSceneHierarchyComTrails(*simulationBuffer, solver, scale); });
     if (viewport.drawHCoMAngularMomentum)
         submitSceneHierarchyAngularMomentum(*simulationBuffer, solver, scale);
     if (_drawShaded) {
@@ -140,12 +215,12 @@ QvStatus QvRendererFn::submitScene(QvEntity solver) const {
         if (flags.ghosts)
             submitSceneGhosting(*outputBuffer, M, solver);
         if (buildMode && manipulatorLimits)
-            submitSceneLimits(O->transforms, solver);
+            drawShared(sharedRow(Render::kLimitRow), [&] { submitSceneLimits(O->transforms, solver); });
     } else {
         if (flags.contacts)
             submitSceneContacts(*S, scale, substeps, kSceneContactMask, M);
         if (selectionEmpty && flags.limits)
-            submitSceneLimits(O->transforms, solver);
+            drawShared(sharedRow(Render::kLimitRow), [&] { submitSceneLimits(O->transforms, solver); });
     }
 
     if (auto* again = QvGlobals->try_get<QvSceneRenderComponent>(solver))

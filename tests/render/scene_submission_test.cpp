@@ -16,7 +16,11 @@
 #include "records/transform_records.h"
 #include "records/viewport.h"
 #include "render/renderer_fn.h"
+#include "render/scene_drawing.h"
 #include "render/scene_frame.h"
+#include "scene/connections.h"
+#include "scene/creation.h"
+#include "scene/destruction.h"
 #include "scene/host/option_cache.h"
 #include "scene/modes.h"
 #include "scene/selection.h"
@@ -350,6 +354,167 @@ TEST(SceneSubmission, TheViewportsOfOneFrameShareASolversColoursAndDrawables) {
             }
         }
     }
+}
+
+// Everything in one viewport's lists, list by list, for comparing two submissions value by value.
+struct Lists {
+    std::map<std::pair<Technique, Layer>, std::vector<RenderItem>> items;
+    std::map<Layer, std::vector<Line>> lines;
+};
+
+Lists listsOf(QvEntity viewport) {
+    Lists out;
+    for (const auto& [technique, layers] : QvGlobals->get<QvRenderItemLists>(viewport))
+        for (const auto& [layer, list] : layers)
+            if (!list.empty())
+                out.items[{technique, layer}] = list;
+    for (const auto& [layer, list] : QvGlobals->get<QvRenderLineLists>(viewport))
+        if (!list.empty())
+            out.lines[layer] = list;
+    return out;
+}
+
+void expectSameLists(const Lists& got, const Lists& want) {
+    ASSERT_EQ(got.items.size(), want.items.size());
+    for (const auto& [key, list] : want.items) {
+        ASSERT_TRUE(got.items.contains(key)) << int(key.first) << " " << int(key.second);
+        const auto& other = got.items.at(key);
+        ASSERT_EQ(other.size(), list.size()) << int(key.first) << " " << int(key.second);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const RenderItem& a = other[i];
+            const RenderItem& b = list[i];
+            EXPECT_TRUE(a.meshIndex == b.meshIndex && a.isLine == b.isLine && a.primitiveType == b.primitiveType &&
+                        a.lit == b.lit && a.normalMatrix == b.normalMatrix && a.transform == b.transform &&
+                        a.previousTransform == b.previousTransform && a.thickness == b.thickness &&
+                        a.color == b.color && a.outlineGroup == b.outlineGroup && a.ghostGroup == b.ghostGroup &&
+                        a.matte == b.matte && a.occlude == b.occlude && a.flat == b.flat &&
+                        a.castShadow == b.castShadow && a.receiveShadow == b.receiveShadow &&
+                        a.depthOffset == b.depthOffset && a.entity == b.entity && a.bounds == b.bounds &&
+                        a.layer == b.layer)
+                << "item " << i << " of " << int(key.first) << " " << int(key.second);
+        }
+    }
+    ASSERT_EQ(got.lines.size(), want.lines.size());
+    for (const auto& [layer, list] : want.lines) {
+        ASSERT_TRUE(got.lines.contains(layer));
+        const auto& other = got.lines.at(layer);
+        ASSERT_EQ(other.size(), list.size()) << int(layer);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_TRUE(other[i].points == list[i].points && other[i].color == list[i].color &&
+                        other[i].thickness == list[i].thickness && other[i].widths == list[i].widths)
+                << "line " << i << " of " << int(layer);
+    }
+}
+
+// The rows that draw the same in every viewport reading the same colour rules (inertia boxes, wire bodies, the
+// animation outline, pins, trajectories, centre-of-mass trails, joint limits) are drawn once a frame, and later
+// viewports copy them: every viewport's lists are as they would be without the frame, whatever the two viewports'
+// shading, rules or gates, and a change between two submissions of one frame shows in a copied row from the next
+// frame on.
+TEST(SceneSubmission, RowsThatDrawTheSameInEveryViewportAreDrawnOnceAFrame) {
+    JointedScene scene;
+    // A pin on a, a drawn as a wire, and the manipulator's limits in build mode, so that every shared row draws.
+    const QvEntity pin = Scene::create(kPinConstraint, "sharedPin", QvNull);
+    ASSERT_EQ(Scene::assign(pin, scene.solver), kSuccess);
+    QvGlobals->get<QvJointComponent>(pin).child = scene.a;
+    scene.animation.drives[pin].target = Matrix4d::translation({0.0, 1.0, 0.0});
+    for (std::uint64_t f = 0; f < 3; ++f)
+        scene.store(f);
+    for (auto* buffer : {static_cast<QvBufferComponent*>(&QvGlobals->get<QvAnimationBufferComponent>(scene.solver)),
+                         static_cast<QvBufferComponent*>(&QvGlobals->get<QvSimulationBufferComponent>(scene.solver)),
+                         static_cast<QvBufferComponent*>(&QvGlobals->get<QvOutputBufferComponent>(scene.solver))})
+        buffer->currentIndex = 1;
+    QvGlobals->get<QvDrawableComponent>(scene.a).displayType = Render::kDisplayWire;
+    const QvMode mode = Scene::getMode();
+    Scene::setMode(kBuildMode);
+    QvGlobals->ctx().get<QvManipulator>().drawLimits = true;
+
+    const QvEntity other = Scene::create(kViewport, "sharedOther", QvNull);
+    QvGlobals->get<QvViewportComponent>(other) = QvGlobals->get<QvViewportComponent>(scene.viewport);
+    const auto submitBoth = [&](bool firstShaded, bool secondShaded) {
+        QvGlobals->get<QvViewportComponent>(scene.viewport).drawShaded = firstShaded;
+        QvGlobals->get<QvViewportComponent>(other).drawShaded = secondShaded;
+        std::pair<Lists, Lists> out;
+        for (const QvEntity viewport : {scene.viewport, other}) {
+            const QvRendererFn fn{viewport};
+            EXPECT_EQ(fn.clear(), kSuccess);
+            EXPECT_EQ(fn.submitScene(scene.solver), kSuccess);
+        }
+        return std::pair{listsOf(scene.viewport), listsOf(other)};
+    };
+
+    enum class Second { kSame, kDefaultMaterial, kNoAnimationOutline, kNoAnimationOutlineFirst };
+    struct Case {
+        const char* what;
+        bool firstShaded, secondShaded;
+        Second second;
+    };
+    const Case cases[] = {
+        {"shaded, then unshaded", true, false, Second::kSame},
+        {"unshaded, then shaded", false, true, Second::kSame},
+        {"both shaded", true, true, Second::kSame},
+        {"the second drawing the default material", true, false, Second::kDefaultMaterial},
+        {"the second without the animation outline", true, false, Second::kNoAnimationOutline},
+        {"only the second with the animation outline", true, false, Second::kNoAnimationOutlineFirst},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& first = QvGlobals->get<QvViewportComponent>(scene.viewport);
+        auto& second = QvGlobals->get<QvViewportComponent>(other);
+        first.drawAnimationOutline = c.second != Second::kNoAnimationOutlineFirst;
+        second.drawAnimationOutline = c.second != Second::kNoAnimationOutline;
+        second.drawDefaultMaterial = c.second == Second::kDefaultMaterial;
+        const auto alone = submitBoth(c.firstShaded, c.secondShaded);
+        // Each shared row drew something here.
+        for (const Technique technique : {Technique::kWireframe, Technique::kOutline, Technique::kLimits})
+            EXPECT_NE(QvRendererFn{scene.viewport}.itemCount(technique) + QvRendererFn{other}.itemCount(technique),
+                      0u);
+        std::pair<Lists, Lists> framed;
+        {
+            const Render::SceneFrame frame;
+            framed = submitBoth(c.firstShaded, c.secondShaded);
+        }
+        expectSameLists(framed.first, alone.first);
+        expectSameLists(framed.second, alone.second);
+    }
+
+    // Within a frame the second viewport copies the first's inertia boxes even after a change; the frame over, the
+    // change shows. Without a frame it shows at once.
+    QvGlobals->get<QvViewportComponent>(other).drawDefaultMaterial = false;
+    const auto boxOf = [&](QvEntity viewport) {
+        std::vector<Matrix4d> boxes;
+        for (const RenderItem& item : QvGlobals->get<QvRenderItemLists>(viewport)[Technique::kWireframe][Layer::kInside])
+            if (item.primitiveType == RenderItem::kBoxWireframe)
+                boxes.push_back(item.transform);
+        EXPECT_EQ(boxes.size(), 2u) << "an inertia box for each marker";
+        return boxes;
+    };
+    auto& rigid = QvGlobals->get<QvRigidComponent>(scene.a);
+    const Math::Vector3d moments = rigid.angularMass;
+    for (const bool framed : {true, false}) {
+        SCOPED_TRACE(framed ? "within a frame" : "without a frame");
+        rigid.angularMass = moments;
+        std::optional<Render::SceneFrame> frame;
+        if (framed)
+            frame.emplace();
+        const QvRendererFn firstFn{scene.viewport}, secondFn{other};
+        EXPECT_EQ(firstFn.clear(), kSuccess);
+        EXPECT_EQ(firstFn.submitScene(scene.solver), kSuccess);
+        rigid.angularMass = {moments.x() * 4.0, moments.y(), moments.z()};
+        EXPECT_EQ(secondFn.clear(), kSuccess);
+        EXPECT_EQ(secondFn.submitScene(scene.solver), kSuccess);
+        EXPECT_EQ(boxOf(other) == boxOf(scene.viewport), framed);
+        frame.reset();
+        EXPECT_EQ(secondFn.clear(), kSuccess);
+        EXPECT_EQ(secondFn.submitScene(scene.solver), kSuccess);
+        EXPECT_NE(boxOf(other), boxOf(scene.viewport));
+    }
+    rigid.angularMass = moments;
+
+    Scene::setMode(mode);
+    QvGlobals->ctx().get<QvManipulator>().drawLimits = false;
+    Scene::destroy(other);
+    Scene::destroy(pin);
 }
 
 // Random values, one in eight of them broken (not a number, infinite, zero, huge or of the other sign), in every
