@@ -226,6 +226,7 @@ void QvViewportFn::setFocus() const {
             record->focusedViewport = _viewport;
     QvWindowEvent event;
     event.type = "FOCUS";
+    // Built, then moved in: GCC 12 at -O3 takes the copy of a two-letter literal for a read past its end.
     event.value = std::string{"IN"};
     event.device = "VIEWPORT";
     event.viewportEntity = _viewport;

@@ -108,6 +108,7 @@ void QvWindowFn::setOwnsUi(bool owns) const {
 void QvWindowFn::setFocus() const {
     QvWindowEvent event;
     event.type = "FOCUS";
+    // Built, then moved in: GCC 12 at -O3 takes the copy of a two-letter literal for a read past its end.
     event.value = std::string{"IN"};
     event.device = "WINDOW";
     event.windowEntity = _window;
